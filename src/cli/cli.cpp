@@ -1,0 +1,76 @@
+#include "cli/cli.h"
+
+#include <ostream>
+
+#include "cli/commands.h"
+
+namespace tarnwick::cli {
+
+namespace {
+
+constexpr const char* HelpText =
+    R"(tarnwick-cli - the headless companion of the Tarnwick map editor
+
+Usage: tarnwick-cli COMMAND [ARGUMENTS]
+
+Commands:
+  info MAP [--json] [--cells]
+      Prints the map's width, height, scramble word, save time (ISO 8601, local time) and how
+      many cells hold a big tile, a small tile, an object, a light and a door.
+      --json   one JSON object with the keys width, height, xorWord, saveTime, counts
+      --cells  with --json: adds "cells", every cell inside the map whose fields other than
+               Trailer are not all zero, column by column
+
+  convert-old MAP...
+      Reads each map in the old format, converts its cells and writes it back in place in the
+      current format with the file's own scramble word. One line per file, then a summary; a
+      file that cannot be read is reported and skipped.
+
+  demo DIR
+      Writes the demo workspace into DIR: image libraries with their index files,
+      "quorv.set", "Tile.Atr" and "demo.map".
+
+  export MAP [-o FILE] [--libs DIR]
+      Writes the overview picture of MAP (one pixel block of 6 x 4 per cell) to FILE
+      (default "map.bmp"; a name ending in ".png" writes PNG), drawn with the image libraries
+      in DIR (default: the working directory).
+
+  apply (MAP | --new WxH) SCRIPT -o OUT.map
+      Applies a script of tool presses to MAP (or to a new empty map of W x H cells) and
+      writes the result to OUT.map. Script lines (X and Y are map cells):
+        tile-set S | small-set S | tile N
+        auto X Y [ctrl] [shift] [alt]      normal X Y [alt]       small X Y
+        fill X Y                           fill-attribute X Y left|right|both
+        erase X Y [ctrl] [shift] [alt]     attribute X Y left|right [ctrl] [shift]
+      Blank lines and lines starting with "#" are ignored. A bad line stops the run with its
+      line number and nothing is written.
+
+  help, --help, -h
+      Shows this text.
+
+Exit codes: 0 success, 1 a file failed, 2 wrong usage.
+)";
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    err << "tarnwick-cli: no command given; see tarnwick-cli --help\n";
+    return ExitUsage;
+  }
+  const std::string& command = args.front();
+  const CommandArgs rest(args.begin() + 1, args.end());
+  if (command == "help" || command == "--help" || command == "-h") {
+    out << HelpText;
+    return ExitOk;
+  }
+  if (command == "info") return RunInfo(rest, out, err);
+  if (command == "convert-old") return RunConvertOld(rest, out, err);
+  if (command == "demo") return RunDemo(rest, out, err);
+  if (command == "export") return RunExport(rest, out, err);
+  if (command == "apply") return RunApply(rest, out, err);
+  err << "tarnwick-cli: unknown command '" << command << "'; see tarnwick-cli --help\n";
+  return ExitUsage;
+}
+
+}  // namespace tarnwick::cli

@@ -1,0 +1,13 @@
+#include <ostream>
+
+#include "cli/cli.h"
+#include "cli/commands.h"
+
+namespace tarnwick::cli {
+
+int RunExport(const CommandArgs&, std::ostream&, std::ostream& err) {
+  err << "tarnwick-cli: 'export' is not available yet\n";
+  return ExitFailed;
+}
+
+}  // namespace tarnwick::cli

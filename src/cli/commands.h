@@ -1,0 +1,18 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace tarnwick::cli {
+
+// Each command gets the words after its name and answers an exit code.
+using CommandArgs = std::vector<std::string>;
+
+int RunInfo(const CommandArgs& args, std::ostream& out, std::ostream& err);
+int RunConvertOld(const CommandArgs& args, std::ostream& out, std::ostream& err);
+int RunDemo(const CommandArgs& args, std::ostream& out, std::ostream& err);
+int RunExport(const CommandArgs& args, std::ostream& out, std::ostream& err);
+int RunApply(const CommandArgs& args, std::ostream& out, std::ostream& err);
+
+}  // namespace tarnwick::cli

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace tarnwick {
+
+// The twenty image libraries of the editor, by number: big tiles, small tiles (with the marker
+// images 57, 58, 59), then the eighteen object libraries.
+inline constexpr int LibraryTiles = 0;
+inline constexpr int LibrarySmTiles = 1;
+inline constexpr int LibraryCount = 20;
+constexpr int ObjectLibraryId(int objectLibrary) { return 2 + objectLibrary; }
+
+// Where the map renderer draws. Coordinates are paint-area pixels; an implementation maps
+// them to its own pixels and clips. Image numbers a library does not hold draw nothing.
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  // Opaque, top-left corner at (x, y), image size times zoom (rounded half to even).
+  virtual void DrawScaled(int library, int x, int y, int image, double zoom) = 0;
+  // Black left out; (x, y) is the top-left corner, or the bottom-left when !topAnchored.
+  virtual void DrawScaledTransparent(int library, int x, int y, int image, double zoom, bool topAnchored) = 0;
+  // Text in the map's font, on an opaque background of the paint area's colour.
+  virtual void DrawText(int x, int y, const std::string& text) = 0;
+  // A one-pixel black line, both ends included.
+  virtual void DrawLine(int x0, int y0, int x1, int y1) = 0;
+};
+
+}  // namespace tarnwick

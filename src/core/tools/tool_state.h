@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/document/editor_host.h"
+#include "core/document/map_document.h"
+#include "core/util/program_random.h"
+
+namespace tarnwick {
+
+enum class ToolMode : std::uint8_t { Auto = 0, Normal = 1, Fill = 2, FillAttribute = 3, Attribute = 4, Eraser = 5 };
+
+// What the left button places. Value 2 is never set.
+enum class DrawMode : std::uint8_t { BigTile = 0, SmallTile = 1, Object = 3, ObjectSet = 4, Light = 5, Door = 6 };
+
+enum class MouseButton { Left, Right, Middle, None };
+
+// The keys and buttons held during a mouse event.
+struct ShiftState {
+  bool Shift = false;
+  bool Alt = false;
+  bool Ctrl = false;
+  bool Left = false;
+  bool Right = false;
+  bool Middle = false;
+};
+
+// The main window's tool fields, written by the tool buttons and the palettes.
+struct ToolState {
+  ToolMode Tool = ToolMode::Auto;  // the main window selects Normal when first shown
+  DrawMode Draw = DrawMode::BigTile;
+  std::int32_t SelectedTileSet = 0;
+  std::int32_t SelectedSmallTileSet = 0;
+  std::int32_t LastPickedTile = 0;
+  std::int32_t FillDepth = 0;
+  std::int32_t FillSourceSet = 0;
+};
+
+// Everything a tool routine reads and writes.
+struct ToolContext {
+  MapDocument& doc;
+  ToolState& tools;
+  ProgramRandom& random;
+  EditorHost& host;
+};
+
+}  // namespace tarnwick
