@@ -1,0 +1,216 @@
+#include "core/document/map_file.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "core/util/file_access.h"
+
+namespace tarnwick {
+
+static_assert(std::endian::native == std::endian::little, "cells are copied to and from files as they lie in memory");
+
+namespace {
+
+constexpr char MapTitleText[] = "Quorvantelish";
+constexpr std::size_t WidthOffset = 21;
+constexpr std::size_t WordOffset = 23;
+constexpr std::size_t HeightOffset = 25;
+constexpr std::size_t SpacesOffset = 35;
+// The four scrambled fields take the first eight bytes of a record.
+constexpr std::size_t ScrambledBytes = 8;
+constexpr std::uint8_t TrailerByte = 10;
+
+void SetReason(std::string* reason, std::string text) {
+  if (reason) *reason = std::move(text);
+}
+
+void PutU16(char* at, std::uint16_t value) {
+  at[0] = static_cast<char>(value & 0xFF);
+  at[1] = static_cast<char>(value >> 8);
+}
+
+std::uint16_t GetU16(const unsigned char* at) { return static_cast<std::uint16_t>(at[0] | (at[1] << 8)); }
+
+bool SizeInRange(std::int32_t size) { return size >= 1 && size <= MapDocument::MaxMapSize; }
+
+// XORs the scrambled bytes of `count` bytes of records starting at `bytes`; a record cut short
+// is unscrambled as far as it goes, so its missing bytes stay zero.
+void ScrambleRecords(unsigned char* bytes, std::size_t count, std::uint16_t word) {
+  const unsigned char low = static_cast<unsigned char>(word & 0xFF);
+  const unsigned char high = static_cast<unsigned char>(word >> 8);
+  for (std::size_t record = 0; record < count; record += CellRecordSize) {
+    const std::size_t end = std::min(count, record + ScrambledBytes);
+    for (std::size_t i = record; i < end; ++i) bytes[i] ^= ((i - record) % 2 == 0) ? low : high;
+  }
+}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// Days since 1970-01-01 of a civil date (proleptic Gregorian).
+std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
+  year -= month <= 2;
+  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const auto yearOfEra = static_cast<unsigned>(year - era * 400);
+  const unsigned dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
+}
+
+// 1899-12-30 is 25569 days before 1970-01-01.
+constexpr std::int64_t OleEpochOffsetDays = 25569;
+
+}  // namespace
+
+double CurrentOleDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::int64_t days = DaysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                                          static_cast<unsigned>(local.tm_mday));
+  const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+  return static_cast<double>(days + OleEpochOffsetDays) + seconds / 86400.0;
+}
+
+std::string OleDateToIso8601(double oleDate) {
+  // Beyond these bounds the value names no date anyone saved a map on.
+  if (!std::isfinite(oleDate) || oleDate < -657434.0 || oleDate > 2958466.0) return {};
+  const double wholeDays = std::floor(oleDate);
+  std::int64_t secondsOfDay = std::llround((oleDate - wholeDays) * 86400.0);
+  std::int64_t days = static_cast<std::int64_t>(wholeDays) - OleEpochOffsetDays;
+  if (secondsOfDay >= 86400) {
+    secondsOfDay -= 86400;
+    ++days;
+  }
+  // Civil date from days since 1970-01-01.
+  const std::int64_t z = days + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const auto dayOfEra = static_cast<unsigned>(z - era * 146097);
+  const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const unsigned mp = (5 * dayOfYear + 2) / 153;
+  const unsigned day = dayOfYear - (153 * mp + 2) / 5 + 1;
+  const unsigned month = mp < 10 ? mp + 3 : mp - 9;
+  const std::int64_t year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02lld:%02lld:%02lld", static_cast<long long>(year), month, day,
+                static_cast<long long>(secondsOfDay / 3600), static_cast<long long>(secondsOfDay / 60 % 60),
+                static_cast<long long>(secondsOfDay % 60));
+  return text;
+}
+
+bool WriteMapFile(MapDocument& doc, const std::filesystem::path& path, std::string* reason) {
+  return WriteMapFileAt(doc, path, CurrentOleDate(), reason);
+}
+
+bool WriteMapFileAt(MapDocument& doc, const std::filesystem::path& path, double saveTime, std::string* reason) {
+  const std::int32_t width = doc.MapWidth;
+  const std::int32_t height = doc.MapHeight;
+  if (width < 0 || height < 0 || width > MapDocument::MaxMapSize || height > MapDocument::MaxMapSize) {
+    SetReason(reason, "the map size " + std::to_string(width) + " x " + std::to_string(height) +
+                          " is outside 0..999");
+    return false;
+  }
+  const std::uint16_t word = doc.XorWord;
+  const std::size_t columnBytes = CellRecordSize * static_cast<std::size_t>(height);
+  std::string bytes(MapHeaderSize + columnBytes * static_cast<std::size_t>(width), '\0');
+
+  char* header = bytes.data();
+  header[0] = static_cast<char>(sizeof MapTitleText - 1);
+  std::memcpy(header + 1, MapTitleText, sizeof MapTitleText - 1);
+  PutU16(header + WidthOffset, static_cast<std::uint16_t>(width ^ word));
+  PutU16(header + WordOffset, word);
+  PutU16(header + HeightOffset, static_cast<std::uint16_t>(height ^ word));
+  std::memcpy(header + SaveTimeOffset, &saveTime, sizeof saveTime);
+  std::memset(header + SpacesOffset, ' ', MapHeaderSize - SpacesOffset);
+
+  char* out = bytes.data() + MapHeaderSize;
+  for (std::int32_t x = 0; x < width; ++x) {
+    MapCell* column = doc.MapGrid.Column(x);
+    for (std::int32_t y = 0; y < height; ++y) {
+      // The game knows no library 7 here; such objects move to library 6 for good.
+      if (column[y].ObjectLibrary == 7) column[y].ObjectLibrary = 6;
+    }
+    std::memcpy(out, column, columnBytes);
+    auto* records = reinterpret_cast<unsigned char*>(out);
+    ScrambleRecords(records, columnBytes, word);
+    for (std::size_t trailer = CellRecordSize - 1; trailer < columnBytes; trailer += CellRecordSize)
+      records[trailer] = TrailerByte;
+    out += columnBytes;
+  }
+  return WriteFileAtomically(path, bytes, reason);
+}
+
+bool ReadMapFile(MapDocument& doc, const std::filesystem::path& path, bool oldFormat, std::string* reason) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    SetReason(reason, std::filesystem::exists(path, error) ? "not a regular file" : "no such file");
+    return false;
+  }
+  FileHandle file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    SetReason(reason, std::strerror(errno));
+    return false;
+  }
+  doc.ClearGrids();
+
+  std::array<unsigned char, MapHeaderSize> header{};
+  if (std::fread(header.data(), 1, header.size(), file.get()) != header.size()) {
+    SetReason(reason, "the file is shorter than a map header");
+    return false;
+  }
+  const std::uint16_t word = GetU16(&header[WordOffset]);
+  const std::int32_t width = GetU16(&header[WidthOffset]) ^ word;
+  const std::int32_t height = GetU16(&header[HeightOffset]) ^ word;
+  if (!SizeInRange(width) || !SizeInRange(height)) {
+    SetReason(reason, "the map size " + std::to_string(width) + " x " + std::to_string(height) +
+                          " is outside 1..999");
+    return false;
+  }
+  doc.MapWidth = width;
+  doc.MapHeight = height;
+  doc.XorWord = word;
+
+  const std::size_t columnBytes = CellRecordSize * static_cast<std::size_t>(height);
+  for (std::int32_t x = 0; x < width; ++x) {
+    auto* column = reinterpret_cast<unsigned char*>(doc.MapGrid.Column(x));
+    const std::size_t got = std::fread(column, 1, columnBytes, file.get());
+    ScrambleRecords(column, oldFormat ? std::min(got, CellRecordSize) : got, word);
+    if (got < columnBytes) break;
+  }
+  return true;
+}
+
+void ConvertOldCells(MapDocument& doc) {
+  const std::int32_t width = std::clamp(doc.MapWidth, 0, MapDocument::MaxMapSize);
+  const std::int32_t height = std::clamp(doc.MapHeight, 0, MapDocument::MaxMapSize);
+  for (std::int32_t x = 0; x < width; ++x) {
+    MapCell* column = doc.MapGrid.Column(x);
+    for (std::int32_t y = 0; y < height; ++y) {
+      column[y].FrontImage &= 0x7FFF;
+      column[y].ObjectLibrary = 0;
+    }
+  }
+}
+
+double ReadSaveTime(const std::filesystem::path& path, bool* ok) {
+  double value = 0;
+  FileHandle file(std::fopen(path.c_str(), "rb"));
+  std::array<unsigned char, MapHeaderSize> header{};
+  const bool read = file && std::fread(header.data(), 1, header.size(), file.get()) == header.size();
+  if (read) std::memcpy(&value, &header[SaveTimeOffset], sizeof value);
+  if (ok) *ok = read;
+  return value;
+}
+
+}  // namespace tarnwick
