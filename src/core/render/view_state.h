@@ -56,4 +56,11 @@ struct PixelSize {
 // The paint area covers the whole map at the zoom, plus one pixel for the border lines.
 PixelSize PaintAreaSize(std::int32_t mapWidth, std::int32_t mapHeight, double zoom);
 
+// The scroll box moves four cells per step.
+struct ScrollSteps {
+  int Horizontal = 0;
+  int Vertical = 0;
+};
+ScrollSteps ScrollStepsFor(double zoom);
+
 }  // namespace tarnwick
