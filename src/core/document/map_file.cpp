@@ -85,8 +85,9 @@ double CurrentOleDate() {
 std::string OleDateToIso8601(double oleDate) {
   // Beyond these bounds the value names no date anyone saved a map on.
   if (!std::isfinite(oleDate) || oleDate < -657434.0 || oleDate > 2958466.0) return {};
-  const double wholeDays = std::floor(oleDate);
-  std::int64_t secondsOfDay = std::llround((oleDate - wholeDays) * 86400.0);
+  // Before 1899-12-30 the whole part counts days back and the fraction still runs forward.
+  const double wholeDays = std::trunc(oleDate);
+  std::int64_t secondsOfDay = std::llround(std::fabs(oleDate - wholeDays) * 86400.0);
   std::int64_t days = static_cast<std::int64_t>(wholeDays) - OleEpochOffsetDays;
   if (secondsOfDay >= 86400) {
     secondsOfDay -= 86400;

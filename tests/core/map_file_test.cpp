@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <sys/resource.h>
+
+#include "core/document/map_file.h"
+#include "support/temp_dir.h"
+
+namespace tarnwick {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+std::uint16_t U16At(const std::string& bytes, std::size_t offset) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[offset]) |
+                                    (static_cast<unsigned char>(bytes[offset + 1]) << 8));
+}
+
+std::size_t RecordOffset(int x, int y, int height) {
+  return MapHeaderSize + CellRecordSize * (static_cast<std::size_t>(x) * height + y);
+}
+
+// A cell whose every field differs from the others and from its neighbours'.
+MapCell DistinctCell(int x, int y) {
+  const int seed = x * 37 + y * 11 + 1;
+  MapCell cell{};
+  cell.BackImage = static_cast<std::uint16_t>(0x8000 | (seed * 3));
+  cell.ExtraImage = static_cast<std::uint16_t>(seed * 5);
+  cell.MiddleImage = static_cast<std::uint16_t>(seed * 7);
+  cell.FrontImage = static_cast<std::uint16_t>(0x8000 | (seed * 9));
+  cell.DoorIndex = static_cast<std::uint8_t>(0x80 | seed);
+  cell.DoorOffset = static_cast<std::uint8_t>(seed + 1);
+  cell.AniFrame = static_cast<std::uint8_t>(seed + 2);
+  cell.AniTick = static_cast<std::uint8_t>(seed + 3);
+  cell.ObjectLibrary = static_cast<std::uint8_t>(seed % 6);
+  cell.Light = static_cast<std::uint8_t>(seed + 4);
+  cell.Trailer = 0;
+  return cell;
+}
+
+class MapFileTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<MapDocument> owned = std::make_unique<MapDocument>();
+  MapDocument& doc = *owned;
+  TempDir dir;
+
+  void FillDistinct(int width, int height) {
+    doc.MapWidth = width;
+    doc.MapHeight = height;
+    for (int x = 0; x < width; ++x)
+      for (int y = 0; y < height; ++y) doc.MapGrid.At(x, y) = DistinctCell(x, y);
+  }
+};
+
+TEST_F(MapFileTest, OneCellMapWithWordZeroIs69Bytes) {
+  doc.MapWidth = 1;
+  doc.MapHeight = 1;
+  doc.MapGrid.At(0, 0).MiddleImage = 3;
+  const auto path = dir / "one.map";
+  ASSERT_TRUE(WriteMapFileAt(doc, path, 46000.5));
+
+  const std::string bytes = ReadBytes(path);
+  ASSERT_EQ(bytes.size(), 69u);
+  EXPECT_EQ(bytes[0], 13);
+  EXPECT_EQ(bytes.substr(1, 13), "Quorvantelish");
+  EXPECT_EQ(U16At(bytes, 21), 1);
+  EXPECT_EQ(U16At(bytes, 23), 0);
+  EXPECT_EQ(U16At(bytes, 25), 1);
+  double saveTime = 0;
+  std::memcpy(&saveTime, bytes.data() + 27, sizeof saveTime);
+  EXPECT_EQ(saveTime, 46000.5);
+  EXPECT_EQ(bytes.substr(35, 19), std::string(19, ' '));
+  EXPECT_EQ(U16At(bytes, 54 + 4), 3);
+  EXPECT_EQ(bytes.back(), 10) << "the trailer byte";
+}
+
+TEST_F(MapFileTest, WordScramblesEverySixteenBitFieldAndTheSize) {
+  const int width = 3, height = 4;
+  FillDistinct(width, height);
+  doc.XorWord = 0xA55A;
+  const auto path = dir / "scrambled.map";
+  ASSERT_TRUE(WriteMapFile(doc, path));
+
+  const std::string bytes = ReadBytes(path);
+  ASSERT_EQ(bytes.size(), 54u + 15u * width * height);
+  EXPECT_EQ(U16At(bytes, 21), width ^ 0xA55A);
+  EXPECT_EQ(U16At(bytes, 23), 0xA55A);
+  EXPECT_EQ(U16At(bytes, 25), height ^ 0xA55A);
+  for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < height; ++y) {
+      const MapCell& cell = doc.MapGrid.At(x, y);
+      const std::size_t at = RecordOffset(x, y, height);
+      EXPECT_EQ(U16At(bytes, at + 0), cell.BackImage ^ 0xA55A);
+      EXPECT_EQ(U16At(bytes, at + 2), cell.ExtraImage ^ 0xA55A);
+      EXPECT_EQ(U16At(bytes, at + 4), cell.MiddleImage ^ 0xA55A);
+      EXPECT_EQ(U16At(bytes, at + 6), cell.FrontImage ^ 0xA55A);
+      EXPECT_EQ(std::memcmp(bytes.data() + at + 8, &cell.DoorIndex, 6), 0) << "byte fields are stored plain";
+      EXPECT_EQ(bytes[at + 14], 10);
+    }
+  }
+
+  auto readBack = std::make_unique<MapDocument>();
+  ASSERT_TRUE(ReadMapFile(*readBack, path, false));
+  EXPECT_EQ(readBack->MapWidth, width);
+  EXPECT_EQ(readBack->MapHeight, height);
+  EXPECT_EQ(readBack->XorWord, 0xA55A);
+  for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < height; ++y) {
+      MapCell expected = doc.MapGrid.At(x, y);
+      expected.Trailer = 10;
+      EXPECT_EQ(std::memcmp(&readBack->MapGrid.At(x, y), &expected, sizeof expected), 0) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(readBack->MapGrid.At(width, 0).BackImage, 0) << "cells outside the map stay empty";
+}
+
+TEST_F(MapFileTest, LibrarySevenIsWrittenAsSixAndStaysSix) {
+  doc.MapWidth = 2;
+  doc.MapHeight = 2;
+  doc.MapGrid.At(1, 1).ObjectLibrary = 7;
+  doc.MapGrid.At(0, 1).ObjectLibrary = 8;
+  doc.MapGrid.At(5, 5).ObjectLibrary = 7;
+  const auto path = dir / "seven.map";
+  ASSERT_TRUE(WriteMapFile(doc, path));
+  const std::string bytes = ReadBytes(path);
+  EXPECT_EQ(bytes[RecordOffset(1, 1, 2) + 12], 6);
+  EXPECT_EQ(bytes[RecordOffset(0, 1, 2) + 12], 8);
+  EXPECT_EQ(doc.MapGrid.At(1, 1).ObjectLibrary, 6) << "the change stays in the map";
+  EXPECT_EQ(doc.MapGrid.At(5, 5).ObjectLibrary, 7) << "cells outside the map are not written";
+}
+
+TEST_F(MapFileTest, OldFormatUnscramblesOnlyRowZero) {
+  FillDistinct(2, 3);
+  doc.XorWord = 0x1234;
+  const auto path = dir / "old.map";
+  ASSERT_TRUE(WriteMapFile(doc, path));
+
+  auto old = std::make_unique<MapDocument>();
+  ASSERT_TRUE(ReadMapFile(*old, path, true));
+  for (int x = 0; x < 2; ++x) {
+    for (int y = 0; y < 3; ++y) {
+      const MapCell& original = doc.MapGrid.At(x, y);
+      const MapCell& read = old->MapGrid.At(x, y);
+      const std::uint16_t word = y == 0 ? 0 : 0x1234;
+      EXPECT_EQ(read.BackImage, original.BackImage ^ word) << x << "," << y;
+      EXPECT_EQ(read.ExtraImage, original.ExtraImage ^ word);
+      EXPECT_EQ(read.MiddleImage, original.MiddleImage ^ word);
+      EXPECT_EQ(read.FrontImage, original.FrontImage ^ word);
+      EXPECT_EQ(read.Light, original.Light);
+    }
+  }
+}
+
+TEST_F(MapFileTest, ConvertOldCellsClearsFrontMarkAndLibraryInsideTheMap) {
+  FillDistinct(2, 2);
+  doc.MapGrid.At(0, 2).FrontImage = 0x8005;
+  doc.MapGrid.At(0, 2).ObjectLibrary = 4;
+  const MapCell before = doc.MapGrid.At(1, 1);
+  ConvertOldCells(doc);
+  const MapCell& after = doc.MapGrid.At(1, 1);
+  EXPECT_EQ(after.FrontImage, before.FrontImage & 0x7FFF);
+  EXPECT_EQ(after.ObjectLibrary, 0);
+  EXPECT_EQ(after.BackImage, before.BackImage) << "nothing else changes";
+  EXPECT_EQ(after.DoorIndex, before.DoorIndex);
+  EXPECT_EQ(doc.MapGrid.At(0, 2).FrontImage, 0x8005) << "cells outside the map are left alone";
+}
+
+struct RefusedHeader {
+  const char* name;
+  std::uint16_t width;
+  std::uint16_t height;
+};
+
+TEST_F(MapFileTest, RefusesSizesOutsideOneTo999AndKeepsTheOldSize) {
+  const RefusedHeader cases[] = {{"zero width", 0, 5}, {"zero height", 5, 0}, {"width 1000", 1000, 5},
+                                 {"height 65535", 5, 65535}};
+  for (const auto& c : cases) {
+    doc.MapWidth = 123;
+    doc.MapHeight = 45;
+    doc.XorWord = 77;
+    doc.MapGrid.At(3, 3).MiddleImage = 9;
+    doc.UndoGrid.At(3, 3).MiddleImage = 9;
+    std::string bytes(54 + 15 * 4, '\0');
+    const std::uint16_t word = 0x0F0F;
+    bytes[21] = static_cast<char>((c.width ^ word) & 0xFF);
+    bytes[22] = static_cast<char>((c.width ^ word) >> 8);
+    bytes[23] = static_cast<char>(word & 0xFF);
+    bytes[24] = static_cast<char>(word >> 8);
+    bytes[25] = static_cast<char>((c.height ^ word) & 0xFF);
+    bytes[26] = static_cast<char>((c.height ^ word) >> 8);
+    const auto path = dir / "refused.map";
+    WriteBytes(path, bytes);
+    std::string reason;
+    EXPECT_FALSE(ReadMapFile(doc, path, false, &reason)) << c.name;
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(doc.MapWidth, 123) << c.name;
+    EXPECT_EQ(doc.MapHeight, 45);
+    EXPECT_EQ(doc.XorWord, 77);
+    EXPECT_EQ(doc.MapGrid.At(3, 3).MiddleImage, 0) << "the grids are cleared once the file is open";
+    EXPECT_EQ(doc.UndoGrid.At(3, 3).MiddleImage, 0);
+  }
+}
+
+TEST_F(MapFileTest, ShortHeaderIsRefusedAndMissingFileChangesNothing) {
+  doc.MapGrid.At(1, 1).MiddleImage = 4;
+  std::string reason;
+  EXPECT_FALSE(ReadMapFile(doc, dir / "missing.map", false, &reason));
+  EXPECT_EQ(reason, "no such file");
+  EXPECT_EQ(doc.MapGrid.At(1, 1).MiddleImage, 4) << "a missing file leaves the grids alone";
+
+  WriteBytes(dir / "short.map", std::string(53, '\0'));
+  EXPECT_FALSE(ReadMapFile(doc, dir / "short.map", false));
+  EXPECT_EQ(doc.MapGrid.At(1, 1).MiddleImage, 0);
+  EXPECT_FALSE(ReadMapFile(doc, dir.Path(), false)) << "a folder is not a map";
+}
+
+TEST_F(MapFileTest, ShortBodyLeavesTheMissingCellsEmpty) {
+  FillDistinct(2, 2);
+  doc.XorWord = 0xFFFF;
+  const auto path = dir / "cut.map";
+  ASSERT_TRUE(WriteMapFile(doc, path));
+  const std::string whole = ReadBytes(path);
+  // One whole record and the first five bytes of the next.
+  WriteBytes(path, whole.substr(0, 54 + 15 + 5));
+
+  auto read = std::make_unique<MapDocument>();
+  ASSERT_TRUE(ReadMapFile(*read, path, false));
+  EXPECT_EQ(read->MapGrid.At(0, 0).BackImage, doc.MapGrid.At(0, 0).BackImage);
+  EXPECT_EQ(read->MapGrid.At(0, 1).BackImage, doc.MapGrid.At(0, 1).BackImage);
+  EXPECT_EQ(read->MapGrid.At(0, 1).ExtraImage, doc.MapGrid.At(0, 1).ExtraImage);
+  EXPECT_EQ(read->MapGrid.At(0, 1).MiddleImage & 0x00FF, doc.MapGrid.At(0, 1).MiddleImage & 0x00FF);
+  EXPECT_EQ(read->MapGrid.At(0, 1).MiddleImage & 0xFF00, 0) << "a byte that is not in the file stays zero";
+  EXPECT_EQ(read->MapGrid.At(0, 1).FrontImage, 0);
+  EXPECT_EQ(read->MapGrid.At(1, 0).BackImage, 0);
+  EXPECT_EQ(read->MapGrid.At(1, 1).FrontImage, 0);
+}
+
+TEST_F(MapFileTest, SavingOverALongerFileLeavesExactlyTheMap) {
+  const auto path = dir / "over.map";
+  WriteBytes(path, std::string(100000, 'x'));
+  doc.MapWidth = 3;
+  doc.MapHeight = 2;
+  ASSERT_TRUE(WriteMapFile(doc, path));
+  EXPECT_EQ(ReadBytes(path).size(), 54u + 15u * 6);
+}
+
+TEST_F(MapFileTest, ZeroWidthMapIsABareHeaderThatReadingRefuses) {
+  doc.MapWidth = 0;
+  doc.MapHeight = 20;
+  const auto path = dir / "empty.map";
+  ASSERT_TRUE(WriteMapFile(doc, path));
+  EXPECT_EQ(ReadBytes(path).size(), 54u);
+  EXPECT_FALSE(ReadMapFile(doc, path, false));
+}
+
+TEST_F(MapFileTest, FailedSaveLeavesThePreviousFileIntact) {
+  const auto path = dir / "precious.map";
+  WriteBytes(path, "the designer's earlier map");
+  FillDistinct(999, 999);
+
+  // Let the disk "fill up" half way: writes past 64 KiB fail with EFBIG.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  rlimit tight = previous;
+  tight.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+  std::string reason;
+  const bool saved = WriteMapFile(doc, path, &reason);
+  setrlimit(RLIMIT_FSIZE, &previous);
+
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(reason.empty());
+  EXPECT_EQ(ReadBytes(path), "the designer's earlier map");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "no temporary file is left";
+
+  EXPECT_FALSE(WriteMapFile(doc, dir / "no-such-folder" / "x.map", &reason));
+}
+
+TEST(OleDate, FormatsLocalDateAndTime) {
+  EXPECT_EQ(OleDateToIso8601(0.0), "1899-12-30T00:00:00");
+  EXPECT_EQ(OleDateToIso8601(46372.5), "2026-12-16T12:00:00");
+  EXPECT_EQ(OleDateToIso8601(-1.25), "1899-12-29T06:00:00") << "the fraction is the time of day, counted forward";
+  EXPECT_EQ(OleDateToIso8601(1e300), "");
+  const double now = CurrentOleDate();
+  EXPECT_GT(now, 46000.0);
+  EXPECT_LT(now, 80000.0);
+}
+
+}  // namespace
+}  // namespace tarnwick
