@@ -1,0 +1,63 @@
+#include "ui/app/about_form.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tarnwick {
+
+namespace {
+
+// A small emblem: four tiles of a map, one of them raised.
+QPixmap DrawEmblem() {
+  QPixmap emblem(48, 48);
+  emblem.fill(Qt::transparent);
+  QPainter painter(&emblem);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QColor ground(0x5a, 0x8f, 0x3c);
+  const QColor water(0x3b, 0x6e, 0xb4);
+  painter.setPen(QPen(QColor(0x2b, 0x2b, 0x2b), 1));
+  painter.setBrush(ground);
+  painter.drawRect(4, 4, 19, 19);
+  painter.drawRect(25, 25, 19, 19);
+  painter.setBrush(water);
+  painter.drawRect(25, 4, 19, 19);
+  painter.drawRect(4, 25, 19, 19);
+  painter.setBrush(QColor(0xc8, 0x9b, 0x3c));
+  painter.drawPolygon(QPolygonF({QPointF(24, 12), QPointF(36, 24), QPointF(24, 36), QPointF(12, 24)}));
+  return emblem;
+}
+
+}  // namespace
+
+TTAboutForm::TTAboutForm(QWidget* parent)
+    : QDialog(parent),
+      aboutImage_(new QLabel(this)),
+      aboutLabel_(new QLabel(QStringLiteral("Tarnwick"), this)),
+      okButton_(new QPushButton(QStringLiteral("OK"), this)) {
+  setWindowTitle(QStringLiteral("About"));
+  setModal(true);
+  aboutImage_->setObjectName(QStringLiteral("AboutImage"));
+  aboutLabel_->setObjectName(QStringLiteral("AboutLabel"));
+  okButton_->setObjectName(QStringLiteral("OKButton"));
+  aboutImage_->setPixmap(DrawEmblem());
+  okButton_->setDefault(true);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(aboutImage_);
+  top->addWidget(aboutLabel_, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(okButton_, 0, Qt::AlignHCenter);
+  setFixedSize(sizeHint());
+
+  connect(okButton_, &QPushButton::clicked, this, &TTAboutForm::OKButtonClick);
+  hide();
+}
+
+void TTAboutForm::OKButtonClick() { close(); }
+
+}  // namespace tarnwick

@@ -1,0 +1,151 @@
+#include "ui/palettes/palette_grid.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <algorithm>
+
+namespace tarnwick {
+
+PaletteGrid::PaletteGrid(int columns, int gridLineWidth, QWidget* parent)
+    : QAbstractScrollArea(parent), columns_(std::max(1, columns)), lineWidth_(std::max(0, gridLineWidth)) {
+  setFocusPolicy(Qt::StrongFocus);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  verticalScrollBar()->setSingleStep(1);
+  UpdateScrollRange();
+}
+
+void PaletteGrid::SetRowCount(int rows) {
+  rows_ = std::max(1, rows);
+  row_ = std::min(row_, rows_ - 1);
+  UpdateScrollRange();
+  viewport()->update();
+}
+
+void PaletteGrid::SetCurrentCell(int row, int column) {
+  row_ = std::clamp(row, 0, rows_ - 1);
+  column_ = std::clamp(column, 0, columns_ - 1);
+  EnsureRowVisible(row_);
+  viewport()->update();
+}
+
+int PaletteGrid::TopRow() const { return verticalScrollBar()->value(); }
+
+QRect PaletteGrid::CellRect(int row, int column) const {
+  return QRect(column * Pitch(CellWidth), (row - TopRow()) * Pitch(CellHeight), CellWidth, CellHeight);
+}
+
+bool PaletteGrid::CellAt(const QPoint& point, int& row, int& column) const {
+  if (point.x() < 0 || point.y() < 0) return false;
+  const int c = point.x() / Pitch(CellWidth);
+  const int r = TopRow() + point.y() / Pitch(CellHeight);
+  if (c >= columns_ || r >= rows_) return false;
+  row = r;
+  column = c;
+  return true;
+}
+
+int PaletteGrid::VisibleRows() const {
+  return std::max(1, viewport()->height() / Pitch(CellHeight));
+}
+
+void PaletteGrid::UpdateScrollRange() {
+  QScrollBar* bar = verticalScrollBar();
+  bar->setRange(0, std::max(0, rows_ - VisibleRows()));
+  bar->setPageStep(VisibleRows());
+}
+
+void PaletteGrid::EnsureRowVisible(int row) {
+  QScrollBar* bar = verticalScrollBar();
+  if (row < bar->value())
+    bar->setValue(row);
+  else if (row >= bar->value() + VisibleRows())
+    bar->setValue(row - VisibleRows() + 1);
+}
+
+void PaletteGrid::paintEvent(QPaintEvent*) {
+  QPainter painter(viewport());
+  const QColor background = palette().color(QPalette::Base);
+  painter.fillRect(viewport()->rect(), palette().color(QPalette::Window));
+  const int top = TopRow();
+  const int last = std::min(rows_, top + VisibleRows() + 1);
+  for (int row = top; row < last; ++row) {
+    for (int column = 0; column < columns_; ++column) {
+      const QRect cell = CellRect(row, column);
+      painter.fillRect(cell, background);
+      if (cellPainter_) {
+        painter.save();
+        painter.setClipRect(cell);
+        cellPainter_(painter, cell, row, column);
+        painter.restore();
+      }
+    }
+  }
+  if (row_ >= top && row_ < last) {
+    const QRect current = CellRect(row_, column_);
+    if (hasFocus()) {
+      QStyleOptionFocusRect option;
+      option.initFrom(this);
+      option.rect = current;
+      option.backgroundColor = background;
+      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    } else {
+      painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(current.adjusted(1, 1, -1, -1));
+    }
+  }
+}
+
+void PaletteGrid::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  int row = 0;
+  int column = 0;
+  if (!CellAt(event->position().toPoint(), row, column)) return;
+  SetCurrentCell(row, column);
+  emit CellClicked();
+}
+
+void PaletteGrid::keyPressEvent(QKeyEvent* event) {
+  if (keyHook_ && keyHook_(*event)) {
+    event->accept();
+    return;
+  }
+  int row = row_;
+  int column = column_;
+  switch (event->key()) {
+    case Qt::Key_Left: column -= 1; break;
+    case Qt::Key_Right: column += 1; break;
+    case Qt::Key_Up: row -= 1; break;
+    case Qt::Key_Down: row += 1; break;
+    case Qt::Key_PageUp: row -= VisibleRows(); break;
+    case Qt::Key_PageDown: row += VisibleRows(); break;
+    case Qt::Key_Home: column = 0; if (event->modifiers() & Qt::ControlModifier) row = 0; break;
+    case Qt::Key_End: column = columns_ - 1; if (event->modifiers() & Qt::ControlModifier) row = rows_ - 1; break;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
+  }
+  event->accept();
+  row = std::clamp(row, 0, rows_ - 1);
+  column = std::clamp(column, 0, columns_ - 1);
+  if (row == row_ && column == column_) return;
+  SetCurrentCell(row, column);
+  emit CellClicked();
+}
+
+void PaletteGrid::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollRange();
+}
+
+void PaletteGrid::scrollContentsBy(int, int) { viewport()->update(); }
+
+QSize PaletteGrid::sizeHint() const {
+  const int frame = 2 * frameWidth();
+  return QSize(columns_ * Pitch(CellWidth) + verticalScrollBar()->sizeHint().width() + frame,
+               4 * Pitch(CellHeight) + frame);
+}
+
+}  // namespace tarnwick
