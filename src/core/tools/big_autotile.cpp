@@ -1,0 +1,197 @@
+#include "core/tools/big_autotile.h"
+
+#include <cstdint>
+
+namespace tarnwick {
+
+namespace {
+
+// Big-tile neighbours are one block, two cells, away.
+constexpr int Step = 2;
+
+constexpr int FullPieceCount = 5;
+
+// Image number + 1 of a piece, as SetBackImage takes it. Sets from the palette are small, but
+// the product is formed in 64 bits and cut to the 16 bits the cell keeps anyway.
+std::int32_t PieceValue(std::int64_t set, std::int64_t piece) {
+  return static_cast<std::int32_t>(static_cast<std::uint16_t>(set * BigTileSetSize + piece + 1));
+}
+
+bool IsOneOf(int value, int a, int b) { return value == a || value == b; }
+
+// Strength of a neighbour for FillInPass: only pieces of the painted set count.
+int StrengthInSet(const ToolContext& ctx, int c, int r, int set) {
+  return ctx.doc.GetBigTileSet(c, r) == set ? PieceRank(ctx.doc.GetBigTilePiece(c, r)) : 0;
+}
+
+struct Neighbours {
+  int north;
+  int south;
+  int west;
+  int east;
+};
+
+Neighbours ReadNeighbourPieces(const ToolContext& ctx, int c, int r) {
+  const MapDocument& doc = ctx.doc;
+  return {doc.GetBigTilePiece(c, r - Step), doc.GetBigTilePiece(c, r + Step), doc.GetBigTilePiece(c - Step, r),
+          doc.GetBigTilePiece(c + Step, r)};
+}
+
+// One row of the diagonal-piece table: when the first test holds, write `first`; then, when
+// the second holds, write `second`. Each test reads its neighbour at the moment it is made.
+void ShapeDiagonal(ToolContext& ctx, int c, int r, int set, int firstDx, int firstDy, int firstA, int firstB,
+                   int first, int secondDx, int secondDy, int secondA, int secondB, int second) {
+  const int a = ctx.doc.GetBigTilePiece(c + firstDx, r + firstDy);
+  if (IsOneOf(a, firstA, firstB)) PutPiece(ctx, c, r, first, set);
+  const int b = ctx.doc.GetBigTilePiece(c + secondDx, r + secondDy);
+  if (IsOneOf(b, secondA, secondB)) PutPiece(ctx, c, r, second, set);
+}
+
+// A straight edge piece turns back into its diagonal when its partner is gone.
+void ShapeStraight(ToolContext& ctx, int c, int r, int set, int dx, int dy, int partnerA, int partnerB,
+                   int diagonal) {
+  const int n = ctx.doc.GetBigTilePiece(c + dx, r + dy);
+  if (!IsOneOf(n, partnerA, partnerB)) PutPiece(ctx, c, r, diagonal, set);
+}
+
+}  // namespace
+
+int PieceRank(int piece) {
+  if (piece < 0) return 0;
+  if (piece <= 4) return 6;
+  if (piece <= 8) return 1;
+  if (piece <= 13) return 5;
+  if (piece <= 23) return 4;
+  if (piece <= 28) return 2;
+  return 0;
+}
+
+void PutPiece(ToolContext& ctx, int c, int r, int piece, int set) {
+  ctx.doc.SetBackImage(c, r, PieceValue(set, piece));
+  ctx.host.RedrawCells(c, r, 1, 1);
+}
+
+void OfferPiece(ToolContext& ctx, int c, int r, int piece, int set) {
+  if (ctx.doc.GetBigTileSet(c, r) == set && PieceRank(ctx.doc.GetBigTilePiece(c, r)) >= PieceRank(piece)) return;
+  PutPiece(ctx, c, r, piece, set);
+}
+
+void PaintBigTile(ToolContext& ctx, int col, int row, const ShiftState& shift) {
+  col = (col / Step) * Step;
+  row = (row / Step) * Step;
+  const int tile = ctx.host.SelectedTile();
+  ctx.tools.LastPickedTile = tile;
+  if (shift.Alt) {
+    ctx.doc.SetBackImage(col, row, 0);
+  } else if (tile >= 0) {
+    ctx.doc.SetBackImage(col, row, static_cast<std::int32_t>(static_cast<std::uint16_t>(tile + std::int64_t{1})));
+  } else {
+    return;
+  }
+  ctx.host.RedrawCells(col, row, 1, 1);
+}
+
+void AutoPaintBigTiles(ToolContext& ctx, int col, int row, const ShiftState&) {
+  const int set = ctx.tools.SelectedTileSet;
+  for (int i = 0; i < 2; ++i) {
+    for (int j = 0; j < 2; ++j) {
+      const int c = col + Step * i;
+      const int r = row + Step * j;
+      ctx.doc.SetBigTileBlock(c, r, PieceValue(set, ctx.random.Below(FullPieceCount)));
+      ctx.host.RedrawCells(c, r, 1, 1);
+    }
+  }
+  PlaceEdgePieces(ctx, col, row);
+  SettleBlockArea(ctx, col, row);
+  SettleBlockArea(ctx, col, row);
+  PlaceOuterCorners(ctx, col, row);
+}
+
+void PlaceEdgePieces(ToolContext& ctx, int col, int row) {
+  struct Offer {
+    int dx, dy, piece;
+  };
+  static constexpr Offer offers[] = {{-2, 0, 10}, {0, -2, 10}, {2, -2, 11}, {4, 0, 11},
+                                     {-2, 2, 12}, {0, 4, 12},  {4, 2, 13},  {2, 4, 13}};
+  for (const Offer& offer : offers)
+    OfferPiece(ctx, col + offer.dx, row + offer.dy, offer.piece, ctx.tools.SelectedTileSet);
+}
+
+void SettleBlockArea(ToolContext& ctx, int col, int row) {
+  constexpr int Side = 7;
+  const int left = col - 3 * Step;
+  const int top = row - 3 * Step;
+  for (int i = 0; i < Side; ++i)
+    for (int j = 0; j < Side; ++j) FillInPass(ctx, left + Step * i, top + Step * j);
+  for (int i = 0; i < Side; ++i)
+    for (int j = 0; j < Side; ++j) ShapeEdgesPass(ctx, left + Step * i, top + Step * j);
+}
+
+void FillInPass(ToolContext& ctx, int c, int r) {
+  const int set = ctx.tools.SelectedTileSet;
+  constexpr int Strong = 4;
+  if (StrengthInSet(ctx, c - Step, r, set) >= Strong && StrengthInSet(ctx, c, r - Step, set) >= Strong &&
+      StrengthInSet(ctx, c + Step, r, set) >= Strong && StrengthInSet(ctx, c, r + Step, set) >= Strong) {
+    PutPiece(ctx, c, r, ctx.random.Below(FullPieceCount), set);
+  }
+}
+
+void ShapeEdgesPass(ToolContext& ctx, int c, int r) {
+  const int set = ctx.tools.SelectedTileSet;
+  const int p = ctx.doc.GetBigTilePiece(c, r);
+  constexpr int S = Step;
+
+  switch (p) {
+    // Diagonals that meet a straight edge become straight; (dx, dy) name the neighbour tested.
+    case 10: ShapeDiagonal(ctx, c, r, set, 0, S, 12, 22, 20, S, 0, 11, 16, 15); break;
+    case 11: ShapeDiagonal(ctx, c, r, set, 0, S, 13, 23, 21, -S, 0, 10, 15, 16); break;
+    case 12: ShapeDiagonal(ctx, c, r, set, 0, -S, 10, 20, 22, S, 0, 13, 18, 17); break;
+    case 13: ShapeDiagonal(ctx, c, r, set, 0, -S, 11, 21, 23, -S, 0, 12, 17, 18); break;
+    case 15: ShapeStraight(ctx, c, r, set, S, 0, 16, 11, 10); break;
+    case 16: ShapeStraight(ctx, c, r, set, -S, 0, 15, 10, 11); break;
+    case 17: ShapeStraight(ctx, c, r, set, S, 0, 18, 13, 12); break;
+    case 18: ShapeStraight(ctx, c, r, set, -S, 0, 17, 12, 13); break;
+    case 20: ShapeStraight(ctx, c, r, set, 0, S, 22, 12, 10); break;
+    case 21: ShapeStraight(ctx, c, r, set, 0, S, 23, 13, 11); break;
+    case 22: ShapeStraight(ctx, c, r, set, 0, -S, 20, 10, 12); break;
+    case 23: ShapeStraight(ctx, c, r, set, 0, -S, 21, 11, 13); break;
+    case 0: case 1: case 2: case 3: case 4: {
+      // A full piece in an inside corner of the border becomes a diagonal; read once.
+      const Neighbours n = ReadNeighbourPieces(ctx, c, r);
+      if (IsOneOf(n.west, 11, 16) && IsOneOf(n.north, 12, 22)) PutPiece(ctx, c, r, 10, set);
+      if (IsOneOf(n.north, 13, 23) && IsOneOf(n.east, 10, 15)) PutPiece(ctx, c, r, 11, set);
+      if (IsOneOf(n.east, 12, 17) && IsOneOf(n.south, 11, 21)) PutPiece(ctx, c, r, 13, set);
+      if (IsOneOf(n.west, 13, 18) && IsOneOf(n.south, 10, 20)) PutPiece(ctx, c, r, 12, set);
+      break;
+    }
+    default: break;
+  }
+
+  if (p != -1 && ctx.doc.GetBigTileSet(c, r) == set) return;
+
+  // Empty on entry or of another set: an outer corner where two straight edges meet.
+  const Neighbours n = ReadNeighbourPieces(ctx, c, r);
+  if (n.south == 20 && n.east == 15) PutPiece(ctx, c, r, 5, set);
+  if (n.west == 16 && n.south == 21) PutPiece(ctx, c, r, 6, set);
+  if (n.north == 23 && n.west == 18) PutPiece(ctx, c, r, 8, set);
+  if (n.east == 17 && n.north == 22) PutPiece(ctx, c, r, 7, set);
+}
+
+void PlaceOuterCorners(ToolContext& ctx, int col, int row) {
+  const int set = ctx.tools.SelectedTileSet;
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      const int c = col - Step + Step * i;
+      const int r = row - Step + Step * j;
+      switch (ctx.doc.GetBigTilePiece(c, r)) {
+        case 10: OfferPiece(ctx, c, r - Step, 5, set); OfferPiece(ctx, c - Step, r, 5, set); break;
+        case 11: OfferPiece(ctx, c, r - Step, 6, set); OfferPiece(ctx, c + Step, r, 6, set); break;
+        case 12: OfferPiece(ctx, c, r + Step, 7, set); OfferPiece(ctx, c - Step, r, 7, set); break;
+        case 13: OfferPiece(ctx, c, r + Step, 8, set); OfferPiece(ctx, c + Step, r, 8, set); break;
+        default: break;
+      }
+    }
+  }
+}
+
+}  // namespace tarnwick

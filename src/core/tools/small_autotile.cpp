@@ -1,0 +1,162 @@
+#include "core/tools/small_autotile.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+
+namespace tarnwick {
+
+namespace {
+
+constexpr int FullVariants = 8;
+constexpr int EdgeVariants = 4;
+constexpr int MaxRadius = 31;
+
+constexpr int NoTile = -1;
+constexpr int Full = 0;
+
+std::int64_t SetBase(const ToolContext& ctx) {
+  return std::int64_t{ctx.tools.SelectedSmallTileSet} * SmallTileSetSize;
+}
+
+bool In(int value, std::initializer_list<int> values) {
+  return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+// The groups around one cell, each read when asked for, so a rule sees earlier rules' writes.
+class Around {
+ public:
+  Around(const ToolContext& ctx, int c, int r) : ctx_(ctx), c_(c), r_(r) {}
+  int Me() const { return At(0, 0); }
+  int N() const { return At(0, -1); }
+  int NE() const { return At(1, -1); }
+  int E() const { return At(1, 0); }
+  int SE() const { return At(1, 1); }
+  int S() const { return At(0, 1); }
+  int SW() const { return At(-1, 1); }
+  int W() const { return At(-1, 0); }
+  int NW() const { return At(-1, -1); }
+
+ private:
+  int At(int dx, int dy) const { return SmallTileGroup(ctx_, c_ + dx, r_ + dy); }
+  const ToolContext& ctx_;
+  int c_;
+  int r_;
+};
+
+void SetGroup(ToolContext& ctx, SmallTileStroke& stroke, int c, int r, int group) {
+  PutSmallTile(ctx, stroke, c, r, RandomSmallTile(ctx, group));
+}
+
+// The eighteen shaping rules, in order, on one edge or corner tile.
+void ShapeSmallTile(ToolContext& ctx, SmallTileStroke& stroke, int c, int r) {
+  const Around g(ctx, c, r);
+  auto set = [&](int group) { SetGroup(ctx, stroke, c, r, group); };
+
+  // Inner corners where two borders meet.
+  if (g.Me() != 11 && In(g.N(), {2, 3, 12}) && In(g.E(), {1, 2, 10})) set(11);
+  if (g.Me() != 12 && In(g.E(), {4, 5, 9}) && In(g.S(), {3, 4, 11})) set(12);
+  if (g.Me() != 9 && In(g.W(), {5, 6, 12}) && In(g.S(), {6, 7, 10})) set(9);
+  if (g.Me() != 10 && In(g.N(), {7, 8, 9}) && In(g.W(), {1, 8, 11})) set(10);
+  // Straight edges between two border tiles, facing the open side.
+  if (g.Me() != 1 && In(g.W(), {1, 8, 11}) && In(g.E(), {1, 2, 10}) && g.N() == NoTile) set(1);
+  if (g.Me() != 3 && In(g.N(), {2, 3, 12}) && In(g.S(), {3, 4, 11}) && g.E() == NoTile) set(3);
+  if (g.Me() != 5 && In(g.W(), {5, 6, 12}) && In(g.E(), {4, 5, 9}) && g.S() == NoTile) set(5);
+  if (g.Me() != 7 && In(g.N(), {7, 8, 9}) && In(g.S(), {6, 7, 10}) && g.W() == NoTile) set(7);
+  // Corners swallowed by a neighbouring patch.
+  if (g.Me() == 2 && g.S() == Full && g.SE() == Full && In(g.E(), {7, 8})) set(1);
+  if (g.Me() == 4 && g.W() == Full && g.SW() == Full && In(g.S(), {1, 2})) set(3);
+  if (g.Me() == 4 && g.N() == Full && g.NE() == Full && In(g.E(), {6, 7})) set(5);
+  if (g.Me() == 6 && g.E() == Full && g.SE() == Full && In(g.S(), {7, 8})) set(7);
+  // A tile boxed in by four edges facing away from it.
+  if ((g.W() == 5 && g.N() == 3 && g.E() == 1 && g.S() == 7) ||
+      (g.W() == 1 && g.S() == 3 && g.N() == 7 && g.E() == 5)) {
+    set(Full);
+    SurroundSmallTile(ctx, stroke, c, r);
+  }
+  // Outer corners that now sit on an edge.
+  if (g.Me() == 2) {
+    if (g.E() >= 0 && g.S() == Full && g.SE() >= 0) set(1);
+    if (g.N() >= 0 && g.W() == Full && g.NW() >= 0) set(3);
+  }
+  if (g.Me() == 4) {
+    if (g.E() >= 0 && g.N() == Full && g.NE() >= 0) set(5);
+    if (g.S() >= 0 && g.W() == Full && g.SW() >= 0) set(3);
+  }
+  if (g.Me() == 6) {
+    if (g.S() >= 0 && g.E() == Full && g.SE() >= 0) set(7);
+    if (g.W() >= 0 && g.NW() == Full && g.N() >= 0) set(5);
+  }
+  if (g.Me() == 8) {
+    if (g.N() >= 0 && g.E() == Full && g.NE() >= 0) set(7);
+    if (g.W() >= 0 && g.S() == Full && g.SW() >= 0) set(1);
+  }
+  // Nothing open around it any more.
+  if (g.N() >= 0 && g.NE() >= 0 && g.E() >= 0 && g.SE() >= 0 && g.S() >= 0 && g.SW() >= 0 && g.W() >= 0 &&
+      g.NW() >= 0) {
+    set(Full);
+  }
+}
+
+}  // namespace
+
+int SmallTileGroup(const ToolContext& ctx, int c, int r) {
+  const std::int64_t tile = ctx.doc.GetMiddleImage(c, r);
+  const std::int64_t base = SetBase(ctx);
+  if (tile < base || tile >= base + SmallTileSetSize) return NoTile;
+  const int k = static_cast<int>(tile - base);
+  return k < FullVariants ? Full : (k - FullVariants) / EdgeVariants + 1;
+}
+
+int RandomSmallTile(ToolContext& ctx, int group) {
+  const std::int64_t base = SetBase(ctx);
+  const std::int64_t value = group <= 0
+                                 ? base + ctx.random.Below(FullVariants) + 1
+                                 : base + std::int64_t{EdgeVariants} * group + 4 + ctx.random.Below(EdgeVariants) + 1;
+  // MiddleImage keeps 16 bits.
+  return static_cast<int>(static_cast<std::uint16_t>(value));
+}
+
+void PutSmallTile(ToolContext& ctx, SmallTileStroke& stroke, int c, int r, int value) {
+  ++stroke.ChangeCount;
+  ctx.doc.SetMiddleImage(c, r, value);
+  const SmallTileStroke::Cell cell{c, r};
+  if (std::find(stroke.ChangedCells.begin(), stroke.ChangedCells.end(), cell) == stroke.ChangedCells.end())
+    stroke.ChangedCells.push_back(cell);
+}
+
+void SurroundSmallTile(ToolContext& ctx, SmallTileStroke& stroke, int c, int r) {
+  struct Neighbour {
+    int dx, dy, group;
+  };
+  static constexpr Neighbour ring[] = {{0, -1, 1}, {1, -1, 2}, {1, 0, 3},  {1, 1, 4},
+                                       {0, 1, 5},  {-1, 1, 6}, {-1, 0, 7}, {-1, -1, 8}};
+  for (const Neighbour& n : ring) {
+    if (SmallTileGroup(ctx, c + n.dx, r + n.dy) == NoTile)
+      PutSmallTile(ctx, stroke, c + n.dx, r + n.dy, RandomSmallTile(ctx, n.group));
+  }
+}
+
+void RelaxSmallTiles(ToolContext& ctx, SmallTileStroke& stroke, int col, int row, int k) {
+  for (int c = col - k; c <= col + k; ++c) {
+    for (int r = row - k; r <= row + k; ++r) {
+      // Column 0 and row 0 are never reshaped.
+      if (c < 1 || r < 1 || SmallTileGroup(ctx, c, r) < 1) continue;
+      ShapeSmallTile(ctx, stroke, c, r);
+    }
+  }
+}
+
+void AutoPaintSmallTile(ToolContext& ctx, int col, int row, const ShiftState&) {
+  SmallTileStroke stroke;
+  PutSmallTile(ctx, stroke, col, row, RandomSmallTile(ctx, Full));
+  SurroundSmallTile(ctx, stroke, col, row);
+  for (int k = 1; k <= MaxRadius; ++k) {
+    stroke.ChangeCount = 0;
+    RelaxSmallTiles(ctx, stroke, col, row, k);
+    if (stroke.ChangeCount == 0) break;
+  }
+  for (const SmallTileStroke::Cell& cell : stroke.ChangedCells) ctx.host.RedrawCells(cell.col, cell.row, 0, 0);
+}
+
+}  // namespace tarnwick
