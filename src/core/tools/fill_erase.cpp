@@ -70,11 +70,15 @@ void FillBigTiles(ToolContext& ctx, int col, int row, const ShiftState&) {
 }
 
 void FillAttribute(ToolContext& ctx, int col, int row, const ShiftState& shift) {
+  FillAttribute(ctx, col, row, shift, FillAttributeDepthLimit);
+}
+
+void FillAttribute(ToolContext& ctx, int col, int row, const ShiftState& shift, std::int32_t depthLimit) {
   const MapArea area(ctx.doc);
   std::vector<bool> visited(area.Count());
 
   VisitDepthFirst(col, row, CellStep, [&](int c, int r, std::int32_t depth) {
-    if (depth >= FillAttributeDepthLimit) return false;
+    if (depth >= depthLimit) return false;
     if (!area.Contains(c, r) || visited[area.Index(c, r)]) return false;
     if (!shift.Left && !shift.Right) return false;
     MapCell& cell = ctx.doc.MapGrid.At(c, r);

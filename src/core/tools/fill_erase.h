@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/tools/tool_state.h"
 
 namespace tarnwick {
@@ -14,6 +16,8 @@ void FillBigTiles(ToolContext& ctx, int col, int row, const ShiftState& shift);
 // Sets BackMark (left button) and/or FrontMark (right button) on the area around the cell
 // bounded by cells with an ExtraImage and by the map's edges.
 void FillAttribute(ToolContext& ctx, int col, int row, const ShiftState& shift);
+// The same with another nesting limit (cells at that depth or deeper are not reached).
+void FillAttribute(ToolContext& ctx, int col, int row, const ShiftState& shift, std::int32_t depthLimit);
 
 // Clears objects (small tiles with Alt), animation and door values of the cell, of 3 x 3
 // cells with Ctrl or of 21 x 21 cells with Shift.

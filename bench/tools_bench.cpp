@@ -1,0 +1,85 @@
+// Each case runs one editing action through the mouse dispatch, undo snapshot included.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "core/document/editor_host.h"
+#include "core/document/map_document.h"
+#include "core/render/view_state.h"
+#include "core/tools/mouse_dispatch.h"
+#include "core/tools/tool_state.h"
+#include "core/util/program_random.h"
+
+namespace tarnwick {
+namespace {
+
+struct Editor {
+  std::unique_ptr<MapDocument> doc = std::make_unique<MapDocument>();
+  ToolState tools;
+  ProgramRandom random;
+  NullEditorHost host;
+  ViewState view;
+  MouseDispatch dispatch{ToolContext{*doc, tools, random, host}, view};
+
+  Editor(ToolMode tool, DrawMode draw) {
+    view.ZoomFactor = 1.0;
+    tools.Tool = tool;
+    tools.Draw = draw;
+  }
+  void PressCell(int col, int row, const ShiftState& shift = {}) {
+    dispatch.MapPaintMouseDown(MouseButton::Left, shift, col * 48 + 1, row * 32 + 1);
+  }
+};
+
+// Presses over a map already covered with patches, so each press merges with its neighbours.
+void BM_AutoPress(benchmark::State& state) {
+  Editor editor(ToolMode::Auto, DrawMode::BigTile);
+  editor.doc->MapWidth = editor.doc->MapHeight = 200;
+  int n = 0;
+  for (auto _ : state) {
+    const int col = 8 + (n % 40) * 4;
+    const int row = 8 + ((n / 40) % 40) * 4;
+    editor.PressCell(col, row);
+    ++n;
+  }
+  benchmark::DoNotOptimize(editor.doc->MapGrid.Data());
+}
+BENCHMARK(BM_AutoPress)->Unit(benchmark::kMillisecond);
+
+// Ctrl-drag steps side by side, the common small-tile stroke.
+void BM_SmallTileStroke(benchmark::State& state) {
+  Editor editor(ToolMode::Auto, DrawMode::SmallTile);
+  int n = 0;
+  for (auto _ : state) {
+    editor.PressCell(10 + n % 180, 10 + (n / 180) % 180);
+    ++n;
+  }
+  benchmark::DoNotOptimize(editor.doc->MapGrid.Data());
+}
+BENCHMARK(BM_SmallTileStroke)->Unit(benchmark::kMillisecond);
+
+// One Fill press covering a whole empty 999 x 999 map.
+void BM_FillWholeMap(benchmark::State& state) {
+  Editor editor(ToolMode::Fill, DrawMode::BigTile);
+  editor.doc->MapWidth = editor.doc->MapHeight = 999;
+  for (auto _ : state) {
+    state.PauseTiming();
+    editor.doc->MapGrid.Clear();
+    state.ResumeTiming();
+    editor.PressCell(500, 500);
+  }
+  benchmark::DoNotOptimize(editor.doc->MapGrid.Data());
+}
+BENCHMARK(BM_FillWholeMap)->Unit(benchmark::kMillisecond);
+
+// The attribute fill over a whole map (cut by its nesting limit).
+void BM_FillAttributeWholeMap(benchmark::State& state) {
+  Editor editor(ToolMode::FillAttribute, DrawMode::BigTile);
+  editor.doc->MapWidth = editor.doc->MapHeight = 999;
+  for (auto _ : state) editor.PressCell(0, 0);
+  benchmark::DoNotOptimize(editor.doc->MapGrid.Data());
+}
+BENCHMARK(BM_FillAttributeWholeMap)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tarnwick
