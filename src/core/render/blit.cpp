@@ -1,0 +1,69 @@
+#include "core/render/blit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace tarnwick {
+
+namespace {
+
+// Far beyond any surface, small enough that coordinate sums stay inside 64 bits.
+constexpr double MaxScaledSize = 1e12;
+
+void CopyRow(std::uint32_t* out, const std::uint32_t* in, std::int64_t count, BlitMode mode) {
+  if (mode == BlitMode::Opaque) {
+    std::memcpy(out, in, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
+    return;
+  }
+  for (std::int64_t i = 0; i < count; ++i)
+    if (in[i] != TransparentKey) out[i] = in[i];
+}
+
+}  // namespace
+
+std::int64_t ScaledSize(int size, double zoom) {
+  const double scaled = std::nearbyint(static_cast<double>(size) * zoom);
+  if (!(scaled > 0)) return 0;  // also NaN
+  return static_cast<std::int64_t>(std::min(scaled, MaxScaledSize));
+}
+
+void BlitScaled(Surface& target, const ClipRect& clip, std::int64_t x, std::int64_t y, const PixelView& source,
+                std::int64_t width, std::int64_t height, BlitMode mode) {
+  if (width <= 0 || height <= 0 || source.Width <= 0 || source.Height <= 0 || !source.Pixels) return;
+  const std::int64_t left = std::max<std::int64_t>({x, clip.Left, 0});
+  const std::int64_t top = std::max<std::int64_t>({y, clip.Top, 0});
+  const std::int64_t right = std::min<std::int64_t>({x + width, clip.Right, target.Width()});
+  const std::int64_t bottom = std::min<std::int64_t>({y + height, clip.Bottom, target.Height()});
+  if (left >= right || top >= bottom) return;
+  const std::int64_t count = right - left;
+
+  const bool sameWidth = width == source.Width;
+  thread_local std::vector<std::uint32_t> scaledRow;
+  thread_local std::vector<std::int32_t> columns;
+  if (!sameWidth) {
+    columns.resize(static_cast<std::size_t>(count));
+    for (std::int64_t d = left; d < right; ++d)
+      columns[static_cast<std::size_t>(d - left)] = static_cast<std::int32_t>((d - x) * source.Width / width);
+    scaledRow.resize(static_cast<std::size_t>(count));
+  }
+
+  std::int64_t lastSourceRow = -1;
+  for (std::int64_t d = top; d < bottom; ++d) {
+    const std::int64_t sourceRow = (d - y) * source.Height / height;
+    const std::uint32_t* in = source.Pixels + sourceRow * source.Width;
+    std::uint32_t* out = target.Row(static_cast<int>(d)) + left;
+    if (sameWidth) {
+      CopyRow(out, in + (left - x), count, mode);
+      continue;
+    }
+    if (sourceRow != lastSourceRow) {
+      for (std::int64_t i = 0; i < count; ++i) scaledRow[static_cast<std::size_t>(i)] = in[columns[static_cast<std::size_t>(i)]];
+      lastSourceRow = sourceRow;
+    }
+    CopyRow(out, scaledRow.data(), count, mode);
+  }
+}
+
+}  // namespace tarnwick

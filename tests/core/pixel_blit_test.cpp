@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "core/imagelib/image_libraries.h"
+#include "core/render/blit.h"
+#include "core/render/scaled_image_cache.h"
+#include "core/render/surface_canvas.h"
+#include "support/library_fixture.h"
+
+namespace tarnwick {
+namespace {
+
+using testing::FixtureColour;
+using testing::TempDir;
+using testing::WriteFixtureLibrary;
+
+constexpr std::uint32_t Background = 0xFF123456u;
+
+TEST(BlitTest, KeyedBlitLeavesBlackOutAndClipsToTheRectangle) {
+  const std::uint32_t red = 0xFFFF0000u;
+  const std::vector<std::uint32_t> pixels = {red, ColourBlack, red, red, red, ColourBlack};
+  Surface surface(5, 4, Background);
+  BlitScaled(surface, {1, 0, 3, 4}, 0, 1, {3, 2, pixels.data()}, 3, 2, BlitMode::Keyed);
+  EXPECT_EQ(surface.Pixel(0, 1), Background);  // outside the clip
+  EXPECT_EQ(surface.Pixel(1, 1), Background);  // black source pixel
+  EXPECT_EQ(surface.Pixel(2, 1), red);
+  EXPECT_EQ(surface.Pixel(3, 1), Background);  // outside the clip
+  EXPECT_EQ(surface.Pixel(1, 2), red);
+  EXPECT_EQ(surface.Pixel(2, 2), Background);
+  EXPECT_EQ(surface.Pixel(2, 0), Background);
+}
+
+TEST(BlitTest, ScaledSizeGuardsAgainstBadZooms) {
+  EXPECT_EQ(ScaledSize(97, 0.5), 48);
+  EXPECT_EQ(ScaledSize(99, 0.5), 50);
+  EXPECT_EQ(ScaledSize(96, -1.0), 0);
+  EXPECT_EQ(ScaledSize(96, std::numeric_limits<double>::quiet_NaN()), 0);
+  EXPECT_EQ(ScaledSize(96, std::numeric_limits<double>::infinity()), 1'000'000'000'000);
+}
+
+// The cached drawing must put exactly the pixels a direct library drawing puts.
+class CanvasTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Odd sizes, so that every zoom drops and repeats different rows and columns.
+    WriteFixtureLibrary(dir / "Objects.qbl", {testing::PatternImage(37, 53), testing::PatternImage(96, 64),
+                                              LibraryImage{3, 2, {0, 7, 1, 2, 0, 3}}});
+    libraries.OpenAll(dir.Path());
+  }
+
+  TempDir dir;
+  ImageLibraries libraries;
+  const int lib = ObjectLibraryId(0);
+};
+
+TEST_F(CanvasTest, CachedDrawingEqualsDirectDrawing) {
+  const double zooms[] = {0.125, 0.2, 0.4, 0.5, 0.75, 1.0, 1.5, 2.3};
+  struct Place {
+    int x;
+    int y;
+  };
+  const Place places[] = {{0, 0}, {-7, 13}, {30, -20}, {55, 70}};
+  ScaledImageCache cache;
+  for (double zoom : zooms) {
+    for (int image = 0; image < 3; ++image) {
+      for (const Place& at : places) {
+        for (int mode = 0; mode < 3; ++mode) {  // opaque, keyed top, keyed bottom
+          Surface direct(64, 80, Background);
+          Surface cached(64, 80, Background);
+          // The canvas sees paint-area coordinates; its surface starts at (100, 200).
+          SurfaceCanvas canvas(cached, libraries, cache, 100, 200);
+          if (mode == 0) {
+            libraries.Library(lib).DrawScaled(direct, at.x, at.y, image, zoom);
+            canvas.DrawScaled(lib, at.x + 100, at.y + 200, image, zoom);
+          } else {
+            libraries.Library(lib).DrawScaledTransparent(direct, at.x, at.y, image, zoom, mode == 1 ? 1 : 0);
+            canvas.DrawScaledTransparent(lib, at.x + 100, at.y + 200, image, zoom, mode == 1);
+          }
+          ASSERT_EQ(direct.Pixel(0, 0), cached.Pixel(0, 0));
+          const bool same = std::equal(direct.Data(), direct.Data() + 64 * 80, cached.Data());
+          ASSERT_TRUE(same) << "zoom " << zoom << " image " << image << " at " << at.x << "," << at.y << " mode " << mode;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(CanvasTest, SteadyZoomDecodesEachImageOnce) {
+  ScaledImageCache cache;
+  Surface surface(200, 200, Background);
+  SurfaceCanvas canvas(surface, libraries, cache);
+  for (int repaint = 0; repaint < 3; ++repaint) {
+    for (int image = 0; image < 3; ++image) canvas.DrawScaledTransparent(lib, 10, 100, image, 0.4, false);
+    canvas.DrawScaled(lib, 0, 0, 99, 0.4);  // missing images are remembered too
+    EXPECT_EQ(cache.Decodes(), 3u) << "repaint " << repaint;
+  }
+  EXPECT_EQ(cache.EntryCount(), 4u);
+  canvas.DrawScaled(lib, 0, 0, 0, 0.5);  // a new zoom decodes again
+  EXPECT_EQ(cache.Decodes(), 4u);
+}
+
+TEST_F(CanvasTest, BudgetEvictsTheLeastRecentlyUsed) {
+  // 96 x 64 at zoom 1 is 24576 bytes of pixels; the budget holds it and one small image.
+  ScaledImageCache cache(26000);
+  cache.Get(libraries, lib, 1, 1.0);
+  cache.Get(libraries, lib, 2, 1.0);
+  cache.Get(libraries, lib, 1, 1.0);
+  EXPECT_EQ(cache.Decodes(), 2u);
+  cache.Get(libraries, lib, 0, 1.0);  // 37 x 53: something must go
+  EXPECT_LE(cache.BytesHeld(), 26000u);
+  cache.Get(libraries, lib, 0, 1.0);
+  EXPECT_EQ(cache.Decodes(), 3u);
+
+  // A picture larger than the whole budget is still drawn, only not kept.
+  ScaledImageCache tiny(100);
+  const ScaledImage& big = tiny.Get(libraries, lib, 1, 1.0);
+  EXPECT_EQ(big.Width, 96);
+  EXPECT_EQ(tiny.BytesHeld(), 0u);
+}
+
+TEST_F(CanvasTest, CanvasLeavesTheLibraryCacheEmpty) {
+  ScaledImageCache cache;
+  Surface surface(10, 10, Background);
+  SurfaceCanvas canvas(surface, libraries, cache);
+  canvas.DrawScaled(lib, 0, 0, 0, 0.01);  // rounds to nothing
+  canvas.DrawScaled(lib, 0, 0, 1, 1.0);
+  EXPECT_EQ(surface.Pixel(0, 0), FixtureColour(8));
+  // Rewritten in place, the file shows through any image the library decodes afresh.
+  const LibraryFiles blue =
+      BuildLibraryFiles(testing::FixturePalette(),
+                        {testing::SolidImage(37, 53, testing::FixBlue), testing::SolidImage(96, 64, testing::FixBlue)},
+                        LibraryHeaderForm::Long60);
+  testing::WriteBytes(dir / "Objects.qbl", blue.Library);
+  for (int image = 0; image < 2; ++image)
+    EXPECT_EQ(libraries.Library(lib).ImageBitmap(image)->Pixels.front(), FixtureColour(testing::FixBlue)) << image;
+}
+
+TEST_F(CanvasTest, ClipAndLines) {
+  ScaledImageCache cache;
+  Surface surface(10, 6, Background);
+  SurfaceCanvas canvas(surface, libraries, cache, 5, 5);
+  canvas.SetClip({2, 0, 8, 6});
+  canvas.DrawLine(5, 7, 20, 7);  // surface row 2, columns 0..15, clipped to 2..7
+  EXPECT_EQ(surface.Pixel(1, 2), Background);
+  EXPECT_EQ(surface.Pixel(2, 2), ColourBlack);
+  EXPECT_EQ(surface.Pixel(7, 2), ColourBlack);
+  EXPECT_EQ(surface.Pixel(8, 2), Background);
+  canvas.ResetClip();
+  canvas.DrawLine(14, 5, 14, 10);  // both ends included
+  EXPECT_EQ(surface.Pixel(9, 0), ColourBlack);
+  EXPECT_EQ(surface.Pixel(9, 5), ColourBlack);
+  canvas.DrawLine(5, 5, 8, 8);  // a diagonal
+  EXPECT_EQ(surface.Pixel(3, 3), ColourBlack);
+  EXPECT_EQ(surface.Pixel(3, 2), ColourBlack);  // from the first line
+  EXPECT_EQ(surface.Pixel(2, 3), Background);
+  canvas.DrawLine(-2'000'000'000, -5, 2'000'000'000, -5);  // wholly outside: nothing
+  canvas.DrawText(0, 0, "no font in core");
+}
+
+}  // namespace
+}  // namespace tarnwick

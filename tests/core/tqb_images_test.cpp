@@ -1,0 +1,418 @@
+#include "core/imagelib/tqb_images.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+
+#include "core/imagelib/image_libraries.h"
+#include "core/render/surface.h"
+#include "support/library_fixture.h"
+
+namespace tarnwick {
+namespace {
+
+using testing::FixtureColour;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+using testing::WriteFixtureLibrary;
+
+constexpr std::uint32_t Background = 0xFF123456u;
+
+struct FakeClock {
+  std::uint32_t now = 1000;
+  TickClock Clock() {
+    return [this] { return now; };
+  }
+};
+
+std::vector<std::uint32_t> ExpectedPixels(const LibraryImage& image) {
+  std::vector<std::uint32_t> pixels;
+  for (std::uint8_t index : image.Pixels) pixels.push_back(FixtureColour(index));
+  return pixels;
+}
+
+class HeaderFormTest : public ::testing::TestWithParam<LibraryHeaderForm> {};
+
+TEST_P(HeaderFormTest, DecodesEveryImageThroughThePalette) {
+  TempDir dir;
+  // Widths 5 and 7 are not multiples of 4: rows must still come out straight.
+  const std::vector<LibraryImage> images = {testing::PatternImage(5, 3), testing::PatternImage(8, 2),
+                                            testing::PatternImage(7, 4)};
+  WriteFixtureLibrary(dir / "Tiles.qbl", images, GetParam());
+
+  TQbImages library("QBLTiles");
+  library.FileName = (dir / "Tiles.qbl").string();
+  library.OpenLibrary();
+  ASSERT_EQ(library.ImageCount(), 3);
+  for (int n = 0; n < 3; ++n) {
+    const DecodedImage* decoded = library.ImageBitmap(n);
+    ASSERT_NE(decoded, nullptr) << n;
+    EXPECT_EQ(decoded->Width, images[n].Width);
+    EXPECT_EQ(decoded->Height, images[n].Height);
+    EXPECT_EQ(decoded->Pixels, ExpectedPixels(images[n])) << "image " << n;
+  }
+  EXPECT_EQ(library.ImageBitmap(3), nullptr);
+  EXPECT_EQ(library.ImageBitmap(-1), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, HeaderFormTest,
+                         ::testing::Values(LibraryHeaderForm::Short56, LibraryHeaderForm::Long60));
+
+TEST(TQbImagesFiles, HeaderFormIsToldByTheValueAtOffset56) {
+  // The same palette and image in both forms: the short form's palette starts where the long
+  // form keeps its non-zero marker, and its image headers are 4 bytes shorter.
+  const std::vector<LibraryImage> images = {testing::SolidImage(4, 1, testing::FixYellow)};
+  const LibraryFiles shortFiles = BuildLibraryFiles(testing::FixturePalette(), images, LibraryHeaderForm::Short56);
+  const LibraryFiles longFiles = BuildLibraryFiles(testing::FixturePalette(), images, LibraryHeaderForm::Long60);
+  EXPECT_EQ(shortFiles.Library.size(), 56u + 1024 + 8 + 4);
+  EXPECT_EQ(longFiles.Library.size(), 60u + 1024 + 12 + 4);
+  EXPECT_EQ(shortFiles.Index.size(), 48u + 4);
+  EXPECT_EQ(longFiles.Index.size(), 52u + 4);
+  EXPECT_THROW(BuildLibraryFiles(LibraryPalette{0xFF}, images, LibraryHeaderForm::Short56), std::invalid_argument);
+}
+
+TEST(TQbImagesFiles, IndexNameIsTheTitlePlusQbxFoundWithoutRegardToCase) {
+  struct Case {
+    const char* indexName;
+    bool found;
+  };
+  for (const Case& c : {Case{"Objects2.QBX", true}, Case{"objects2.qbx", true}, Case{"Objects2.qbl.QBX", false},
+                        Case{"Objects.QBX", false}}) {
+    TempDir dir;
+    WriteFixtureLibrary(dir / "Objects2.qbl", {testing::SolidImage(2, 2, testing::FixRed)});
+    std::filesystem::rename(dir / "Objects2.QBX", dir / c.indexName);
+    TQbImages library;
+    library.FileName = (dir / "Objects2.qbl").string();
+    library.OpenLibrary();
+    EXPECT_EQ(library.ImageCount(), 1) << c.indexName;
+    EXPECT_EQ(library.ImageBitmap(0) != nullptr, c.found) << c.indexName;
+  }
+}
+
+TEST(TQbImagesFiles, LibraryFileNameIsFoundWithoutRegardToCase) {
+  TempDir dir;
+  WriteFixtureLibrary(dir / "smtiles.qbl", {testing::SolidImage(2, 2, testing::FixRed)});
+  TQbImages library;
+  library.FileName = (dir / "SmTiles.Qbl").string();
+  library.OpenLibrary();
+  EXPECT_EQ(library.ImageCount(), 1);
+  EXPECT_NE(library.ImageBitmap(0), nullptr);
+}
+
+TEST(TQbImagesFiles, MissingFilesRaiseNothing) {
+  TempDir dir;
+  TQbImages missing;
+  missing.FileName = (dir / "Nothing.qbl").string();
+  EXPECT_NO_THROW(missing.OpenLibrary());
+  EXPECT_EQ(missing.ImageCount(), 0);
+  EXPECT_EQ(missing.ImageBitmap(0), nullptr);
+
+  // Without its index the header's count stands but no image can be found.
+  WriteFixtureLibrary(dir / "Tiles.qbl", {testing::SolidImage(2, 2, testing::FixRed)});
+  std::filesystem::remove(dir / "Tiles.QBX");
+  TQbImages noIndex;
+  noIndex.FileName = (dir / "Tiles.qbl").string();
+  noIndex.OpenLibrary();
+  EXPECT_EQ(noIndex.ImageCount(), 1);
+  EXPECT_EQ(noIndex.ImageBitmap(0), nullptr);
+}
+
+TEST(TQbImagesFiles, OpenLibraryErrors) {
+  TQbImages unnamed("QBLTiles");
+  try {
+    unnamed.OpenLibrary();
+    FAIL() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "FileName not assigned..");
+  }
+  // The other load modes need a DirectDraw object, which nothing provides; they fail before
+  // any file is looked at.
+  for (TLibType type : {TLibType::ltLoadMemory, TLibType::ltLoadMunual, TLibType::ltUseCache}) {
+    TQbImages library("QBLTiles");
+    library.FileName = "/no/such/folder/Tiles.qbl";
+    library.LibType = type;
+    try {
+      library.OpenLibrary();
+      FAIL() << "no error for mode " << static_cast<int>(type);
+    } catch (const std::runtime_error& error) {
+      EXPECT_STREQ(error.what(), "DDraw not assigned..");
+    }
+    EXPECT_EQ(library.ImageCount(), 0);
+  }
+}
+
+TEST(TQbImagesFiles, OnlyTheBitmapModeDecodesOrDraws) {
+  TempDir dir;
+  WriteFixtureLibrary(dir / "Tiles.qbl", {testing::SolidImage(2, 2, testing::FixRed)});
+  TQbImages library;
+  library.FileName = (dir / "Tiles.qbl").string();
+  library.OpenLibrary();
+  library.LibType = TLibType::ltUseCache;
+  Surface surface(4, 4, Background);
+  library.DrawScaled(surface, 0, 0, 0, 1.0);
+  library.DrawScaledTransparent(surface, 0, 0, 0, 1.0, 1);
+  EXPECT_EQ(library.ImageBitmap(0), nullptr);
+  EXPECT_EQ(surface.Pixel(0, 0), Background);
+}
+
+// --- drawing -------------------------------------------------------------------------------
+
+class DrawingTest : public ::testing::Test {
+ protected:
+  void Open(const std::vector<LibraryImage>& images) {
+    WriteFixtureLibrary(dir / "Lib.qbl", images);
+    library.FileName = (dir / "Lib.qbl").string();
+    library.OpenLibrary();
+  }
+
+  TempDir dir;
+  FakeClock clock;
+  TQbImages library{"QblObjects1", clock.Clock()};
+};
+
+TEST_F(DrawingTest, BlackIsTransparentWhateverItsIndexAndShownByTheOpaqueDraw) {
+  using namespace testing;
+  Open({LibraryImage{4, 1, {FixBlack, FixOtherBlack, FixNearBlack, FixRed}}});
+  Surface keyed(4, 1, Background);
+  library.DrawScaledTransparent(keyed, 0, 0, 0, 1.0, 1);
+  EXPECT_EQ(keyed.Pixel(0, 0), Background);
+  EXPECT_EQ(keyed.Pixel(1, 0), Background);
+  EXPECT_EQ(keyed.Pixel(2, 0), FixtureColour(FixNearBlack));
+  EXPECT_EQ(keyed.Pixel(3, 0), FixtureColour(FixRed));
+
+  Surface opaque(4, 1, Background);
+  library.DrawScaled(opaque, 0, 0, 0, 1.0);
+  EXPECT_EQ(opaque.Pixel(0, 0), ColourBlack);
+  EXPECT_EQ(opaque.Pixel(1, 0), ColourBlack);
+  EXPECT_EQ(opaque.Pixel(3, 0), FixtureColour(FixRed));
+}
+
+TEST_F(DrawingTest, ScaledSizesRoundHalfToEven) {
+  struct Case {
+    int width;
+    double zoom;
+    int expected;
+  };
+  const Case cases[] = {{96, 0.5, 48}, {97, 0.5, 48}, {99, 0.5, 50}, {101, 0.5, 50}, {12, 0.125, 2},
+                        {20, 0.125, 2}, {28, 0.125, 4}, {3, 1.0, 3},   {5, 2.0, 10}};
+  std::vector<LibraryImage> images;
+  for (const Case& c : cases) images.push_back(testing::SolidImage(c.width, 8, testing::FixRed));
+  Open(images);
+  for (std::size_t n = 0; n < std::size(cases); ++n) {
+    for (bool keyed : {false, true}) {
+      Surface surface(256, 4, Background);
+      if (keyed)
+        library.DrawScaledTransparent(surface, 0, 0, static_cast<int>(n), cases[n].zoom, 1);
+      else
+        library.DrawScaled(surface, 0, 0, static_cast<int>(n), cases[n].zoom);
+      int drawn = 0;
+      while (drawn < surface.Width() && surface.Pixel(drawn, 0) == FixtureColour(testing::FixRed)) ++drawn;
+      EXPECT_EQ(drawn, cases[n].expected) << cases[n].width << " x " << cases[n].zoom << (keyed ? " keyed" : "");
+    }
+  }
+}
+
+TEST_F(DrawingTest, NearestNeighbourDropsAndRepeatsRowsAndColumns) {
+  Open({LibraryImage{4, 2, {8, 9, 10, 11, 12, 13, 14, 15}}});
+  Surface half(2, 1, Background);
+  library.DrawScaled(half, 0, 0, 0, 0.5);
+  EXPECT_EQ(half.Pixel(0, 0), FixtureColour(8));
+  EXPECT_EQ(half.Pixel(1, 0), FixtureColour(10));
+
+  Surface doubled(8, 4, Background);
+  library.DrawScaled(doubled, 0, 0, 0, 2.0);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(doubled.Pixel(x, y), FixtureColour(static_cast<std::uint8_t>(8 + x / 2 + 4 * (y / 2)))) << x << "," << y;
+}
+
+TEST_F(DrawingTest, BottomAnchoredImageEndsAboveY) {
+  Open({testing::SolidImage(10, 80, testing::FixBlue)});
+  Surface surface(20, 120, Background);
+  library.DrawScaledTransparent(surface, 3, 100, 0, 0.5, 0);
+  EXPECT_EQ(surface.Pixel(3, 59), Background);
+  EXPECT_EQ(surface.Pixel(3, 60), FixtureColour(testing::FixBlue));
+  EXPECT_EQ(surface.Pixel(7, 99), FixtureColour(testing::FixBlue));
+  EXPECT_EQ(surface.Pixel(8, 99), Background);
+  EXPECT_EQ(surface.Pixel(3, 100), Background);
+}
+
+TEST_F(DrawingTest, DrawingsAreClippedToTheSurface) {
+  Open({testing::PatternImage(6, 6)});
+  Surface surface(4, 4, Background);
+  library.DrawScaledTransparent(surface, -2, -3, 0, 1.0, 1);
+  // Surface pixel (0, 0) shows image pixel (2, 3).
+  EXPECT_EQ(surface.Pixel(0, 0), FixtureColour(static_cast<std::uint8_t>(2 + 3 * 6 + 8)));
+  EXPECT_EQ(surface.Pixel(3, 2), FixtureColour(static_cast<std::uint8_t>(5 + 5 * 6 + 8)));
+  EXPECT_EQ(surface.Pixel(3, 3), Background);
+  library.DrawScaled(surface, 1'000'000, -1'000'000, 0, 1e9);  // nothing to see, nothing to break
+  library.DrawScaled(surface, 0, 0, 0, std::numeric_limits<double>::quiet_NaN());
+}
+
+// --- the decoded-image cache -----------------------------------------------------------------
+
+// Overwrites the library file in place with the same layout in other colours: an image decoded
+// afresh shows them, one still held does not.
+class CacheTest : public DrawingTest {
+ protected:
+  void SetUp() override { Open({testing::SolidImage(4, 2, testing::FixRed), testing::SolidImage(4, 2, testing::FixRed)}); }
+
+  void Recolour() { Recolour(dir / "Lib.qbl"); }
+  static void Recolour(const std::filesystem::path& qbl) {
+    const LibraryFiles recoloured = BuildLibraryFiles(
+        testing::FixturePalette(), {testing::SolidImage(4, 2, testing::FixBlue), testing::SolidImage(4, 2, testing::FixBlue)},
+        LibraryHeaderForm::Long60);
+    WriteBytes(qbl, recoloured.Library);
+  }
+
+  // Red: image n was still held; blue: it was decoded again.
+  std::uint32_t LookUp(int n) {
+    const DecodedImage* image = library.ImageBitmap(n);
+    return image ? image->Pixels.front() : 0;
+  }
+
+  const std::uint32_t red = FixtureColour(testing::FixRed);
+  const std::uint32_t blue = FixtureColour(testing::FixBlue);
+};
+
+TEST_F(CacheTest, LookUpTwiceWithinTheIdleLimitDecodesOnce) {
+  EXPECT_EQ(LookUp(0), red);
+  Recolour();
+  clock.now += 4999;
+  EXPECT_EQ(LookUp(0), red);
+}
+
+TEST_F(CacheTest, DecodingAnotherImageAfterTheIdleLimitSweepsTheFirst) {
+  struct Case {
+    std::uint32_t start;
+    std::uint32_t wait;
+    bool swept;
+  };
+  // The tick difference is unsigned, so the counter's wrap-around is harmless.
+  for (const Case& c : {Case{1000, 5000, false}, Case{1000, 5001, true}, Case{0xFFFFFF00u, 0x200, false},
+                        Case{0xFFFFFF00u, 5001, true}}) {
+    TempDir fresh;
+    WriteFixtureLibrary(fresh / "Lib.qbl", {testing::SolidImage(4, 2, testing::FixRed), testing::SolidImage(4, 2, testing::FixRed)});
+    TQbImages other("QblObjects1", clock.Clock());
+    other.FileName = (fresh / "Lib.qbl").string();
+    other.OpenLibrary();
+    const auto lookUp = [&](int n) { return other.ImageBitmap(n)->Pixels.front(); };
+    clock.now = c.start;
+    EXPECT_EQ(lookUp(0), red);
+    Recolour(fresh / "Lib.qbl");
+    clock.now = c.start + c.wait;
+    lookUp(1);
+    EXPECT_EQ(lookUp(0), c.swept ? blue : red) << c.start << " + " << c.wait;
+  }
+}
+
+TEST_F(CacheTest, DrawingReleasesTheDecodedImage) {
+  Surface surface(8, 8, Background);
+  LookUp(0);
+  library.DrawScaled(surface, 0, 0, 0, 1.0);
+  LookUp(1);
+  library.DrawScaledTransparent(surface, 0, 0, 1, 1.0, 1);
+  Recolour();
+  EXPECT_EQ(LookUp(0), blue);
+  EXPECT_EQ(LookUp(1), blue);
+}
+
+TEST_F(CacheTest, ZoomRoundingToZeroKeepsTheOpaqueImageButReleasesTheTransparentOne) {
+  Surface surface(8, 8, Background);
+  library.DrawScaled(surface, 0, 0, 0, 0.1);  // 4 x 0.1 and 2 x 0.1 round to 0
+  library.DrawScaledTransparent(surface, 0, 0, 1, 0.1, 1);
+  EXPECT_EQ(surface.Pixel(0, 0), Background);
+  Recolour();
+  EXPECT_EQ(LookUp(0), red);
+  EXPECT_EQ(LookUp(1), blue);
+}
+
+// --- damaged libraries -----------------------------------------------------------------------
+
+void PutInt32At(std::string& bytes, std::size_t offset, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+TEST(TQbImagesDamaged, BadCountsAndPositionsYieldNothingAndNeverCrash) {
+  // Long form: images at 1084 (4 x 2) and 1104 (2 x 2); index entries at 52 and 56.
+  const std::vector<LibraryImage> images = {testing::SolidImage(4, 2, testing::FixRed),
+                                            testing::SolidImage(2, 2, testing::FixGreen)};
+  const LibraryFiles good = BuildLibraryFiles(testing::FixturePalette(), images, LibraryHeaderForm::Long60);
+  struct Case {
+    const char* what;
+    std::function<void(LibraryFiles&)> damage;
+    std::int32_t count;
+    bool first;
+    bool second;
+  };
+  const Case cases[] = {
+      {"intact", [](LibraryFiles&) {}, 2, true, true},
+      {"negative image count", [](LibraryFiles& f) { PutInt32At(f.Library, 44, 0xFFFFFFF0u); }, 0, false, false},
+      {"absurd image count", [](LibraryFiles& f) { PutInt32At(f.Library, 44, 0x7FFFFFFFu); }, -1, true, true},
+      {"negative entry count", [](LibraryFiles& f) { PutInt32At(f.Index, 44, 0x80000000u); }, 2, false, false},
+      {"absurd entry count", [](LibraryFiles& f) { PutInt32At(f.Index, 44, 0x7FFFFFFFu); }, 2, true, true},
+      {"fewer entries than images", [](LibraryFiles& f) { PutInt32At(f.Index, 44, 1); }, 2, true, false},
+      {"position past the end", [](LibraryFiles& f) { PutInt32At(f.Index, 52, 0xFFFFFFF0u); }, 2, false, true},
+      {"header runs past the end", [](LibraryFiles& f) { PutInt32At(f.Index, 56, static_cast<std::uint32_t>(f.Library.size() - 4)); }, 2, true, false},
+      {"pixel block past the end", [](LibraryFiles& f) { f.Library.resize(f.Library.size() - 1); }, 2, true, false},
+      {"huge size", [](LibraryFiles& f) { PutInt32At(f.Library, 1084, 0x7FFF7FFFu); }, 2, false, true},
+      {"negative size", [](LibraryFiles& f) { PutInt32At(f.Library, 1104, 0x0002FFFEu); }, 2, true, true},
+      {"truncated index", [](LibraryFiles& f) { f.Index.resize(54); }, 2, false, false},
+      {"file shorter than its header", [](LibraryFiles& f) { f.Library.resize(30); }, 0, false, false},
+      {"file shorter than its palette", [](LibraryFiles& f) { f.Library.resize(600); }, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    LibraryFiles files = good;
+    c.damage(files);
+    WriteBytes(dir / "Lib.qbl", files.Library);
+    WriteBytes(dir / "Lib.QBX", files.Index);
+    TQbImages library;
+    library.FileName = (dir / "Lib.qbl").string();
+    ASSERT_NO_THROW(library.OpenLibrary()) << c.what;
+    if (c.count >= 0)
+      EXPECT_EQ(library.ImageCount(), c.count) << c.what;
+    else
+      EXPECT_LE(library.ImageCount(), static_cast<std::int64_t>(files.Library.size())) << c.what;
+    const DecodedImage* first = library.ImageBitmap(0);
+    EXPECT_EQ(first != nullptr && first->Width == 4, c.first) << c.what;
+    const DecodedImage* second = library.ImageBitmap(1);
+    EXPECT_EQ(second != nullptr, c.second) << c.what;
+    for (std::int32_t n = 0; n < std::min(library.ImageCount(), 50); ++n) library.ImageBitmap(n);
+    Surface surface(8, 8, Background);
+    library.DrawScaled(surface, 0, 0, 0, 1.0);
+    library.DrawScaledTransparent(surface, 0, 8, 1, 1.0, 0);
+  }
+}
+
+// --- the twenty libraries --------------------------------------------------------------------
+
+TEST(ImageLibrariesTest, NamesAndOpeningInOrder) {
+  EXPECT_STREQ(ImageLibraries::FileNameOf(LibraryTiles), "Tiles.qbl");
+  EXPECT_STREQ(ImageLibraries::ComponentNameOf(LibraryTiles), "QBLTiles");
+  EXPECT_STREQ(ImageLibraries::FileNameOf(LibrarySmTiles), "SmTiles.Qbl");
+  EXPECT_STREQ(ImageLibraries::ComponentNameOf(LibrarySmTiles), "QblSmTiles");
+  EXPECT_STREQ(ImageLibraries::FileNameOf(ObjectLibraryId(0)), "Objects.qbl");
+  EXPECT_STREQ(ImageLibraries::ComponentNameOf(ObjectLibraryId(0)), "QblObjects1");
+  EXPECT_STREQ(ImageLibraries::FileNameOf(ObjectLibraryId(1)), "Objects2.qbl");
+  EXPECT_STREQ(ImageLibraries::FileNameOf(ObjectLibraryId(17)), "Objects18.qbl");
+  EXPECT_STREQ(ImageLibraries::ComponentNameOf(ObjectLibraryId(17)), "QblObjects18");
+
+  TempDir dir;
+  WriteFixtureLibrary(dir / "Tiles.qbl", {testing::SolidImage(2, 2, testing::FixRed)});
+  WriteFixtureLibrary(dir / "Objects2.qbl", {testing::SolidImage(2, 2, testing::FixRed), testing::SolidImage(1, 1, 5)},
+                      LibraryHeaderForm::Short56);
+  ImageLibraries libraries;
+  libraries.OpenAll(dir.Path());
+  EXPECT_EQ(libraries.Tiles().ImageCount(), 1);
+  EXPECT_EQ(libraries.SmTiles().ImageCount(), 0);
+  EXPECT_EQ(libraries.Objects(1).ImageCount(), 2);
+  EXPECT_EQ(libraries.Objects(1).Name, "QblObjects2");
+  EXPECT_EQ(libraries.Objects(17).ImageCount(), 0);
+}
+
+}  // namespace
+}  // namespace tarnwick

@@ -1,0 +1,63 @@
+#pragma once
+
+// Small image libraries made in code for the tests: a palette, a few 8-bit images, both
+// header forms, written with the project's own library writer.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/imagelib/library_writer.h"
+#include "support/temp_dir.h"
+
+namespace tarnwick::testing {
+
+// Colours of the fixture palette, as 0x00RRGGBB. Index 0 and index 7 are both pure black, so a
+// test can tell the colour key from the palette index.
+inline constexpr std::uint8_t FixBlack = 0;
+inline constexpr std::uint8_t FixRed = 1;
+inline constexpr std::uint8_t FixGreen = 2;
+inline constexpr std::uint8_t FixBlue = 3;
+inline constexpr std::uint8_t FixYellow = 4;
+inline constexpr std::uint8_t FixGrey = 5;
+inline constexpr std::uint8_t FixNearBlack = 6;  // (0, 0, 1): not transparent
+inline constexpr std::uint8_t FixOtherBlack = 7;
+
+inline LibraryPalette FixturePalette() {
+  LibraryPalette palette{};
+  palette[FixRed] = 0xFF0000;
+  palette[FixGreen] = 0x00FF00;
+  palette[FixBlue] = 0x0000FF;
+  palette[FixYellow] = 0xFFFF00;
+  palette[FixGrey] = 0x808080;
+  palette[FixNearBlack] = 0x000001;
+  palette[FixOtherBlack] = 0x000000;
+  for (int k = 8; k < 256; ++k) palette[static_cast<std::size_t>(k)] = static_cast<std::uint32_t>(k * 0x010101);
+  return palette;
+}
+
+// The pixel a fixture palette index decodes to.
+inline std::uint32_t FixtureColour(std::uint8_t index) { return 0xFF000000u | FixturePalette()[index]; }
+
+// An image of one colour.
+inline LibraryImage SolidImage(int width, int height, std::uint8_t index) {
+  return {width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height, index)};
+}
+
+// An image whose pixel (x, y) is index (x + y * width) % 200 + 8: every position is told apart.
+inline LibraryImage PatternImage(int width, int height) {
+  LibraryImage image{width, height, {}};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) image.Pixels.push_back(static_cast<std::uint8_t>((x + y * width) % 200 + 8));
+  return image;
+}
+
+inline void WriteFixtureLibrary(const std::filesystem::path& qbl, const std::vector<LibraryImage>& images,
+                                LibraryHeaderForm form = LibraryHeaderForm::Long60) {
+  std::string reason;
+  ASSERT_TRUE(WriteLibrary(qbl, FixturePalette(), images, form, &reason)) << reason;
+}
+
+}  // namespace tarnwick::testing
