@@ -1,0 +1,52 @@
+#include "ui/app/map_size_dialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/document/bulk_commands.h"
+
+namespace tarnwick {
+
+TFrmMapSize::TFrmMapSize(QWidget* parent) : QDialog(parent) {
+  setWindowTitle("Map Size (999x999)");
+  setFixedSize(219, 129);
+  setModal(true);
+
+  Label1 = new QLabel("Width:", this);
+  Label1->setGeometry(16, 18, 60, 16);
+  EdWidth = new QLineEdit(this);
+  EdWidth->setObjectName("EdWidth");
+  EdWidth->setGeometry(80, 14, 121, 23);
+  Label2 = new QLabel("Height:", this);
+  Label2->setGeometry(16, 50, 60, 16);
+  EdHeight = new QLineEdit(this);
+  EdHeight->setObjectName("EdHeight");
+  EdHeight->setGeometry(80, 46, 121, 23);
+
+  BitBtn1 = new QPushButton("Go/Save/Done", this);
+  BitBtn1->setGeometry(16, 86, 100, 28);
+  BitBtn1->setDefault(true);
+  BitBtn2 = new QPushButton(tr("Cancel"), this);
+  BitBtn2->setGeometry(124, 86, 77, 28);
+  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TFrmMapSize::Run() {
+  width_ = 20;
+  height_ = 20;
+  EdWidth->setText("20");
+  EdHeight->setText("20");
+  if (exec() != QDialog::Accepted) return false;
+  width_ = MapSizeFromText(EdWidth->text().toStdString());
+  height_ = MapSizeFromText(EdHeight->text().toStdString());
+  return true;
+}
+
+void TFrmMapSize::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  EdWidth->setFocus();
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,55 @@
+#include "ui/app/prompter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace tarnwick {
+
+namespace {
+
+QString Title() { return QApplication::applicationName(); }
+
+}  // namespace
+
+PromptAnswer QtPrompter::AskYesNoCancel(const QString& text) {
+  QMessageBox box(QMessageBox::Warning, Title(), text,
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return PromptAnswer::Yes;
+    case QMessageBox::No:
+      return PromptAnswer::No;
+    default:
+      return PromptAnswer::Cancel;
+  }
+}
+
+void QtPrompter::Notice(const QString& text) { QMessageBox::information(parent_, Title(), text); }
+
+void QtPrompter::Warning(const QString& text) { QMessageBox::warning(parent_, Title(), text); }
+
+QStringList QtPrompter::ChooseOpenFiles() {
+  QFileDialog dialog(parent_, QString(), QDir::currentPath());
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setDefaultSuffix("map");
+  dialog.setOption(QFileDialog::ReadOnly, false);
+  dialog.setSizeGripEnabled(true);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
+}
+
+QString QtPrompter::ChooseSaveFile() {
+  QFileDialog dialog(parent_, QString(), QDir::currentPath());
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix("map");
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace tarnwick {
+
+enum class PromptAnswer { Yes, No, Cancel };
+
+// Every message box and file dialog of the editor goes through this seam, so tests can answer
+// without a blocking dialog.
+class Prompter {
+ public:
+  virtual ~Prompter() = default;
+
+  // A warning box with Yes, No and Cancel; closing it without a choice answers Cancel.
+  virtual PromptAnswer AskYesNoCancel(const QString& text) = 0;
+  // A plain information box with OK.
+  virtual void Notice(const QString& text) = 0;
+  // A warning box with OK.
+  virtual void Warning(const QString& text) = 0;
+  // The chosen map files, in the dialog's order; empty when cancelled.
+  virtual QStringList ChooseOpenFiles() = 0;
+  // The chosen path (default suffix "map"); empty when cancelled.
+  virtual QString ChooseSaveFile() = 0;
+};
+
+// The real dialogs: QMessageBox and QFileDialog, parented to a window.
+class QtPrompter : public Prompter {
+ public:
+  explicit QtPrompter(QWidget* parent = nullptr) : parent_(parent) {}
+  void SetParent(QWidget* parent) { parent_ = parent; }
+
+  PromptAnswer AskYesNoCancel(const QString& text) override;
+  void Notice(const QString& text) override;
+  void Warning(const QString& text) override;
+  QStringList ChooseOpenFiles() override;
+  QString ChooseSaveFile() override;
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace tarnwick

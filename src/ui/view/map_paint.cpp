@@ -1,0 +1,203 @@
+#include "ui/view/map_paint.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+
+#include "core/document/map_document.h"
+#include "core/imagelib/image_libraries.h"
+#include "core/render/cursor_preview.h"
+#include "core/render/surface_canvas.h"
+#include "core/render/view_state.h"
+
+namespace tarnwick {
+
+namespace {
+
+QColor ButtonFace() { return QApplication::palette().color(QPalette::Button); }
+
+QFont MapFont() {
+  QFont font("Segoe UI");
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSize(8);
+  return font;
+}
+
+std::uint32_t ToPixel(const QColor& colour) { return 0xFF000000u | (colour.rgb() & 0x00FFFFFFu); }
+
+}  // namespace
+
+// The core canvas for pixels and lines, with text written by Qt: black on the button face,
+// opaque, top-left at the point (as the map's door labels and "*" marks expect).
+class MapPaint::TextCanvas : public SurfaceCanvas {
+ public:
+  TextCanvas(Surface& surface, ImageLibraries& libs, ScaledImageCache& cache, QPoint origin, QImage& image)
+      : SurfaceCanvas(surface, libs, cache, origin.x(), origin.y()), origin_(origin), image_(image) {}
+
+  void DrawText(int x, int y, const std::string& text) override {
+    QPainter painter(&image_);
+    painter.setFont(MapFont());
+    const QString qtext = QString::fromStdString(text);
+    const QFontMetrics metrics(painter.font());
+    const QRect box(x - origin_.x(), y - origin_.y(), metrics.horizontalAdvance(qtext), metrics.height());
+    painter.fillRect(box, ButtonFace());
+    painter.setPen(Qt::black);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, qtext);
+  }
+
+ private:
+  QPoint origin_;
+  QImage& image_;
+};
+
+MapPaint::MapPaint(const MapDocument& doc, ViewState& view, ImageLibraries& libs, QWidget* parent)
+    : QWidget(parent), doc_(doc), view_(view), libs_(libs) {
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFont(MapFont());
+}
+
+MapPaint::~MapPaint() = default;
+
+QRect MapPaint::VisibleRect() const {
+  // Inside a scroll area the parent is the viewport and our position is minus the scroll.
+  const QWidget* viewport = parentWidget();
+  const QRect paintArea(QPoint(0, 0), size());
+  if (viewport == nullptr) return paintArea;
+  return QRect(-pos(), viewport->size()).intersected(paintArea);
+}
+
+ViewportGeometry MapPaint::Geometry() const {
+  const QSize window = windowSize_ ? windowSize_() : size();
+  ViewportGeometry geometry;
+  geometry.ScrollX = -pos().x() > 0 ? -pos().x() : 0;
+  geometry.ScrollY = -pos().y() > 0 ? -pos().y() : 0;
+  geometry.WindowWidth = window.width();
+  geometry.WindowHeight = window.height();
+  geometry.PaintWidth = width();
+  geometry.PaintHeight = height();
+  return geometry;
+}
+
+bool MapPaint::BackingMatches(const QRect& visible) const {
+  return !fullPending_ && origin_ == visible.topLeft() && surface_.Width() == visible.width() &&
+         surface_.Height() == visible.height();
+}
+
+void MapPaint::RenderFull(const QRect& visible) {
+  const QColor background = parentWidget() != nullptr ? parentWidget()->palette().color(QPalette::Window)
+                                                      : palette().color(QPalette::Window);
+  surface_.Resize(visible.width(), visible.height(), ToPixel(background));
+  surface_.Fill(ToPixel(background));
+  origin_ = visible.topLeft();
+  // Wrapped, not copied: the image shows the surface's own pixels.
+  image_ = QImage(reinterpret_cast<uchar*>(surface_.Data()), surface_.Width(), surface_.Height(),
+                  static_cast<qsizetype>(surface_.Width()) * 4, QImage::Format_RGB32);
+  fullPending_ = false;
+  ++fullRepaints_;
+  if (surface_.Width() == 0 || surface_.Height() == 0) {
+    view_.PreviewShown = false;
+    return;
+  }
+  TextCanvas canvas(surface_, libs_, cache_, origin_, image_);
+  MapPaintPaint(doc_, view_, Geometry(), canvas);
+}
+
+void MapPaint::RepaintMap() {
+  fullPending_ = true;
+  update();
+}
+
+void MapPaint::RedrawCells(int col, int row, int colSpan, int rowSpan) {
+  const QRect visible = VisibleRect();
+  if (!BackingMatches(visible) || image_.isNull()) {
+    RepaintMap();
+    return;
+  }
+  TextCanvas canvas(surface_, libs_, cache_, origin_, image_);
+  tarnwick::RedrawCells(doc_, view_, Geometry(), canvas, col, row, colSpan, rowSpan);
+  update(visible);
+}
+
+void MapPaint::DrawCellObject(int col, int row) {
+  const QRect visible = VisibleRect();
+  if (!BackingMatches(visible) || image_.isNull()) {
+    RepaintMap();
+    return;
+  }
+  TextCanvas canvas(surface_, libs_, cache_, origin_, image_);
+  tarnwick::DrawCellObject(doc_, view_, Geometry(), canvas, col, row);
+  update(visible);
+}
+
+void MapPaint::PreviewChanged() { update(VisibleRect()); }
+
+void MapPaint::paintEvent(QPaintEvent* event) {
+  const QRect visible = VisibleRect();
+  QPainter painter(this);
+  if (!BackingMatches(visible)) {
+    RenderFull(visible);
+    // The event may cover only a strip; the whole view changed.
+    if (!event->rect().contains(visible)) update(visible);
+  }
+  if (!image_.isNull()) painter.drawImage(origin_, image_);
+  DrawPreview(painter);
+}
+
+void MapPaint::DrawPreview(QPainter& painter) const {
+  if (!view_.PreviewShown) return;
+  const bool eraser = preview_.eraserActive ? preview_.eraserActive() : false;
+  const bool objectSets = preview_.objectSetMode ? preview_.objectSetMode() : false;
+  QPen pen(Qt::white, 1, Qt::DotLine);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  // Inverting, as a focus rectangle does, keeps the frame visible on any tile.
+  painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  for (const PreviewRect& rect :
+       CursorPreviewRects(view_, view_.PreviewCol, view_.PreviewRow, eraser, objectSets)) {
+    if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) continue;
+    painter.drawRect(QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1)));
+  }
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+ShiftState MapPaint::ShiftStateOf(const QMouseEvent& event) {
+  ShiftState shift;
+  const Qt::KeyboardModifiers keys = event.modifiers();
+  shift.Shift = keys.testFlag(Qt::ShiftModifier);
+  shift.Alt = keys.testFlag(Qt::AltModifier);
+  shift.Ctrl = keys.testFlag(Qt::ControlModifier);
+  const Qt::MouseButtons buttons = event.buttons();
+  shift.Left = buttons.testFlag(Qt::LeftButton);
+  shift.Right = buttons.testFlag(Qt::RightButton);
+  shift.Middle = buttons.testFlag(Qt::MiddleButton);
+  return shift;
+}
+
+void MapPaint::mousePressEvent(QMouseEvent* event) {
+  MouseButton button = MouseButton::None;
+  switch (event->button()) {
+    case Qt::LeftButton:
+      button = MouseButton::Left;
+      break;
+    case Qt::RightButton:
+      button = MouseButton::Right;
+      break;
+    case Qt::MiddleButton:
+      button = MouseButton::Middle;
+      break;
+    default:
+      return;
+  }
+  const QPoint at = event->position().toPoint();
+  emit MousePressed(button, ShiftStateOf(*event), at.x(), at.y());
+}
+
+void MapPaint::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  emit MouseMoved(ShiftStateOf(*event), at.x(), at.y());
+}
+
+}  // namespace tarnwick

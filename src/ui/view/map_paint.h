@@ -1,0 +1,86 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QImage>
+#include <QWidget>
+
+#include "core/render/map_renderer.h"
+#include "core/render/scaled_image_cache.h"
+#include "core/render/surface.h"
+#include "core/tools/tool_state.h"
+
+namespace tarnwick {
+
+class ImageLibraries;
+class MapDocument;
+struct ViewState;
+
+// The paint area: as large as the whole map at the current zoom, inside the main window's
+// scroll box. It keeps a backing image the size of the scroll box's viewport: a full repaint
+// re-renders it, the partial redraws draw into it (so they stay until the next full repaint)
+// and paintEvent shows it with the cursor preview on top.
+class MapPaint : public QWidget {
+  Q_OBJECT
+
+ public:
+  struct PreviewSource {
+    // Whether the Eraser is active and object sets are being drawn: they decide the shape.
+    std::function<bool()> eraserActive;
+    std::function<bool()> objectSetMode;
+  };
+
+  MapPaint(const MapDocument& doc, ViewState& view, ImageLibraries& libs, QWidget* parent = nullptr);
+  ~MapPaint() override;
+
+  // The main window's outer size, which decides how many cells are drawn.
+  void SetWindowSize(std::function<QSize()> windowSize) { windowSize_ = std::move(windowSize); }
+  void SetPreviewSource(PreviewSource source) { preview_ = std::move(source); }
+
+  // Asks for a full re-render at the next paint.
+  void RepaintMap();
+  void RedrawCells(int col, int row, int colSpan, int rowSpan);
+  void DrawCellObject(int col, int row);
+  // The preview state changed: show the overlay as it now is.
+  void PreviewChanged();
+
+  // The backing image and where it lies on the paint area (for tests and grabs).
+  const QImage& BackingImage() const { return image_; }
+  QPoint BackingOrigin() const { return origin_; }
+  int FullRepaintCount() const { return fullRepaints_; }
+
+ signals:
+  void MousePressed(MouseButton button, const ShiftState& shift, int x, int y);
+  void MouseMoved(const ShiftState& shift, int x, int y);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  class TextCanvas;
+
+  // The part of the paint area the scroll box shows.
+  QRect VisibleRect() const;
+  ViewportGeometry Geometry() const;
+  bool BackingMatches(const QRect& visible) const;
+  void RenderFull(const QRect& visible);
+  void DrawPreview(QPainter& painter) const;
+  static ShiftState ShiftStateOf(const QMouseEvent& event);
+
+  const MapDocument& doc_;
+  ViewState& view_;
+  ImageLibraries& libs_;
+  std::function<QSize()> windowSize_;
+  PreviewSource preview_;
+  ScaledImageCache cache_;
+  Surface surface_;
+  QImage image_;
+  QPoint origin_;
+  bool fullPending_ = true;
+  int fullRepaints_ = 0;
+};
+
+}  // namespace tarnwick
