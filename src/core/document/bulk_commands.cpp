@@ -1,0 +1,142 @@
+#include "core/document/bulk_commands.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "core/document/map_document.h"
+#include "core/util/text_helpers.h"
+
+namespace tarnwick {
+
+namespace {
+
+// Map Scroll works on columns and rows 0..999; 999 itself is never a source.
+constexpr std::int64_t ScrollAreaSize = MapDocument::MaxMapSize + 1;
+constexpr std::int64_t LastScrollSource = MapDocument::MaxMapSize - 1;
+
+// Cell Move searches 0..990 so that a move of up to 9 rows stays inside the grid.
+constexpr int MoveSearchLast = 990;
+constexpr int MaxMoveRows = 9;
+constexpr int RemoveSearchLast = MapDocument::MaxMapSize;
+
+constexpr std::uint16_t ImageBits = 0x7FFF;
+
+// For each destination d in 0..999 the source is d - shift when it lies in 0..998. Returns the
+// destinations that receive content: [first, first + count).
+struct ShiftSpan {
+  std::int64_t First = 0;
+  std::int64_t Count = 0;
+};
+
+ShiftSpan SpanFor(std::int64_t shift) {
+  const std::int64_t first = std::clamp<std::int64_t>(shift, 0, ScrollAreaSize);
+  const std::int64_t last = std::min<std::int64_t>(ScrollAreaSize - 1, LastScrollSource + shift);
+  return ShiftSpan{first, std::max<std::int64_t>(0, last - first + 1)};
+}
+
+void ShiftColumns(CellGrid& grid, std::int64_t dx) {
+  const ShiftSpan span = SpanFor(dx);
+  const std::size_t columnBytes = static_cast<std::size_t>(ScrollAreaSize) * sizeof(MapCell);
+  // Visiting from the far end keeps sources intact until they are read.
+  const auto moveColumn = [&](std::int64_t x) {
+    MapCell* target = grid.Column(static_cast<int>(x));
+    if (x >= span.First && x < span.First + span.Count) {
+      std::memcpy(target, grid.Column(static_cast<int>(x - dx)), columnBytes);
+    } else {
+      std::memset(target, 0, columnBytes);
+    }
+  };
+  if (dx > 0) {
+    for (std::int64_t x = ScrollAreaSize - 1; x >= 0; --x) moveColumn(x);
+  } else {
+    for (std::int64_t x = 0; x < ScrollAreaSize; ++x) moveColumn(x);
+  }
+}
+
+void ShiftRows(CellGrid& grid, std::int64_t dy) {
+  const ShiftSpan span = SpanFor(dy);
+  for (int x = 0; x < ScrollAreaSize; ++x) {
+    MapCell* column = grid.Column(x);
+    if (span.Count > 0) {
+      std::memmove(column + span.First, column + (span.First - dy), static_cast<std::size_t>(span.Count) * sizeof(MapCell));
+    }
+    std::memset(column, 0, static_cast<std::size_t>(span.First) * sizeof(MapCell));
+    const std::int64_t tail = span.First + span.Count;
+    std::memset(column + tail, 0, static_cast<std::size_t>(ScrollAreaSize - tail) * sizeof(MapCell));
+  }
+}
+
+bool GridsDiffer(const CellGrid& a, const CellGrid& b) {
+  return std::memcmp(a.Data(), b.Data(), CellGrid::SlotCount * sizeof(MapCell)) != 0;
+}
+
+bool HoldsImage(const MapCell& cell, std::int64_t imageNumber) { return (cell.FrontImage & ImageBits) == imageNumber; }
+
+}  // namespace
+
+std::int32_t ClampMapSize(std::int32_t size) {
+  if (size < 0) return 1;
+  return std::min<std::int32_t>(size, MapDocument::MaxMapSize);
+}
+
+std::int32_t MapSizeFromText(std::string_view text) { return ClampMapSize(ParseIntDef(text, 1)); }
+
+bool ResizeMap(MapDocument& doc, std::int32_t width, std::int32_t height) {
+  const std::int32_t newWidth = ClampMapSize(width);
+  const std::int32_t newHeight = ClampMapSize(height);
+  const bool changed = newWidth != doc.MapWidth || newHeight != doc.MapHeight;
+  doc.MapWidth = newWidth;
+  doc.MapHeight = newHeight;
+  return changed;
+}
+
+bool MapScroll(MapDocument& doc, std::int32_t dx, std::int32_t dy) {
+  doc.TakeUndoSnapshot();
+  // Shifts of +-2^31 must not overflow: everything below is 64-bit.
+  ShiftColumns(doc.MapGrid, dx);
+  ShiftRows(doc.MapGrid, dy);
+  return GridsDiffer(doc.MapGrid, doc.UndoGrid);
+}
+
+bool CellMoveMove(MapDocument& doc, std::int32_t n, std::int32_t d) {
+  if (n < 0 || d < 0 || d > MaxMoveRows) return false;
+  const std::int64_t imageNumber = static_cast<std::int64_t>(n) + 1;
+  doc.TakeUndoSnapshot();
+  bool changed = false;
+  for (int x = 0; x <= MoveSearchLast; ++x) {
+    // Bottom up, so an object already moved down is not met again.
+    for (int y = MoveSearchLast; y >= 0; --y) {
+      MapCell& source = doc.MapGrid.At(x, y);
+      if (!HoldsImage(source, imageNumber)) continue;
+      // The library travels with the number; otherwise the object would turn into the same
+      // index of whatever library the target cell names.
+      const std::uint8_t library = source.ObjectLibrary;
+      source.FrontImage &= FrontMark;
+      source.ObjectLibrary = 0;
+      MapCell& target = doc.MapGrid.At(x, y + d);
+      target.FrontImage = static_cast<std::uint16_t>((target.FrontImage & FrontMark) | imageNumber);
+      target.ObjectLibrary = library;
+      changed = changed || d != 0;
+    }
+  }
+  return changed;
+}
+
+bool CellMoveRemove(MapDocument& doc, std::int32_t n) {
+  if (n < 0) return false;
+  const std::int64_t imageNumber = static_cast<std::int64_t>(n) + 1;
+  doc.TakeUndoSnapshot();
+  bool changed = false;
+  for (int x = 0; x <= RemoveSearchLast; ++x) {
+    for (int y = RemoveSearchLast; y >= 0; --y) {
+      MapCell& cell = doc.MapGrid.At(x, y);
+      if (!HoldsImage(cell, imageNumber)) continue;
+      cell.FrontImage &= FrontMark;
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,355 @@
+#include "core/render/map_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/document/map_document.h"
+#include "core/render/view_state.h"
+#include "support/recording_canvas.h"
+
+namespace tarnwick {
+namespace {
+
+using testing::CanvasCall;
+using testing::RecordingCanvas;
+using Kind = CanvasCall::Kind;
+
+constexpr int Obj3 = ObjectLibraryId(3);
+
+class MapRendererTest : public ::testing::Test {
+ protected:
+  // A view at the top-left of the map with a window large enough to show every cell drawn.
+  ViewportGeometry Geometry(double zoom, int windowWidth = 2000, int windowHeight = 2000) const {
+    const PixelSize paint = PaintAreaSize(doc->MapWidth, doc->MapHeight, zoom);
+    return ViewportGeometry{0, 0, windowWidth, windowHeight, paint.Width, paint.Height};
+  }
+
+  RecordingCanvas Paint(double zoom) {
+    view.ZoomFactor = zoom;
+    RecordingCanvas canvas;
+    MapPaintPaint(*doc, view, Geometry(zoom), canvas);
+    return canvas;
+  }
+
+  void PutObject(int c, int r, int library, int image) { doc->SetObject(c, r, library * ObjectNumberMultiplier + image + 1); }
+  void PutDoor(int c, int r, std::uint8_t index, std::uint8_t offset) {
+    doc->CellAt(c, r)->DoorIndex = index;
+    doc->CellAt(c, r)->DoorOffset = offset;
+  }
+
+  std::unique_ptr<MapDocument> doc = [] {
+    auto d = std::make_unique<MapDocument>();
+    d->MapWidth = 10;
+    d->MapHeight = 10;
+    return d;
+  }();
+  ViewState view;
+};
+
+std::vector<CanvasCall> WithoutLines(const RecordingCanvas& canvas) {
+  std::vector<CanvasCall> calls;
+  for (const CanvasCall& call : canvas.Calls) {
+    if (call.What != Kind::Line) calls.push_back(call);
+  }
+  return calls;
+}
+
+TEST_F(MapRendererTest, FullRepaintDrawsEachLayerAtTruncatedCellCornersInPassOrder) {
+  doc->SetBackImage(2, 4, 8);   // big tile 7 on an even/even cell
+  doc->SetBackImage(3, 4, 9);   // odd column: never drawn by the full repaint
+  doc->SetMiddleImage(3, 1, 6);
+  doc->SetMiddleImage(1, 1, 5);
+  PutObject(2, 3, 3, 12);
+  doc->SetLight(3, 3, 2);
+
+  // At 0.4 the corners are fractional: 3 x 48 x 0.4 = 57.6 and 4 x 32 x 0.4 = 51.2.
+  const RecordingCanvas canvas = Paint(0.4);
+  const std::vector<CanvasCall> expected = {
+      CanvasCall::Scaled(LibraryTiles, 38, 51, 7),
+      CanvasCall::Transparent(LibrarySmTiles, 19, 12, 4),
+      CanvasCall::Transparent(LibrarySmTiles, 57, 12, 5),
+      CanvasCall::Transparent(Obj3, 38, 51, 12, false),  // bottom-left: Trunc(4 x 32 x 0.4)
+      CanvasCall::Transparent(LibrarySmTiles, 57, 38, 57),
+  };
+  EXPECT_EQ(WithoutLines(canvas), expected);
+  for (double zoom : canvas.Zooms) EXPECT_EQ(zoom, 0.4);
+}
+
+TEST_F(MapRendererTest, MarksOfOneCellFollowTheirOrderAfterAllLayers) {
+  view.ShowAttributes = true;
+  doc->SetBackImage(0, 0, 1);
+  doc->SetMiddleImage(0, 0, 2);
+  PutObject(0, 0, 0, 3);
+  MapCell& cell = *doc->CellAt(0, 0);
+  cell.ExtraImage = 4;
+  cell.FrontImage |= FrontMark;
+  cell.AniFrame = AniAlpha | 2;
+  cell.Light = 1;
+  PutDoor(0, 0, 0x83, 2);
+
+  const RecordingCanvas canvas = Paint(1.0);
+  const std::vector<CanvasCall> expected = {
+      CanvasCall::Scaled(LibraryTiles, 0, 0, 0),
+      CanvasCall::Transparent(LibrarySmTiles, 0, 0, 1),
+      CanvasCall::Transparent(ObjectLibraryId(0), 0, 32, 3, false),
+      CanvasCall::Transparent(LibrarySmTiles, 0, 0, 58),
+      CanvasCall::Transparent(LibrarySmTiles, 0, 0, 59),
+      CanvasCall::Text(0, 0, "*"),
+      CanvasCall::Transparent(LibrarySmTiles, 0, 0, 57),
+      CanvasCall::Text(0, 0, "Dx3/2"),
+      CanvasCall::Line(0, 320, 480, 320),
+      CanvasCall::Line(480, 320, 480, 0),
+  };
+  EXPECT_EQ(canvas.Calls, expected);
+}
+
+TEST_F(MapRendererTest, WithAttributesOffLightAndDoorStillShow) {
+  MapCell& cell = *doc->CellAt(1, 1);
+  cell.ExtraImage = 1;
+  cell.FrontImage = FrontMark;
+  cell.AniFrame = 5;
+  cell.Light = 3;
+  PutDoor(1, 1, 0x05, 7);
+
+  const std::vector<CanvasCall> expected = {
+      CanvasCall::Transparent(LibrarySmTiles, 48, 32, 57),
+      CanvasCall::Text(48, 32, "D5/7"),
+  };
+  EXPECT_EQ(WithoutLines(Paint(1.0)), expected);
+}
+
+TEST_F(MapRendererTest, ViewSwitchesChooseLayersAndMiddleOpacity) {
+  doc->SetBackImage(0, 0, 1);
+  doc->SetMiddleImage(0, 0, 2);
+  PutObject(0, 0, 0, 3);
+
+  struct Case {
+    bool background, middle, objects, transparent;
+    std::vector<CanvasCall> expected;
+  };
+  const Case cases[] = {
+      {false, true, true, true,
+       {CanvasCall::Transparent(LibrarySmTiles, 0, 0, 1), CanvasCall::Transparent(ObjectLibraryId(0), 0, 32, 3, false)}},
+      {true, false, true, true,
+       {CanvasCall::Scaled(LibraryTiles, 0, 0, 0), CanvasCall::Transparent(ObjectLibraryId(0), 0, 32, 3, false)}},
+      {true, true, false, true,
+       {CanvasCall::Scaled(LibraryTiles, 0, 0, 0), CanvasCall::Transparent(LibrarySmTiles, 0, 0, 1)}},
+      {true, true, true, false,
+       {CanvasCall::Scaled(LibraryTiles, 0, 0, 0), CanvasCall::Scaled(LibrarySmTiles, 0, 0, 1),
+        CanvasCall::Transparent(ObjectLibraryId(0), 0, 32, 3, false)}},
+  };
+  for (const Case& c : cases) {
+    view.ShowBackgroundTiles = c.background;
+    view.ShowMiddleTiles = c.middle;
+    view.ShowObjects = c.objects;
+    view.TransparentMiddle = c.transparent;
+    EXPECT_EQ(WithoutLines(Paint(1.0)), c.expected)
+        << c.background << c.middle << c.objects << c.transparent;
+  }
+}
+
+TEST_F(MapRendererTest, BackMarkedBigTileAsksForAnImageNoLibraryHolds) {
+  doc->SetBackImage(0, 0, 5);
+  doc->CellAt(0, 0)->BackImage |= BackMark;
+  const std::vector<CanvasCall> tiles = Paint(1.0).OfLibrary(LibraryTiles);
+  ASSERT_EQ(tiles.size(), 1u);
+  EXPECT_EQ(tiles[0].Image, 32768 + 4);
+
+  RecordingCanvas partial;
+  RedrawCells(*doc, view, Geometry(1.0), partial, 0, 0, 0, 0);
+  ASSERT_EQ(partial.Calls.size(), 1u);
+  EXPECT_EQ(partial.Calls[0].Image, 32768 + 4);
+}
+
+TEST_F(MapRendererTest, DoorLabelsDependOnZoomAndRoutine) {
+  PutDoor(1, 2, 0x83, 2);
+  PutDoor(2, 2, 0x00, 9);  // no door
+  struct Case {
+    double zoom;
+    std::vector<CanvasCall> full;
+    std::vector<CanvasCall> partial;
+  };
+  const Case cases[] = {
+      {0.6, {}, {}},
+      {0.8, {}, {CanvasCall::Text(38 + 16, 51 - 26, "Dx")}},
+      {1.0, {CanvasCall::Text(48, 64, "Dx3/2")}, {CanvasCall::Text(48 + 16, 64 - 26, "Dx")}},
+      {2.0, {CanvasCall::Text(96, 128, "Dx3/2")}, {CanvasCall::Text(96 + 16, 128 - 26, "Dx")}},
+  };
+  for (const Case& c : cases) {
+    view.ZoomFactor = c.zoom;
+    EXPECT_EQ(Paint(c.zoom).OfKind(Kind::Text), c.full) << c.zoom;
+    RecordingCanvas partial;
+    RedrawCells(*doc, view, Geometry(c.zoom), partial, 0, 0, 5, 5);
+    EXPECT_EQ(partial.OfKind(Kind::Text), c.partial) << c.zoom;
+  }
+  // The threshold itself, between ladder levels.
+  EXPECT_EQ(Paint(0.9).OfKind(Kind::Text).size(), 1u);
+  EXPECT_TRUE(Paint(0.89).OfKind(Kind::Text).empty());
+
+  PutDoor(1, 2, 0x03, 2);
+  EXPECT_EQ(Paint(1.0).OfKind(Kind::Text), std::vector<CanvasCall>{CanvasCall::Text(48, 64, "D3/2")});
+}
+
+TEST_F(MapRendererTest, ObjectsOfTheTenRowsBelowTheMapAreDrawn) {
+  doc->MapHeight = 20;  // paint height 641: tile rows 0..22, object rows 0..30
+  for (int r = 20; r <= 32; ++r) {
+    PutObject(0, r, 1, r);
+    doc->SetMiddleImage(1, r, r + 1);
+  }
+  const RecordingCanvas canvas = Paint(1.0);
+  std::vector<int> objectRows, tileRows;
+  for (const CanvasCall& call : canvas.OfLibrary(ObjectLibraryId(1))) objectRows.push_back(call.Image);
+  for (const CanvasCall& call : canvas.OfLibrary(LibrarySmTiles)) tileRows.push_back(call.Image);
+  EXPECT_EQ(objectRows, (std::vector<int>{20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}));
+  EXPECT_EQ(tileRows, (std::vector<int>{20, 21, 22}));
+}
+
+TEST_F(MapRendererTest, TallObjectIsAnchoredAtTheBottomOfItsCell) {
+  PutObject(4, 6, 17, 0);
+  const std::vector<CanvasCall> objects = Paint(0.6).OfLibrary(ObjectLibraryId(17));
+  // Trunc(4 x 48 x 0.6) = 115, Trunc(7 x 32 x 0.6) = 134.
+  EXPECT_EQ(objects, std::vector<CanvasCall>{CanvasCall::Transparent(ObjectLibraryId(17), 115, 134, 0, false)});
+}
+
+TEST_F(MapRendererTest, VisibleWindowFollowsScrollPositionAndOuterWindowSize) {
+  struct Case {
+    ViewportGeometry geometry;
+    double zoom;
+    CellRange expected;
+  };
+  const Case cases[] = {
+      // c0 = 10, reach Round(10 / 1); r0 = Trunc((330 div 32) / 1) = 10, reach Round(9 / 1).
+      {{480, 330, 480, 300, 48001, 32001}, 1.0, {9, 20, 9, 19}},
+      // c0 = Trunc(10 / 0.4) = 25, reach Round(10 / 0.4) = 25; rows: r0 = 0 so the start is cut at 0.
+      {{480, 0, 480, 320, 48001, 32001}, 0.4, {24, 50, 0, 25}},
+      // Round half to even: (120 div 48) / 0.8 = 2.5 -> 2.
+      {{0, 0, 120, 64, 48001, 32001}, 0.8, {0, 2, 0, 2}},
+      // Far to the right and bottom: cut at 998 whatever the window.
+      {{47000, 31900, 9000, 9000, 48001, 32001}, 1.0, {978, 998, 995, 998}},
+  };
+  for (const Case& c : cases) {
+    const CellRange range = VisibleCells(c.geometry, c.zoom);
+    EXPECT_EQ(range.FirstCol, c.expected.FirstCol);
+    EXPECT_EQ(range.LastCol, c.expected.LastCol);
+    EXPECT_EQ(range.FirstRow, c.expected.FirstRow);
+    EXPECT_EQ(range.LastRow, c.expected.LastRow);
+  }
+}
+
+TEST_F(MapRendererTest, FullRepaintDrawsOnlyTheVisibleWindow) {
+  doc->MapWidth = 100;
+  doc->MapHeight = 100;
+  for (int c = 0; c < 100; ++c) {
+    for (int r = 0; r < 100; ++r) doc->SetMiddleImage(c, r, 1 + c * 100 + r);
+  }
+  view.ZoomFactor = 1.0;
+  const PixelSize paint = PaintAreaSize(100, 100, 1.0);
+  RecordingCanvas canvas;
+  MapPaintPaint(*doc, view, {480, 330, 480, 300, paint.Width, paint.Height}, canvas);
+  std::vector<int> cells;
+  for (const CanvasCall& call : canvas.OfLibrary(LibrarySmTiles)) cells.push_back(call.Image);
+  std::vector<int> expected;
+  for (int r = 9; r <= 19; ++r) {
+    for (int c = 9; c <= 20; ++c) expected.push_back(c * 100 + r);
+  }
+  EXPECT_EQ(cells, expected);
+}
+
+TEST_F(MapRendererTest, NothingIsDrawnBeyondRow998OrColumn998) {
+  doc->MapWidth = 999;
+  doc->MapHeight = 999;
+  view.ShowAttributes = true;
+  for (int i = 996; i <= 1005; ++i) {
+    doc->SetMiddleImage(i, 997, 1);
+    doc->SetMiddleImage(997, i, 1);
+    doc->CellAt(i, 998)->ExtraImage = 1;
+    doc->CellAt(998, i)->ExtraImage = 1;
+  }
+  view.ZoomFactor = 1.0;
+  const PixelSize paint = PaintAreaSize(999, 999, 1.0);
+  const ViewportGeometry far{paint.Width - 200, paint.Height - 200, 4000, 4000, paint.Width, paint.Height};
+  RecordingCanvas full;
+  MapPaintPaint(*doc, view, far, full);
+  RecordingCanvas partial;
+  RedrawCells(*doc, view, far, partial, 990, 990, 20, 20);
+  for (const RecordingCanvas* canvas : {&full, &partial}) {
+    ASSERT_FALSE(canvas->OfLibrary(LibrarySmTiles).empty());
+    for (const CanvasCall& call : canvas->OfLibrary(LibrarySmTiles)) {
+      EXPECT_LE(call.X, 998 * 48);
+      EXPECT_LE(call.Y, 998 * 32);
+    }
+  }
+  RecordingCanvas object;
+  DrawCellObject(*doc, view, far, object, 999, 998);
+  EXPECT_TRUE(object.Calls.empty());
+}
+
+TEST_F(MapRendererTest, RedrawCellsOfABlockShowsImage99OnCellsThatDoNotStartABigTile) {
+  doc->SetBigTileBlock(2, 2, 11);
+  doc->SetMiddleImage(3, 3, 4);
+  PutObject(2, 2, 0, 1);  // objects and attribute marks are not this routine's
+  doc->CellAt(2, 2)->ExtraImage = 1;
+  doc->SetLight(3, 2, 1);
+  view.ShowAttributes = true;
+  view.ZoomFactor = 1.0;
+
+  RecordingCanvas canvas;
+  RedrawCells(*doc, view, Geometry(1.0), canvas, 2, 2, 1, 1);
+  const std::vector<CanvasCall> expected = {
+      CanvasCall::Scaled(LibraryTiles, 96, 64, 10),
+      CanvasCall::Scaled(LibraryTiles, 144, 64, 99),
+      CanvasCall::Scaled(LibraryTiles, 96, 96, 99),
+      CanvasCall::Scaled(LibraryTiles, 144, 96, 99),
+      CanvasCall::Transparent(LibrarySmTiles, 144, 96, 3),
+      CanvasCall::Transparent(LibrarySmTiles, 144, 64, 57),
+  };
+  EXPECT_EQ(canvas.Calls, expected);
+}
+
+TEST_F(MapRendererTest, DrawCellObjectDrawsTheObjectAndMarks58And59Only) {
+  doc->SetBackImage(2, 2, 3);
+  doc->SetMiddleImage(2, 2, 3);
+  PutObject(2, 2, 5, 40);
+  MapCell& cell = *doc->CellAt(2, 2);
+  cell.ExtraImage = 9;
+  cell.FrontImage |= FrontMark;
+  cell.AniFrame = 3;
+  cell.Light = 1;
+  PutDoor(2, 2, 1, 1);
+  view.ZoomFactor = 1.0;
+
+  RecordingCanvas shown;
+  view.ShowAttributes = true;
+  DrawCellObject(*doc, view, Geometry(1.0), shown, 2, 2);
+  const std::vector<CanvasCall> expected = {
+      CanvasCall::Transparent(ObjectLibraryId(5), 96, 96, 40, false),
+      CanvasCall::Transparent(LibrarySmTiles, 96, 64, 58),
+      CanvasCall::Transparent(LibrarySmTiles, 96, 64, 59),
+  };
+  EXPECT_EQ(shown.Calls, expected);
+
+  RecordingCanvas hidden;
+  view.ShowAttributes = false;
+  view.ShowObjects = false;
+  DrawCellObject(*doc, view, Geometry(1.0), hidden, 2, 2);
+  EXPECT_TRUE(hidden.Calls.empty());
+
+  RecordingCanvas offscreen;  // scrolled away: the cell is not visible
+  view.ShowObjects = true;
+  DrawCellObject(*doc, view, {4800, 3200, 480, 320, 9601, 6401}, offscreen, 2, 2);
+  EXPECT_TRUE(offscreen.Calls.empty());
+}
+
+TEST_F(MapRendererTest, FullRepaintDrawsTheBorderAndClearsThePreview) {
+  view.PreviewShown = true;
+  const RecordingCanvas canvas = Paint(0.4);
+  // 10 x 10 cells at 0.4: 193 x 129 pixels.
+  const std::vector<CanvasCall> expected = {CanvasCall::Line(0, 128, 192, 128), CanvasCall::Line(192, 128, 192, 0)};
+  EXPECT_EQ(canvas.Calls, expected);
+  EXPECT_FALSE(view.PreviewShown);
+}
+
+}  // namespace
+}  // namespace tarnwick
