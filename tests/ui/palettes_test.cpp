@@ -1,0 +1,402 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/imagelib/tqb_images.h"
+#include "core/tools/tile_palette_rules.h"
+#include "core/tools/tool_state.h"
+#include "support/library_fixture.h"
+#include "support/temp_dir.h"
+#include "ui/app/about_form.h"
+#include "ui/objects/object_editor.h"
+#include "ui/objects/object_set_window.h"
+#include "ui/palettes/object_palette.h"
+#include "ui/palettes/palette_grid.h"
+#include "ui/palettes/palette_host.h"
+#include "ui/palettes/small_tile_palette.h"
+#include "ui/palettes/tile_palette.h"
+#include "ui/palettes/tile_set_palette.h"
+#include "ui/segments/segment_window.h"
+#include "ui/tools/door_dialog.h"
+#include "ui/tools/light_dialog.h"
+
+namespace tarnwick {
+namespace {
+
+using testing::FixBlue;
+using testing::FixGreen;
+using testing::FixGrey;
+using testing::FixRed;
+using testing::FixtureColour;
+using testing::ReadBytes;
+using testing::SolidImage;
+using testing::TempDir;
+using testing::WriteBytes;
+
+class FakePaletteHost : public PaletteHost {
+ public:
+  explicit FakePaletteHost(std::filesystem::path startDirectory) : startDirectory_(std::move(startDirectory)) {}
+
+  ToolState& Tools() override { return tools; }
+  TQbImages& TilesLibrary() override { return tiles; }
+  TQbImages& SmallTilesLibrary() override { return smallTiles; }
+  void RepaintMap() override { ++mapRepaints; }
+  void ShowNormalToolPressed() override { ++normalToolPressed; }
+  std::string StartDirectory() const override { return startDirectory_.string(); }
+
+  ToolState tools;
+  TQbImages tiles{"QBLTiles"};
+  TQbImages smallTiles{"QblSmTiles"};
+  int mapRepaints = 0;
+  int normalToolPressed = 0;
+
+ private:
+  std::filesystem::path startDirectory_;
+};
+
+// Runs the test in its own working directory, where the "Palette" window looks for Tile.Atr.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~WorkingDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+  }
+
+ private:
+  std::filesystem::path previous_;
+};
+
+void OpenFixture(TQbImages& library, const std::filesystem::path& qbl, const std::vector<LibraryImage>& images) {
+  testing::WriteFixtureLibrary(qbl, images);
+  library.FileName = qbl.string();
+  library.OpenLibrary();
+  ASSERT_EQ(library.ImageCount(), static_cast<std::int32_t>(images.size()));
+}
+
+// Images of one pixel: enough for counting rows and sets.
+std::vector<LibraryImage> TinyImages(int count) { return std::vector<LibraryImage>(count, SolidImage(1, 1, FixGrey)); }
+
+void ScrollToRow(PaletteGrid& grid, int row) { grid.verticalScrollBar()->setValue(row); }
+
+void ClickCell(PaletteGrid& grid, int row, int column) {
+  ScrollToRow(grid, row);
+  ASSERT_GE(row, grid.TopRow()) << "row not scrolled into view";
+  const QPointF at = grid.CellRect(row, column).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(grid.viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(grid.viewport(), &release);
+}
+
+void PressKey(QWidget& target, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(&target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(&target, &release);
+}
+
+QImage GridPicture(PaletteGrid& grid) { return grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// How many visible pixels of the cell differ from `colour`.
+int PixelsOtherThan(const QImage& picture, const QRect& wholeCell, std::uint32_t colour) {
+  const QRect cell = wholeCell & picture.rect();
+  EXPECT_FALSE(cell.isEmpty());
+  int count = 0;
+  for (int y = cell.top(); y <= cell.bottom(); ++y)
+    for (int x = cell.left(); x <= cell.right(); ++x)
+      if (picture.pixel(x, y) != colour) ++count;
+  return count;
+}
+
+class PalettesTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  WorkingDirectory cwd{dir.Path()};
+  FakePaletteHost host{dir.Path()};
+  QWidget mainWindow;
+};
+
+TEST_F(PalettesTest, PaletteClickChoosesBigTilesAndTheSet) {
+  OpenFixture(host.tiles, dir / "Tiles.qbl", TinyImages(1000));
+  TFrmMainPal palette(host, &mainWindow);
+  palette.show();
+  PaletteGrid& grid = *palette.MainPalGrid();
+
+  host.tools.Draw = DrawMode::Object;
+  host.tools.SelectedTileSet = 7;
+  ClickCell(grid, 0, 1);  // not sized yet: no set to choose
+  EXPECT_EQ(host.tools.Draw, DrawMode::BigTile);
+  EXPECT_EQ(host.tools.SelectedTileSet, 7);
+
+  palette.SetSetCount(SetCountFor(TileSetKind::Big, host.tiles.ImageCount()));
+  EXPECT_EQ(palette.SetCount(), 20);
+  EXPECT_EQ(grid.RowCount(), 21);
+  EXPECT_EQ(grid.ColumnCount(), 3);
+
+  const ToolMode toolBefore = host.tools.Tool;
+  for (const int row : {3, 19}) {
+    host.tools.Draw = DrawMode::Light;
+    ClickCell(grid, row, 2);
+    EXPECT_EQ(host.tools.Draw, DrawMode::BigTile);
+    EXPECT_EQ(host.tools.SelectedTileSet, row);
+  }
+  host.tools.Draw = DrawMode::Light;
+  ClickCell(grid, 20, 0);  // the extra last row
+  EXPECT_EQ(host.tools.Draw, DrawMode::BigTile);
+  EXPECT_EQ(host.tools.SelectedTileSet, 19);
+  EXPECT_EQ(host.tools.Tool, toolBefore);
+  EXPECT_EQ(host.normalToolPressed, 0);
+}
+
+TEST_F(PalettesTest, TilesClickSelectsTheNormalToolAndAnswersTheTile) {
+  OpenFixture(host.tiles, dir / "Tiles.qbl", TinyImages(12));
+  TFrmTile tiles(host, &mainWindow);
+  PaletteGrid& grid = *tiles.TileGrid();
+  EXPECT_EQ(grid.ColumnCount(), 5);
+  EXPECT_EQ(grid.RowCount(), 1);  // counted when shown
+  tiles.show();
+  EXPECT_EQ(grid.RowCount(), 2);
+
+  int chosen = 0;
+  QObject::connect(&tiles, &TFrmTile::TileChosen, [&] { ++chosen; });
+  host.tools.Tool = ToolMode::Fill;
+  host.tools.Draw = DrawMode::SmallTile;
+  ClickCell(grid, 1, 4);
+  EXPECT_EQ(host.tools.Tool, ToolMode::Normal);
+  EXPECT_EQ(host.tools.Draw, DrawMode::BigTile);
+  EXPECT_EQ(host.normalToolPressed, 1);
+  EXPECT_EQ(chosen, 1);
+  EXPECT_EQ(tiles.SelectedTile(), 9);
+
+  // Images 10 and 11 sit in a row the grid does not have.
+  PressKey(grid, Qt::Key_Down);
+  EXPECT_EQ(grid.Row(), 1);
+  EXPECT_EQ(tiles.SelectedTile(), 9);
+  // Arrow keys choose too.
+  PressKey(grid, Qt::Key_Left);
+  EXPECT_EQ(tiles.SelectedTile(), 8);
+  EXPECT_EQ(host.normalToolPressed, 2);
+}
+
+TEST_F(PalettesTest, TilesRecountsRowsEachTimeItIsShown) {
+  OpenFixture(host.tiles, dir / "Tiles.qbl", TinyImages(1001));
+  TFrmTile tiles(host, &mainWindow);
+  tiles.show();
+  EXPECT_EQ(tiles.TileGrid()->RowCount(), 200);
+
+  tiles.hide();
+  OpenFixture(host.tiles, dir / "Few.qbl", TinyImages(3));
+  tiles.show();
+  EXPECT_EQ(tiles.TileGrid()->RowCount(), 1);
+  EXPECT_EQ(tiles.TileGrid()->Row(), 0);
+  ClickCell(*tiles.TileGrid(), 0, 4);
+  EXPECT_EQ(tiles.SelectedTile(), -1);
+}
+
+TEST_F(PalettesTest, SmallTileClickChoosesSmallTilesAndTheSet) {
+  OpenFixture(host.smallTiles, dir / "SmTiles.Qbl", TinyImages(600));
+  TFrmSmTile smallTiles(host, &mainWindow);
+  PaletteGrid& grid = *smallTiles.TileGrid();
+  smallTiles.SetSetCount(SetCountFor(TileSetKind::Small, host.smallTiles.ImageCount()));
+  EXPECT_EQ(smallTiles.SetCount(), 10);
+  EXPECT_EQ(grid.RowCount(), 11);
+  smallTiles.show();
+  EXPECT_EQ(grid.RowCount(), 11);
+
+  host.tools.Tool = ToolMode::Eraser;
+  host.tools.Draw = DrawMode::BigTile;
+  ClickCell(grid, 4, 0);
+  EXPECT_EQ(host.tools.Draw, DrawMode::SmallTile);
+  EXPECT_EQ(host.tools.SelectedSmallTileSet, 4);
+
+  host.tools.Draw = DrawMode::BigTile;
+  ClickCell(grid, 10, 1);  // the extra last row
+  EXPECT_EQ(host.tools.Draw, DrawMode::SmallTile);
+  EXPECT_EQ(host.tools.SelectedSmallTileSet, 4);
+  EXPECT_EQ(host.tools.Tool, ToolMode::Eraser);
+  EXPECT_EQ(host.tools.SelectedTileSet, 0);
+}
+
+TEST_F(PalettesTest, F1TogglesTheRowsFlagAndRewritesTileAtr) {
+  WriteBytes(dir / "tile.atr", "1\r\n0\r\nyes\r\n1\r\n");
+  TFrmMainPal palette(host, &mainWindow);
+  EXPECT_EQ(palette.Attributes().Flags(), (std::vector<std::uint8_t>{1, 0, 0, 1}));
+  palette.SetSetCount(20);
+  palette.show();
+  PaletteGrid& grid = *palette.MainPalGrid();
+
+  ClickCell(grid, 2, 0);
+  PressKey(grid, Qt::Key_F1);
+  std::string expected = "1\r\n0\r\n1\r\n1\r\n";
+  for (int k = 0; k < 17; ++k) expected += "0\r\n";
+  EXPECT_EQ(ReadBytes(dir / "tile.atr"), expected);
+  EXPECT_FALSE(std::filesystem::exists(dir / "Tile.Atr")) << "one file, whatever its casing";
+
+  PressKey(grid, Qt::Key_F1);
+  expected[6] = '0';
+  EXPECT_EQ(ReadBytes(dir / "tile.atr"), expected);
+
+  // A fresh palette reads back what F1 wrote.
+  TFrmMainPal reopened(host, &mainWindow);
+  EXPECT_EQ(reopened.Attributes().Count(), 21);
+  EXPECT_TRUE(reopened.Attributes().IsFlagged(3));
+  EXPECT_FALSE(reopened.Attributes().IsFlagged(2));
+}
+
+TEST_F(PalettesTest, WithoutTileAtrTheFirstF1CreatesIt) {
+  TFrmMainPal palette(host, &mainWindow);
+  EXPECT_EQ(palette.Attributes().Count(), 0);
+  palette.show();
+  PaletteGrid& grid = *palette.MainPalGrid();
+  PressKey(grid, Qt::Key_F1);  // no entries yet: nothing to flip, nothing written
+  EXPECT_FALSE(std::filesystem::exists(dir / "Tile.Atr"));
+
+  palette.SetSetCount(2);
+  ClickCell(grid, 1, 1);
+  PressKey(grid, Qt::Key_F1);
+  EXPECT_EQ(ReadBytes(dir / "Tile.Atr"), "0\r\n1\r\n0\r\n");
+}
+
+TEST_F(PalettesTest, F5RepaintsTheMapAndLeavesThePaletteAlone) {
+  TFrmMainPal palette(host, &mainWindow);
+  palette.SetSetCount(4);
+  palette.show();
+  PaletteGrid& grid = *palette.MainPalGrid();
+  ClickCell(grid, 2, 1);
+  host.tools.Draw = DrawMode::Door;
+  PressKey(grid, Qt::Key_F5);
+  EXPECT_EQ(host.mapRepaints, 1);
+  EXPECT_EQ(host.tools.Draw, DrawMode::Door);
+  EXPECT_EQ(grid.Row(), 2);
+  EXPECT_FALSE(std::filesystem::exists(dir / "Tile.Atr"));
+}
+
+TEST_F(PalettesTest, PaletteDrawsTheSetImagesAndMarksFlaggedSets) {
+  // Image 50r + 22 red, 50r green, 50r + 21 blue: columns 0, 1, 2 of row r.
+  std::vector<LibraryImage> images(100, SolidImage(96, 64, FixGrey));
+  for (const int set : {0, 1}) {
+    images[50 * set + 22] = SolidImage(96, 64, FixRed);
+    images[50 * set] = SolidImage(96, 64, FixGreen);
+    images[50 * set + 21] = SolidImage(96, 64, FixBlue);
+  }
+  OpenFixture(host.tiles, dir / "Tiles.qbl", images);
+  WriteBytes(dir / "Tile.Atr", "1\r\n0\r\n");
+  TFrmMainPal palette(host, &mainWindow);
+  palette.SetSetCount(2);
+  palette.show();
+  PaletteGrid& grid = *palette.MainPalGrid();
+  grid.SetCurrentCell(2, 2);  // keep the current-cell frame off the checked cells
+
+  const QImage picture = GridPicture(grid);
+  EXPECT_GT(PixelsOtherThan(picture, grid.CellRect(0, 0), FixtureColour(FixRed)), 0) << "no '#' on set 0";
+  EXPECT_EQ(PixelsOtherThan(picture, grid.CellRect(1, 0), FixtureColour(FixRed)), 0);
+  for (const int row : {0, 1}) {
+    EXPECT_EQ(PixelsOtherThan(picture, grid.CellRect(row, 1), FixtureColour(FixGreen)), 0) << row;
+    EXPECT_EQ(PixelsOtherThan(picture, grid.CellRect(row, 2), FixtureColour(FixBlue)), 0) << row;
+  }
+  const QColor empty = grid.palette().color(QPalette::Base);
+  EXPECT_EQ(PixelsOtherThan(picture, grid.CellRect(2, 0), empty.rgb()), 0) << "the extra row draws nothing";
+}
+
+TEST_F(PalettesTest, SmallTileDrawsItsSetImagesAtFullSize) {
+  std::vector<LibraryImage> images(60, SolidImage(48, 32, FixGrey));
+  images[33] = SolidImage(48, 32, FixRed);
+  images[0] = SolidImage(48, 32, FixGreen);
+  images[17] = SolidImage(48, 32, FixBlue);
+  OpenFixture(host.smallTiles, dir / "SmTiles.Qbl", images);
+  TFrmSmTile smallTiles(host, &mainWindow);
+  smallTiles.SetSetCount(1);
+  smallTiles.show();
+  PaletteGrid& grid = *smallTiles.TileGrid();
+  grid.SetCurrentCell(1, 2);
+
+  const QImage picture = GridPicture(grid);
+  EXPECT_EQ(PixelsOtherThan(picture, grid.CellRect(0, 0), FixtureColour(FixRed)), 0);
+  EXPECT_EQ(PixelsOtherThan(picture, grid.CellRect(0, 1), FixtureColour(FixGreen)), 0);
+  EXPECT_EQ(PixelsOtherThan(picture, grid.CellRect(0, 2), FixtureColour(FixBlue)), 0);
+}
+
+TEST_F(PalettesTest, GridKeysMoveWithinTheGrid) {
+  OpenFixture(host.tiles, dir / "Tiles.qbl", TinyImages(1000));
+  TFrmTile tiles(host, &mainWindow);
+  tiles.show();
+  PaletteGrid& grid = *tiles.TileGrid();
+  PressKey(grid, Qt::Key_Up);
+  PressKey(grid, Qt::Key_Left);
+  EXPECT_EQ(grid.Row(), 0);
+  EXPECT_EQ(grid.Col(), 0);
+  EXPECT_EQ(host.normalToolPressed, 0) << "a key that moves nothing chooses nothing";
+
+  PressKey(grid, Qt::Key_End);
+  PressKey(grid, Qt::Key_PageDown);
+  EXPECT_EQ(grid.Col(), 4);
+  EXPECT_GT(grid.Row(), 0);
+  EXPECT_GE(grid.Row(), grid.TopRow());
+  EXPECT_EQ(tiles.SelectedTile(), grid.Row() * 5 + 4);
+}
+
+TEST_F(PalettesTest, WindowsAreMadeHiddenWithTheirCaptions) {
+  const struct {
+    std::function<std::unique_ptr<QWidget>(QWidget*)> make;
+    const char* caption;
+  } cases[] = {
+      {[&](QWidget* p) { return std::make_unique<TFrmMainPal>(host, p); }, "Palette"},
+      {[&](QWidget* p) { return std::make_unique<TFrmTile>(host, p); }, "Tiles"},
+      {[&](QWidget* p) { return std::make_unique<TFrmSmTile>(host, p); }, "Small Tile"},
+      {[](QWidget* p) { return std::make_unique<TFrmObj>(p); }, "Objects"},
+      {[](QWidget* p) { return std::make_unique<TFrmObjEdit>(p); }, "???????     (+[Ctrl] ???\?)"},
+      {[](QWidget* p) { return std::make_unique<TFrmObjSet>(p); }, "Object Sets"},
+      {[](QWidget* p) { return std::make_unique<TFrmSegment>(p); }, "Map方案设置"},
+      {[](QWidget* p) { return std::make_unique<TFrmGetLight>(p); }, "Edit Light"},
+      {[](QWidget* p) { return std::make_unique<TFrmDoorDlg>(p); }, "FrmDoorDlg"},
+      {[](QWidget* p) { return std::make_unique<TTAboutForm>(p); }, "About"},
+  };
+  mainWindow.show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    const std::unique_ptr<QWidget> window = c.make(&mainWindow);
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.caption));
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->parentWidget(), &mainWindow) << "stays on top of the main window";
+    EXPECT_FALSE(window->isVisible());
+  }
+}
+
+TEST_F(PalettesTest, PaletteWindowGeometry) {
+  TFrmMainPal palette(host, &mainWindow);
+  TFrmTile tiles(host, &mainWindow);
+  EXPECT_EQ(palette.size(), QSize(181, 220));
+  EXPECT_EQ(palette.MainPalGrid()->geometry(), QRect(8, 8, 163, 204));
+  EXPECT_EQ(tiles.size(), QSize(280, 275));
+  EXPECT_EQ(tiles.TileGrid()->geometry(), QRect(8, 8, 263, 257));
+}
+
+TEST_F(PalettesTest, AboutBoxOkCloses) {
+  TTAboutForm about(&mainWindow);
+  EXPECT_EQ(about.AboutLabel()->text(), "Tarnwick");
+  EXPECT_EQ(about.OKButton()->text(), "OK");
+  EXPECT_FALSE(about.AboutImage()->pixmap().isNull());
+  about.show();
+  ASSERT_TRUE(about.isVisible());
+  about.OKButton()->click();
+  EXPECT_FALSE(about.isVisible());
+}
+
+}  // namespace
+}  // namespace tarnwick
