@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "core/tools/small_autotile.h"
+#include "support/tool_fixture.h"
+
+namespace tarnwick {
+namespace {
+
+using testing::Table;
+using testing::ToolFixture;
+
+constexpr int F = 0;   // a full tile of the set
+constexpr int E = -1;  // no tile of the set
+
+struct Stroke {
+  int col, row;
+};
+
+// Groups of the selected set over cols x rows cells from (col0, row0).
+Table Groups(const ToolFixture& f, int col0, int row0, int cols, int rows) {
+  Table table;
+  for (int r = row0; r < row0 + rows; ++r) {
+    std::vector<int> line;
+    for (int c = col0; c < col0 + cols; ++c) line.push_back(SmallTileGroup(f.ctx, c, r));
+    table.push_back(line);
+  }
+  return table;
+}
+
+TEST(SmallAutoTileTest, StrokesMergeIntoOnePatch) {
+  struct Case {
+    const char* name;
+    std::vector<Stroke> strokes;
+    int col0, row0, cols, rows;
+    Table expected;
+  };
+  // Strokes around (10, 10); each window has a margin of empty cells.
+  const Case cases[] = {
+      {"one stroke rings its cell", {{10, 10}}, 8, 8, 5, 5,
+       {{E, E, E, E, E},
+        {E, 8, 1, 2, E},
+        {E, 7, F, 3, E},
+        {E, 6, 5, 4, E},
+        {E, E, E, E, E}}},
+      {"side by side", {{10, 10}, {11, 10}}, 8, 8, 6, 5,
+       {{E, E, E, E, E, E},
+        {E, 8, 1, 1, 2, E},
+        {E, 7, F, F, 3, E},
+        {E, 6, 5, 5, 4, E},
+        {E, E, E, E, E, E}}},
+      {"two apart", {{10, 10}, {12, 10}}, 8, 8, 7, 5,
+       {{E, E, E, E, E, E, E},
+        {E, 8, 1, 1, 1, 2, E},
+        {E, 7, F, F, F, 3, E},
+        {E, 6, 5, 5, 5, 4, E},
+        {E, E, E, E, E, E, E}}},
+      {"diagonal", {{10, 10}, {11, 11}}, 8, 8, 6, 6,
+       {{E, E, E, E, E, E},
+        {E, 8, 1, 2, E, E},
+        {E, 7, F, 11, 2, E},
+        {E, 6, 9, F, 3, E},
+        {E, E, 6, 5, 4, E},
+        {E, E, E, E, E, E}}},
+      {"2 x 2 block", {{10, 10}, {11, 10}, {10, 11}, {11, 11}}, 8, 8, 6, 6,
+       {{E, E, E, E, E, E},
+        {E, 8, 1, 1, 2, E},
+        {E, 7, F, F, 3, E},
+        {E, 7, F, F, 3, E},
+        {E, 6, 5, 5, 4, E},
+        {E, E, E, E, E, E}}},
+      {"at the origin", {{0, 0}}, 0, 0, 3, 3,
+       {{F, 3, E},
+        {5, 4, E},
+        {E, E, E}}},
+  };
+  for (const Case& c : cases) {
+    ToolFixture f;
+    f.tools.SelectedSmallTileSet = 2;
+    for (const Stroke& s : c.strokes) AutoPaintSmallTile(f.ctx, s.col, s.row, {});
+    EXPECT_EQ(Groups(f, c.col0, c.row0, c.cols, c.rows), c.expected) << c.name;
+  }
+}
+
+TEST(SmallAutoTileTest, TilesOfAnotherSetCountAsNoTile) {
+  ToolFixture f;
+  f.tools.SelectedSmallTileSet = 2;
+  // Set 5 all around: full tiles and an edge piece under where the ring goes.
+  for (int c = 7; c <= 13; ++c)
+    for (int r = 7; r <= 13; ++r) f.doc->SetMiddleImage(c, r, 5 * 60 + 1);
+  f.doc->SetMiddleImage(11, 10, 5 * 60 + 16 + 1);
+  AutoPaintSmallTile(f.ctx, 10, 10, {});
+  const Table ring = {{8, 1, 2}, {7, F, 3}, {6, 5, 4}};
+  EXPECT_EQ(Groups(f, 9, 9, 3, 3), ring);
+  EXPECT_EQ(f.doc->GetMiddleImage(8, 8), 5 * 60) << "beyond the ring the other set stays";
+}
+
+TEST(SmallAutoTileTest, VariantsComeFromTheirGroupOfTheSet) {
+  ToolFixture f;
+  f.tools.SelectedSmallTileSet = 3;
+  for (int i = 0; i < 200; ++i) {
+    const int full = RandomSmallTile(f.ctx, 0) - 1 - 3 * 60;
+    EXPECT_GE(full, 0);
+    EXPECT_LT(full, 8);
+    const int group = 1 + i % 13;
+    const int edge = RandomSmallTile(f.ctx, group) - 1 - 3 * 60;
+    EXPECT_GE(edge, 4 * group + 4);
+    EXPECT_LT(edge, 4 * group + 8);
+  }
+}
+
+TEST(SmallAutoTileTest, ChangedCellsAreRedrawnOnceEachInOrderOfFirstWrite) {
+  ToolFixture f;
+  AutoPaintSmallTile(f.ctx, 10, 10, {});
+  using Redraw = testing::RecordingHost::CellRedraw;
+  const std::vector<Redraw> expected = {{10, 10, 0, 0}, {10, 9, 0, 0},  {11, 9, 0, 0},  {11, 10, 0, 0}, {11, 11, 0, 0},
+                                        {10, 11, 0, 0}, {9, 11, 0, 0},  {9, 10, 0, 0},  {9, 9, 0, 0}};
+  EXPECT_EQ(f.host.redraws, expected);
+
+  // A second stroke beside it rewrites old ring cells; each is listed once.
+  f.host.ClearRecords();
+  AutoPaintSmallTile(f.ctx, 11, 10, {});
+  std::vector<std::pair<int, int>> cells;
+  for (const Redraw& r : f.host.redraws) cells.emplace_back(r.col, r.row);
+  std::sort(cells.begin(), cells.end());
+  EXPECT_EQ(std::adjacent_find(cells.begin(), cells.end()), cells.end());
+}
+
+TEST(SmallAutoTileTest, PutSmallTileCountsEveryWriteAndListsACellOnce) {
+  ToolFixture f;
+  SmallTileStroke stroke;
+  PutSmallTile(f.ctx, stroke, 3, 4, 7);
+  PutSmallTile(f.ctx, stroke, 3, 4, 7);
+  PutSmallTile(f.ctx, stroke, 1011, 4, 7);  // outside the grid: counted, not written
+  EXPECT_EQ(stroke.ChangeCount, 3);
+  EXPECT_EQ(stroke.ChangedCells, (std::vector<SmallTileStroke::Cell>{{3, 4}, {1011, 4}}));
+  EXPECT_EQ(f.doc->GetMiddleImage(3, 4), 6);
+}
+
+TEST(SmallAutoTileTest, StrokeAtTheGridsFarCornerStaysInside) {
+  ToolFixture f;
+  AutoPaintSmallTile(f.ctx, 999, 999, {});
+  EXPECT_NE(f.doc->MapGrid.At(999, 999).MiddleImage, 0) << "written, though reads stop at 998";
+  EXPECT_EQ(f.doc->MapGrid.At(1000, 1000).MiddleImage, 0) << "writes stop at 999";
+}
+
+}  // namespace
+}  // namespace tarnwick
