@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <memory>
+#include <fcntl.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 #include "core/util/file_access.h"
 
@@ -41,21 +43,65 @@ std::uint16_t GetU16(const unsigned char* at) { return static_cast<std::uint16_t
 
 bool SizeInRange(std::int32_t size) { return size >= 1 && size <= MapDocument::MaxMapSize; }
 
-// XORs the scrambled bytes of `count` bytes of records starting at `bytes`; a record cut short
-// is unscrambled as far as it goes, so its missing bytes stay zero.
+// XORs the scrambled fields of the records in `count` bytes starting at `bytes`; a record cut
+// short is unscrambled as far as it goes, so its missing bytes stay zero.
 void ScrambleRecords(unsigned char* bytes, std::size_t count, std::uint16_t word) {
-  const unsigned char low = static_cast<unsigned char>(word & 0xFF);
-  const unsigned char high = static_cast<unsigned char>(word >> 8);
-  for (std::size_t record = 0; record < count; record += CellRecordSize) {
-    const std::size_t end = std::min(count, record + ScrambledBytes);
-    for (std::size_t i = record; i < end; ++i) bytes[i] ^= ((i - record) % 2 == 0) ? low : high;
+  const std::size_t wholeRecords = count / CellRecordSize;
+  for (std::size_t record = 0; record < wholeRecords; ++record) {
+    unsigned char* at = bytes + record * CellRecordSize;
+    std::uint64_t fields;
+    std::memcpy(&fields, at, sizeof fields);
+    fields ^= word * 0x0001000100010001ull;
+    std::memcpy(at, &fields, sizeof fields);
   }
+  const unsigned char wordBytes[2] = {static_cast<unsigned char>(word & 0xFF), static_cast<unsigned char>(word >> 8)};
+  const std::size_t tail = wholeRecords * CellRecordSize;
+  for (std::size_t i = tail; i < count && i - tail < ScrambledBytes; ++i) bytes[i] ^= wordBytes[(i - tail) % 2];
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
+struct FileDescriptor {
+  explicit FileDescriptor(int descriptor) : fd(descriptor) {}
+  ~FileDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int fd;
 };
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// Reads until `size` bytes are in or the file ends; answers how many arrived.
+std::size_t ReadFully(int fd, unsigned char* into, std::size_t size) {
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, into + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
+// Fills the buffers in order until they are full or the file ends; answers the bytes read.
+std::size_t ReadScattered(int fd, iovec* buffers, int count) {
+  std::size_t total = 0;
+  while (count > 0) {
+    const ssize_t n = ::readv(fd, buffers, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    total += static_cast<std::size_t>(n);
+    auto left = static_cast<std::size_t>(n);
+    while (count > 0 && left >= buffers->iov_len) {
+      left -= buffers->iov_len;
+      ++buffers;
+      --count;
+    }
+    if (count > 0) {
+      buffers->iov_base = static_cast<unsigned char*>(buffers->iov_base) + left;
+      buffers->iov_len -= left;
+    }
+  }
+  return total;
+}
 
 // Days since 1970-01-01 of a civil date (proleptic Gregorian).
 std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
@@ -158,36 +204,45 @@ bool ReadMapFile(MapDocument& doc, const std::filesystem::path& path, bool oldFo
     SetReason(reason, std::filesystem::exists(path, error) ? "not a regular file" : "no such file");
     return false;
   }
-  FileHandle file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.fd < 0) {
     SetReason(reason, std::strerror(errno));
     return false;
   }
-  doc.ClearGrids();
 
+  // Both grids end up empty apart from what the file holds. The map grid is cleared around
+  // the columns the file fills rather than in a separate pass over it.
   std::array<unsigned char, MapHeaderSize> header{};
-  if (std::fread(header.data(), 1, header.size(), file.get()) != header.size()) {
-    SetReason(reason, "the file is shorter than a map header");
-    return false;
-  }
+  const bool headerRead = ReadFully(file.fd, header.data(), header.size()) == header.size();
   const std::uint16_t word = GetU16(&header[WordOffset]);
   const std::int32_t width = GetU16(&header[WidthOffset]) ^ word;
   const std::int32_t height = GetU16(&header[HeightOffset]) ^ word;
-  if (!SizeInRange(width) || !SizeInRange(height)) {
-    SetReason(reason, "the map size " + std::to_string(width) + " x " + std::to_string(height) +
-                          " is outside 1..999");
+  if (!headerRead || !SizeInRange(width) || !SizeInRange(height)) {
+    doc.ClearGrids();
+    SetReason(reason, !headerRead ? "the file is shorter than a map header"
+                                  : "the map size " + std::to_string(width) + " x " + std::to_string(height) +
+                                        " is outside 1..999");
     return false;
   }
+  doc.UndoGrid.Clear();
   doc.MapWidth = width;
   doc.MapHeight = height;
   doc.XorWord = word;
 
+  // One scattered read puts every column of the file straight into its grid column.
   const std::size_t columnBytes = CellRecordSize * static_cast<std::size_t>(height);
-  for (std::int32_t x = 0; x < width; ++x) {
+  std::array<iovec, MapDocument::MaxMapSize> columns{};
+  for (std::int32_t x = 0; x < width; ++x)
+    columns[static_cast<std::size_t>(x)] = {doc.MapGrid.Column(x), columnBytes};
+  const std::size_t bodyBytes = ReadScattered(file.fd, columns.data(), width);
+
+  constexpr std::size_t GridColumnBytes = sizeof(MapCell) * CellGrid::Size;
+  for (std::int32_t x = 0; x < CellGrid::Size; ++x) {
     auto* column = reinterpret_cast<unsigned char*>(doc.MapGrid.Column(x));
-    const std::size_t got = std::fread(column, 1, columnBytes, file.get());
+    const std::size_t start = x < width ? static_cast<std::size_t>(x) * columnBytes : bodyBytes;
+    const std::size_t got = bodyBytes > start ? std::min(bodyBytes - start, columnBytes) : 0;
     ScrambleRecords(column, oldFormat ? std::min(got, CellRecordSize) : got, word);
-    if (got < columnBytes) break;
+    std::memset(column + got, 0, GridColumnBytes - got);
   }
   return true;
 }
@@ -206,9 +261,9 @@ void ConvertOldCells(MapDocument& doc) {
 
 double ReadSaveTime(const std::filesystem::path& path, bool* ok) {
   double value = 0;
-  FileHandle file(std::fopen(path.c_str(), "rb"));
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   std::array<unsigned char, MapHeaderSize> header{};
-  const bool read = file && std::fread(header.data(), 1, header.size(), file.get()) == header.size();
+  const bool read = file.fd >= 0 && ReadFully(file.fd, header.data(), header.size()) == header.size();
   if (read) std::memcpy(&value, &header[SaveTimeOffset], sizeof value);
   if (ok) *ok = read;
   return value;
