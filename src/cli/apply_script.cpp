@@ -1,0 +1,175 @@
+#include "cli/apply_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <initializer_list>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "core/document/cell_grid.h"
+#include "core/tools/big_autotile.h"
+#include "core/tools/small_autotile.h"
+
+namespace tarnwick::cli {
+
+namespace {
+
+// Sets whose every image number still fits the 16-bit cell fields.
+constexpr int MaxTileSet = 65535 / BigTileSetSize - 1;
+constexpr int MaxSmallSet = 65535 / SmallTileSetSize - 1;
+constexpr int MaxTile = 65534;
+constexpr int MaxCell = CellGrid::Size - 1;
+
+std::vector<std::string_view> SplitWords(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+std::optional<int> ParseInt(std::string_view word, int low, int high) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc() || end != word.data() + word.size() || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+class LineParser {
+ public:
+  explicit LineParser(std::vector<std::string_view> words) : words_(std::move(words)) {}
+
+  // Fills `command` or answers why the line is bad.
+  std::string Parse(ScriptCommand& command) {
+    const std::string_view verb = words_[0];
+    if (verb == "tile-set") return Choice(command, ScriptCommand::Kind::TileSet, 0, MaxTileSet);
+    if (verb == "small-set") return Choice(command, ScriptCommand::Kind::SmallSet, 0, MaxSmallSet);
+    if (verb == "tile") return Choice(command, ScriptCommand::Kind::Tile, -1, MaxTile);
+
+    command.kind = ScriptCommand::Kind::Press;
+    if (verb == "auto") return Press(command, ToolMode::Auto, DrawMode::BigTile, {"ctrl", "shift", "alt"});
+    if (verb == "normal") return Press(command, ToolMode::Normal, DrawMode::BigTile, {"alt"});
+    if (verb == "small") return Press(command, ToolMode::Auto, DrawMode::SmallTile, {});
+    if (verb == "fill") return Press(command, ToolMode::Fill, DrawMode::BigTile, {});
+    if (verb == "erase") return Press(command, ToolMode::Eraser, DrawMode::BigTile, {"ctrl", "shift", "alt"});
+    if (verb == "fill-attribute") {
+      if (std::string reason = Buttons(command, {"left", "right", "both"}); !reason.empty()) return reason;
+      return Press(command, ToolMode::FillAttribute, DrawMode::BigTile, {});
+    }
+    if (verb == "attribute") {
+      if (std::string reason = Buttons(command, {"left", "right"}); !reason.empty()) return reason;
+      return Press(command, ToolMode::Attribute, DrawMode::BigTile, {"ctrl", "shift"});
+    }
+    return "unknown command '" + std::string(verb) + "'";
+  }
+
+ private:
+  std::string Choice(ScriptCommand& command, ScriptCommand::Kind kind, int low, int high) {
+    command.kind = kind;
+    if (words_.size() != 2) return std::string(words_[0]) + " takes one number";
+    const auto value = ParseInt(words_[1], low, high);
+    if (!value)
+      return std::string(words_[0]) + " must be a number " + std::to_string(low) + ".." + std::to_string(high);
+    command.value = *value;
+    return {};
+  }
+
+  // The button word follows the cell; it is taken out before the modifiers are read.
+  std::string Buttons(ScriptCommand& command, std::initializer_list<std::string_view> allowed) {
+    const std::string verb(words_[0]);
+    if (words_.size() < 4) return verb + " needs X Y and a button";
+    const std::string_view word = words_[3];
+    if (std::find(allowed.begin(), allowed.end(), word) == allowed.end())
+      return verb + ": unknown button '" + std::string(word) + "'";
+    command.button = word == "right" ? MouseButton::Right : MouseButton::Left;
+    command.shift.Right = word != "left";
+    words_.erase(words_.begin() + 3);
+    return {};
+  }
+
+  std::string Press(ScriptCommand& command, ToolMode tool, DrawMode draw,
+                    std::initializer_list<std::string_view> modifiers) {
+    const std::string verb(words_[0]);
+    command.tool = tool;
+    command.draw = draw;
+    if (words_.size() < 3) return verb + " needs X Y";
+    const auto col = ParseInt(words_[1], 0, MaxCell);
+    const auto row = ParseInt(words_[2], 0, MaxCell);
+    if (!col || !row) return "X and Y must be cells 0.." + std::to_string(MaxCell);
+    command.col = *col;
+    command.row = *row;
+    std::set<std::string_view> seen;
+    for (std::size_t i = 3; i < words_.size(); ++i) {
+      const std::string_view word = words_[i];
+      if (std::find(modifiers.begin(), modifiers.end(), word) == modifiers.end())
+        return verb + ": unexpected '" + std::string(word) + "'";
+      if (!seen.insert(word).second) return verb + ": '" + std::string(word) + "' given twice";
+      if (word == "ctrl") command.shift.Ctrl = true;
+      if (word == "shift") command.shift.Shift = true;
+      if (word == "alt") command.shift.Alt = true;
+    }
+    return {};
+  }
+
+  std::vector<std::string_view> words_;
+};
+
+}  // namespace
+
+ScriptParse ParseApplyScript(std::string_view text) {
+  ScriptParse parse;
+  int number = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::vector<std::string_view> words = SplitWords(line);
+    if (words.empty() || words[0].front() == '#') continue;
+
+    ScriptCommand command;
+    command.line = number;
+    const std::string reason = LineParser(words).Parse(command);
+    if (!reason.empty()) {
+      parse.commands.clear();
+      parse.errorLine = number;
+      parse.error = reason;
+      return parse;
+    }
+    parse.commands.push_back(command);
+  }
+  return parse;
+}
+
+void RunApplyScript(const std::vector<ScriptCommand>& commands, ScriptTarget target) {
+  constexpr int CellWidth = 48;
+  constexpr int CellHeight = 32;
+  for (const ScriptCommand& command : commands) {
+    switch (command.kind) {
+      case ScriptCommand::Kind::TileSet:
+        target.tools.SelectedTileSet = command.value;
+        break;
+      case ScriptCommand::Kind::SmallSet:
+        target.tools.SelectedSmallTileSet = command.value;
+        break;
+      case ScriptCommand::Kind::Tile:
+        target.host.selectedTile = command.value;
+        break;
+      case ScriptCommand::Kind::Press:
+        target.tools.Tool = command.tool;
+        target.tools.Draw = command.draw;
+        // One pixel inside the cell, at zoom 1.
+        target.dispatch.MapPaintMouseDown(command.button, command.shift, command.col * CellWidth + 1,
+                                          command.row * CellHeight + 1);
+        break;
+    }
+  }
+}
+
+}  // namespace tarnwick::cli
