@@ -1,11 +1,11 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "ui/app/main_window.h"
+#include "ui/app/tarnwick_application.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName("Tarnwick");
-  QMainWindow window;
-  window.setWindowTitle("Tarnwick");
-  window.show();
+  tarnwick::TarnwickApplication editor;
+  editor.FrmMain().show();
   return QApplication::exec();
 }

@@ -29,6 +29,12 @@
 #include "ui/app/move_obj_window.h"
 #include "ui/app/prompter.h"
 #include "ui/app/scroll_map_dialog.h"
+#include "ui/objects/object_editor.h"
+#include "ui/objects/object_set_window.h"
+#include "ui/palettes/object_palette.h"
+#include "ui/palettes/small_tile_palette.h"
+#include "ui/palettes/tile_palette.h"
+#include "ui/palettes/tile_set_palette.h"
 #include "ui/view/map_paint.h"
 
 namespace tarnwick {
@@ -217,14 +223,16 @@ void TFrmMain::BuildMenus() {
   Exit1 = file->addAction("Exit", this, &TFrmMain::Exit1Click);
 
   QMenu* palette = menuBar()->addMenu("Palette");
-  Tile1 = palette->addAction("Tile");
-  TileDetail1 = palette->addAction("Tile Details");
-  ObjectSet1 = palette->addAction("Object Sets");
-  Object1 = palette->addAction("Objects");
-  SmallTile1 = palette->addAction("Small Tiles");
+  Tile1 = palette->addAction("Tile", this, [this] { ShowToolWindow(links_.mainPal); });
+  TileDetail1 = palette->addAction("Tile Details", this, [this] { ShowToolWindow(links_.tile); });
+  ObjectSet1 = palette->addAction("Object Sets", this, [this] { ShowToolWindow(links_.objSet); });
+  Object1 = palette->addAction("Objects", this, [this] { ShowToolWindow(links_.obj); });
+  SmallTile1 = palette->addAction("Small Tiles", this, [this] { ShowToolWindow(links_.smTile); });
 
   QMenu* objects = menuBar()->addMenu("Objects");
-  RunObjEditer1 = objects->addAction("Object Editor");
+  RunObjEditer1 = objects->addAction("Object Editor", this, [this] {
+    if (links_.objEdit != nullptr) links_.objEdit->exec();
+  });
 
   Tool1 = menuBar()->addMenu("Tools");
   DrawModeItems = new QActionGroup(this);
@@ -249,7 +257,8 @@ void TFrmMain::BuildMenus() {
   MiddleTransparent1 = AddViewSwitch(viewMenu, "Transparent Middle", &ViewState::TransparentMiddle);
 
   QMenu* options = menuBar()->addMenu("Options");
-  ObjectViewNormalSize1 = options->addAction("View Normal Object Size", this, &TFrmMain::ObjectViewNormalSize1Click);
+  // The object palette reads this state through ObjectViewNormalSize().
+  ObjectViewNormalSize1 = options->addAction("View Normal Object Size");
   ObjectViewNormalSize1->setCheckable(true);
   ObjectViewNormalSize1->setChecked(false);
 
@@ -323,7 +332,8 @@ void TFrmMain::showEvent(QShowEvent* event) {
 void TFrmMain::FormShow() {
   SpeedButton2->setChecked(true);
   tools_.Tool = ToolMode::Normal;
-  // TODO: SetSetCount of the two set palettes and the default object sets once they land.
+  if (links_.mainPal != nullptr) links_.mainPal->SetSetCount((libs_.Tiles().ImageCount() + 49) / 50);
+  if (links_.smTile != nullptr) links_.smTile->SetSetCount((libs_.SmTiles().ImageCount() + 59) / 60);
   if (!libraryErrors_.empty()) {
     const QString text = QString::fromStdString(libraryErrors_);
     libraryErrors_.clear();
@@ -399,8 +409,7 @@ void TFrmMain::PreviewChanged() { MapPaintArea->PreviewChanged(); }
 void TFrmMain::Beep() { QApplication::beep(); }
 
 int TFrmMain::SelectedTile() const {
-  // TODO: the "Tiles" palette's choice once it lands.
-  return -1;
+  return links_.tile != nullptr ? links_.tile->SelectedTile() : -1;
 }
 
 void TFrmMain::ShowNormalToolPressed() {
@@ -600,8 +609,10 @@ void TFrmMain::ApplyZoom(double zoom) {
   RepaintMap();
 }
 
-void TFrmMain::ObjectViewNormalSize1Click() {
-  // TODO: copy the state into the object palette's NormalSize once it lands.
+void TFrmMain::ShowToolWindow(QWidget* window) {
+  if (window == nullptr) return;
+  window->show();
+  window->raise();
 }
 
 }  // namespace tarnwick

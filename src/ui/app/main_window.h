@@ -197,7 +197,7 @@ class TFrmMain : public QMainWindow, public EditorHost, public PaletteHost {
   bool RefuseWhileSegmentEditing();
   void ApplyZoom(double zoom);
   void ShowBackgroundTile1Click(QAction* item);
-  void ObjectViewNormalSize1Click();
+  void ShowToolWindow(QWidget* window);
   void DrawObject1Click(QAction* item);
   void MoveObjects(std::int32_t image, std::int32_t rows);
   void RemoveObjects(std::int32_t image);

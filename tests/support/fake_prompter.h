@@ -1,0 +1,52 @@
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "ui/app/prompter.h"
+
+namespace tarnwick::testing {
+
+// Answers the editor's questions from queues and remembers what it was shown. An empty queue
+// answers as closing the box or dialog would: Cancel, no file.
+class FakePrompter : public Prompter {
+ public:
+  PromptAnswer AskYesNoCancel(const QString& text) override {
+    questions.push_back(text);
+    return Take(answers, PromptAnswer::Cancel);
+  }
+  void Notice(const QString& text) override { notices.push_back(text); }
+  void Warning(const QString& text) override { warnings.push_back(text); }
+  QStringList ChooseOpenFiles() override {
+    ++openDialogs;
+    return Take(openChoices, QStringList());
+  }
+  QString ChooseSaveFile() override {
+    ++saveDialogs;
+    return Take(saveChoices, QString());
+  }
+
+  std::deque<PromptAnswer> answers;
+  std::deque<QStringList> openChoices;
+  std::deque<QString> saveChoices;
+
+  std::vector<QString> questions;
+  std::vector<QString> notices;
+  std::vector<QString> warnings;
+  int openDialogs = 0;
+  int saveDialogs = 0;
+
+ private:
+  template <typename T>
+  static T Take(std::deque<T>& queue, T fallback) {
+    if (queue.empty()) return fallback;
+    T value = queue.front();
+    queue.pop_front();
+    return value;
+  }
+};
+
+}  // namespace tarnwick::testing
