@@ -270,7 +270,10 @@ constexpr TerrainKind BigSets[DemoBigTileSetCount] = {TerrainKind::Grass, Terrai
 
 LibraryImage BigPiece(TerrainKind kind, int piece) {
   const Period period{BigWidth, BigHeight};
-  const TerrainKind outside = kind == TerrainKind::Grass ? TerrainKind::Dirt : TerrainKind::Grass;
+  // Water lies in a beach; grass edges onto dirt; everything else onto grass.
+  const TerrainKind outside = kind == TerrainKind::Grass   ? TerrainKind::Dirt
+                              : kind == TerrainKind::Water ? TerrainKind::Sand
+                                                           : TerrainKind::Grass;
   const Shape shape = BigPieceShape(piece);
   LibraryImage image{BigWidth, BigHeight, std::vector<Pixel>(BigWidth * BigHeight)};
   for (int y = 0; y < BigHeight; ++y) {
@@ -279,8 +282,7 @@ LibraryImage BigPiece(TerrainKind kind, int piece) {
       Tone tone = f > 0 ? TerrainTone(kind, x, y, period) : TerrainTone(outside, x, y, period);
       if (kind == TerrainKind::Water) {
         if (f > 0 && f < 2.5) tone = {WaterRamp, 0.85};  // foam
-        else if (f <= 0 && f > -5.5) tone = {SandRamp, 0.62 + 0.1 * (Hash01(x, y, 3) - 0.5) + 0.04 * f};
-        else if (f <= -5.5 && f > -7) tone.t -= 0.12;
+        else if (f <= 0 && f > -4) tone = {SandRamp, 0.42 + 0.04 * f};  // wet sand
       } else if (f > 0 && f < 2.0) {
         tone.t -= 0.22;  // a darker rim holds the shape
       } else if (f <= 0 && f > -2.0) {

@@ -97,7 +97,9 @@ void PaintDemoMap(MapDocument& doc) {
 
   // Terrain: a snowfield in the north-west, a lake with a beach, a stone square, dirt roads.
   paint.Patch(SnowSet, [](int x, int y) { return Ellipse(x, y, 10, 6, 26, 18) < 1 || Ellipse(x, y, 34, 2, 14, 10) < 1; });
-  paint.Patch(SandSet, [](int x, int y) { return Ellipse(x, y, 78, 50, 24, 17) < 1; });
+  paint.Patch(SandSet, [](int x, int y) {
+    return Ellipse(x, y, 80, 50, 26, 18) < 1 || Ellipse(x, y, 97, 61, 15, 13) < 1;
+  });
   paint.Patch(WaterSet, [](int x, int y) {
     return Ellipse(x, y, 82, 50, 17, 11) < 1 || Ellipse(x, y, 96, 60, 10, 8) < 1;
   });

@@ -1,0 +1,127 @@
+#include "core/render/overview_export.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "core/document/map_document.h"
+#include "core/imagelib/image_libraries.h"
+#include "core/render/bmp_writer.h"
+#include "support/library_fixture.h"
+
+namespace tarnwick {
+namespace {
+
+using namespace testing;
+
+constexpr std::uint8_t FixLight = 200;
+
+class OverviewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFixtureLibrary(dir / "Tiles.qbl", {SolidImage(96, 64, FixRed), SolidImage(96, 64, FixGrey)});
+    // Left half blue, right half black: the black half is transparent.
+    LibraryImage half{48, 32, {}};
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 48; ++x) half.Pixels.push_back(x < 24 ? FixBlue : FixBlack);
+    WriteFixtureLibrary(dir / "SmTiles.Qbl", {half}, LibraryHeaderForm::Short56);
+    WriteFixtureLibrary(dir / "Objects.qbl", {SolidImage(48, 64, FixGreen), SolidImage(48, 64, FixYellow),
+                                              SolidImage(16, 96, FixNearBlack), SolidImage(96, 32, FixBlue)});
+    WriteFixtureLibrary(dir / "Objects2.qbl", {SolidImage(48, 32, FixLight)});
+    libraries.OpenAll(dir.Path());
+    doc->MapWidth = 4;
+    doc->MapHeight = 4;
+  }
+
+  void Object(int x, int y, std::int32_t objectNumber) { doc->SetObject(x, y, objectNumber + 1); }
+
+  TempDir dir;
+  ImageLibraries libraries;
+  std::unique_ptr<MapDocument> doc = std::make_unique<MapDocument>();
+};
+
+TEST_F(OverviewTest, CraftedMapPixelByPixel) {
+  doc->SetBackImage(0, 0, 1);                   // red
+  doc->CellAt(2, 0)->BackImage = BackMark | 1;  // marked: names no image
+  doc->SetBackImage(2, 2, 2);                   // grey
+  doc->SetBackImage(3, 2, 1);                   // odd cell: never drawn
+  doc->SetMiddleImage(0, 0, 1);
+  doc->SetMiddleImage(1, 0, 1);  // under an object
+  doc->SetMiddleImage(3, 3, 1);
+  Object(3, 0, 2);            // tall: cut at the top edge
+  Object(1, 1, 0);            // over the small tile
+  Object(0, 2, 3);            // wide, under the next one in its row
+  Object(1, 2, 0);
+  Object(2, 2, 0);            // under the one of the next row
+  Object(0, 3, 65535);        // "Objects2.qbl", image 0
+  Object(2, 3, 1);
+
+  const Surface picture = RenderOverview(*doc, libraries);
+  ASSERT_EQ(picture.Width(), 24);
+  ASSERT_EQ(picture.Height(), 16);
+  const std::map<char, std::uint32_t> colours = {
+      {'W', ColourWhite},           {'R', FixtureColour(FixRed)},    {'G', FixtureColour(FixGreen)},
+      {'B', FixtureColour(FixBlue)}, {'Y', FixtureColour(FixYellow)}, {'K', FixtureColour(FixGrey)},
+      {'N', FixtureColour(FixNearBlack)}, {'L', FixtureColour(FixLight)}};
+  const char* const expected[4] = {
+      "BBBRRRGGGGGGWWWWWWNNWWWW",  // rows 0-3
+      "RRRRRRGGGGGGGGGGGGWWWWWW",  // rows 4-7
+      "BBBBBBGGGGGGYYYYYYKKKKKK",  // rows 8-11
+      "LLLLLLWWWWWWYYYYYYBBBKKK",  // rows 12-15
+  };
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 24; ++x)
+      ASSERT_EQ(picture.Pixel(x, y), colours.at(expected[y / 4][x])) << "pixel " << x << "," << y;
+}
+
+TEST_F(OverviewTest, SizeFollowsTheMapAndEmptyMapsAreWhite) {
+  doc->MapWidth = 200;
+  doc->MapHeight = 200;
+  const Surface picture = RenderOverview(*doc, libraries);
+  EXPECT_EQ(picture.Width(), 1200);
+  EXPECT_EQ(picture.Height(), 800);
+  EXPECT_TRUE(std::all_of(picture.Data(), picture.Data() + 1200 * 800, [](std::uint32_t p) { return p == ColourWhite; }));
+}
+
+TEST_F(OverviewTest, WritesABmpThatReplacesTheOldOne) {
+  doc->SetBackImage(0, 0, 1);
+  const auto path = dir / "map.bmp";
+  WriteBytes(path, "an older picture");
+  std::string reason;
+  ASSERT_TRUE(ExportOverview(*doc, libraries, path, &reason)) << reason;
+  const std::string bytes = ReadBytes(path);
+  // 24 x 16 pixels, rows of 72 bytes, bottom-up.
+  ASSERT_EQ(bytes.size(), 54u + 72 * 16);
+  EXPECT_EQ(bytes.substr(0, 2), "BM");
+  const auto u32 = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]) |
+                                      static_cast<unsigned char>(bytes[at + 1]) << 8 |
+                                      static_cast<unsigned char>(bytes[at + 2]) << 16 |
+                                      static_cast<unsigned char>(bytes[at + 3]) << 24);
+  };
+  EXPECT_EQ(u32(18), 24u);
+  EXPECT_EQ(u32(22), 16u);
+  EXPECT_EQ(bytes[28], 24);
+  const std::size_t topLeft = 54 + 72 * 15;  // the last row stored is the top one
+  EXPECT_EQ(static_cast<unsigned char>(bytes[topLeft + 2]), 0xFF);  // red
+  EXPECT_EQ(static_cast<unsigned char>(bytes[topLeft + 1]), 0x00);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[54]), 0xFF);  // bottom-left: white
+}
+
+TEST_F(OverviewTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {
+  std::filesystem::create_directory(dir / "map.bmp");
+  WriteBytes(dir / "map.bmp" / "keep", "x");
+  std::string reason;
+  EXPECT_FALSE(ExportOverview(*doc, libraries, dir / "map.bmp", &reason));
+  EXPECT_FALSE(reason.empty());
+  EXPECT_EQ(ReadBytes(dir / "map.bmp" / "keep"), "x");
+  EXPECT_FALSE(ExportOverview(*doc, libraries, dir / "no-folder" / "map.bmp", &reason));
+  // No temporary file is left behind.
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++entries;
+  EXPECT_EQ(entries, 9);  // four libraries, their indexes and the "map.bmp" folder
+}
+
+}  // namespace
+}  // namespace tarnwick
