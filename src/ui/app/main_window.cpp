@@ -21,7 +21,7 @@
 
 #include "core/document/bulk_commands.h"
 #include "core/document/map_file.h"
-// #include "core/render/overview_export.h"  // TODO: lands with the export
+#include "core/render/overview_export.h"
 #include "core/tools/map_keys.h"
 #include "core/tools/mouse_dispatch.h"
 #include "core/util/text_helpers.h"
@@ -548,7 +548,7 @@ void TFrmMain::SaveToBitmap1Click() {
   std::error_code error;
   const std::filesystem::path path = std::filesystem::current_path(error) / "map.bmp";
   std::string reason;
-  if (false) {  // TODO: ExportOverview(doc_, libs_, path, &reason)
+  if (!ExportOverview(doc_, libs_, path, &reason)) {
     prompter_.Warning(Reasoned(QStringLiteral("\"%1\" could not be written."),
                                QString::fromStdU32String(path.u32string()), reason));
   }

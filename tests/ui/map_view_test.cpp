@@ -1,0 +1,124 @@
+#include <cstdint>
+#include <vector>
+
+#include <QScrollArea>
+
+#include "core/document/map_cell.h"
+#include "editor_fixture.h"
+#include "support/library_fixture.h"
+
+namespace tarnwick::testing {
+namespace {
+
+class MapViewTest : public EditorTest {
+ protected:
+  // Big tile 0 is red, 99 (drawn by partial redraws on cells that start no tile) blue.
+  void WriteTiles() {
+    std::vector<LibraryImage> images(100, SolidImage(2, 2, FixGrey));
+    images[0] = SolidImage(96, 64, FixRed);
+    images[99] = SolidImage(96, 64, FixBlue);
+    WriteFixtureLibrary(Dir("Tiles.qbl"), images);
+  }
+
+  // A full repaint now, as the platform's paint would do it.
+  void PaintNow() {
+    Main().RepaintMap();
+    Main().MapPaintArea->repaint();
+  }
+
+  std::uint32_t Backing(int x, int y) { return Main().MapPaintArea->BackingImage().pixel(x, y); }
+
+  // Text is anti-aliased: count the pixels that are nearly black.
+  int DarkPixels(const QRect& area) {
+    const QImage& image = Main().MapPaintArea->BackingImage();
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) count += qGray(image.pixel(x, y)) < 80 ? 1 : 0;
+    return count;
+  }
+};
+
+TEST_F(MapViewTest, FullRepaintDrawsTilesOverTheScrollBoxBackground) {
+  WriteTiles();
+  Start();
+  Doc().MapGrid.At(0, 0).BackImage = 1;
+  PaintNow();
+  const QImage& image = Main().MapPaintArea->BackingImage();
+  EXPECT_EQ(image.size(), Main().MainScroll->viewport()->size());
+  EXPECT_EQ(image.format(), QImage::Format_RGB32);
+  EXPECT_EQ(Backing(5, 5), FixtureColour(FixRed));
+  const QColor background = Main().MainScroll->viewport()->palette().color(QPalette::Window);
+  EXPECT_EQ(Backing(200, 100), background.rgb() | 0xFF000000u) << "a place without an image";
+}
+
+TEST_F(MapViewTest, PartialRedrawStaysUntilTheNextFullRepaint) {
+  WriteTiles();
+  Start();
+  Doc().MapGrid.At(0, 0).BackImage = 1;
+  PaintNow();
+  // Cell (1, 0) starts no tile: a partial redraw of it shows image 99 there.
+  Main().RedrawCells(1, 0, 0, 0);
+  EXPECT_EQ(Backing(25, 5), FixtureColour(FixBlue));
+  Main().MapPaintArea->repaint();
+  EXPECT_EQ(Backing(25, 5), FixtureColour(FixBlue)) << "an ordinary paint shows the backing as it is";
+  PaintNow();
+  EXPECT_EQ(Backing(25, 5), FixtureColour(FixRed));
+}
+
+TEST_F(MapViewTest, DoorLabelsAreWrittenOnTheMap) {
+  Start();
+  for (int i = 0; i < 3; ++i) Main().ZoomOutClick();  // zoom 1.0
+  MapCell& cell = Doc().MapGrid.At(3, 3);
+  const QRect label(144, 96, 30, 12);
+  PaintNow();
+  EXPECT_EQ(DarkPixels(label), 0);
+  cell.DoorIndex = 0x83;
+  cell.DoorOffset = 2;
+  PaintNow();
+  EXPECT_GT(DarkPixels(label), 10) << "Dx3/2 at the cell's corner";
+
+  // At 0.8 the full repaint writes nothing; a partial redraw writes the short mark above.
+  Main().ZoomInClick();
+  PaintNow();
+  const QRect cellArea(115, 76, 38, 25);
+  const QRect shortMark(115 + 16, 76 - 26, 20, 12);
+  EXPECT_EQ(DarkPixels(cellArea.united(shortMark)), 0);
+  Main().RedrawCells(3, 3, 0, 0);
+  EXPECT_GT(DarkPixels(shortMark), 5);
+}
+
+TEST_F(MapViewTest, CursorPreviewIsAnOverlayOverTheBacking) {
+  WriteTiles();
+  Start();
+  Doc().MapGrid.At(4, 2).BackImage = 1;
+  PaintNow();
+  MoveMouse({100, 50});  // cell (5, 3) at zoom 0.4: x 96, y 38, 19 x 13
+  ASSERT_TRUE(Main().View().PreviewShown);
+  const QImage shown = Main().MapPaintArea->grab(QRect(0, 0, 200, 120)).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage& backing = Main().MapPaintArea->BackingImage();
+  int changedOnFrame = 0;
+  for (int x = 96; x < 115; ++x) changedOnFrame += shown.pixel(x, 38) != backing.pixel(x, 38) ? 1 : 0;
+  EXPECT_GT(changedOnFrame, 4);
+  EXPECT_EQ(shown.pixel(105, 44), backing.pixel(105, 44)) << "inside the frame nothing changes";
+  EXPECT_EQ(shown.pixel(150, 100), backing.pixel(150, 100));
+}
+
+TEST_F(MapViewTest, SaveToBitmapWritesTheOverviewInTheWorkingDirectory) {
+  WriteTiles();
+  Start();
+  Doc().MapGrid.At(0, 0).BackImage = 1;
+  Main().SaveToBitmap1->trigger();
+  EXPECT_TRUE(prompter.warnings.empty());
+  const std::string bytes = ReadBytes(Dir("map.bmp"));
+  ASSERT_GE(bytes.size(), 26u);
+  EXPECT_EQ(bytes.substr(0, 2), "BM");
+  const auto word = [&bytes](std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+  };
+  EXPECT_EQ(word(18), 1200u);
+  EXPECT_EQ(word(22), 800u);
+}
+
+}  // namespace
+}  // namespace tarnwick::testing
