@@ -1,5 +1,6 @@
 #include "ui/palettes/tile_set_palette.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
@@ -57,8 +58,11 @@ void TFrmMainPal::MainPalGridDrawCell(QPainter& painter, const QRect& cell, int 
   cellPainter_.Paint(painter, cell, mainPalGrid_->palette().color(QPalette::Base), host_.TilesLibrary(), image,
                      BigTileZoom);
   if (column == 0 && tileAttributes_.IsFlagged(row)) {
+    // Written like a text box: on the grid's background, over the image.
     painter.setFont(mainPalGrid_->font());
     painter.setPen(mainPalGrid_->palette().color(QPalette::Text));
+    painter.setBackground(mainPalGrid_->palette().color(QPalette::Base));
+    painter.setBackgroundMode(Qt::OpaqueMode);
     const QFontMetrics metrics(mainPalGrid_->font());
     painter.drawText(cell.left(), cell.top() + 4 + metrics.ascent(), QStringLiteral("#"));
   }
@@ -78,7 +82,8 @@ bool TFrmMainPal::MainPalGridKeyDown(QKeyEvent& event) {
       return true;
     case Qt::Key_F1:
       if (tileAttributes_.Toggle(mainPalGrid_->Row())) {
-        SaveAttributes();
+        // The flag stays flipped either way; the next F1 writes the whole list again.
+        if (!SaveAttributes()) QApplication::beep();
         mainPalGrid_->viewport()->update();
       }
       return true;
