@@ -42,6 +42,8 @@ class BulkCommandsTest : public ::testing::Test {
     }
   }
   MapCell& At(int x, int y) { return doc->MapGrid.At(x, y); }
+  // By value: cells are packed, so their 16-bit fields cannot be bound to references.
+  int FrontOf(int x, int y) const { return doc->MapGrid.At(x, y).FrontImage; }
 
   std::unique_ptr<MapDocument> doc = std::make_unique<MapDocument>();
 };
@@ -152,26 +154,26 @@ TEST_F(BulkCommandsTest, CellMoveMovesImageAndLibraryDownKeepingFrontMarks) {
 
   EXPECT_TRUE(CellMoveMove(*doc, 12, 2));
 
-  EXPECT_EQ(At(4, 10).FrontImage, 0);
+  EXPECT_EQ(FrontOf(4, 10), 0);
   EXPECT_EQ(At(4, 10).ObjectLibrary, 0);
   EXPECT_EQ(At(4, 10).Light, 3);  // other fields stay in their cell
-  EXPECT_EQ(At(4, 12).FrontImage, FrontMark | 13);
+  EXPECT_EQ(FrontOf(4, 12), FrontMark | 13);
   EXPECT_EQ(At(4, 12).ObjectLibrary, 5);
-  EXPECT_EQ(At(7, 0).FrontImage, FrontMark);
-  EXPECT_EQ(At(7, 2).FrontImage, 13);
+  EXPECT_EQ(FrontOf(7, 0), FrontMark);
+  EXPECT_EQ(FrontOf(7, 2), 13);
   EXPECT_EQ(At(7, 2).ObjectLibrary, 9);
-  EXPECT_EQ(At(8, 3).FrontImage, 14);
-  EXPECT_EQ(At(990, 992).FrontImage, 13);
-  EXPECT_EQ(At(991, 5).FrontImage, 13);
+  EXPECT_EQ(FrontOf(8, 3), 14);
+  EXPECT_EQ(FrontOf(990, 992), 13);
+  EXPECT_EQ(FrontOf(991, 5), 13);
   EXPECT_EQ(doc->GetObjectNumber(4, 12), 5 * ObjectNumberMultiplier + 12);
 }
 
 TEST_F(BulkCommandsTest, CellMoveMovesAColumnOfObjectsEachOnce) {
   for (int y = 0; y < 6; ++y) At(3, y).FrontImage = 1;
   CellMoveMove(*doc, 0, 1);
-  EXPECT_EQ(At(3, 0).FrontImage, 0);
-  for (int y = 1; y <= 6; ++y) EXPECT_EQ(At(3, y).FrontImage, 1) << y;
-  EXPECT_EQ(At(3, 7).FrontImage, 0);
+  EXPECT_EQ(FrontOf(3, 0), 0);
+  for (int y = 1; y <= 6; ++y) EXPECT_EQ(FrontOf(3, y), 1) << y;
+  EXPECT_EQ(FrontOf(3, 7), 0);
 }
 
 TEST_F(BulkCommandsTest, CellMoveOutsideItsRangesDoesNothingAndTakesNoSnapshot) {
@@ -180,7 +182,7 @@ TEST_F(BulkCommandsTest, CellMoveOutsideItsRangesDoesNothingAndTakesNoSnapshot) 
   const std::pair<std::int32_t, std::int32_t> refused[] = {{12, 10}, {12, -1}, {-1, 2}};
   for (const auto& [n, d] : refused) EXPECT_FALSE(CellMoveMove(*doc, n, d)) << n << "," << d;
   EXPECT_FALSE(CellMoveRemove(*doc, -1));
-  EXPECT_EQ(At(1, 1).FrontImage, 13);
+  EXPECT_EQ(FrontOf(1, 1), 13);
   EXPECT_EQ(doc->UndoGrid.At(0, 0).Light, 7);
 }
 
@@ -190,10 +192,10 @@ TEST_F(BulkCommandsTest, CellMoveRemoveClearsTheImageEverywhereKeepingMarks) {
   At(999, 999).FrontImage = 13;
   At(500, 2).FrontImage = 12;
   EXPECT_TRUE(CellMoveRemove(*doc, 12));
-  EXPECT_EQ(At(0, 0).FrontImage, FrontMark);
+  EXPECT_EQ(FrontOf(0, 0), FrontMark);
   EXPECT_EQ(At(0, 0).ObjectLibrary, 4);
-  EXPECT_EQ(At(999, 999).FrontImage, 0);
-  EXPECT_EQ(At(500, 2).FrontImage, 12);
+  EXPECT_EQ(FrontOf(999, 999), 0);
+  EXPECT_EQ(FrontOf(500, 2), 12);
   EXPECT_FALSE(CellMoveRemove(*doc, 40000));  // no cell can hold it
 }
 

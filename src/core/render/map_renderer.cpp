@@ -62,33 +62,66 @@ struct CellOrigins {
 
 std::string DoorPrefix(std::uint8_t doorIndex) { return (doorIndex & DoorCore) ? "Dx" : "D"; }
 
-// Draws the layers of a pass over a range, rows outer and columns inner, both ascending.
+// What the passes read of a cell. Every drawn cell lies in 0..998, where these give exactly the
+// answers of the MapDocument accessors; reading the grid directly lets a pass take a band of
+// rows per column, along the grid's column-major layout, instead of striding across it per cell.
+std::int32_t BigTileOf(const MapCell& cell) { return std::int32_t{cell.BackImage} - 1; }
+std::int32_t SmallTileOf(const MapCell& cell) { return std::int32_t{cell.MiddleImage} - 1; }
+std::int32_t ObjectNumberOf(const MapCell& cell) {
+  return cell.ObjectLibrary * ObjectNumberMultiplier + (cell.FrontImage & 0x7FFF) - 1;
+}
+
+// The marks of a cell packed into one value: flags in the low byte, DoorIndex and DoorOffset above.
+constexpr std::int32_t HasExtra = 1;
+constexpr std::int32_t HasFrontMark = 2;
+constexpr std::int32_t IsAnimated = 4;
+constexpr std::int32_t HasLight = 8;
+std::int32_t MarksOf(const MapCell& cell) {
+  return (cell.ExtraImage != 0 ? HasExtra : 0) | ((cell.FrontImage & FrontMark) != 0 ? HasFrontMark : 0) |
+         ((cell.AniFrame & 0x7F) != 0 ? IsAnimated : 0) | (cell.Light != 0 ? HasLight : 0) |
+         (std::int32_t{cell.DoorIndex} << 8) | (std::int32_t{cell.DoorOffset} << 16);
+}
+std::uint8_t DoorIndexOf(std::int32_t marks) { return static_cast<std::uint8_t>(marks >> 8); }
+std::uint8_t DoorOffsetOf(std::int32_t marks) { return static_cast<std::uint8_t>(marks >> 16); }
+
+// Walks a range for one pass, rows outer and columns inner, both ascending, handing each cell's
+// value to the drawing step.
 class PassPainter {
  public:
   PassPainter(const MapDocument& doc, const ViewState& view, Canvas& canvas, const CellRange& range)
       : doc_(doc), view_(view), canvas_(canvas), range_(range), origins_(range, view.ZoomFactor) {}
 
-  template <typename PerCell>
-  void ForEachCell(std::int64_t lastRow, PerCell&& perCell) const {
+  template <typename Extract, typename Draw>
+  void ForEachCell(std::int64_t lastRow, Extract extract, Draw draw) {
+    constexpr std::int64_t BandRows = 32;
     const std::int64_t rowEnd = std::min(lastRow, range_.LastRow);
-    for (std::int64_t r = range_.FirstRow; r <= rowEnd; ++r) {
-      const int y = origins_.Y[static_cast<std::size_t>(r - range_.FirstRow)];
-      for (std::int64_t c = range_.FirstCol; c <= range_.LastCol; ++c) {
-        perCell(static_cast<std::int32_t>(c), static_cast<std::int32_t>(r),
-                origins_.X[static_cast<std::size_t>(c - range_.FirstCol)], y);
+    const auto cols = static_cast<std::size_t>(range_.LastCol - range_.FirstCol + 1);
+    for (std::int64_t band = range_.FirstRow; band <= rowEnd; band += BandRows) {
+      const auto rows = static_cast<std::size_t>(std::min(band + BandRows - 1, rowEnd) - band + 1);
+      band_.resize(rows * cols);
+      for (std::size_t ci = 0; ci < cols; ++ci) {
+        const MapCell* column = doc_.MapGrid.Column(static_cast<int>(range_.FirstCol) + static_cast<int>(ci)) + band;
+        for (std::size_t ri = 0; ri < rows; ++ri) band_[ri * cols + ci] = extract(column[ri]);
+      }
+      for (std::size_t ri = 0; ri < rows; ++ri) {
+        const auto r = static_cast<std::int32_t>(band + static_cast<std::int64_t>(ri));
+        const int y = origins_.Y[static_cast<std::size_t>(r - range_.FirstRow)];
+        const std::int32_t* values = &band_[ri * cols];
+        for (std::size_t ci = 0; ci < cols; ++ci) {
+          draw(static_cast<std::int32_t>(range_.FirstCol + static_cast<std::int64_t>(ci)), r, origins_.X[ci], y,
+               values[ci]);
+        }
       }
     }
   }
 
   int BottomOf(std::int32_t row) const { return origins_.Y[static_cast<std::size_t>(row - range_.FirstRow + 1)]; }
 
-  void BigTile(std::int32_t c, std::int32_t r, int x, int y) const {
-    const std::int32_t n = doc_.GetBackImage(c, r);
+  void BigTile(int x, int y, std::int32_t n) const {
     if (n >= 0) canvas_.DrawScaled(LibraryTiles, x, y, n, view_.ZoomFactor);
   }
 
-  void SmallTile(std::int32_t c, std::int32_t r, int x, int y) const {
-    const std::int32_t n = doc_.GetMiddleImage(c, r);
+  void SmallTile(int x, int y, std::int32_t n) const {
     if (n < 0) return;
     if (view_.TransparentMiddle) {
       canvas_.DrawScaledTransparent(LibrarySmTiles, x, y, n, view_.ZoomFactor, true);
@@ -97,17 +130,15 @@ class PassPainter {
     }
   }
 
-  void Object(std::int32_t c, std::int32_t r, int x) const {
-    const std::int32_t n = doc_.GetObjectNumber(c, r);
+  void Object(std::int32_t r, int x, std::int32_t n) const {
     if (n < 0) return;
     canvas_.DrawScaledTransparent(ObjectLibraryId(ObjectLibraryOf(n)), x, BottomOf(r), n % ObjectNumberMultiplier,
                                   view_.ZoomFactor, false);
   }
 
-  void AttributeMarks(std::int32_t c, std::int32_t r, int x, int y) const {
-    const MapCell* cell = doc_.CellAt(c, r);
-    if (cell != nullptr && cell->ExtraImage != 0) Mark(MarkExtra, x, y);
-    if (doc_.GetFrontMark(c, r) != 0) Mark(MarkFront, x, y);
+  void AttributeMarks(int x, int y, std::int32_t marks) const {
+    if (marks & HasExtra) Mark(MarkExtra, x, y);
+    if (marks & HasFrontMark) Mark(MarkFront, x, y);
   }
 
   void Mark(int image, int x, int y) const {
@@ -120,6 +151,7 @@ class PassPainter {
   Canvas& canvas_;
   CellRange range_;
   CellOrigins origins_;
+  std::vector<std::int32_t> band_;  // one band of rows of the current pass, row by row
 };
 
 // The visible window cut to one cell, or an empty range.
@@ -160,32 +192,34 @@ void MapPaintPaint(const MapDocument& doc, ViewState& view, const ViewportGeomet
   const std::int64_t tileRows = std::min(range.LastRow, extentRows);
 
   if (!range.Empty()) {
-    const PassPainter painter(doc, view, canvas, range);
+    PassPainter painter(doc, view, canvas, range);
     if (view.ShowBackgroundTiles) {
-      painter.ForEachCell(tileRows, [&](std::int32_t c, std::int32_t r, int x, int y) {
-        if ((c % 2) == 0 && (r % 2) == 0) painter.BigTile(c, r, x, y);
+      painter.ForEachCell(tileRows, BigTileOf, [&](std::int32_t c, std::int32_t r, int x, int y, std::int32_t n) {
+        if ((c % 2) == 0 && (r % 2) == 0) painter.BigTile(x, y, n);
       });
     }
     if (view.ShowMiddleTiles) {
-      painter.ForEachCell(tileRows, [&](std::int32_t c, std::int32_t r, int x, int y) { painter.SmallTile(c, r, x, y); });
+      painter.ForEachCell(tileRows, SmallTileOf, [&](std::int32_t, std::int32_t, int x, int y, std::int32_t n) {
+        painter.SmallTile(x, y, n);
+      });
     }
     if (view.ShowObjects) {
-      painter.ForEachCell(range.LastRow, [&](std::int32_t c, std::int32_t r, int x, int) { painter.Object(c, r, x); });
+      painter.ForEachCell(range.LastRow, ObjectNumberOf, [&](std::int32_t, std::int32_t r, int x, int, std::int32_t n) {
+        painter.Object(r, x, n);
+      });
     }
     const bool doorLabels = zoom >= 0.9;
-    painter.ForEachCell(tileRows, [&](std::int32_t c, std::int32_t r, int x, int y) {
+    painter.ForEachCell(tileRows, MarksOf, [&](std::int32_t, std::int32_t, int x, int y, std::int32_t marks) {
+      if (marks == 0) return;
       if (view.ShowAttributes) {
-        painter.AttributeMarks(c, r, x, y);
-        if (doc.GetAniFrameCount(c, r) > 0) canvas.DrawText(x, y, "*");
+        painter.AttributeMarks(x, y, marks);
+        if (marks & IsAnimated) canvas.DrawText(x, y, "*");
       }
-      std::uint8_t light = 0;
-      std::uint8_t doorIndex = 0;
-      std::uint8_t doorOffset = 0;
-      if (!doc.GetDoorInfo(c, r, light, doorIndex, doorOffset)) return;
-      if (light > 0) painter.Mark(MarkLight, x, y);
+      if (marks & HasLight) painter.Mark(MarkLight, x, y);
+      const std::uint8_t doorIndex = DoorIndexOf(marks);
       if (doorLabels && doorIndex > 0) {
-        canvas.DrawText(x, y,
-                        DoorPrefix(doorIndex) + std::to_string(doorIndex & 0x7F) + "/" + std::to_string(doorOffset));
+        canvas.DrawText(x, y, DoorPrefix(doorIndex) + std::to_string(doorIndex & 0x7F) + "/" +
+                                  std::to_string(DoorOffsetOf(marks)));
       }
     });
   }
@@ -206,27 +240,26 @@ void RedrawCells(const MapDocument& doc, const ViewState& view, const ViewportGe
   range.LastRow = std::min(range.LastRow, static_cast<std::int64_t>(row) + rowSpan);
   if (range.Empty()) return;
 
-  const PassPainter painter(doc, view, canvas, range);
+  PassPainter painter(doc, view, canvas, range);
   if (view.ShowBackgroundTiles) {
-    painter.ForEachCell(range.LastRow, [&](std::int32_t c, std::int32_t r, int x, int y) {
+    painter.ForEachCell(range.LastRow, BigTileOf, [&](std::int32_t c, std::int32_t r, int x, int y, std::int32_t n) {
       if ((c % 2) == 0 && (r % 2) == 0) {
-        painter.BigTile(c, r, x, y);
+        painter.BigTile(x, y, n);
       } else {
         canvas.DrawScaled(LibraryTiles, x, y, FillerBigTile, view.ZoomFactor);
       }
     });
   }
   if (view.ShowMiddleTiles) {
-    painter.ForEachCell(range.LastRow, [&](std::int32_t c, std::int32_t r, int x, int y) { painter.SmallTile(c, r, x, y); });
+    painter.ForEachCell(range.LastRow, SmallTileOf, [&](std::int32_t, std::int32_t, int x, int y, std::int32_t n) {
+      painter.SmallTile(x, y, n);
+    });
   }
   const bool doorMarks = view.ZoomFactor >= 0.8;
-  painter.ForEachCell(range.LastRow, [&](std::int32_t c, std::int32_t r, int x, int y) {
-    std::uint8_t light = 0;
-    std::uint8_t doorIndex = 0;
-    std::uint8_t doorOffset = 0;
-    if (!doc.GetDoorInfo(c, r, light, doorIndex, doorOffset)) return;
-    if (light > 0) painter.Mark(MarkLight, x, y);
+  painter.ForEachCell(range.LastRow, MarksOf, [&](std::int32_t, std::int32_t, int x, int y, std::int32_t marks) {
+    if (marks & HasLight) painter.Mark(MarkLight, x, y);
     // Unscaled offsets: the short mark sits beside the cell at every zoom.
+    const std::uint8_t doorIndex = DoorIndexOf(marks);
     if (doorMarks && doorIndex > 0) canvas.DrawText(x + 16, y - 26, DoorPrefix(doorIndex));
   });
 }
@@ -235,11 +268,17 @@ void DrawCellObject(const MapDocument& doc, const ViewState& view, const Viewpor
                     int col, int row) {
   const CellRange cell = SingleVisibleCell(geometry, view.ZoomFactor, col, row);
   if (cell.Empty()) return;
-  const PassPainter painter(doc, view, canvas, cell);
-  painter.ForEachCell(cell.LastRow, [&](std::int32_t c, std::int32_t r, int x, int y) {
-    if (view.ShowObjects) painter.Object(c, r, x);
-    if (view.ShowAttributes) painter.AttributeMarks(c, r, x, y);
-  });
+  PassPainter painter(doc, view, canvas, cell);
+  if (view.ShowObjects) {
+    painter.ForEachCell(cell.LastRow, ObjectNumberOf, [&](std::int32_t, std::int32_t r, int x, int, std::int32_t n) {
+      painter.Object(r, x, n);
+    });
+  }
+  if (view.ShowAttributes) {
+    painter.ForEachCell(cell.LastRow, MarksOf, [&](std::int32_t, std::int32_t, int x, int y, std::int32_t marks) {
+      painter.AttributeMarks(x, y, marks);
+    });
+  }
 }
 
 }  // namespace tarnwick

@@ -1,0 +1,176 @@
+// Full repaints of a 1920 x 1080 viewport over a fully populated 999 x 999 map, drawn through the
+// surface canvas and its scaled-image cache, reported as frames per second.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/document/map_document.h"
+#include "core/document/map_file.h"
+#include "core/imagelib/image_libraries.h"
+#include "core/imagelib/library_writer.h"
+#include "core/render/map_renderer.h"
+#include "core/render/scaled_image_cache.h"
+#include "core/render/surface.h"
+#include "core/render/surface_canvas.h"
+#include "core/render/view_state.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr int ViewportWidth = 1920;
+constexpr int ViewportHeight = 1080;
+// The main window around such a scroll box (its layout keeps 20 x 160 pixels for the rest).
+constexpr int WindowWidth = ViewportWidth + 20;
+constexpr int WindowHeight = ViewportHeight + 160;
+
+LibraryPalette BenchPalette() {
+  LibraryPalette palette{};
+  for (int k = 1; k < 256; ++k) {
+    palette[static_cast<std::size_t>(k)] =
+        static_cast<std::uint32_t>(((k * 37) & 0xFF) << 16 | ((k * 91) & 0xFF) << 8 | ((k * 13) & 0xFF) | 0x010101);
+  }
+  return palette;
+}
+
+// Patterned pictures; every third pixel of the transparent kinds is colour 0 (black).
+std::vector<LibraryImage> Pictures(int count, int width, int height, bool holes, int tallEvery = 0) {
+  std::vector<LibraryImage> images;
+  for (int i = 0; i < count; ++i) {
+    LibraryImage image;
+    image.Width = width;
+    image.Height = (tallEvery > 0 && i % tallEvery == 0) ? height * 4 : height;
+    image.Pixels.resize(static_cast<std::size_t>(image.Width) * image.Height);
+    for (std::size_t p = 0; p < image.Pixels.size(); ++p) {
+      const int value = static_cast<int>((p + static_cast<std::size_t>(i) * 7) % 255) + 1;
+      image.Pixels[p] = (holes && p % 3 == 0) ? 0 : static_cast<std::uint8_t>(value);
+    }
+    images.push_back(std::move(image));
+  }
+  return images;
+}
+
+// Libraries like the demo workspace's: big tiles (with image 99), small tiles with the marker
+// images, one object library with some objects far taller than a cell.
+const std::filesystem::path& Workspace() {
+  static const std::filesystem::path folder = [] {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarnwick_repaint_bench";
+    std::filesystem::create_directories(dir);
+    const LibraryPalette palette = BenchPalette();
+    WriteLibrary(dir / "Tiles.qbl", palette, Pictures(100, 96, 64, false), LibraryHeaderForm::Long60);
+    WriteLibrary(dir / "SmTiles.Qbl", palette, Pictures(60, 48, 32, true), LibraryHeaderForm::Long60);
+    WriteLibrary(dir / "Objects.qbl", palette, Pictures(40, 48, 40, true, 5), LibraryHeaderForm::Long60);
+    return dir;
+  }();
+  return folder;
+}
+
+// Every cell holds a big tile, a small tile and an object.
+void Populate(MapDocument& doc) {
+  doc.MapWidth = MapDocument::MaxMapSize;
+  doc.MapHeight = MapDocument::MaxMapSize;
+  for (int x = 0; x < doc.MapWidth; ++x) {
+    for (int y = 0; y < doc.MapHeight; ++y) {
+      MapCell& cell = doc.MapGrid.At(x, y);
+      cell.BackImage = static_cast<std::uint16_t>(1 + (x / 2 + y / 2) % 50);
+      cell.MiddleImage = static_cast<std::uint16_t>(1 + (x * 3 + y) % 56);
+      cell.FrontImage = static_cast<std::uint16_t>(1 + (x + y * 5) % 40);
+      cell.Light = static_cast<std::uint8_t>((x + y) % 97 == 0);
+    }
+  }
+}
+
+struct Viewer {
+  ImageLibraries libraries;
+  ScaledImageCache cache;
+  Surface surface{ViewportWidth, ViewportHeight};
+  ViewState view;
+
+  Viewer() { libraries.OpenAll(Workspace()); }
+
+  // The scroll box centred over the map, as far as the map is larger than the viewport.
+  ViewportGeometry CentredGeometry(const MapDocument& doc) const {
+    const PixelSize paint = PaintAreaSize(doc.MapWidth, doc.MapHeight, view.ZoomFactor);
+    return ViewportGeometry{std::max(0, (paint.Width - ViewportWidth) / 2), std::max(0, (paint.Height - ViewportHeight) / 2),
+                            WindowWidth, WindowHeight, paint.Width, paint.Height};
+  }
+
+  void Repaint(const MapDocument& doc, const ViewportGeometry& geometry) {
+    surface.Fill(ColourWhite);
+    SurfaceCanvas canvas(surface, libraries, cache, geometry.ScrollX, geometry.ScrollY);
+    MapPaintPaint(doc, view, geometry, canvas);
+  }
+};
+
+void BM_FullRepaint(benchmark::State& state) {
+  static const std::unique_ptr<MapDocument> doc = [] {
+    auto d = std::make_unique<MapDocument>();
+    Populate(*d);
+    return d;
+  }();
+  Viewer viewer;
+  viewer.view.ZoomFactor = static_cast<double>(state.range(0)) / 100.0;
+  const ViewportGeometry geometry = viewer.CentredGeometry(*doc);
+  viewer.Repaint(*doc, geometry);  // a steady zoom: the cache is warm
+  for (auto _ : state) {
+    viewer.Repaint(*doc, geometry);
+    benchmark::DoNotOptimize(viewer.surface.Data());
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  const CellRange cells = VisibleCells(geometry, viewer.view.ZoomFactor);
+  state.counters["cells"] = static_cast<double>((cells.LastCol - cells.FirstCol + 1) * (cells.LastRow - cells.FirstRow + 1));
+}
+BENCHMARK(BM_FullRepaint)->Arg(5)->Arg(20)->Arg(40)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The renderer's own share at the smallest zoom: the same walk with a canvas that draws nothing.
+class DiscardingCanvas : public Canvas {
+ public:
+  void DrawScaled(int, int x, int, int image, double) override { sink_ += x + image; }
+  void DrawScaledTransparent(int, int x, int, int image, double, bool) override { sink_ += x + image; }
+  void DrawText(int, int, const std::string& text) override { sink_ += text.size(); }
+  void DrawLine(int, int, int, int) override {}
+  std::uint64_t Sink() const { return sink_; }
+
+ private:
+  std::uint64_t sink_ = 0;
+};
+
+void BM_FullRepaintWalkOnly(benchmark::State& state) {
+  auto doc = std::make_unique<MapDocument>();
+  Populate(*doc);
+  ViewState view;
+  view.ZoomFactor = 0.05;
+  const PixelSize paint = PaintAreaSize(doc->MapWidth, doc->MapHeight, view.ZoomFactor);
+  const ViewportGeometry geometry{0, 0, paint.Width, paint.Height, paint.Width, paint.Height};
+  DiscardingCanvas canvas;
+  for (auto _ : state) {
+    MapPaintPaint(*doc, view, geometry, canvas);
+    benchmark::DoNotOptimize(canvas.Sink());
+  }
+}
+BENCHMARK(BM_FullRepaintWalkOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Opening a 999 x 999 map file and showing it: the read, then the first repaint with a cold cache.
+void BM_OpenMapThroughFirstRepaint(benchmark::State& state) {
+  const std::filesystem::path file = Workspace() / "bench.map";
+  {
+    auto source = std::make_unique<MapDocument>();
+    Populate(*source);
+    WriteMapFile(*source, file);
+  }
+  auto doc = std::make_unique<MapDocument>();
+  for (auto _ : state) {
+    Viewer viewer;
+    if (!ReadMapFile(*doc, file, false)) state.SkipWithError("map file not readable");
+    viewer.Repaint(*doc, viewer.CentredGeometry(*doc));
+    benchmark::DoNotOptimize(viewer.surface.Data());
+  }
+}
+BENCHMARK(BM_OpenMapThroughFirstRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace tarnwick
