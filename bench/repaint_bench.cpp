@@ -1,5 +1,6 @@
 // Full repaints of a 1920 x 1080 viewport over a fully populated 999 x 999 map, drawn through the
-// surface canvas and its scaled-image cache, reported as frames per second.
+// surface canvas and its scaled-image cache, reported as frames per second of CPU time (the
+// machine is shared, so wall time says more about the neighbours than about the repaint).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -124,7 +125,7 @@ void BM_FullRepaint(benchmark::State& state) {
   const CellRange cells = VisibleCells(geometry, viewer.view.ZoomFactor);
   state.counters["cells"] = static_cast<double>((cells.LastCol - cells.FirstCol + 1) * (cells.LastRow - cells.FirstRow + 1));
 }
-BENCHMARK(BM_FullRepaint)->Arg(5)->Arg(20)->Arg(40)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullRepaint)->Arg(5)->Arg(20)->Arg(40)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // The renderer's own share at the smallest zoom: the same walk with a canvas that draws nothing.
 class DiscardingCanvas : public Canvas {
@@ -152,7 +153,7 @@ void BM_FullRepaintWalkOnly(benchmark::State& state) {
     benchmark::DoNotOptimize(canvas.Sink());
   }
 }
-BENCHMARK(BM_FullRepaintWalkOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullRepaintWalkOnly)->Unit(benchmark::kMillisecond);
 
 // Opening a 999 x 999 map file and showing it: the read, then the first repaint with a cold cache.
 void BM_OpenMapThroughFirstRepaint(benchmark::State& state) {
@@ -170,7 +171,7 @@ void BM_OpenMapThroughFirstRepaint(benchmark::State& state) {
     benchmark::DoNotOptimize(viewer.surface.Data());
   }
 }
-BENCHMARK(BM_OpenMapThroughFirstRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenMapThroughFirstRepaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarnwick

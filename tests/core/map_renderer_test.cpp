@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -349,6 +350,28 @@ TEST_F(MapRendererTest, FullRepaintDrawsTheBorderAndClearsThePreview) {
   const std::vector<CanvasCall> expected = {CanvasCall::Line(0, 128, 192, 128), CanvasCall::Line(192, 128, 192, 0)};
   EXPECT_EQ(canvas.Calls, expected);
   EXPECT_FALSE(view.PreviewShown);
+}
+
+TEST_F(MapRendererTest, ExtremeArgumentsDrawOnlyInsideTheGrid) {
+  doc->MapWidth = 999;
+  doc->MapHeight = 999;
+  doc->SetMiddleImage(998, 998, 1);
+  constexpr int Max = std::numeric_limits<int>::max();
+  constexpr int Min = std::numeric_limits<int>::min();
+  const ViewportGeometry geometries[] = {
+      {0, 0, Max, Max, Max, Max}, {Max, Max, Max, Max, 0, 0}, {Min, Min, 100, 100, 10, 10}, {0, 0, -500, -500, -1, -1}};
+  for (double zoom : {0.05, 2.0, 0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
+    view.ZoomFactor = zoom;
+    for (const ViewportGeometry& geometry : geometries) {
+      RecordingCanvas canvas;
+      MapPaintPaint(*doc, view, geometry, canvas);
+      RedrawCells(*doc, view, geometry, canvas, Max, Max, Max, Max);
+      RedrawCells(*doc, view, geometry, canvas, Min, Min, Max, Max);
+      RedrawCells(*doc, view, geometry, canvas, 990, 990, Min, Min);
+      DrawCellObject(*doc, view, geometry, canvas, Min, Max);
+      EXPECT_LE(canvas.OfLibrary(LibrarySmTiles).size(), 2u);
+    }
+  }
 }
 
 }  // namespace
