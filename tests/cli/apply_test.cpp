@@ -72,7 +72,7 @@ TEST_F(ApplyTest, EditsAnExistingMapWithEveryTool) {
   const auto doc = Load(out);
   EXPECT_EQ(doc->GetBackImage(20, 20) & 0x7FFF, 77);
   EXPECT_EQ((doc->GetMiddleImage(5, 30) - 60) / 8, 0) << "a full small tile of set 1";
-  EXPECT_EQ(doc->MapGrid.At(30, 30).FrontImage, 0) << "erased by the 3 x 3 eraser";
+  EXPECT_EQ(int{doc->MapGrid.At(30, 30).FrontImage}, 0) << "erased by the 3 x 3 eraser";
   EXPECT_NE(doc->MapGrid.At(3, 3).FrontImage & FrontMark, 0);
   EXPECT_NE(doc->MapGrid.At(39, 39).BackImage & BackMark, 0);
 }

@@ -193,14 +193,14 @@ TEST(PaintBigTileTest, NoTileChangesNothingAndAltErasesKeepingTheMark) {
   f.doc->MapGrid.At(4, 6).BackImage = BackMark | 124;
   f.host.selectedTile = -1;
   PaintBigTile(f.ctx, 4, 6, {});
-  EXPECT_EQ(f.doc->MapGrid.At(4, 6).BackImage, BackMark | 124);
+  EXPECT_EQ(int{f.doc->MapGrid.At(4, 6).BackImage}, BackMark | 124);
   EXPECT_EQ(f.tools.LastPickedTile, -1);
   EXPECT_TRUE(f.host.redraws.empty());
 
   ShiftState alt;
   alt.Alt = true;
   PaintBigTile(f.ctx, 4, 6, alt);
-  EXPECT_EQ(f.doc->MapGrid.At(4, 6).BackImage, BackMark);
+  EXPECT_EQ(int{f.doc->MapGrid.At(4, 6).BackImage}, BackMark);
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST(FillAttributeTest, NestingLimitCutsTheSameCellsAsRecursion) {
     RecursiveAttributeFill(*reference.doc, 6, 5, true, false, limit);
     for (int c = 0; c < 14; ++c)
       for (int r = 0; r < 12; ++r)
-        ASSERT_EQ(fill.doc->MapGrid.At(c, r).BackImage, reference.doc->MapGrid.At(c, r).BackImage)
+        ASSERT_EQ(int{fill.doc->MapGrid.At(c, r).BackImage}, int{reference.doc->MapGrid.At(c, r).BackImage})
             << "limit " << limit << " at " << c << "," << r;
   }
 }
@@ -224,7 +224,10 @@ TEST(EraseCellsTest, ClearsTheSquareOfItsModifiers) {
     EraseCells(f.ctx, c.col, c.row, shift);
 
     MapCell erased = full;
-    (c.alt ? erased.MiddleImage : erased.FrontImage) = 0;
+    if (c.alt)
+      erased.MiddleImage = 0;
+    else
+      erased.FrontImage = 0;
     erased.AniFrame = erased.AniTick = erased.DoorIndex = erased.DoorOffset = 0;
     const int x0 = c.col < 500 ? 0 : 960, y0 = c.row < 500 ? 0 : 960;
     for (int x = x0; x < x0 + 51; ++x) {
@@ -245,34 +248,39 @@ TEST(BrushAttributeTest, SetsAndClearsTheMarkOfItsButton) {
     MouseButton button;
     bool shift;
     int col, row;
-    std::uint16_t MapCell::*field;
+    bool front;  // FrontImage and FrontMark, else BackImage and BackMark
     int left, top, right, bottom;  // the cells changed
   };
   const Case cases[] = {
-      {"left sets BackMark", MouseButton::Left, false, 5, 6, &MapCell::BackImage, 5, 6, 5, 6},
-      {"right with shift near the origin", MouseButton::Right, true, 1, 1, &MapCell::FrontImage, 0, 0, 3, 3},
-      {"shift stops at 998", MouseButton::Left, true, 997, 997, &MapCell::BackImage, 995, 995, 998, 998},
+      {"left sets BackMark", MouseButton::Left, false, 5, 6, false, 5, 6, 5, 6},
+      {"right with shift near the origin", MouseButton::Right, true, 1, 1, true, 0, 0, 3, 3},
+      {"shift stops at 998", MouseButton::Left, true, 997, 997, false, 995, 995, 998, 998},
   };
   for (const Case& c : cases) {
     ToolFixture f;
+    // Cell fields are packed, so they are read by value.
+    auto field = [&](const MapCell& cell) -> int { return c.front ? cell.FrontImage : cell.BackImage; };
     ShiftState shift;
     shift.Shift = c.shift;
-    f.doc->MapGrid.At(c.col, c.row).*c.field = 12;
+    if (c.front)
+      f.doc->MapGrid.At(c.col, c.row).FrontImage = 12;
+    else
+      f.doc->MapGrid.At(c.col, c.row).BackImage = 12;
     BrushAttribute(f.ctx, c.col, c.row, shift, c.button);
     for (int x = c.col - 4; x <= c.col + 4; ++x) {
       for (int y = c.row - 4; y <= c.row + 4; ++y) {
         const MapCell* cell = f.doc->CellAt(x, y);
         if (!cell) continue;
         const bool inside = x >= c.left && x <= c.right && y >= c.top && y <= c.bottom;
-        EXPECT_EQ((cell->*c.field & 0x8000) != 0, inside) << c.name << " at " << x << "," << y;
+        EXPECT_EQ((field(*cell) & 0x8000) != 0, inside) << c.name << " at " << x << "," << y;
       }
     }
-    EXPECT_EQ(f.doc->MapGrid.At(c.col, c.row).*c.field & 0x7FFF, 12) << "the image stays";
+    EXPECT_EQ(field(f.doc->MapGrid.At(c.col, c.row)) & 0x7FFF, 12) << "the image stays";
 
     shift.Ctrl = true;
     BrushAttribute(f.ctx, c.col, c.row, shift, c.button);
-    EXPECT_EQ(f.doc->MapGrid.At(c.col, c.row).*c.field, 12) << c.name << ": ctrl clears";
-    EXPECT_EQ(f.doc->MapGrid.At(c.left, c.top).*c.field & 0x8000, 0) << c.name << ": ctrl clears";
+    EXPECT_EQ(field(f.doc->MapGrid.At(c.col, c.row)), 12) << c.name << ": ctrl clears";
+    EXPECT_EQ(field(f.doc->MapGrid.At(c.left, c.top)) & 0x8000, 0) << c.name << ": ctrl clears";
   }
 }
 
@@ -283,7 +291,7 @@ TEST(BrushAttributeTest, NoButtonChangesNothing) {
   BrushAttribute(f.ctx, 10, 10, shift, MouseButton::None);
   BrushAttribute(f.ctx, 10, 10, shift, MouseButton::Middle);
   for (int x = 8; x <= 12; ++x)
-    for (int y = 8; y <= 12; ++y) EXPECT_EQ(f.doc->MapGrid.At(x, y).BackImage | f.doc->MapGrid.At(x, y).FrontImage, 0);
+    for (int y = 8; y <= 12; ++y) EXPECT_EQ(f.doc->MapGrid.At(x, y).BackImage | int{f.doc->MapGrid.At(x, y).FrontImage}, 0);
 }
 
 }  // namespace

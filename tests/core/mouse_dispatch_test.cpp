@@ -165,10 +165,10 @@ TEST_F(MouseDispatchTest, FillAttributeButtonChoosesTheMark) {
   f.tools.Tool = ToolMode::FillAttribute;
   f.doc->MapWidth = f.doc->MapHeight = 10;
   f.Press(3, 3, MouseButton::Right);
-  EXPECT_EQ(f.doc->MapGrid.At(9, 9).FrontImage, FrontMark);
-  EXPECT_EQ(f.doc->MapGrid.At(9, 9).BackImage, 0);
+  EXPECT_EQ(int{f.doc->MapGrid.At(9, 9).FrontImage}, FrontMark);
+  EXPECT_EQ(int{f.doc->MapGrid.At(9, 9).BackImage}, 0);
   f.Press(3, 3, MouseButton::Middle);
-  EXPECT_EQ(f.doc->MapGrid.At(0, 0).BackImage, 0);
+  EXPECT_EQ(int{f.doc->MapGrid.At(0, 0).BackImage}, 0);
 }
 
 TEST_F(MouseDispatchTest, CtrlDragWithAutoSnapshotsEveryStep) {
@@ -221,7 +221,7 @@ TEST_F(MouseDispatchTest, EraserStrokeIsOneUndoStep) {
   f.Move(4, 5, {});  // no button: nothing erased
   f.Move(5, 5, Keys(true));
   const int expected[] = {9, 9, 0, 0, 9, 0, 9};
-  for (int x = 0; x < 7; ++x) EXPECT_EQ(f.doc->MapGrid.At(x, 5).FrontImage, expected[x]) << x;
+  for (int x = 0; x < 7; ++x) EXPECT_EQ(int{f.doc->MapGrid.At(x, 5).FrontImage}, expected[x]) << x;
   EXPECT_TRUE(f.doc->Modified);
 
   HandleMapKey(MapKey::Z, true, *f.doc, f.host);
@@ -236,9 +236,9 @@ TEST_F(MouseDispatchTest, AttributeStrokeIsOneUndoStepAndShowsNoStatus) {
   f.Move(3, 2, Keys(false, false, false, true));
   f.Move(4, 2, Keys(true, false, false, true));  // right wins over left
   f.Move(5, 2, Keys(true));
-  EXPECT_EQ(f.doc->MapGrid.At(4, 2).FrontImage, FrontMark);
-  EXPECT_EQ(f.doc->MapGrid.At(4, 2).BackImage, 0);
-  EXPECT_EQ(f.doc->MapGrid.At(5, 2).BackImage, BackMark);
+  EXPECT_EQ(int{f.doc->MapGrid.At(4, 2).FrontImage}, FrontMark);
+  EXPECT_EQ(int{f.doc->MapGrid.At(4, 2).BackImage}, 0);
+  EXPECT_EQ(int{f.doc->MapGrid.At(5, 2).BackImage}, BackMark);
   EXPECT_TRUE(f.doc->Modified);
   EXPECT_TRUE(f.host.statusLines.empty());
   EXPECT_FALSE(f.view.PreviewShown);

@@ -143,8 +143,8 @@ TEST(SmallAutoTileTest, PutSmallTileCountsEveryWriteAndListsACellOnce) {
 TEST(SmallAutoTileTest, StrokeAtTheGridsFarCornerStaysInside) {
   ToolFixture f;
   AutoPaintSmallTile(f.ctx, 999, 999, {});
-  EXPECT_NE(f.doc->MapGrid.At(999, 999).MiddleImage, 0) << "written, though reads stop at 998";
-  EXPECT_EQ(f.doc->MapGrid.At(1000, 1000).MiddleImage, 0) << "writes stop at 999";
+  EXPECT_NE(int{f.doc->MapGrid.At(999, 999).MiddleImage}, 0) << "written, though reads stop at 998";
+  EXPECT_EQ(int{f.doc->MapGrid.At(1000, 1000).MiddleImage}, 0) << "writes stop at 999";
 }
 
 }  // namespace

@@ -47,6 +47,10 @@ bool InEraseRange(int c, int r) { return c >= 0 && r >= 0 && c <= 999 && r <= 99
 // 0..998: the cells the Attribute brush may touch.
 bool InBrushRange(int c, int r) { return c >= 0 && r >= 0 && c <= 998 && r <= 998; }
 
+std::uint16_t WithMark(std::uint16_t value, std::uint16_t mark, bool set) {
+  return static_cast<std::uint16_t>(set ? value | mark : value & ~mark);
+}
+
 }  // namespace
 
 void FillBigTiles(ToolContext& ctx, int col, int row, const ShiftState&) {
@@ -115,13 +119,12 @@ void BrushAttribute(ToolContext& ctx, int col, int row, const ShiftState& shift,
   for (int c = col - radius; c <= col + radius; ++c) {
     for (int r = row - radius; r <= row + radius; ++r) {
       if (!InBrushRange(c, r)) continue;
+      // Cell fields are packed: read and write them by value, never through a reference.
       MapCell& cell = ctx.doc.MapGrid.At(c, r);
-      std::uint16_t& field = button == MouseButton::Left ? cell.BackImage : cell.FrontImage;
-      const std::uint16_t mark = button == MouseButton::Left ? BackMark : FrontMark;
-      if (shift.Ctrl)
-        field = static_cast<std::uint16_t>(field & ~mark);
+      if (button == MouseButton::Left)
+        cell.BackImage = WithMark(cell.BackImage, BackMark, !shift.Ctrl);
       else
-        field = static_cast<std::uint16_t>(field | mark);
+        cell.FrontImage = WithMark(cell.FrontImage, FrontMark, !shift.Ctrl);
     }
   }
 }
