@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "core/document/map_document.h"
 #include "core/imagelib/image_libraries.h"
@@ -28,32 +29,47 @@ bool EndsWithPng(const std::filesystem::path& path) {
 }  // namespace
 
 Surface RenderOverview(const MapDocument& doc, ImageLibraries& libraries) {
+  Surface picture;
+  RenderOverview(doc, libraries, picture);
+  return picture;
+}
+
+void RenderOverview(const MapDocument& doc, ImageLibraries& libraries, Surface& picture) {
   const int width = std::clamp(doc.MapWidth, 0, MapDocument::MaxMapSize);
   const int height = std::clamp(doc.MapHeight, 0, MapDocument::MaxMapSize);
-  Surface picture(width * CellWidth, height * CellHeight, ColourWhite);
+  picture.Resize(width * CellWidth, height * CellHeight, ColourWhite);
   // The cache holds each image once, scaled: the libraries keep nothing decoded.
   ScaledImageCache cache;
   SurfaceCanvas canvas(picture, libraries, cache);
 
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      if (x % 2 != 0 || y % 2 != 0) continue;
-      const std::int32_t n = doc.GetBackImage(x, y);  // BackMark makes it name no image
+  // The grid is stored column by column; read it that way once, then draw row by row.
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::vector<std::int32_t> back(count), middle(count), objects(count);
+  for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * width + x;
+      back[at] = doc.GetBackImage(x, y);  // BackMark makes it name no image
+      middle[at] = doc.GetMiddleImage(x, y);
+      objects[at] = doc.GetObjectNumber(x, y);
+    }
+
+  for (int y = 0; y < height; y += 2)
+    for (int x = 0; x < width; x += 2) {
+      const std::int32_t n = back[static_cast<std::size_t>(y) * width + x];
       if (n >= 0) canvas.DrawScaled(LibraryTiles, CellWidth * x, CellHeight * y, n, OverviewZoom);
     }
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      const std::int32_t n = doc.GetMiddleImage(x, y);
+      const std::int32_t n = middle[static_cast<std::size_t>(y) * width + x];
       if (n >= 0) canvas.DrawScaledTransparent(LibrarySmTiles, CellWidth * x, CellHeight * y, n, OverviewZoom, true);
     }
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      const std::int32_t n = doc.GetObjectNumber(x, y);
+      const std::int32_t n = objects[static_cast<std::size_t>(y) * width + x];
       if (n >= 0)
         canvas.DrawScaledTransparent(ObjectLibraryId(ObjectLibraryOf(n)), CellWidth * x, CellHeight * (y + 1),
                                      n % ObjectNumberMultiplier, OverviewZoom, false);
     }
-  return picture;
 }
 
 bool WritePicture(const Surface& picture, const std::filesystem::path& path, std::string* reason) {

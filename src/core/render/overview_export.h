@@ -14,6 +14,8 @@ class MapDocument;
 // tiles, then small tiles, then objects bottom-anchored on their cell, each layer over the
 // whole map before the next.
 Surface RenderOverview(const MapDocument& doc, ImageLibraries& libraries);
+// The same into a picture that is resized and reused (no fresh memory for repeated exports).
+void RenderOverview(const MapDocument& doc, ImageLibraries& libraries, Surface& picture);
 
 // Renders and writes the picture ("map.bmp" by the editor): PNG when the name ends in ".png",
 // otherwise a 24-bit BMP, through a temporary file and a rename, so a failure leaves an earlier

@@ -1,0 +1,130 @@
+// The overview export of a fully populated 999 x 999 map with the demo libraries, rendering
+// and writing measured apart, and the speed of scaled transparent blits.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "cli/demo_art.h"
+#include "cli/demo_workspace.h"
+#include "core/document/map_document.h"
+#include "core/imagelib/image_libraries.h"
+#include "core/render/bmp_writer.h"
+#include "core/render/overview_export.h"
+#include "core/render/png_writer.h"
+#include "core/render/scaled_image_cache.h"
+#include "core/render/surface_canvas.h"
+#include "core/util/program_random.h"
+#include "support/temp_dir.h"
+
+namespace tarnwick {
+namespace {
+
+// The demo workspace and a 999 x 999 map with every layer filled, made once.
+struct Workspace {
+  Workspace() {
+    cli::WriteDemoWorkspace(dir.Path());
+    libraries.OpenAll(dir.Path());
+    doc->MapWidth = MapDocument::MaxMapSize;
+    doc->MapHeight = MapDocument::MaxMapSize;
+    ProgramRandom random;
+    const int tiles = libraries.Tiles().ImageCount();
+    const int small = libraries.SmTiles().ImageCount();
+    for (int x = 0; x < doc->MapWidth; ++x)
+      for (int y = 0; y < doc->MapHeight; ++y) {
+        if (x % 2 == 0 && y % 2 == 0) doc->SetBigTileBlock(x, y, random.Below(tiles) + 1);
+        doc->SetMiddleImage(x, y, random.Below(small) + 1);
+        const int library = random.Below(3);
+        doc->SetObject(x, y, library * 65535 + random.Below(libraries.Objects(library).ImageCount()) + 1);
+      }
+  }
+
+  testing::TempDir dir;
+  ImageLibraries libraries;
+  std::unique_ptr<MapDocument> doc = std::make_unique<MapDocument>();
+};
+
+Workspace& Shared() {
+  static Workspace workspace;
+  return workspace;
+}
+
+void BM_OverviewRender999(benchmark::State& state) {
+  Workspace& ws = Shared();
+  for (auto _ : state) {
+    Surface picture = RenderOverview(*ws.doc, ws.libraries);
+    benchmark::DoNotOptimize(picture.Data());
+  }
+  state.counters["pixels"] = 5994.0 * 3996.0;
+}
+BENCHMARK(BM_OverviewRender999)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The drawing alone: the 96 MB picture is reused, so no fresh pages are faulted in.
+void BM_OverviewRender999Reused(benchmark::State& state) {
+  Workspace& ws = Shared();
+  Surface picture;
+  for (auto _ : state) {
+    RenderOverview(*ws.doc, ws.libraries, picture);
+    benchmark::DoNotOptimize(picture.Data());
+  }
+}
+BENCHMARK(BM_OverviewRender999Reused)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_OverviewWriteBmp999(benchmark::State& state) {
+  Workspace& ws = Shared();
+  const Surface picture = RenderOverview(*ws.doc, ws.libraries);
+  const auto path = ws.dir / "map.bmp";
+  for (auto _ : state) {
+    const bool ok = WriteBmpFile(picture, path);
+    benchmark::DoNotOptimize(ok);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 54 + 5994LL * 3996 * 3 * state.iterations());
+}
+BENCHMARK(BM_OverviewWriteBmp999)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_EncodeBmp999(benchmark::State& state) {
+  Workspace& ws = Shared();
+  const Surface picture = RenderOverview(*ws.doc, ws.libraries);
+  for (auto _ : state) benchmark::DoNotOptimize(EncodeBmp24(picture));
+}
+BENCHMARK(BM_EncodeBmp999)->Unit(benchmark::kMillisecond);
+
+// A repaint-like stream of keyed blits through the cache: 48 x 32 small tiles and objects at
+// zoom 1 onto a 1920 x 1080 surface.
+void BM_CachedTransparentBlit(benchmark::State& state) {
+  Workspace& ws = Shared();
+  Surface surface(1920, 1080, ColourWhite);
+  ScaledImageCache cache;
+  SurfaceCanvas canvas(surface, ws.libraries, cache);
+  const double zoom = static_cast<double>(state.range(0)) / 100.0;
+  std::int64_t blits = 0;
+  int i = 0;
+  for (auto _ : state) {
+    const int x = (i * 48) % 1872;
+    const int y = (i / 39 * 32) % 1048;
+    canvas.DrawScaledTransparent(LibrarySmTiles, x, y, i % 240, zoom, true);
+    ++i;
+    ++blits;
+  }
+  state.counters["blits_per_s"] = benchmark::Counter(static_cast<double>(blits), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CachedTransparentBlit)->Arg(100)->Arg(40)->Arg(13);
+
+// The same through the library itself: decoded, scaled and released on every drawing.
+void BM_DirectTransparentBlit(benchmark::State& state) {
+  Workspace& ws = Shared();
+  Surface surface(1920, 1080, ColourWhite);
+  const double zoom = static_cast<double>(state.range(0)) / 100.0;
+  std::int64_t blits = 0;
+  int i = 0;
+  for (auto _ : state) {
+    ws.libraries.SmTiles().DrawScaledTransparent(surface, (i * 48) % 1872, (i / 39 * 32) % 1048, i % 240, zoom, 1);
+    ++i;
+    ++blits;
+  }
+  state.counters["blits_per_s"] = benchmark::Counter(static_cast<double>(blits), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DirectTransparentBlit)->Arg(100)->Arg(40);
+
+}  // namespace
+}  // namespace tarnwick
