@@ -153,6 +153,13 @@ TEST_F(CanvasTest, ClipAndLines) {
   EXPECT_EQ(surface.Pixel(3, 2), ColourBlack);  // from the first line
   EXPECT_EQ(surface.Pixel(2, 3), Background);
   canvas.DrawLine(-2'000'000'000, -5, 2'000'000'000, -5);  // wholly outside: nothing
+  // Far ends on both sides: only the visible part is walked.
+  canvas.DrawLine(-2'000'000'000, 9, 2'000'000'000, 9);
+  EXPECT_EQ(surface.Pixel(0, 4), ColourBlack);
+  EXPECT_EQ(surface.Pixel(9, 4), ColourBlack);
+  canvas.DrawLine(10, -2'000'000'000, 10, 2'000'000'000);
+  EXPECT_EQ(surface.Pixel(5, 0), ColourBlack);
+  EXPECT_EQ(surface.Pixel(5, 5), ColourBlack);
   canvas.DrawText(0, 0, "no font in core");
 }
 

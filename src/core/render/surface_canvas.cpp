@@ -1,6 +1,7 @@
 #include "core/render/surface_canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/render/scaled_image_cache.h"
@@ -52,33 +53,24 @@ void SurfaceCanvas::PutPixel(std::int64_t x, std::int64_t y) {
 }
 
 void SurfaceCanvas::DrawLine(int x0, int y0, int x1, int y1) {
-  // Bresenham in 64 bits: paint-area coordinates may be anywhere in the int range.
-  std::int64_t x = std::int64_t{x0} - originX_;
-  std::int64_t y = std::int64_t{y0} - originY_;
-  const std::int64_t endX = std::int64_t{x1} - originX_;
-  const std::int64_t endY = std::int64_t{y1} - originY_;
-  const std::int64_t dx = std::llabs(endX - x);
-  const std::int64_t dy = -std::llabs(endY - y);
-  const int stepX = x < endX ? 1 : -1;
-  const int stepY = y < endY ? 1 : -1;
-  // A line far outside the surface would take long to walk; skip it whole.
-  const auto outside = [&](std::int64_t a, std::int64_t b, std::int64_t low, std::int64_t high) {
-    return (a < low && b < low) || (a >= high && b >= high);
-  };
-  if (outside(x, endX, clip_.Left, clip_.Right) || outside(y, endY, clip_.Top, clip_.Bottom)) return;
-  std::int64_t error = dx + dy;
-  for (;;) {
-    PutPixel(x, y);
-    if (x == endX && y == endY) break;
-    const std::int64_t twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      x += stepX;
-    }
-    if (twice <= dx) {
-      error += dx;
-      y += stepY;
-    }
+  // Walk the longer axis, only over the part inside the clip: a line may start and end far
+  // outside the surface, and walking all of it would take long.
+  const std::int64_t ax = std::int64_t{x0} - originX_, ay = std::int64_t{y0} - originY_;
+  const std::int64_t bx = std::int64_t{x1} - originX_, by = std::int64_t{y1} - originY_;
+  const bool alongX = std::llabs(bx - ax) >= std::llabs(by - ay);
+  const std::int64_t from = alongX ? ax : ay, to = alongX ? bx : by;
+  const std::int64_t minorFrom = alongX ? ay : ax, minorTo = alongX ? by : bx;
+  const std::int64_t low = std::max<std::int64_t>(std::min(from, to), alongX ? clip_.Left : clip_.Top);
+  const std::int64_t high = std::min<std::int64_t>(std::max(from, to), (alongX ? clip_.Right : clip_.Bottom) - 1);
+  for (std::int64_t major = low; major <= high; ++major) {
+    std::int64_t minor = minorFrom;
+    if (to != from)
+      minor += std::llround(static_cast<long double>(major - from) * static_cast<long double>(minorTo - minorFrom) /
+                            static_cast<long double>(to - from));
+    if (alongX)
+      PutPixel(major, minor);
+    else
+      PutPixel(minor, major);
   }
 }
 
