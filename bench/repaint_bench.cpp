@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/demo_workspace.h"
 #include "core/document/map_document.h"
 #include "core/document/map_file.h"
 #include "core/imagelib/image_libraries.h"
-#include "core/imagelib/library_writer.h"
 #include "core/render/map_renderer.h"
 #include "core/render/scaled_image_cache.h"
 #include "core/render/surface.h"
@@ -29,57 +29,40 @@ constexpr int ViewportHeight = 1080;
 constexpr int WindowWidth = ViewportWidth + 20;
 constexpr int WindowHeight = ViewportHeight + 160;
 
-LibraryPalette BenchPalette() {
-  LibraryPalette palette{};
-  for (int k = 1; k < 256; ++k) {
-    palette[static_cast<std::size_t>(k)] =
-        static_cast<std::uint32_t>(((k * 37) & 0xFF) << 16 | ((k * 91) & 0xFF) << 8 | ((k * 13) & 0xFF) | 0x010101);
-  }
-  return palette;
-}
-
-// Patterned pictures; every third pixel of the transparent kinds is colour 0 (black).
-std::vector<LibraryImage> Pictures(int count, int width, int height, bool holes, int tallEvery = 0) {
-  std::vector<LibraryImage> images;
-  for (int i = 0; i < count; ++i) {
-    LibraryImage image;
-    image.Width = width;
-    image.Height = (tallEvery > 0 && i % tallEvery == 0) ? height * 4 : height;
-    image.Pixels.resize(static_cast<std::size_t>(image.Width) * image.Height);
-    for (std::size_t p = 0; p < image.Pixels.size(); ++p) {
-      const int value = static_cast<int>((p + static_cast<std::size_t>(i) * 7) % 255) + 1;
-      image.Pixels[p] = (holes && p % 3 == 0) ? 0 : static_cast<std::uint8_t>(value);
-    }
-    images.push_back(std::move(image));
-  }
-  return images;
-}
-
-// Libraries like the demo workspace's: big tiles (with image 99), small tiles with the marker
-// images, one object library with some objects far taller than a cell.
+// The demo workspace: its libraries are what a fresh machine shows.
 const std::filesystem::path& Workspace() {
   static const std::filesystem::path folder = [] {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarnwick_repaint_bench";
-    std::filesystem::create_directories(dir);
-    const LibraryPalette palette = BenchPalette();
-    WriteLibrary(dir / "Tiles.qbl", palette, Pictures(100, 96, 64, false), LibraryHeaderForm::Long60);
-    WriteLibrary(dir / "SmTiles.Qbl", palette, Pictures(60, 48, 32, true), LibraryHeaderForm::Long60);
-    WriteLibrary(dir / "Objects.qbl", palette, Pictures(40, 48, 40, true, 5), LibraryHeaderForm::Long60);
+    cli::WriteDemoWorkspace(dir);
     return dir;
   }();
   return folder;
 }
 
-// Every cell holds a big tile, a small tile and an object.
+// Every cell holds a big tile, a small tile and an object of one of the demo object libraries.
 void Populate(MapDocument& doc) {
+  ImageLibraries libraries;
+  libraries.OpenAll(Workspace());
+  const auto countOf = [&](int id) { return std::max(1, libraries.Library(id).ImageCount()); };
+  const int tiles = countOf(LibraryTiles);
+  const int smallTiles = std::min(countOf(LibrarySmTiles), 56);  // keep clear of the marker images
+  std::vector<int> objectLibraries;
+  for (int library = 0; library < ObjectLibraryCount; ++library) {
+    if (libraries.Objects(library).ImageCount() > 0) objectLibraries.push_back(library);
+  }
+  if (objectLibraries.empty()) objectLibraries.push_back(0);
+
   doc.MapWidth = MapDocument::MaxMapSize;
   doc.MapHeight = MapDocument::MaxMapSize;
   for (int x = 0; x < doc.MapWidth; ++x) {
     for (int y = 0; y < doc.MapHeight; ++y) {
       MapCell& cell = doc.MapGrid.At(x, y);
-      cell.BackImage = static_cast<std::uint16_t>(1 + (x / 2 + y / 2) % 50);
-      cell.MiddleImage = static_cast<std::uint16_t>(1 + (x * 3 + y) % 56);
-      cell.FrontImage = static_cast<std::uint16_t>(1 + (x + y * 5) % 40);
+      cell.BackImage = static_cast<std::uint16_t>(1 + (x / 2 * 7 + y / 2 * 3) % tiles);
+      cell.MiddleImage = static_cast<std::uint16_t>(1 + (x * 3 + y) % smallTiles);
+      const int library = objectLibraries[static_cast<std::size_t>(x + y) % objectLibraries.size()];
+      const int objects = std::max(1, libraries.Objects(library).ImageCount());
+      cell.FrontImage = static_cast<std::uint16_t>(1 + (x + y * 5) % objects);
+      cell.ObjectLibrary = static_cast<std::uint8_t>(library);
       cell.Light = static_cast<std::uint8_t>((x + y) % 97 == 0);
     }
   }
