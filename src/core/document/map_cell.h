@@ -1,16 +1,41 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 namespace tarnwick {
 
+// A little-endian 16-bit field at any byte address. Cells are packed to their 15 file bytes,
+// and this keeps every access (and every reference to a field) well-defined.
+class U16Field {
+ public:
+  constexpr U16Field() = default;
+  constexpr U16Field(std::uint16_t value) { Store(value); }  // NOLINT: used as a plain number
+  constexpr operator std::uint16_t() const {                 // NOLINT: used as a plain number
+    return static_cast<std::uint16_t>(bytes_[0] | (bytes_[1] << 8));
+  }
+  constexpr U16Field& operator=(std::uint16_t value) {
+    Store(value);
+    return *this;
+  }
+  constexpr U16Field& operator&=(std::uint16_t mask) { return *this = static_cast<std::uint16_t>(*this & mask); }
+  constexpr U16Field& operator|=(std::uint16_t mask) { return *this = static_cast<std::uint16_t>(*this | mask); }
+  constexpr U16Field& operator^=(std::uint16_t mask) { return *this = static_cast<std::uint16_t>(*this ^ mask); }
+
+ private:
+  constexpr void Store(std::uint16_t value) {
+    bytes_[0] = static_cast<std::uint8_t>(value & 0xFF);
+    bytes_[1] = static_cast<std::uint8_t>(value >> 8);
+  }
+  std::uint8_t bytes_[2]{};
+};
+
 // One map cell, laid out exactly as its 15-byte record in map and segment files.
-#pragma pack(push, 1)
 struct MapCell {
-  std::uint16_t BackImage;    // big-tile image + 1; bit 15 is BackMark
-  std::uint16_t ExtraImage;   // carried from files; a boundary for the attribute fill
-  std::uint16_t MiddleImage;  // small-tile image + 1
-  std::uint16_t FrontImage;   // object image + 1 within ObjectLibrary; bit 15 is FrontMark
+  U16Field BackImage;    // big-tile image + 1; bit 15 is BackMark
+  U16Field ExtraImage;   // carried from files; a boundary for the attribute fill
+  U16Field MiddleImage;  // small-tile image + 1
+  U16Field FrontImage;   // object image + 1 within ObjectLibrary; bit 15 is FrontMark
   std::uint8_t DoorIndex;     // door number in bits 0..6; bit 7 is DoorCore
   std::uint8_t DoorOffset;
   std::uint8_t AniFrame;      // frame count in bits 0..6; bit 7 is AniAlpha
@@ -19,8 +44,8 @@ struct MapCell {
   std::uint8_t Light;
   std::uint8_t Trailer;
 };
-#pragma pack(pop)
-static_assert(sizeof(MapCell) == 15, "a cell is stored as 15 bytes");
+static_assert(std::is_trivially_copyable_v<MapCell>, "cells are copied as bytes");
+static_assert(sizeof(MapCell) == 15 && alignof(MapCell) == 1, "a cell is stored as 15 bytes");
 
 inline constexpr std::uint16_t BackMark = 0x8000;
 inline constexpr std::uint16_t FrontMark = 0x8000;
