@@ -31,6 +31,14 @@ struct Editor {
   }
 };
 
+// What every edit pays before it starts: the whole-grid undo snapshot, for comparison.
+void BM_UndoSnapshotOnly(benchmark::State& state) {
+  Editor editor(ToolMode::Auto, DrawMode::BigTile);
+  for (auto _ : state) editor.doc->TakeUndoSnapshot();
+  benchmark::DoNotOptimize(editor.doc->UndoGrid.Data());
+}
+BENCHMARK(BM_UndoSnapshotOnly)->Unit(benchmark::kMillisecond);
+
 // Presses over a map already covered with patches, so each press merges with its neighbours.
 void BM_AutoPress(benchmark::State& state) {
   Editor editor(ToolMode::Auto, DrawMode::BigTile);
@@ -46,12 +54,15 @@ void BM_AutoPress(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoPress)->Unit(benchmark::kMillisecond);
 
-// Ctrl-drag steps side by side, the common small-tile stroke.
+// Ctrl-drag steps side by side, the common small-tile stroke: each step merges with the last.
 void BM_SmallTileStroke(benchmark::State& state) {
   Editor editor(ToolMode::Auto, DrawMode::SmallTile);
+  ShiftState drag;
+  drag.Left = drag.Ctrl = true;
   int n = 0;
   for (auto _ : state) {
-    editor.PressCell(10 + n % 180, 10 + (n / 180) % 180);
+    const int col = 10 + n % 180, row = 10 + (n / 180) % 180;
+    editor.dispatch.MapPaintMouseMove(drag, col * 48 + 1, row * 32 + 1);
     ++n;
   }
   benchmark::DoNotOptimize(editor.doc->MapGrid.Data());
