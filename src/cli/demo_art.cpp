@@ -205,17 +205,28 @@ double SmoothMin(double a, double b, double k) {
 double SmoothMax(double a, double b, double k) { return -SmoothMin(-a, -b, k); }
 
 // The boundaries are the tile's middle lines, wobbling with the tile's period, so that every
-// piece meets its neighbours at the same points.
-double ShapeField(Shape shape, int x, int y, Period p, double cornerRound, double openRound) {
+// piece meets its neighbours at the same points. Inner corners are cut along a diagonal that
+// stays clear of the tile's edges, where the straight boundaries take over.
+double ShapeField(Shape shape, int x, int y, Period p, double cornerRound) {
   const double px = x + 0.5;
   const double py = y + 0.5;
-  const double wobbleX = 2.2 * std::sin(2 * Pi * 2 * px / p.x) + 1.2 * std::sin(2 * Pi * 5 * px / p.x + 1.0);
-  const double wobbleY = 2.2 * std::sin(2 * Pi * 2 * py / p.y + 0.5) + 1.0 * std::sin(2 * Pi * 3 * py / p.y + 2.0);
+  const double amplitude = p.x / 96.0;
+  const double wobbleX =
+      amplitude * (2.2 * std::sin(2 * Pi * 2 * px / p.x) + 1.2 * std::sin(2 * Pi * 5 * px / p.x + 1.0));
+  const double wobbleY =
+      amplitude * (2.2 * std::sin(2 * Pi * 2 * py / p.y + 0.5) + 1.0 * std::sin(2 * Pi * 3 * py / p.y + 2.0));
   const double rough = 2.4 * (Fbm(x, y, p.x, p.y, 901) - 0.5);
   const double south = py - p.y / 2.0 - wobbleX + rough;  // > 0: south of the middle line
   const double north = -south;
   const double east = px - p.x / 2.0 - wobbleY + rough;
   const double west = -east;
+  const double margin = 5.0 * amplitude + 1.5;
+  const double halfW = p.x / 2.0 + margin, halfH = p.y / 2.0 + margin;
+  const double scale = halfW * halfH / std::sqrt(halfW * halfW + halfH * halfH);
+  const auto diagonal = [&](double fromLeft, double fromTop) {
+    return (fromLeft / halfW + fromTop / halfH - 1) * scale + rough;
+  };
+  const auto open = [&](double a, double b, double cut) { return SmoothMax(SmoothMax(a, b, 3.0), cut, 5.0); };
   switch (shape) {
     case Shape::Full: return 1e9;
     case Shape::North: return south;
@@ -226,10 +237,10 @@ double ShapeField(Shape shape, int x, int y, Period p, double cornerRound, doubl
     case Shape::CornerNE: return SmoothMin(south, west, cornerRound);
     case Shape::CornerSW: return SmoothMin(north, east, cornerRound);
     case Shape::CornerSE: return SmoothMin(north, west, cornerRound);
-    case Shape::OpenNW: return SmoothMax(south, east, openRound);
-    case Shape::OpenNE: return SmoothMax(south, west, openRound);
-    case Shape::OpenSW: return SmoothMax(north, east, openRound);
-    case Shape::OpenSE: return SmoothMax(north, west, openRound);
+    case Shape::OpenNW: return open(south, east, diagonal(px, py));
+    case Shape::OpenNE: return open(south, west, diagonal(p.x - px, py));
+    case Shape::OpenSW: return open(north, east, diagonal(px, p.y - py));
+    case Shape::OpenSE: return open(north, west, diagonal(p.x - px, p.y - py));
   }
   return 0;
 }
@@ -278,7 +289,7 @@ LibraryImage BigPiece(TerrainKind kind, int piece) {
   LibraryImage image{BigWidth, BigHeight, std::vector<Pixel>(BigWidth * BigHeight)};
   for (int y = 0; y < BigHeight; ++y) {
     for (int x = 0; x < BigWidth; ++x) {
-      const double f = ShapeField(shape, x, y, period, 14.0, 26.0);
+      const double f = ShapeField(shape, x, y, period, 14.0);
       Tone tone = f > 0 ? TerrainTone(kind, x, y, period) : TerrainTone(outside, x, y, period);
       if (kind == TerrainKind::Water) {
         if (f > 0 && f < 2.5) tone = {WaterRamp, 0.85};  // foam
@@ -322,10 +333,11 @@ Tone PatchTone(Patch patch, int x, int y, Period p, int variant) {
       return {DirtRamp, t};
     }
     case Patch::FlowerBed: {
+      // Blossoms in clumps over dark leaves.
       const double pick = Hash01(x / 2, y / 2, 610 + variant);
-      if (pick > 0.9) return {Pink, 0.7 + 0.3 * grain};
-      if (pick > 0.8) return {Yellow, 0.8 + 0.2 * grain};
-      if (pick > 0.74) return {Plaster, 0.95};
+      const double clump = Fbm(x, y, p.x, p.y, 615 + variant);
+      if (clump > 0.5 && pick > 0.8) return {(x / 2 + y / 2) % 3 ? Pink : Yellow, 0.75 + 0.3 * grain};
+      if (clump < 0.4 && pick > 0.93) return {Plaster, 0.95};
       return {Leaf, 0.45 + 0.35 * (n - 0.5) + 0.1 * grain};
     }
     case Patch::Gravel: {
@@ -344,7 +356,7 @@ LibraryImage SmallPiece(Patch patch, int group, int variant) {
   LibraryImage image{SmallWidth, SmallHeight, std::vector<Pixel>(SmallWidth * SmallHeight, 0)};
   for (int y = 0; y < SmallHeight; ++y) {
     for (int x = 0; x < SmallWidth; ++x) {
-      const double f = ShapeField(shape, x, y, period, 8.0, 12.0);
+      const double f = ShapeField(shape, x, y, period, 8.0);
       if (f <= 0) continue;  // black: the map shows through
       Tone tone = PatchTone(patch, x, y, period, variant);
       if (f < 1.6) tone.t -= 0.25;
