@@ -21,6 +21,14 @@ void CopyRow(std::uint32_t* out, const std::uint32_t* in, std::int64_t count, Bl
     if (in[i] != TransparentKey) out[i] = in[i];
 }
 
+// The source row or column that destination offset `offset` of `size` shows. Exact in 64 bits
+// for any size a surface can have; beyond that approximate, but never out of range.
+std::int64_t SourceIndex(std::int64_t offset, int sourceSize, std::int64_t size) {
+  if (size <= (std::int64_t{1} << 32)) return offset * sourceSize / size;
+  const auto index = static_cast<std::int64_t>(static_cast<long double>(offset) * sourceSize / size);
+  return std::clamp<std::int64_t>(index, 0, sourceSize - 1);
+}
+
 }  // namespace
 
 std::int64_t ScaledSize(int size, double zoom) {
@@ -45,13 +53,13 @@ void BlitScaled(Surface& target, const ClipRect& clip, std::int64_t x, std::int6
   if (!sameWidth) {
     columns.resize(static_cast<std::size_t>(count));
     for (std::int64_t d = left; d < right; ++d)
-      columns[static_cast<std::size_t>(d - left)] = static_cast<std::int32_t>((d - x) * source.Width / width);
+      columns[static_cast<std::size_t>(d - left)] = static_cast<std::int32_t>(SourceIndex(d - x, source.Width, width));
     scaledRow.resize(static_cast<std::size_t>(count));
   }
 
   std::int64_t lastSourceRow = -1;
   for (std::int64_t d = top; d < bottom; ++d) {
-    const std::int64_t sourceRow = (d - y) * source.Height / height;
+    const std::int64_t sourceRow = SourceIndex(d - y, source.Height, height);
     const std::uint32_t* in = source.Pixels + sourceRow * source.Width;
     std::uint32_t* out = target.Row(static_cast<int>(d)) + left;
     if (sameWidth) {
