@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 #include <stdexcept>
 
 #include "core/imagelib/image_libraries.h"
@@ -385,6 +386,33 @@ TEST(TQbImagesDamaged, BadCountsAndPositionsYieldNothingAndNeverCrash) {
     Surface surface(8, 8, Background);
     library.DrawScaled(surface, 0, 0, 0, 1.0);
     library.DrawScaledTransparent(surface, 0, 8, 1, 1.0, 0);
+  }
+}
+
+TEST(TQbImagesDamaged, RandomlyCorruptedFilesNeverCrash) {
+  const LibraryFiles good = BuildLibraryFiles(
+      testing::FixturePalette(), {testing::PatternImage(5, 3), testing::PatternImage(4, 4), testing::SolidImage(1, 9, 2)},
+      LibraryHeaderForm::Short56);
+  std::mt19937 random(20261216);
+  TempDir dir;
+  for (int round = 0; round < 150; ++round) {
+    LibraryFiles files = good;
+    for (std::string* bytes : {&files.Library, &files.Index}) {
+      const int changes = 1 + static_cast<int>(random() % 6);
+      for (int i = 0; i < changes; ++i) (*bytes)[random() % bytes->size()] = static_cast<char>(random());
+      if (random() % 4 == 0) bytes->resize(random() % (bytes->size() + 1));
+    }
+    WriteBytes(dir / "Lib.qbl", files.Library);
+    WriteBytes(dir / "Lib.QBX", files.Index);
+    TQbImages library;
+    library.FileName = (dir / "Lib.qbl").string();
+    ASSERT_NO_THROW(library.OpenLibrary()) << "round " << round;
+    ASSERT_LE(library.ImageCount(), static_cast<std::int64_t>(files.Library.size()));
+    Surface surface(16, 16, Background);
+    for (std::int32_t n = 0; n < std::min(library.ImageCount(), 64); ++n) {
+      library.DrawScaled(surface, -3, 2, n, 0.7);
+      library.DrawScaledTransparent(surface, 4, 14, n, 1.6, 0);
+    }
   }
 }
 
