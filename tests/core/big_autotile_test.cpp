@@ -148,6 +148,46 @@ TEST_F(BigAutoTileTest, MarkedPositionCountsAsAnotherSetAndKeepsItsMark) {
   EXPECT_LE(g.doc->GetBigTilePiece(20, 20), 4);
 }
 
+TEST(ShapeEdgesPassTest, RulesOfTheEntryPiece) {
+  struct Case {
+    const char* name;
+    int entry;  // BackImage - 1 at (20, 20), -1 for none
+    int north, south, west, east;  // pieces of set 3 around it, -1 for none
+    int expected;  // BackImage - 1 afterwards
+  };
+  constexpr int S = 3 * 50;
+  const Case cases[] = {
+      {"diagonal above a west edge", S + 10, -1, 22, -1, -1, S + 20},
+      {"second test stands", S + 10, -1, 12, -1, 16, S + 15},
+      {"straight edge keeps its partner", S + 15, -1, -1, -1, 11, S + 15},
+      {"straight edge without partner", S + 15, -1, -1, 16, -1, S + 10},
+      {"full piece in an inner corner", S + 2, 12, -1, 11, -1, S + 10},
+      {"later corner overwrites", S + 2, 12, 11, 11, 12, S + 13},
+      {"outer corner on an empty position", -1, -1, 20, -1, 15, S + 5},
+      {"outer corner over another set", 7 * 50 + 1, 22, -1, -1, 17, S + 7},
+      {"piece of the set gets no corner", S + 30, -1, 20, -1, 15, S + 30},
+      {"other entries stay", S + 24, 10, 10, 10, 10, S + 24},
+  };
+  for (const Case& c : cases) {
+    ToolFixture f;
+    f.tools.SelectedTileSet = 3;
+    f.doc->SetBackImage(20, 20, c.entry + 1);
+    const int around[][3] = {{20, 18, c.north}, {20, 22, c.south}, {18, 20, c.west}, {22, 20, c.east}};
+    for (const auto& n : around)
+      if (n[2] >= 0) f.doc->SetBackImage(n[0], n[1], S + n[2] + 1);
+    ShapeEdgesPass(f.ctx, 20, 20);
+    EXPECT_EQ(f.doc->GetBackImage(20, 20), c.expected) << c.name;
+  }
+}
+
+TEST(ShapeEdgesPassTest, NeighboursOutsideTheGridMatchNothing) {
+  ToolFixture f;
+  f.tools.SelectedTileSet = 1;
+  f.doc->SetBackImage(998, 10, 50 + 15 + 1);  // a north edge whose east partner would lie at 1000
+  ShapeEdgesPass(f.ctx, 998, 10);
+  EXPECT_EQ(f.doc->GetBigTilePiece(998, 10), 10);
+}
+
 TEST(PieceRankTest, RanksByPieceRange) {
   const std::pair<int, int> cases[] = {{-1, 0}, {0, 6},  {4, 6},  {5, 1},  {8, 1},  {9, 5},  {13, 5},
                                        {14, 4}, {23, 4}, {24, 2}, {28, 2}, {29, 0}, {49, 0}, {700, 0}};

@@ -24,6 +24,28 @@ int StrengthInSet(const ToolContext& ctx, int c, int r, int set) {
   return ctx.doc.GetBigTileSet(c, r) == set ? PieceRank(ctx.doc.GetBigTilePiece(c, r)) : 0;
 }
 
+// Where a neighbour lies, in cells.
+struct Offset {
+  int dx;
+  int dy;
+};
+constexpr Offset North{0, -Step};
+constexpr Offset South{0, Step};
+constexpr Offset West{-Step, 0};
+constexpr Offset East{Step, 0};
+
+int PieceAt(const ToolContext& ctx, int c, int r, Offset to) { return ctx.doc.GetBigTilePiece(c + to.dx, r + to.dy); }
+
+// A diagonal that meets a straight edge becomes straight.
+void WriteIfNeighbourIs(ToolContext& ctx, int c, int r, int set, Offset to, int a, int b, int piece) {
+  if (IsOneOf(PieceAt(ctx, c, r, to), a, b)) PutPiece(ctx, c, r, piece, set);
+}
+
+// A straight edge whose partner is gone turns back into a diagonal.
+void WriteUnlessNeighbourIs(ToolContext& ctx, int c, int r, int set, Offset to, int a, int b, int piece) {
+  if (!IsOneOf(PieceAt(ctx, c, r, to), a, b)) PutPiece(ctx, c, r, piece, set);
+}
+
 struct Neighbours {
   int north;
   int south;
@@ -32,26 +54,7 @@ struct Neighbours {
 };
 
 Neighbours ReadNeighbourPieces(const ToolContext& ctx, int c, int r) {
-  const MapDocument& doc = ctx.doc;
-  return {doc.GetBigTilePiece(c, r - Step), doc.GetBigTilePiece(c, r + Step), doc.GetBigTilePiece(c - Step, r),
-          doc.GetBigTilePiece(c + Step, r)};
-}
-
-// One row of the diagonal-piece table: when the first test holds, write `first`; then, when
-// the second holds, write `second`. Each test reads its neighbour at the moment it is made.
-void ShapeDiagonal(ToolContext& ctx, int c, int r, int set, int firstDx, int firstDy, int firstA, int firstB,
-                   int first, int secondDx, int secondDy, int secondA, int secondB, int second) {
-  const int a = ctx.doc.GetBigTilePiece(c + firstDx, r + firstDy);
-  if (IsOneOf(a, firstA, firstB)) PutPiece(ctx, c, r, first, set);
-  const int b = ctx.doc.GetBigTilePiece(c + secondDx, r + secondDy);
-  if (IsOneOf(b, secondA, secondB)) PutPiece(ctx, c, r, second, set);
-}
-
-// A straight edge piece turns back into its diagonal when its partner is gone.
-void ShapeStraight(ToolContext& ctx, int c, int r, int set, int dx, int dy, int partnerA, int partnerB,
-                   int diagonal) {
-  const int n = ctx.doc.GetBigTilePiece(c + dx, r + dy);
-  if (!IsOneOf(n, partnerA, partnerB)) PutPiece(ctx, c, r, diagonal, set);
+  return {PieceAt(ctx, c, r, North), PieceAt(ctx, c, r, South), PieceAt(ctx, c, r, West), PieceAt(ctx, c, r, East)};
 }
 
 }  // namespace
@@ -139,22 +142,31 @@ void FillInPass(ToolContext& ctx, int c, int r) {
 void ShapeEdgesPass(ToolContext& ctx, int c, int r) {
   const int set = ctx.tools.SelectedTileSet;
   const int p = ctx.doc.GetBigTilePiece(c, r);
-  constexpr int S = Step;
-
   switch (p) {
-    // Diagonals that meet a straight edge become straight; (dx, dy) name the neighbour tested.
-    case 10: ShapeDiagonal(ctx, c, r, set, 0, S, 12, 22, 20, S, 0, 11, 16, 15); break;
-    case 11: ShapeDiagonal(ctx, c, r, set, 0, S, 13, 23, 21, -S, 0, 10, 15, 16); break;
-    case 12: ShapeDiagonal(ctx, c, r, set, 0, -S, 10, 20, 22, S, 0, 13, 18, 17); break;
-    case 13: ShapeDiagonal(ctx, c, r, set, 0, -S, 11, 21, 23, -S, 0, 12, 17, 18); break;
-    case 15: ShapeStraight(ctx, c, r, set, S, 0, 16, 11, 10); break;
-    case 16: ShapeStraight(ctx, c, r, set, -S, 0, 15, 10, 11); break;
-    case 17: ShapeStraight(ctx, c, r, set, S, 0, 18, 13, 12); break;
-    case 18: ShapeStraight(ctx, c, r, set, -S, 0, 17, 12, 13); break;
-    case 20: ShapeStraight(ctx, c, r, set, 0, S, 22, 12, 10); break;
-    case 21: ShapeStraight(ctx, c, r, set, 0, S, 23, 13, 11); break;
-    case 22: ShapeStraight(ctx, c, r, set, 0, -S, 20, 10, 12); break;
-    case 23: ShapeStraight(ctx, c, r, set, 0, -S, 21, 11, 13); break;
+    case 10:
+      WriteIfNeighbourIs(ctx, c, r, set, South, 12, 22, 20);
+      WriteIfNeighbourIs(ctx, c, r, set, East, 11, 16, 15);
+      break;
+    case 11:
+      WriteIfNeighbourIs(ctx, c, r, set, South, 13, 23, 21);
+      WriteIfNeighbourIs(ctx, c, r, set, West, 10, 15, 16);
+      break;
+    case 12:
+      WriteIfNeighbourIs(ctx, c, r, set, North, 10, 20, 22);
+      WriteIfNeighbourIs(ctx, c, r, set, East, 13, 18, 17);
+      break;
+    case 13:
+      WriteIfNeighbourIs(ctx, c, r, set, North, 11, 21, 23);
+      WriteIfNeighbourIs(ctx, c, r, set, West, 12, 17, 18);
+      break;
+    case 15: WriteUnlessNeighbourIs(ctx, c, r, set, East, 16, 11, 10); break;
+    case 16: WriteUnlessNeighbourIs(ctx, c, r, set, West, 15, 10, 11); break;
+    case 17: WriteUnlessNeighbourIs(ctx, c, r, set, East, 18, 13, 12); break;
+    case 18: WriteUnlessNeighbourIs(ctx, c, r, set, West, 17, 12, 13); break;
+    case 20: WriteUnlessNeighbourIs(ctx, c, r, set, South, 22, 12, 10); break;
+    case 21: WriteUnlessNeighbourIs(ctx, c, r, set, South, 23, 13, 11); break;
+    case 22: WriteUnlessNeighbourIs(ctx, c, r, set, North, 20, 10, 12); break;
+    case 23: WriteUnlessNeighbourIs(ctx, c, r, set, North, 21, 11, 13); break;
     case 0: case 1: case 2: case 3: case 4: {
       // A full piece in an inside corner of the border becomes a diagonal; read once.
       const Neighbours n = ReadNeighbourPieces(ctx, c, r);
