@@ -85,6 +85,57 @@ TEST(SmallAutoTileTest, StrokesMergeIntoOnePatch) {
   }
 }
 
+// Puts a tile of group g of the selected set (its first variant) on a cell.
+void PutGroup(ToolFixture& f, int c, int r, int group) {
+  if (group < 0) return;
+  const int k = group == 0 ? 0 : 4 * group + 4;
+  f.doc->SetMiddleImage(c, r, f.tools.SelectedSmallTileSet * 60 + k + 1);
+}
+
+TEST(SmallAutoTileTest, ShapingRulesOnOneCell) {
+  struct Case {
+    const char* name;
+    Table before;  // 3 x 3 groups around (10, 10)
+    Table after;
+  };
+  const Case cases[] = {
+      {"a swallowed corner becomes an edge (rule 9)",
+       {{E, E, E}, {E, 2, 7}, {E, F, F}},
+       {{E, E, E}, {E, 1, 7}, {E, F, F}}},
+      {"a corner on an edge (rule 14)",
+       {{E, E, E}, {E, 2, 3}, {E, F, F}},
+       {{E, E, E}, {E, 1, 3}, {E, F, F}}},
+      {"boxed in by four edges: full, then ringed (rule 13)",
+       {{E, 3, E}, {5, 1, 1}, {E, 7, E}},
+       {{8, 3, 2}, {5, F, 1}, {6, 7, 4}}},
+      {"nothing open around it (rule 18)",
+       {{F, F, F}, {F, 5, F}, {F, F, F}},
+       {{F, F, F}, {F, F, F}, {F, F, F}}},
+  };
+  for (const Case& c : cases) {
+    ToolFixture f;
+    f.tools.SelectedSmallTileSet = 4;
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) PutGroup(f, 9 + i, 9 + j, c.before[j][i]);
+    SmallTileStroke stroke;
+    RelaxSmallTiles(f.ctx, stroke, 10, 10, 0);
+    EXPECT_EQ(Groups(f, 9, 9, 3, 3), c.after) << c.name;
+  }
+}
+
+TEST(SmallAutoTileTest, CellsInColumnOrRowZeroAreNeverShaped) {
+  ToolFixture f;
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) PutGroup(f, c, r, F);
+  PutGroup(f, 0, 1, 5);
+  PutGroup(f, 1, 0, 5);
+  SmallTileStroke stroke;
+  RelaxSmallTiles(f.ctx, stroke, 1, 1, 1);
+  EXPECT_EQ(stroke.ChangeCount, 0);
+  EXPECT_EQ(SmallTileGroup(f.ctx, 0, 1), 5);
+  EXPECT_EQ(SmallTileGroup(f.ctx, 1, 0), 5);
+}
+
 TEST(SmallAutoTileTest, TilesOfAnotherSetCountAsNoTile) {
   ToolFixture f;
   f.tools.SelectedSmallTileSet = 2;
