@@ -154,15 +154,15 @@ class PassPainter {
   std::vector<std::int32_t> band_;  // one band of rows of the current pass, row by row
 };
 
-// The visible window cut to one cell, or an empty range.
-CellRange SingleVisibleCell(const ViewportGeometry& geometry, double zoom, std::int64_t col, std::int64_t row) {
-  const CellRange visible = VisibleCells(geometry, zoom);
-  CellRange cell{col, col, row, row};
-  cell.FirstCol = std::max(cell.FirstCol, visible.FirstCol);
-  cell.LastCol = std::min(cell.LastCol, visible.LastCol);
-  cell.FirstRow = std::max(cell.FirstRow, visible.FirstRow);
-  cell.LastRow = std::min(cell.LastRow, visible.LastRow);
-  return cell;
+// The cells of a rectangle (both ends included) that the visible window holds.
+CellRange VisiblePart(const ViewportGeometry& geometry, double zoom, std::int64_t firstCol, std::int64_t firstRow,
+                      std::int64_t lastCol, std::int64_t lastRow) {
+  CellRange range = VisibleCells(geometry, zoom);
+  range.FirstCol = std::max(range.FirstCol, firstCol);
+  range.FirstRow = std::max(range.FirstRow, firstRow);
+  range.LastCol = std::min(range.LastCol, lastCol);
+  range.LastRow = std::min(range.LastRow, lastRow);
+  return range;
 }
 
 }  // namespace
@@ -185,7 +185,7 @@ void MapPaintPaint(const MapDocument& doc, ViewState& view, const ViewportGeomet
   // intersection instead visits the same cells in the same order.
   const std::int64_t extentCols = TruncClamped(static_cast<double>(geometry.PaintWidth / CellWidth) / zoom) + 2;
   const std::int64_t extentRows = TruncClamped(static_cast<double>(geometry.PaintHeight / CellHeight) / zoom) + 2;
-  // Objects of the rows just below the map reach up into it.
+  // The object pass goes 10 rows past the map instead of 2: objects there reach up into it.
   constexpr std::int64_t ObjectExtraRows = 8;
   const CellRange range =
       Intersect(VisibleCells(geometry, zoom), extentCols, extentRows + ObjectExtraRows);
@@ -233,11 +233,8 @@ void MapPaintPaint(const MapDocument& doc, ViewState& view, const ViewportGeomet
 
 void RedrawCells(const MapDocument& doc, const ViewState& view, const ViewportGeometry& geometry, Canvas& canvas,
                  int col, int row, int colSpan, int rowSpan) {
-  CellRange range = VisibleCells(geometry, view.ZoomFactor);
-  range.FirstCol = std::max<std::int64_t>(range.FirstCol, col);
-  range.FirstRow = std::max<std::int64_t>(range.FirstRow, row);
-  range.LastCol = std::min(range.LastCol, static_cast<std::int64_t>(col) + colSpan);
-  range.LastRow = std::min(range.LastRow, static_cast<std::int64_t>(row) + rowSpan);
+  const CellRange range = VisiblePart(geometry, view.ZoomFactor, col, row, std::int64_t{col} + colSpan,
+                                      std::int64_t{row} + rowSpan);
   if (range.Empty()) return;
 
   PassPainter painter(doc, view, canvas, range);
@@ -266,7 +263,7 @@ void RedrawCells(const MapDocument& doc, const ViewState& view, const ViewportGe
 
 void DrawCellObject(const MapDocument& doc, const ViewState& view, const ViewportGeometry& geometry, Canvas& canvas,
                     int col, int row) {
-  const CellRange cell = SingleVisibleCell(geometry, view.ZoomFactor, col, row);
+  const CellRange cell = VisiblePart(geometry, view.ZoomFactor, col, row, col, row);
   if (cell.Empty()) return;
   PassPainter painter(doc, view, canvas, cell);
   if (view.ShowObjects) {
