@@ -94,13 +94,22 @@ class PassPainter {
   template <typename Extract, typename Draw>
   void ForEachCell(std::int64_t lastRow, Extract extract, Draw draw) {
     constexpr std::int64_t BandRows = 32;
+    constexpr std::size_t PrefetchAhead = 4;
     const std::int64_t rowEnd = std::min(lastRow, range_.LastRow);
     const auto cols = static_cast<std::size_t>(range_.LastCol - range_.FirstCol + 1);
     for (std::int64_t band = range_.FirstRow; band <= rowEnd; band += BandRows) {
       const auto rows = static_cast<std::size_t>(std::min(band + BandRows - 1, rowEnd) - band + 1);
       band_.resize(rows * cols);
+      const auto firstCol = static_cast<int>(range_.FirstCol);
       for (std::size_t ci = 0; ci < cols; ++ci) {
-        const MapCell* column = doc_.MapGrid.Column(static_cast<int>(range_.FirstCol) + static_cast<int>(ci)) + band;
+        const MapCell* column = doc_.MapGrid.Column(firstCol + static_cast<int>(ci)) + band;
+        // Each column's piece of the band is short; asking for a later one early hides the
+        // memory latency the hardware prefetcher does not.
+        if (ci + PrefetchAhead < cols) {
+          const auto* ahead =
+              reinterpret_cast<const char*>(doc_.MapGrid.Column(firstCol + static_cast<int>(ci + PrefetchAhead)) + band);
+          for (std::size_t offset = 0; offset < rows * sizeof(MapCell); offset += 64) __builtin_prefetch(ahead + offset);
+        }
         for (std::size_t ri = 0; ri < rows; ++ri) band_[ri * cols + ci] = extract(column[ri]);
       }
       for (std::size_t ri = 0; ri < rows; ++ri) {
