@@ -17,6 +17,7 @@ using BulkCommandsUiTest = EditorTest;
 
 void AnswerSize(const QString& width, const QString& height, std::vector<QString>* offered = nullptr) {
   WhenModal<TFrmMapSize>([=](TFrmMapSize& dialog) {
+    EXPECT_EQ(dialog.focusWidget(), dialog.EdWidth);
     if (offered != nullptr) {
       offered->push_back(dialog.EdWidth->text());
       offered->push_back(dialog.EdHeight->text());

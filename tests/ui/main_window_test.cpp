@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QButtonGroup>
 #include <QLabel>
+#include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -12,6 +13,12 @@
 #include "core/document/map_cell.h"
 #include "core/tools/tool_state.h"
 #include "editor_fixture.h"
+#include "support/library_fixture.h"
+#include "ui/objects/object_set_window.h"
+#include "ui/palettes/object_palette.h"
+#include "ui/palettes/small_tile_palette.h"
+#include "ui/palettes/tile_palette.h"
+#include "ui/palettes/tile_set_palette.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -148,6 +155,44 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptions) {
       {main.ObjectViewNormalSize1, "View Normal Object Size"},
       {main.N10, "About"}};
   for (const auto& [item, caption] : table) EXPECT_EQ(item->text(), caption);
+}
+
+TEST_F(MainWindowTest, ResizingKeepsTheScrollBoxAndLabelsInPlace) {
+  Start();
+  TFrmMain& main = Main();
+  main.resize(900, 700 + main.menuBar()->height());
+  QApplication::processEvents();
+  ASSERT_EQ(main.centralWidget()->size(), QSize(900, 700));
+  // The outer size counts the frame: 908 x 734.
+  EXPECT_EQ(main.OuterSize(), QSize(908, 734));
+  EXPECT_EQ(main.MainScroll->geometry(), QRect(8, 43, 888, 574));
+  EXPECT_EQ(main.LbXY->y(), 623);
+  EXPECT_EQ(main.LbMapName->y(), 642);
+  EXPECT_EQ(main.Label1->y(), 661);
+  EXPECT_EQ(main.Label2->y(), 661);
+}
+
+TEST_F(MainWindowTest, PaletteMenuShowsThePaletteWindows) {
+  Start();
+  TFrmMain& main = Main();
+  const std::vector<std::pair<QAction*, QWidget*>> table = {{main.Tile1, &App().FrmMainPal()},
+                                                            {main.TileDetail1, &App().FrmTile()},
+                                                            {main.ObjectSet1, &App().FrmObjSet()},
+                                                            {main.Object1, &App().FrmObj()},
+                                                            {main.SmallTile1, &App().FrmSmTile()}};
+  for (const auto& [item, window] : table) {
+    EXPECT_FALSE(window->isVisible()) << item->text().toStdString();
+    item->trigger();
+    EXPECT_TRUE(window->isVisible()) << item->text().toStdString();
+  }
+}
+
+TEST_F(MainWindowTest, FirstShowSizesTheSetPalettesFromTheLibraries) {
+  // 101 big tiles make three sets of 50 (the last one short); no small-tile library, no sets.
+  WriteFixtureLibrary(Dir("Tiles.qbl"), std::vector<LibraryImage>(101, SolidImage(2, 2, FixGrey)));
+  Start();
+  EXPECT_EQ(App().FrmMainPal().SetCount(), 3);
+  EXPECT_EQ(App().FrmSmTile().SetCount(), 0);
 }
 
 TEST_F(MainWindowTest, ViewSwitchesToggleTheirLayerAndRepaint) {

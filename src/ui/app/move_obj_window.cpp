@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include "core/util/text_helpers.h"
 
@@ -46,6 +47,10 @@ void TFrmMoveObj::Open() {
   Edit1->clear();
   Edit3->clear();
   Edit4->clear();
+  if (!placed_) {
+    placed_ = true;
+    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+  }
   show();
   raise();
 }

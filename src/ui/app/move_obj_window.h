@@ -39,6 +39,8 @@ class TFrmMoveObj : public QWidget {
  private:
   void Button1Click();
   void Button2Click();
+
+  bool placed_ = false;  // centred on the desktop the first time only
 };
 
 }  // namespace tarnwick
