@@ -42,7 +42,7 @@ class BulkCommandsTest : public ::testing::Test {
     }
   }
   MapCell& At(int x, int y) { return doc->MapGrid.At(x, y); }
-  // By value: cells are packed, so their 16-bit fields cannot be bound to references.
+  // The image field as a plain number, so failures print it as one.
   int FrontOf(int x, int y) const { return doc->MapGrid.At(x, y).FrontImage; }
 
   std::unique_ptr<MapDocument> doc = std::make_unique<MapDocument>();
