@@ -8,6 +8,7 @@
 
 #include "cli/apply_script.h"
 #include "cli/cli.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "core/document/editor_host.h"
 #include "core/document/map_document.h"
@@ -47,34 +48,19 @@ std::optional<std::pair<int, int>> ParseMapSize(const std::string& text) {
 
 // Empty on success, else the usage problem.
 std::string ReadArgs(const CommandArgs& args, ApplyArgs& parsed) {
-  std::vector<std::string> positional;
-  bool haveOut = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "-o" || arg == "--new") {
-      if (i + 1 >= args.size()) return arg + " needs a value";
-      const std::string& value = args[++i];
-      if (arg == "-o") {
-        if (haveOut) return "-o given twice";
-        haveOut = true;
-        parsed.outPath = value;
-      } else {
-        if (parsed.newSize) return "--new given twice";
-        parsed.newSize = ParseMapSize(value);
-        if (!parsed.newSize) return "--new takes WxH with both sides 1..999";
-      }
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return "unknown option '" + arg + "'";
-    } else {
-      positional.push_back(arg);
-    }
+  ParsedArgs words;
+  if (std::string problem = ParseArgs(args, {}, {"-o", "--new"}, words); !problem.empty()) return problem;
+  if (words.Values.count("--new")) {
+    parsed.newSize = ParseMapSize(words.Values["--new"]);
+    if (!parsed.newSize) return "--new takes WxH with both sides 1..999";
   }
   const std::size_t wanted = parsed.newSize ? 1 : 2;
-  if (positional.size() != wanted)
-    return positional.size() < wanted ? "give (MAP | --new WxH) SCRIPT -o OUT.map" : "too many arguments";
-  if (!haveOut || parsed.outPath.empty()) return "no output map given (-o OUT.map)";
-  if (!parsed.newSize) parsed.mapPath = positional[0];
-  parsed.scriptPath = positional.back();
+  if (words.Positional.size() != wanted)
+    return words.Positional.size() < wanted ? "give (MAP | --new WxH) SCRIPT -o OUT.map" : "too many arguments";
+  parsed.outPath = words.ValueOr("-o", "");
+  if (parsed.outPath.empty()) return "no output map given (-o OUT.map)";
+  if (!parsed.newSize) parsed.mapPath = words.Positional[0];
+  parsed.scriptPath = words.Positional.back();
   return {};
 }
 
@@ -82,16 +68,10 @@ std::string ReadArgs(const CommandArgs& args, ApplyArgs& parsed) {
 
 int RunApply(const CommandArgs& args, std::ostream&, std::ostream& err) {
   ApplyArgs parsed;
-  if (const std::string problem = ReadArgs(args, parsed); !problem.empty()) {
-    err << "tarnwick-cli: apply: " << problem << "\n";
-    return ExitUsage;
-  }
+  if (const std::string problem = ReadArgs(args, parsed); !problem.empty()) return UsageError(err, "apply", problem);
 
   std::ifstream scriptFile(parsed.scriptPath, std::ios::binary);
-  if (!scriptFile) {
-    err << "tarnwick-cli: " << parsed.scriptPath << ": cannot read the script\n";
-    return ExitFailed;
-  }
+  if (!scriptFile) return FileError(err, parsed.scriptPath, "cannot read the script");
   std::ostringstream scriptText;
   scriptText << scriptFile.rdbuf();
   const ScriptParse script = ParseApplyScript(scriptText.str());
@@ -101,12 +81,10 @@ int RunApply(const CommandArgs& args, std::ostream&, std::ostream& err) {
   }
 
   auto doc = std::make_unique<MapDocument>();
-  std::string reason;
   if (parsed.newSize) {
     doc->MapWidth = parsed.newSize->first;
     doc->MapHeight = parsed.newSize->second;
-  } else if (!ReadMapFile(*doc, parsed.mapPath, false, &reason)) {
-    err << "tarnwick-cli: " << parsed.mapPath << ": " << reason << "\n";
+  } else if (!ReadMapForCommand(*doc, parsed.mapPath, err)) {
     return ExitFailed;
   }
 
@@ -119,10 +97,7 @@ int RunApply(const CommandArgs& args, std::ostream&, std::ostream& err) {
   MouseDispatch dispatch(ToolContext{*doc, tools, random, host}, view);
   RunApplyScript(script.commands, ScriptTarget{dispatch, tools, host});
 
-  if (!WriteMapFile(*doc, parsed.outPath, &reason)) {
-    err << "tarnwick-cli: " << parsed.outPath << ": " << reason << "\n";
-    return ExitFailed;
-  }
+  if (std::string reason; !WriteMapFile(*doc, parsed.outPath, &reason)) return FileError(err, parsed.outPath, reason);
   return ExitOk;
 }
 

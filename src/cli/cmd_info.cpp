@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "core/document/map_file.h"
 
@@ -86,39 +87,17 @@ void WriteText(std::ostream& out, const MapDocument& doc, const std::string& sav
 }  // namespace
 
 int RunInfo(const CommandArgs& args, std::ostream& out, std::ostream& err) {
-  std::string mapPath;
-  bool json = false;
-  bool cells = false;
-  for (const std::string& arg : args) {
-    if (arg == "--json") {
-      json = true;
-    } else if (arg == "--cells") {
-      cells = true;
-    } else if (!arg.empty() && arg[0] == '-') {
-      err << "tarnwick-cli: info: unknown option '" << arg << "'\n";
-      return ExitUsage;
-    } else if (mapPath.empty()) {
-      mapPath = arg;
-    } else {
-      err << "tarnwick-cli: info takes one map\n";
-      return ExitUsage;
-    }
-  }
-  if (mapPath.empty()) {
-    err << "tarnwick-cli: info: no map given\n";
-    return ExitUsage;
-  }
-  if (cells && !json) {
-    err << "tarnwick-cli: info: --cells goes with --json\n";
-    return ExitUsage;
-  }
+  ParsedArgs parsed;
+  if (std::string problem = ParseArgs(args, {"--json", "--cells"}, {}, parsed); !problem.empty())
+    return UsageError(err, "info", problem);
+  if (std::string problem = ExpectOneMap(parsed); !problem.empty()) return UsageError(err, "info", problem);
+  const bool json = parsed.Has("--json");
+  const bool cells = parsed.Has("--cells");
+  if (cells && !json) return UsageError(err, "info", "--cells goes with --json");
 
+  const std::string& mapPath = parsed.Positional.front();
   auto doc = std::make_unique<MapDocument>();
-  std::string reason;
-  if (!ReadMapFile(*doc, mapPath, false, &reason)) {
-    err << "tarnwick-cli: " << mapPath << ": " << reason << "\n";
-    return ExitFailed;
-  }
+  if (!ReadMapForCommand(*doc, mapPath, err)) return ExitFailed;
   const std::string saveTime = OleDateToIso8601(ReadSaveTime(mapPath));
   if (json)
     WriteJson(out, *doc, saveTime, cells);

@@ -38,7 +38,9 @@ TEST_F(MapDocumentTest, EmptyCellAnswersInsideAndOutsideTheBounds) {
     EXPECT_EQ(doc.GetBigTileSet(x, y), 0);
     const bool inside = x >= 0 && y >= 0 && x <= 998 && y <= 998;
     EXPECT_EQ(doc.GetDoorInfo(x, y, light, door, offset), inside);
-    if (!inside) EXPECT_EQ(light, 7) << "nothing is handed out outside the bounds";
+    if (!inside) {
+      EXPECT_EQ(light, 7) << "nothing is handed out outside the bounds";
+    }
   }
 }
 

@@ -27,7 +27,7 @@ class U16Field {
     bytes_[0] = static_cast<std::uint8_t>(value & 0xFF);
     bytes_[1] = static_cast<std::uint8_t>(value >> 8);
   }
-  std::uint8_t bytes_[2]{};
+  std::uint8_t bytes_[2];
 };
 
 // One map cell, laid out exactly as its 15-byte record in map and segment files.
@@ -44,7 +44,7 @@ struct MapCell {
   std::uint8_t Light;
   std::uint8_t Trailer;
 };
-static_assert(std::is_trivially_copyable_v<MapCell>, "cells are copied as bytes");
+static_assert(std::is_trivial_v<MapCell>, "cells are cleared and copied as bytes");
 static_assert(sizeof(MapCell) == 15 && alignof(MapCell) == 1, "a cell is stored as 15 bytes");
 
 inline constexpr std::uint16_t BackMark = 0x8000;

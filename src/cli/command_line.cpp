@@ -1,0 +1,60 @@
+#include "cli/command_line.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "cli/cli.h"
+#include "core/document/map_file.h"
+
+namespace tarnwick::cli {
+
+namespace {
+
+bool Contains(std::initializer_list<std::string_view> names, const std::string& word) {
+  return std::find(names.begin(), names.end(), word) != names.end();
+}
+
+}  // namespace
+
+std::string ParseArgs(const CommandArgs& args, std::initializer_list<std::string_view> flags,
+                      std::initializer_list<std::string_view> valued, ParsedArgs& parsed) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (Contains(flags, arg)) {
+      if (!parsed.Flags.insert(arg).second) return arg + " given twice";
+    } else if (Contains(valued, arg)) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return arg + " needs a value";
+      if (!parsed.Values.emplace(arg, args[++i]).second) return arg + " given twice";
+    } else if (arg.size() > 1 && arg.front() == '-') {
+      return "unknown option '" + arg + "'";
+    } else {
+      parsed.Positional.push_back(arg);
+    }
+  }
+  return {};
+}
+
+std::string ExpectOneMap(const ParsedArgs& parsed) {
+  if (parsed.Positional.empty()) return "no map given";
+  if (parsed.Positional.size() > 1) return "takes one map";
+  return {};
+}
+
+int UsageError(std::ostream& err, std::string_view command, std::string_view problem) {
+  err << "tarnwick-cli: " << command << ": " << problem << "\n";
+  return ExitUsage;
+}
+
+int FileError(std::ostream& err, std::string_view file, std::string_view reason) {
+  err << "tarnwick-cli: " << file << ": " << reason << "\n";
+  return ExitFailed;
+}
+
+bool ReadMapForCommand(MapDocument& doc, const std::string& path, std::ostream& err) {
+  std::string reason;
+  if (ReadMapFile(doc, path, false, &reason)) return true;
+  FileError(err, path, reason);
+  return false;
+}
+
+}  // namespace tarnwick::cli

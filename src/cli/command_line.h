@@ -1,0 +1,48 @@
+#pragma once
+
+#include <initializer_list>
+#include <iosfwd>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/commands.h"
+
+namespace tarnwick {
+class MapDocument;
+}
+
+namespace tarnwick::cli {
+
+// A command's words sorted into options and the rest, in order.
+struct ParsedArgs {
+  std::vector<std::string> Positional;
+  std::set<std::string> Flags;
+  std::map<std::string, std::string> Values;
+
+  bool Has(const std::string& flag) const { return Flags.count(flag) != 0; }
+  std::string ValueOr(const std::string& option, std::string fallback) const {
+    const auto found = Values.find(option);
+    return found == Values.end() ? std::move(fallback) : found->second;
+  }
+};
+
+// Options in `flags` stand alone, those in `valued` take the next word; each may appear once.
+// Answers "" or the usage problem.
+std::string ParseArgs(const CommandArgs& args, std::initializer_list<std::string_view> flags,
+                      std::initializer_list<std::string_view> valued, ParsedArgs& parsed);
+
+// "" when exactly one word is left besides the options, else the usage problem.
+std::string ExpectOneMap(const ParsedArgs& parsed);
+
+// "tarnwick-cli: COMMAND: PROBLEM" and the usage exit code.
+int UsageError(std::ostream& err, std::string_view command, std::string_view problem);
+// "tarnwick-cli: FILE: REASON" and the failure exit code.
+int FileError(std::ostream& err, std::string_view file, std::string_view reason);
+
+// Reads MAP in the current format; reports a failure with FileError.
+bool ReadMapForCommand(MapDocument& doc, const std::string& path, std::ostream& err);
+
+}  // namespace tarnwick::cli
