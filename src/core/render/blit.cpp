@@ -47,6 +47,14 @@ void BlitScaled(Surface& target, const ClipRect& clip, std::int64_t x, std::int6
   if (left >= right || top >= bottom) return;
   const std::int64_t count = right - left;
 
+  if (width == source.Width && height == source.Height) {
+    // At its own size every destination pixel has its source pixel at the same offset.
+    const std::uint32_t* in = source.Pixels + (top - y) * source.Width + (left - x);
+    for (std::int64_t d = top; d < bottom; ++d, in += source.Width)
+      CopyRow(target.Row(static_cast<int>(d)) + left, in, count, mode);
+    return;
+  }
+
   const bool sameWidth = width == source.Width;
   thread_local std::vector<std::uint32_t> scaledRow;
   thread_local std::vector<std::int32_t> columns;

@@ -1,6 +1,6 @@
 #include "core/render/scaled_image_cache.h"
 
-#include <bit>
+#include <algorithm>
 
 #include "core/imagelib/image_libraries.h"
 
@@ -32,16 +32,37 @@ ScaledImage ScaledImageCache::Make(ImageLibraries& libraries, int library, std::
     picture.Width = scaled.Width();
     picture.Height = scaled.Height();
     picture.Pixels.assign(scaled.Data(), scaled.Data() + static_cast<std::size_t>(width * height));
+    picture.HasTransparentPixels =
+        std::find(picture.Pixels.begin(), picture.Pixels.end(), TransparentKey) != picture.Pixels.end();
   }
   source.ReleaseImage(image);
   return picture;
 }
 
-const ScaledImage& ScaledImageCache::Get(ImageLibraries& libraries, int library, std::int32_t image, double zoom) {
+void ScaledImageCache::ClearTable(std::uint64_t zoomBits) {
+  for (std::vector<Entry*>& slots : table_) std::fill(slots.begin(), slots.end(), nullptr);
+  tableZoom_ = zoomBits;
+}
+
+void ScaledImageCache::Remember(const Key& key, Entry& entry) {
+  if (key.ZoomBits != tableZoom_ || static_cast<unsigned>(key.Library) >= LibraryCount || key.Image < 0 ||
+      key.Image >= TableLimit)
+    return;
+  std::vector<Entry*>& slots = table_[static_cast<std::size_t>(key.Library)];
+  const auto at = static_cast<std::size_t>(key.Image);
+  if (at >= slots.size()) slots.resize(at + 1, nullptr);
+  slots[at] = &entry;
+}
+
+const ScaledImage& ScaledImageCache::Lookup(ImageLibraries& libraries, int library, std::int32_t image,
+                                            double zoom) {
   const Key key{library, image, std::bit_cast<std::uint64_t>(zoom)};
-  if (const auto found = index_.find(key); found != index_.end()) {
-    if (found->second != lru_.begin()) lru_.splice(lru_.begin(), lru_, found->second);
-    return found->second->Picture;
+  // The table serves one zoom at a time; a new zoom starts it afresh.
+  if (key.ZoomBits != tableZoom_) ClearTable(key.ZoomBits);
+  if (const auto found = entries_.find(key); found != entries_.end()) {
+    found->second.LastUse = ++clock_;
+    Remember(key, found->second);
+    return found->second.Picture;
   }
   ScaledImage picture = Make(libraries, library, image, zoom);
   const std::size_t cost = CostOf(picture);
@@ -49,25 +70,38 @@ const ScaledImage& ScaledImageCache::Get(ImageLibraries& libraries, int library,
     oversized_ = std::move(picture);
     return *oversized_;
   }
-  lru_.push_front(Entry{key, std::move(picture)});
-  index_.emplace(key, lru_.begin());
+  Entry& entry = entries_.emplace(key, Entry{std::move(picture), ++clock_}).first->second;
   bytes_ += cost;
-  Evict();
-  return lru_.front().Picture;
+  Remember(key, entry);
+  if (bytes_ > budget_) Evict(entry);
+  return entry.Picture;
 }
 
-void ScaledImageCache::Evict() {
-  while (bytes_ > budget_ && lru_.size() > 1) {
-    const Entry& oldest = lru_.back();
-    bytes_ -= CostOf(oldest.Picture);
-    index_.erase(oldest.Id);
-    lru_.pop_back();
+void ScaledImageCache::Evict(const Entry& keep) {
+  // Least recently used first, down to 7/8 of the budget, so that a run of misses over a full
+  // cache sorts once in a while instead of on every miss.
+  std::vector<decltype(entries_)::iterator> order;
+  order.reserve(entries_.size());
+  for (auto it = entries_.begin(); it != entries_.end(); ++it)
+    if (&it->second != &keep) order.push_back(it);
+  std::sort(order.begin(), order.end(),
+            [](const auto& a, const auto& b) { return a->second.LastUse < b->second.LastUse; });
+  const std::size_t target = budget_ - budget_ / 8;
+  for (const auto& it : order) {
+    if (bytes_ <= target) break;
+    const Key& key = it->first;
+    if (key.ZoomBits == tableZoom_ && static_cast<unsigned>(key.Library) < LibraryCount) {
+      std::vector<Entry*>& slots = table_[static_cast<std::size_t>(key.Library)];
+      if (static_cast<std::uint32_t>(key.Image) < slots.size()) slots[static_cast<std::size_t>(key.Image)] = nullptr;
+    }
+    bytes_ -= CostOf(it->second.Picture);
+    entries_.erase(it);
   }
 }
 
 void ScaledImageCache::Clear() {
-  lru_.clear();
-  index_.clear();
+  entries_.clear();
+  for (std::vector<Entry*>& slots : table_) slots.clear();
   bytes_ = 0;
   oversized_.reset();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstdint>
-#include <list>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "core/render/blit.h"
+#include "core/render/canvas.h"
 
 namespace tarnwick {
 
@@ -17,6 +19,8 @@ struct ScaledImage {
   int Width = 0;   // 0 when the image is missing or its size rounds to 0
   int Height = 0;
   std::vector<std::uint32_t> Pixels;
+  // Whether a keyed blit leaves anything out: without black pixels it is a plain copy.
+  bool HasTransparentPixels = false;
 
   bool Empty() const { return Width <= 0 || Height <= 0; }
   PixelView View() const { return {Width, Height, Pixels.data()}; }
@@ -30,15 +34,31 @@ class ScaledImageCache {
   static constexpr std::size_t DefaultBudgetBytes = std::size_t{96} << 20;
 
   explicit ScaledImageCache(std::size_t budgetBytes = DefaultBudgetBytes) : budget_(budgetBytes) {}
+  ScaledImageCache(const ScaledImageCache&) = delete;
+  ScaledImageCache& operator=(const ScaledImageCache&) = delete;
 
   // Never null; an Empty() answer draws nothing. Valid until the next call.
-  const ScaledImage& Get(ImageLibraries& libraries, int library, std::int32_t image, double zoom);
+  const ScaledImage& Get(ImageLibraries& libraries, int library, std::int32_t image, double zoom) {
+    // A repaint asks for the same few images at one zoom a million times: answer those from a
+    // table indexed by image number before hashing anything.
+    const auto zoomBits = std::bit_cast<std::uint64_t>(zoom);
+    if (zoomBits == tableZoom_ && static_cast<unsigned>(library) < LibraryCount) {
+      const std::vector<Entry*>& slots = table_[static_cast<std::size_t>(library)];
+      if (static_cast<std::uint32_t>(image) < slots.size()) {
+        if (Entry* entry = slots[static_cast<std::size_t>(image)]) {
+          entry->LastUse = ++clock_;
+          return entry->Picture;
+        }
+      }
+    }
+    return Lookup(libraries, library, image, zoom);
+  }
 
   // Forget everything (after the libraries were reopened).
   void Clear();
 
   std::size_t BytesHeld() const { return bytes_; }
-  std::size_t EntryCount() const { return lru_.size(); }
+  std::size_t EntryCount() const { return entries_.size(); }
   std::uint64_t Decodes() const { return decodes_; }
 
  private:
@@ -52,21 +72,29 @@ class ScaledImageCache {
     std::size_t operator()(const Key& key) const;
   };
   struct Entry {
-    Key Id;
     ScaledImage Picture;
+    std::uint64_t LastUse = 0;
   };
+  // Image numbers below this get a table slot; larger ones (marked tiles) go through the hash.
+  static constexpr std::int32_t TableLimit = 1 << 16;
 
+  const ScaledImage& Lookup(ImageLibraries& libraries, int library, std::int32_t image, double zoom);
   ScaledImage Make(ImageLibraries& libraries, int library, std::int32_t image, double zoom);
   static std::size_t CostOf(const ScaledImage& picture) {
     return picture.Pixels.size() * sizeof(std::uint32_t) + sizeof(Entry);
   }
-  void Evict();
+  void Remember(const Key& key, Entry& entry);
+  void ClearTable(std::uint64_t zoomBits);
+  void Evict(const Entry& keep);
 
   std::size_t budget_;
   std::size_t bytes_ = 0;
   std::uint64_t decodes_ = 0;
-  std::list<Entry> lru_;  // most recent first
-  std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
+  std::uint64_t clock_ = 0;  // stamps each use; the smallest stamp is the least recently used
+  // Node-based, so an entry stays where it is until it is evicted: the table points at them.
+  std::unordered_map<Key, Entry, KeyHash> entries_;
+  std::uint64_t tableZoom_ = 0;  // bits of the zoom the table answers for; 0.0 has no images
+  std::array<std::vector<Entry*>, LibraryCount> table_;
   std::optional<ScaledImage> oversized_;  // a picture larger than the whole budget, held for one call
 };
 

@@ -34,7 +34,64 @@ void SurfaceCanvas::Draw(int library, int x, int y, int image, double zoom, Blit
   if (picture.Empty()) return;
   const std::int64_t left = std::int64_t{x} - originX_;
   const std::int64_t top = (topAnchored ? std::int64_t{y} : std::int64_t{y} - picture.Height) - originY_;
-  BlitScaled(surface_, clip_, left, top, picture.View(), picture.Width, picture.Height, mode);
+  const std::int64_t right = left + picture.Width;
+  const std::int64_t bottom = top + picture.Height;
+  if (right <= clip_.Left || bottom <= clip_.Top || left >= clip_.Right || top >= clip_.Bottom) return;
+  // A keyed copy of a picture without black is an opaque one.
+  const bool keyed = mode == BlitMode::Keyed && picture.HasTransparentPixels;
+  if (left >= clip_.Left && top >= clip_.Top && right <= clip_.Right && bottom <= clip_.Bottom) {
+    // Wholly inside the clip, which lies inside the surface: the cache stores the picture at its
+    // drawn size, so each row is a straight copy with nothing to work out first.
+    CopyInside(picture, static_cast<int>(left), static_cast<int>(top), keyed);
+    return;
+  }
+  BlitScaled(surface_, clip_, left, top, picture.View(), picture.Width, picture.Height,
+             keyed ? BlitMode::Keyed : BlitMode::Opaque);
+}
+
+namespace {
+
+// Rows of a picture a few pixels wide, the width known at compile time: at small zooms most
+// pictures are, and a loop of unknown length costs more to set up than the copy itself.
+template <std::size_t Width>
+void CopyNarrowRows(const std::uint32_t* in, std::uint32_t* out, std::size_t stride, int height, bool keyed) {
+  for (int row = 0; row < height; ++row, in += Width, out += stride) {
+    for (std::size_t i = 0; i < Width; ++i) {
+      // Without a branch: whether a pixel is black follows no pattern a predictor could learn.
+      out[i] = !keyed || in[i] != TransparentKey ? in[i] : out[i];
+    }
+  }
+}
+
+void CopyRows(const std::uint32_t* in, std::uint32_t* out, std::size_t stride, std::size_t width, int height,
+              bool keyed) {
+  for (int row = 0; row < height; ++row, in += width, out += stride) {
+    if (keyed) {
+      for (std::size_t i = 0; i < width; ++i) out[i] = in[i] != TransparentKey ? in[i] : out[i];
+    } else {
+      std::copy_n(in, width, out);
+    }
+  }
+}
+
+}  // namespace
+
+void SurfaceCanvas::CopyInside(const ScaledImage& picture, int left, int top, bool keyed) {
+  const std::uint32_t* in = picture.Pixels.data();
+  std::uint32_t* out = surface_.Row(top) + left;
+  const auto stride = static_cast<std::size_t>(surface_.Width());
+  const int height = picture.Height;
+  switch (picture.Width) {
+    case 1: return CopyNarrowRows<1>(in, out, stride, height, keyed);
+    case 2: return CopyNarrowRows<2>(in, out, stride, height, keyed);
+    case 3: return CopyNarrowRows<3>(in, out, stride, height, keyed);
+    case 4: return CopyNarrowRows<4>(in, out, stride, height, keyed);
+    case 5: return CopyNarrowRows<5>(in, out, stride, height, keyed);
+    case 6: return CopyNarrowRows<6>(in, out, stride, height, keyed);
+    case 7: return CopyNarrowRows<7>(in, out, stride, height, keyed);
+    case 8: return CopyNarrowRows<8>(in, out, stride, height, keyed);
+    default: return CopyRows(in, out, stride, static_cast<std::size_t>(picture.Width), height, keyed);
+  }
 }
 
 void SurfaceCanvas::DrawScaled(int library, int x, int y, int image, double zoom) {

@@ -9,6 +9,7 @@ namespace tarnwick {
 
 class ImageLibraries;
 class ScaledImageCache;
+struct ScaledImage;
 
 // A Canvas that draws into a Surface through the scaled-image cache. The surface may show only
 // part of the paint area: Origin is the paint-area position of the surface's pixel (0, 0).
@@ -35,6 +36,7 @@ class SurfaceCanvas : public Canvas {
 
  private:
   void Draw(int library, int x, int y, int image, double zoom, BlitMode mode, bool topAnchored);
+  void CopyInside(const ScaledImage& picture, int left, int top, bool keyed);
   void PutPixel(std::int64_t x, std::int64_t y);
 
   Surface& surface_;
