@@ -43,9 +43,9 @@ class ScaledImageCache {
     // table indexed by image number before hashing anything.
     const auto zoomBits = std::bit_cast<std::uint64_t>(zoom);
     if (zoomBits == tableZoom_ && static_cast<unsigned>(library) < LibraryCount) {
-      const std::vector<Entry*>& slots = table_[static_cast<std::size_t>(library)];
-      if (static_cast<std::uint32_t>(image) < slots.size()) {
-        if (Entry* entry = slots[static_cast<std::size_t>(image)]) {
+      const std::vector<Entry*>& byImage = table_[static_cast<std::size_t>(library)];
+      if (static_cast<std::uint32_t>(image) < byImage.size()) {
+        if (Entry* entry = byImage[static_cast<std::size_t>(image)]) {
           entry->LastUse = ++clock_;
           return entry->Picture;
         }
