@@ -204,6 +204,9 @@ TEST_F(DocumentCommandsTest, BatchConvertSkipsUnreadableFilesAndReportsDone) {
   WriteMap(Dir("c.map"), 12, 8, 0x8005);
   WriteMap(Dir("d.map"), 6, 6, 0x8005);
   Start();
+  Doc().MapGrid.At(2, 2).MiddleImage = 42;
+  Doc().Modified = true;
+  prompter.answers = {PromptAnswer::No};
   const std::string before = ReadBytes(Dir("b.map"));
   // Four files: a progress dialog is shown on the way.
   prompter.openChoices = {{QDir("a.map"), QDir("b.map"), QDir("c.map"), QDir("d.map")}};
@@ -211,8 +214,10 @@ TEST_F(DocumentCommandsTest, BatchConvertSkipsUnreadableFilesAndReportsDone) {
   EXPECT_EQ(prompter.notices, std::vector<QString>{QString::fromUtf8("转换完成!!")});
   EXPECT_TRUE(prompter.warnings.empty());
   EXPECT_EQ(ReadBytes(Dir("b.map")), before);
-  // The document now holds the last file read; name and label stay.
-  EXPECT_EQ(Doc().MapWidth, 6);
+  // The open map stays as it was: a later Save must not write another file's cells.
+  EXPECT_EQ(Doc().MapWidth, 200);
+  EXPECT_EQ(Doc().MapGrid.At(2, 2).MiddleImage, 42);
+  EXPECT_TRUE(Doc().Modified);
   EXPECT_EQ(Main().LbMapName->text(), "Untitled.map");
   for (const char* name : {"a.map", "c.map"}) {
     auto reread = std::make_unique<MapDocument>();

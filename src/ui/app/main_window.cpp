@@ -1,6 +1,7 @@
 #include "ui/app/main_window.h"
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 #include <QAction>
@@ -507,13 +508,16 @@ void TFrmMain::OldFromatBatchConvert1Click() {
     progress->setMinimumDuration(0);
     progress->setValue(0);
   }
+  // The files go through a document of their own: the open map must not turn into the last
+  // file converted, or a later Save would write that file's cells under the open map's name.
+  const auto converter = std::make_unique<MapDocument>();
   QStringList unwritten;
   for (qsizetype i = 0; i < files.size(); ++i) {
     const std::filesystem::path path = PathOf(files[i]);
-    if (ReadMapFile(doc_, path, true)) {
-      ConvertOldCells(doc_);
+    if (ReadMapFile(*converter, path, true)) {
+      ConvertOldCells(*converter);
       std::string reason;
-      if (!WriteMapFile(doc_, path, &reason)) unwritten << Reasoned(QStringLiteral("%1"), files[i], reason);
+      if (!WriteMapFile(*converter, path, &reason)) unwritten << Reasoned(QStringLiteral("%1"), files[i], reason);
     }
     if (progress) progress->setValue(static_cast<int>(i + 1));
   }
