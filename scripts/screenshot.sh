@@ -14,10 +14,13 @@ trap 'rm -rf "$workspace"' EXIT
 
 mkdir -p "$root/docs"
 shot="$workspace/editor.png"
-TARNWICK_SCREENSHOT_WORKSPACE="$workspace" TARNWICK_SCREENSHOT_OUT="$shot" QT_QPA_PLATFORM=xcb \
+painting="$workspace/painting.png"
+TARNWICK_SCREENSHOT_WORKSPACE="$workspace" TARNWICK_SCREENSHOT_OUT="$shot" \
+TARNWICK_SCREENSHOT_PAINT_OUT="$painting" QT_QPA_PLATFORM=xcb \
   xvfb-run -a -s "-screen 0 1024x768x24" \
   "$build/ui_tests" --gtest_filter='Screenshot.*'
 
 # Small and without metadata.
 convert "$shot" -strip -define png:compression-level=9 "$root/docs/editor.png"
-echo "Wrote $root/docs/editor.png"
+convert "$painting" -strip -define png:compression-level=9 "$root/docs/painting.png"
+echo "Wrote $root/docs/editor.png and $root/docs/painting.png"
