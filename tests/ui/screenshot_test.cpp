@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,11 +47,12 @@ void Press(TFrmMain& main, int col, int row, Qt::KeyboardModifiers keys = Qt::No
   QApplication::sendEvent(main.MapPaintArea, &release);
 }
 
-// Photographs the real editor with the demo map open at 100:100 (scripts/screenshot.sh runs it
-// under a virtual X server). Skipped unless that script asks for it.
-TEST(Screenshot, EditorWithTheDemoMap) {
+// Runs `photograph` on a real editor started in the demo workspace that scripts/screenshot.sh
+// made, and checks that it wrote the picture named by `outputVariable`. Skipped otherwise.
+void WithDemoEditor(const char* outputVariable,
+                    const std::function<void(TarnwickApplication&, FakePrompter&, const QString&)>& photograph) {
   const QString workspace = qEnvironmentVariable("TARNWICK_SCREENSHOT_WORKSPACE");
-  const QString output = qEnvironmentVariable("TARNWICK_SCREENSHOT_OUT");
+  const QString output = qEnvironmentVariable(outputVariable);
   if (workspace.isEmpty() || output.isEmpty()) GTEST_SKIP() << "run by scripts/screenshot.sh";
 
   const std::filesystem::path previous = std::filesystem::current_path();
@@ -58,9 +60,19 @@ TEST(Screenshot, EditorWithTheDemoMap) {
   {
     FakePrompter prompter;
     TarnwickApplication editor(&prompter);
-    TFrmMain& main = editor.FrmMain();
-    main.show();
+    editor.FrmMain().show();
     Settle(300);
+    photograph(editor, prompter, output);
+  }
+  std::filesystem::current_path(previous);
+  EXPECT_FALSE(QImage(output).isNull());
+}
+
+// The editor with the demo map open at 100:100.
+TEST(Screenshot, EditorWithTheDemoMap) {
+  WithDemoEditor("TARNWICK_SCREENSHOT_OUT", [](TarnwickApplication& editor, FakePrompter& prompter,
+                                               const QString& output) {
+    TFrmMain& main = editor.FrmMain();
     prompter.openChoices = {{QStringLiteral("demo.map")}};
     main.Open1->trigger();
     ASSERT_TRUE(prompter.warnings.empty()) << prompter.warnings.front().toStdString();
@@ -75,29 +87,16 @@ TEST(Screenshot, EditorWithTheDemoMap) {
                      Qt::NoModifier);
     QApplication::sendEvent(main.MapPaintArea, &move);
     Settle(800);
-
-    const bool taken = TakeScreenshot(main, main.frameGeometry(), output);
-    EXPECT_TRUE(taken);
-  }
-  std::filesystem::current_path(previous);
-  EXPECT_FALSE(QImage(output).isNull());
+    EXPECT_TRUE(TakeScreenshot(main, main.frameGeometry(), output));
+  });
 }
 
 // Paints the demo sets through the real mouse dispatch: a grass fill, sand and water patches with
 // Auto, and small-tile strokes, with the two set palettes open beside the map.
 TEST(Screenshot, PaintingWithAuto) {
-  const QString workspace = qEnvironmentVariable("TARNWICK_SCREENSHOT_WORKSPACE");
-  const QString output = qEnvironmentVariable("TARNWICK_SCREENSHOT_PAINT_OUT");
-  if (workspace.isEmpty() || output.isEmpty()) GTEST_SKIP() << "run by scripts/screenshot.sh";
-
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(workspace.toStdString());
-  {
-    FakePrompter prompter;
-    TarnwickApplication editor(&prompter);
+  WithDemoEditor("TARNWICK_SCREENSHOT_PAINT_OUT", [](TarnwickApplication& editor, FakePrompter&,
+                                                     const QString& output) {
     TFrmMain& main = editor.FrmMain();
-    main.show();
-    Settle(300);
     main.move(8, 8);  // the window centres itself when first shown; leave room for the palettes
     for (int i = 0; i < 3; ++i) main.ZoomOut->click();
     ToolState& tools = main.Tools();
@@ -129,9 +128,7 @@ TEST(Screenshot, PaintingWithAuto) {
 
     const QRect screen = main.frameGeometry().united(tileSets.frameGeometry()).united(smallSets.frameGeometry());
     EXPECT_TRUE(TakeScreenshot(main, screen, output));
-  }
-  std::filesystem::current_path(previous);
-  EXPECT_FALSE(QImage(output).isNull());
+  });
 }
 
 }  // namespace
