@@ -9,6 +9,7 @@
 #include "core/document/map_cell.h"
 #include "core/document/map_document.h"
 #include "core/render/canvas.h"
+#include "core/render/surface_canvas.h"
 #include "core/render/view_state.h"
 
 namespace tarnwick {
@@ -85,23 +86,29 @@ std::uint8_t DoorIndexOf(std::int32_t marks) { return static_cast<std::uint8_t>(
 std::uint8_t DoorOffsetOf(std::int32_t marks) { return static_cast<std::uint8_t>(marks >> 16); }
 
 // Walks a range for one pass, rows outer and columns inner, both ascending, handing each cell's
-// value to the drawing step.
+// value to the drawing step. Drawing goes to any Canvas, or straight to a SurfaceCanvas, whose
+// image drawing is final and inline.
+template <typename CanvasType>
 class PassPainter {
  public:
-  PassPainter(const MapDocument& doc, const ViewState& view, Canvas& canvas, const CellRange& range)
+  PassPainter(const MapDocument& doc, const ViewState& view, CanvasType& canvas, const CellRange& range)
       : doc_(doc), view_(view), canvas_(canvas), range_(range), origins_(range, view.ZoomFactor) {}
 
-  template <typename Extract, typename Draw>
+  // EvenCellsOnly visits just the cells whose column and row are both even (where big tiles
+  // start), in the same order, and reads only those columns of the grid.
+  template <bool EvenCellsOnly = false, typename Extract, typename Draw>
   void ForEachCell(std::int64_t lastRow, Extract extract, Draw draw) {
     constexpr std::int64_t BandRows = 32;
-    constexpr std::size_t PrefetchAhead = 4;
+    constexpr std::size_t Step = EvenCellsOnly ? 2 : 1;
+    constexpr std::size_t PrefetchAhead = 4 * Step;
     const std::int64_t rowEnd = std::min(lastRow, range_.LastRow);
     const auto cols = static_cast<std::size_t>(range_.LastCol - range_.FirstCol + 1);
+    const std::size_t firstCi = EvenCellsOnly ? static_cast<std::size_t>(range_.FirstCol & 1) : 0;
     for (std::int64_t band = range_.FirstRow; band <= rowEnd; band += BandRows) {
       const auto rows = static_cast<std::size_t>(std::min(band + BandRows - 1, rowEnd) - band + 1);
       band_.resize(rows * cols);
       const auto firstCol = static_cast<int>(range_.FirstCol);
-      for (std::size_t ci = 0; ci < cols; ++ci) {
+      for (std::size_t ci = firstCi; ci < cols; ci += Step) {
         const MapCell* column = doc_.MapGrid.Column(firstCol + static_cast<int>(ci)) + band;
         // Each column's piece of the band is short; asking for a later one early hides the
         // memory latency the hardware prefetcher does not.
@@ -114,9 +121,10 @@ class PassPainter {
       }
       for (std::size_t ri = 0; ri < rows; ++ri) {
         const auto r = static_cast<std::int32_t>(band + static_cast<std::int64_t>(ri));
+        if (EvenCellsOnly && (r % 2) != 0) continue;
         const int y = origins_.Y[static_cast<std::size_t>(r - range_.FirstRow)];
         const std::int32_t* values = &band_[ri * cols];
-        for (std::size_t ci = 0; ci < cols; ++ci) {
+        for (std::size_t ci = firstCi; ci < cols; ci += Step) {
           draw(static_cast<std::int32_t>(range_.FirstCol + static_cast<std::int64_t>(ci)), r, origins_.X[ci], y,
                values[ci]);
         }
@@ -157,7 +165,7 @@ class PassPainter {
  private:
   const MapDocument& doc_;
   const ViewState& view_;
-  Canvas& canvas_;
+  CanvasType& canvas_;
   CellRange range_;
   CellOrigins origins_;
   std::vector<std::int32_t> band_;  // one band of rows of the current pass, row by row
@@ -188,7 +196,10 @@ CellRange VisibleCells(const ViewportGeometry& geometry, double zoom) {
   return Intersect(range, LastDrawable, LastDrawable);
 }
 
-void MapPaintPaint(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry, Canvas& canvas) {
+namespace {
+
+template <typename CanvasType>
+void PaintAll(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry, CanvasType& canvas) {
   const double zoom = view.ZoomFactor;
   // Each pass walks the paint area's extent but draws only visible cells: walking the
   // intersection instead visits the same cells in the same order.
@@ -201,11 +212,13 @@ void MapPaintPaint(const MapDocument& doc, ViewState& view, const ViewportGeomet
   const std::int64_t tileRows = std::min(range.LastRow, extentRows);
 
   if (!range.Empty()) {
-    PassPainter painter(doc, view, canvas, range);
+    PassPainter<CanvasType> painter(doc, view, canvas, range);
     if (view.ShowBackgroundTiles) {
-      painter.ForEachCell(tileRows, BigTileOf, [&](std::int32_t c, std::int32_t r, int x, int y, std::int32_t n) {
-        if ((c % 2) == 0 && (r % 2) == 0) painter.BigTile(x, y, n);
-      });
+      // Big tiles start only on cells whose column and row are both even.
+      painter.template ForEachCell<true>(tileRows, BigTileOf,
+                                         [&](std::int32_t, std::int32_t, int x, int y, std::int32_t n) {
+                                           painter.BigTile(x, y, n);
+                                         });
     }
     if (view.ShowMiddleTiles) {
       painter.ForEachCell(tileRows, SmallTileOf, [&](std::int32_t, std::int32_t, int x, int y, std::int32_t n) {
@@ -240,13 +253,23 @@ void MapPaintPaint(const MapDocument& doc, ViewState& view, const ViewportGeomet
   view.PreviewShown = false;
 }
 
+}  // namespace
+
+void MapPaintPaint(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry, Canvas& canvas) {
+  if (auto* surfaceCanvas = dynamic_cast<SurfaceCanvas*>(&canvas)) {
+    PaintAll(doc, view, geometry, *surfaceCanvas);
+  } else {
+    PaintAll(doc, view, geometry, canvas);
+  }
+}
+
 void RedrawCells(const MapDocument& doc, const ViewState& view, const ViewportGeometry& geometry, Canvas& canvas,
                  int col, int row, int colSpan, int rowSpan) {
   const CellRange range = VisiblePart(geometry, view.ZoomFactor, col, row, std::int64_t{col} + colSpan,
                                       std::int64_t{row} + rowSpan);
   if (range.Empty()) return;
 
-  PassPainter painter(doc, view, canvas, range);
+  PassPainter<Canvas> painter(doc, view, canvas, range);
   if (view.ShowBackgroundTiles) {
     painter.ForEachCell(range.LastRow, BigTileOf, [&](std::int32_t c, std::int32_t r, int x, int y, std::int32_t n) {
       if ((c % 2) == 0 && (r % 2) == 0) {
@@ -274,7 +297,7 @@ void DrawCellObject(const MapDocument& doc, const ViewState& view, const Viewpor
                     int col, int row) {
   const CellRange cell = VisiblePart(geometry, view.ZoomFactor, col, row, col, row);
   if (cell.Empty()) return;
-  PassPainter painter(doc, view, canvas, cell);
+  PassPainter<Canvas> painter(doc, view, canvas, cell);
   if (view.ShowObjects) {
     painter.ForEachCell(cell.LastRow, ObjectNumberOf, [&](std::int32_t, std::int32_t r, int x, int, std::int32_t n) {
       painter.Object(r, x, n);

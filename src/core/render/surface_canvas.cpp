@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/render/scaled_image_cache.h"
-
 namespace tarnwick {
 
 SurfaceCanvas::SurfaceCanvas(Surface& surface, ImageLibraries& libraries, ScaledImageCache& cache, int originX,
@@ -29,26 +27,6 @@ void SurfaceCanvas::SetClip(const ClipRect& clip) {
 
 void SurfaceCanvas::ResetClip() { clip_ = FullClip(surface_); }
 
-void SurfaceCanvas::Draw(int library, int x, int y, int image, double zoom, BlitMode mode, bool topAnchored) {
-  const ScaledImage& picture = cache_.Get(libraries_, library, image, zoom);
-  if (picture.Empty()) return;
-  const std::int64_t left = std::int64_t{x} - originX_;
-  const std::int64_t top = (topAnchored ? std::int64_t{y} : std::int64_t{y} - picture.Height) - originY_;
-  const std::int64_t right = left + picture.Width;
-  const std::int64_t bottom = top + picture.Height;
-  if (right <= clip_.Left || bottom <= clip_.Top || left >= clip_.Right || top >= clip_.Bottom) return;
-  // A keyed copy of a picture without black is an opaque one.
-  const bool keyed = mode == BlitMode::Keyed && picture.HasTransparentPixels;
-  if (left >= clip_.Left && top >= clip_.Top && right <= clip_.Right && bottom <= clip_.Bottom) {
-    // Wholly inside the clip, which lies inside the surface: the cache stores the picture at its
-    // drawn size, so each row is a straight copy with nothing to work out first.
-    CopyInside(picture, static_cast<int>(left), static_cast<int>(top), keyed);
-    return;
-  }
-  BlitScaled(surface_, clip_, left, top, picture.View(), picture.Width, picture.Height,
-             keyed ? BlitMode::Keyed : BlitMode::Opaque);
-}
-
 namespace {
 
 // Rows of a picture a few pixels wide, the width known at compile time: at small zooms most
@@ -57,19 +35,7 @@ template <std::size_t Width>
 void CopyNarrowRows(const std::uint32_t* in, std::uint32_t* out, std::size_t stride, int height, bool keyed) {
   for (int row = 0; row < height; ++row, in += Width, out += stride) {
     for (std::size_t i = 0; i < Width; ++i) {
-      // Without a branch: whether a pixel is black follows no pattern a predictor could learn.
-      out[i] = !keyed || in[i] != TransparentKey ? in[i] : out[i];
-    }
-  }
-}
-
-void CopyRows(const std::uint32_t* in, std::uint32_t* out, std::size_t stride, std::size_t width, int height,
-              bool keyed) {
-  for (int row = 0; row < height; ++row, in += width, out += stride) {
-    if (keyed) {
-      for (std::size_t i = 0; i < width; ++i) out[i] = in[i] != TransparentKey ? in[i] : out[i];
-    } else {
-      std::copy_n(in, width, out);
+      if (!keyed || in[i] != TransparentKey) out[i] = in[i];
     }
   }
 }
@@ -90,16 +56,10 @@ void SurfaceCanvas::CopyInside(const ScaledImage& picture, int left, int top, bo
     case 6: return CopyNarrowRows<6>(in, out, stride, height, keyed);
     case 7: return CopyNarrowRows<7>(in, out, stride, height, keyed);
     case 8: return CopyNarrowRows<8>(in, out, stride, height, keyed);
-    default: return CopyRows(in, out, stride, static_cast<std::size_t>(picture.Width), height, keyed);
+    default:
+      BlitScaled(surface_, clip_, left, top, picture.View(), picture.Width, picture.Height,
+                 keyed ? BlitMode::Keyed : BlitMode::Opaque);
   }
-}
-
-void SurfaceCanvas::DrawScaled(int library, int x, int y, int image, double zoom) {
-  Draw(library, x, y, image, zoom, BlitMode::Opaque, true);
-}
-
-void SurfaceCanvas::DrawScaledTransparent(int library, int x, int y, int image, double zoom, bool topAnchored) {
-  Draw(library, x, y, image, zoom, BlitMode::Keyed, topAnchored);
 }
 
 void SurfaceCanvas::DrawText(int, int, const std::string&) {}
