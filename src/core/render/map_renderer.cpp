@@ -85,6 +85,19 @@ std::int32_t MarksOf(const MapCell& cell) {
 std::uint8_t DoorIndexOf(std::int32_t marks) { return static_cast<std::uint8_t>(marks >> 8); }
 std::uint8_t DoorOffsetOf(std::int32_t marks) { return static_cast<std::uint8_t>(marks >> 16); }
 
+// A cell with marks, by its row-major index in the range.
+struct KeptMark {
+  std::size_t Cell;
+  std::int32_t Marks;
+};
+
+// What the full repaint's later passes draw, read in its single sweep of the grid.
+struct KeptLayers {
+  std::vector<std::int32_t> SmallTiles;  // row-major over the range
+  std::vector<std::int32_t> Objects;
+  std::vector<KeptMark> Marks;           // in row-major order
+};
+
 // Walks a range for one pass, rows outer and columns inner, both ascending, handing each cell's
 // value to the drawing step. Drawing goes to any Canvas, or straight to a SurfaceCanvas, whose
 // image drawing is final and inline.
@@ -94,41 +107,76 @@ class PassPainter {
   PassPainter(const MapDocument& doc, const ViewState& view, CanvasType& canvas, const CellRange& range)
       : doc_(doc), view_(view), canvas_(canvas), range_(range), origins_(range, view.ZoomFactor) {}
 
-  // EvenCellsOnly visits just the cells whose column and row are both even (where big tiles
-  // start), in the same order, and reads only those columns of the grid.
-  template <bool EvenCellsOnly = false, typename Extract, typename Draw>
+  template <typename Extract, typename Draw>
   void ForEachCell(std::int64_t lastRow, Extract extract, Draw draw) {
-    constexpr std::int64_t BandRows = 32;
-    constexpr std::size_t Step = EvenCellsOnly ? 2 : 1;
-    constexpr std::size_t PrefetchAhead = 4 * Step;
     const std::int64_t rowEnd = std::min(lastRow, range_.LastRow);
-    const auto cols = static_cast<std::size_t>(range_.LastCol - range_.FirstCol + 1);
-    const std::size_t firstCi = EvenCellsOnly ? static_cast<std::size_t>(range_.FirstCol & 1) : 0;
+    const std::size_t cols = Columns();
     for (std::int64_t band = range_.FirstRow; band <= rowEnd; band += BandRows) {
       const auto rows = static_cast<std::size_t>(std::min(band + BandRows - 1, rowEnd) - band + 1);
       band_.resize(rows * cols);
-      const auto firstCol = static_cast<int>(range_.FirstCol);
-      for (std::size_t ci = firstCi; ci < cols; ci += Step) {
-        const MapCell* column = doc_.MapGrid.Column(firstCol + static_cast<int>(ci)) + band;
-        // Each column's piece of the band is short; asking for a later one early hides the
-        // memory latency the hardware prefetcher does not.
-        if (ci + PrefetchAhead < cols) {
-          const auto* ahead =
-              reinterpret_cast<const char*>(doc_.MapGrid.Column(firstCol + static_cast<int>(ci + PrefetchAhead)) + band);
-          for (std::size_t offset = 0; offset < rows * sizeof(MapCell); offset += 64) __builtin_prefetch(ahead + offset);
-        }
-        for (std::size_t ri = 0; ri < rows; ++ri) band_[ri * cols + ci] = extract(column[ri]);
-      }
+      ReadBand(band, rows, [&](std::size_t at, const MapCell& cell) { band_[at] = extract(cell); });
       for (std::size_t ri = 0; ri < rows; ++ri) {
         const auto r = static_cast<std::int32_t>(band + static_cast<std::int64_t>(ri));
-        if (EvenCellsOnly && (r % 2) != 0) continue;
-        const int y = origins_.Y[static_cast<std::size_t>(r - range_.FirstRow)];
         const std::int32_t* values = &band_[ri * cols];
-        for (std::size_t ci = firstCi; ci < cols; ci += Step) {
-          draw(static_cast<std::int32_t>(range_.FirstCol + static_cast<std::int64_t>(ci)), r, origins_.X[ci], y,
-               values[ci]);
-        }
+        for (std::size_t ci = 0; ci < cols; ++ci) draw(Column(ci), r, origins_.X[ci], Top(r), values[ci]);
       }
+    }
+  }
+
+  // The full repaint reads the grid once for all its passes: each band of rows has its big tiles
+  // drawn at once (they are the first pass) and keeps the small tiles, objects and marks, row by
+  // row, for the later passes.
+  void SweepDrawingBigTiles(std::int64_t tileRows, bool drawBigTiles, KeptLayers& kept) {
+    const std::size_t cols = Columns();
+    const auto rowsTotal = static_cast<std::size_t>(range_.LastRow - range_.FirstRow + 1);
+    kept.SmallTiles.resize(rowsTotal * cols);
+    kept.Objects.resize(rowsTotal * cols);
+    kept.Marks.clear();
+    for (std::int64_t band = range_.FirstRow; band <= range_.LastRow; band += BandRows) {
+      const auto rows = static_cast<std::size_t>(std::min(band + BandRows - 1, range_.LastRow) - band + 1);
+      const std::size_t keptStart = static_cast<std::size_t>(band - range_.FirstRow) * cols;
+      band_.resize(rows * cols);
+      marks_.resize(rows * cols);
+      ReadBand(band, rows, [&](std::size_t at, const MapCell& cell) {
+        band_[at] = BigTileOf(cell);
+        kept.SmallTiles[keptStart + at] = SmallTileOf(cell);
+        kept.Objects[keptStart + at] = ObjectNumberOf(cell);
+        marks_[at] = MarksOf(cell);
+      });
+      for (std::size_t ri = 0; ri < rows; ++ri) {
+        const auto r = static_cast<std::int32_t>(band + static_cast<std::int64_t>(ri));
+        if (r > tileRows) break;
+        if (drawBigTiles && (r % 2) == 0) {
+          for (std::size_t ci = 0; ci < cols; ++ci)
+            if ((Column(ci) % 2) == 0) BigTile(origins_.X[ci], Top(r), band_[ri * cols + ci]);
+        }
+        // Nearly every cell has no marks: keep only those that have.
+        for (std::size_t ci = 0; ci < cols; ++ci)
+          if (const std::int32_t marks = marks_[ri * cols + ci]; marks != 0)
+            kept.Marks.push_back({keptStart + ri * cols + ci, marks});
+      }
+    }
+  }
+
+  // Walks values kept by the sweep, rows outer and columns inner, up to lastRow.
+  template <typename Draw>
+  void ForEachKept(std::int64_t lastRow, const std::vector<std::int32_t>& values, Draw draw) const {
+    const std::size_t cols = Columns();
+    const std::int64_t rowEnd = std::min(lastRow, range_.LastRow);
+    for (std::int64_t row = range_.FirstRow; row <= rowEnd; ++row) {
+      const auto r = static_cast<std::int32_t>(row);
+      const std::int32_t* rowValues = &values[static_cast<std::size_t>(row - range_.FirstRow) * cols];
+      for (std::size_t ci = 0; ci < cols; ++ci) draw(r, origins_.X[ci], Top(r), rowValues[ci]);
+    }
+  }
+
+  // Walks the kept marks in the same order; every cell left out had none.
+  template <typename Draw>
+  void ForEachKeptMark(const KeptLayers& kept, Draw draw) const {
+    const std::size_t cols = Columns();
+    for (const KeptMark& mark : kept.Marks) {
+      const auto r = static_cast<std::int32_t>(range_.FirstRow + static_cast<std::int64_t>(mark.Cell / cols));
+      draw(origins_.X[mark.Cell % cols], Top(r), mark.Marks);
     }
   }
 
@@ -163,12 +211,41 @@ class PassPainter {
   }
 
  private:
+  static constexpr std::int64_t BandRows = 32;
+
+  std::size_t Columns() const { return static_cast<std::size_t>(range_.LastCol - range_.FirstCol + 1); }
+  std::int32_t Column(std::size_t ci) const {
+    return static_cast<std::int32_t>(range_.FirstCol + static_cast<std::int64_t>(ci));
+  }
+  int Top(std::int32_t row) const { return origins_.Y[static_cast<std::size_t>(row - range_.FirstRow)]; }
+
+  // Hands every cell of `rows` rows from `band` on to take(row-major index in the band, cell),
+  // reading the grid column by column, along its layout.
+  template <typename Take>
+  void ReadBand(std::int64_t band, std::size_t rows, Take take) const {
+    constexpr std::size_t PrefetchAhead = 4;
+    const std::size_t cols = Columns();
+    const auto firstCol = static_cast<int>(range_.FirstCol);
+    for (std::size_t ci = 0; ci < cols; ++ci) {
+      const MapCell* column = doc_.MapGrid.Column(firstCol + static_cast<int>(ci)) + band;
+      // Each column's piece of the band is short; asking for a later one early hides the
+      // memory latency the hardware prefetcher does not.
+      if (ci + PrefetchAhead < cols) {
+        const auto* ahead =
+            reinterpret_cast<const char*>(doc_.MapGrid.Column(firstCol + static_cast<int>(ci + PrefetchAhead)) + band);
+        for (std::size_t offset = 0; offset < rows * sizeof(MapCell); offset += 64) __builtin_prefetch(ahead + offset);
+      }
+      for (std::size_t ri = 0; ri < rows; ++ri) take(ri * cols + ci, column[ri]);
+    }
+  }
+
   const MapDocument& doc_;
   const ViewState& view_;
   CanvasType& canvas_;
   CellRange range_;
   CellOrigins origins_;
-  std::vector<std::int32_t> band_;  // one band of rows of the current pass, row by row
+  std::vector<std::int32_t> band_;   // one band of rows of the current pass, row by row
+  std::vector<std::int32_t> marks_;  // the sweep's marks of one band
 };
 
 // The cells of a rectangle (both ends included) that the visible window holds.
@@ -213,26 +290,21 @@ void PaintAll(const MapDocument& doc, ViewState& view, const ViewportGeometry& g
 
   if (!range.Empty()) {
     PassPainter<CanvasType> painter(doc, view, canvas, range);
-    if (view.ShowBackgroundTiles) {
-      // Big tiles start only on cells whose column and row are both even.
-      painter.template ForEachCell<true>(tileRows, BigTileOf,
-                                         [&](std::int32_t, std::int32_t, int x, int y, std::int32_t n) {
-                                           painter.BigTile(x, y, n);
-                                         });
-    }
+    // Kept from one repaint to the next, so that a steady view allocates nothing.
+    thread_local KeptLayers kept;
+    painter.SweepDrawingBigTiles(tileRows, view.ShowBackgroundTiles, kept);
     if (view.ShowMiddleTiles) {
-      painter.ForEachCell(tileRows, SmallTileOf, [&](std::int32_t, std::int32_t, int x, int y, std::int32_t n) {
+      painter.ForEachKept(tileRows, kept.SmallTiles, [&](std::int32_t, int x, int y, std::int32_t n) {
         painter.SmallTile(x, y, n);
       });
     }
     if (view.ShowObjects) {
-      painter.ForEachCell(range.LastRow, ObjectNumberOf, [&](std::int32_t, std::int32_t r, int x, int, std::int32_t n) {
+      painter.ForEachKept(range.LastRow, kept.Objects, [&](std::int32_t r, int x, int, std::int32_t n) {
         painter.Object(r, x, n);
       });
     }
     const bool doorLabels = zoom >= 0.9;
-    painter.ForEachCell(tileRows, MarksOf, [&](std::int32_t, std::int32_t, int x, int y, std::int32_t marks) {
-      if (marks == 0) return;
+    painter.ForEachKeptMark(kept, [&](int x, int y, std::int32_t marks) {
       if (view.ShowAttributes) {
         painter.AttributeMarks(x, y, marks);
         if (marks & IsAnimated) canvas.DrawText(x, y, "*");
