@@ -98,9 +98,9 @@ struct KeptLayers {
   std::vector<KeptMark> Marks;           // in row-major order
 };
 
-// Walks a range for one pass, rows outer and columns inner, both ascending, handing each cell's
-// value to the drawing step. Drawing goes to any Canvas, or straight to a SurfaceCanvas, whose
-// image drawing is final and inline.
+// Walks a range, rows outer and columns inner, both ascending, handing each cell's value to the
+// drawing step. Drawing goes to any Canvas, or straight to a SurfaceCanvas, whose image drawing
+// is final and inline.
 template <typename CanvasType>
 class PassPainter {
  public:
