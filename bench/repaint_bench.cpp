@@ -1,11 +1,13 @@
 // Full repaints of a 1920 x 1080 viewport over a fully populated 999 x 999 map, drawn through the
-// surface canvas and its scaled-image cache, reported as frames per second of CPU time (the
-// machine is shared, so wall time says more about the neighbours than about the repaint).
+// surface canvas and its scaled-image cache, reported as frames per second of wall-clock time:
+// large frames draw on two threads at once, which only wall time shows. The CPU column still
+// gives the work done per frame; on a shared machine wall time also counts the neighbours.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,32 +85,45 @@ struct Viewer {
                             WindowWidth, WindowHeight, paint.Width, paint.Height};
   }
 
-  void Repaint(const MapDocument& doc, const ViewportGeometry& geometry) {
+  void Repaint(const MapDocument& doc, const ViewportGeometry& geometry, const RepaintThreading& threading = {}) {
     surface.Fill(ColourWhite);
     SurfaceCanvas canvas(surface, libraries, cache, geometry.ScrollX, geometry.ScrollY);
-    MapPaintPaint(doc, view, geometry, canvas);
+    MapPaintPaint(doc, view, geometry, canvas, threading);
   }
 };
 
-void BM_FullRepaint(benchmark::State& state) {
+const MapDocument& PopulatedMap() {
   static const std::unique_ptr<MapDocument> doc = [] {
     auto d = std::make_unique<MapDocument>();
     Populate(*d);
     return d;
   }();
+  return *doc;
+}
+
+void RepaintAtZoom(benchmark::State& state, const RepaintThreading& threading) {
+  const MapDocument& doc = PopulatedMap();
   Viewer viewer;
   viewer.view.ZoomFactor = static_cast<double>(state.range(0)) / 100.0;
-  const ViewportGeometry geometry = viewer.CentredGeometry(*doc);
-  viewer.Repaint(*doc, geometry);  // a steady zoom: the cache is warm
+  const ViewportGeometry geometry = viewer.CentredGeometry(doc);
+  viewer.Repaint(doc, geometry, threading);  // a steady zoom: the cache is warm
   for (auto _ : state) {
-    viewer.Repaint(*doc, geometry);
+    viewer.Repaint(doc, geometry, threading);
     benchmark::DoNotOptimize(viewer.surface.Data());
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   const CellRange cells = VisibleCells(geometry, viewer.view.ZoomFactor);
   state.counters["cells"] = static_cast<double>((cells.LastCol - cells.FirstCol + 1) * (cells.LastRow - cells.FirstRow + 1));
 }
-BENCHMARK(BM_FullRepaint)->Arg(5)->Arg(20)->Arg(40)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_FullRepaint(benchmark::State& state) { RepaintAtZoom(state, RepaintThreading{}); }
+BENCHMARK(BM_FullRepaint)->Arg(5)->Arg(20)->Arg(40)->Arg(100)->Arg(200)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same frames all on the calling thread, to show what the second thread brings.
+void BM_FullRepaintOneThread(benchmark::State& state) {
+  RepaintAtZoom(state, RepaintThreading{std::numeric_limits<std::int64_t>::max()});
+}
+BENCHMARK(BM_FullRepaintOneThread)->Arg(5)->Arg(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The renderer's own share at the smallest zoom: the same walk with a canvas that draws nothing.
 class DiscardingCanvas : public Canvas {

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/document/map_cell.h"
@@ -93,6 +98,7 @@ struct KeptMark {
 
 // What the full repaint's later passes draw, read in its single sweep of the grid.
 struct KeptLayers {
+  std::vector<std::int32_t> BigTiles;    // row-major, -1 where none starts; only when asked for
   std::vector<std::int32_t> SmallTiles;  // row-major over the range
   std::vector<std::int32_t> Objects;
   std::vector<KeptMark> Marks;           // in row-major order
@@ -125,10 +131,11 @@ class PassPainter {
 
   // The full repaint reads the grid once for all its passes: each band of rows has its big tiles
   // drawn at once (they are the first pass) and keeps the small tiles, objects and marks, row by
-  // row, for the later passes.
-  void SweepDrawingBigTiles(std::int64_t tileRows, bool drawBigTiles, KeptLayers& kept) {
+  // row, for the later passes. With keepBigTiles it keeps the big tiles instead of drawing them.
+  void SweepDrawingBigTiles(std::int64_t tileRows, bool drawBigTiles, bool keepBigTiles, KeptLayers& kept) {
     const std::size_t cols = Columns();
     const auto rowsTotal = static_cast<std::size_t>(range_.LastRow - range_.FirstRow + 1);
+    if (keepBigTiles) kept.BigTiles.resize(rowsTotal * cols);
     kept.SmallTiles.resize(rowsTotal * cols);
     kept.Objects.resize(rowsTotal * cols);
     kept.Marks.clear();
@@ -146,7 +153,11 @@ class PassPainter {
       for (std::size_t ri = 0; ri < rows; ++ri) {
         const auto r = static_cast<std::int32_t>(band + static_cast<std::int64_t>(ri));
         if (r > tileRows) break;
-        if (drawBigTiles && (r % 2) == 0) {
+        if (keepBigTiles) {
+          std::int32_t* keptRow = &kept.BigTiles[keptStart + ri * cols];
+          for (std::size_t ci = 0; ci < cols; ++ci)
+            keptRow[ci] = drawBigTiles && (r % 2) == 0 && (Column(ci) % 2) == 0 ? band_[ri * cols + ci] : -1;
+        } else if (drawBigTiles && (r % 2) == 0) {
           for (std::size_t ci = 0; ci < cols; ++ci)
             if ((Column(ci) % 2) == 0) BigTile(origins_.X[ci], Top(r), band_[ri * cols + ci]);
         }
@@ -158,16 +169,23 @@ class PassPainter {
     }
   }
 
-  // Walks values kept by the sweep, rows outer and columns inner, up to lastRow.
-  template <typename Draw>
-  void ForEachKept(std::int64_t lastRow, const std::vector<std::int32_t>& values, Draw draw) const {
+  // Walks values kept by the sweep, rows outer and columns inner, up to lastRow, over the rows
+  // wanted(row) lets through.
+  template <typename Draw, typename Wanted>
+  void ForEachKept(std::int64_t lastRow, const std::vector<std::int32_t>& values, Draw draw, Wanted wanted) const {
     const std::size_t cols = Columns();
     const std::int64_t rowEnd = std::min(lastRow, range_.LastRow);
     for (std::int64_t row = range_.FirstRow; row <= rowEnd; ++row) {
       const auto r = static_cast<std::int32_t>(row);
+      if (!wanted(r)) continue;
       const std::int32_t* rowValues = &values[static_cast<std::size_t>(row - range_.FirstRow) * cols];
       for (std::size_t ci = 0; ci < cols; ++ci) draw(r, origins_.X[ci], Top(r), rowValues[ci]);
     }
+  }
+
+  template <typename Draw>
+  void ForEachKept(std::int64_t lastRow, const std::vector<std::int32_t>& values, Draw draw) const {
+    ForEachKept(lastRow, values, draw, [](std::int32_t) { return true; });
   }
 
   // Walks the kept marks in the same order; every cell left out had none.
@@ -180,25 +198,36 @@ class PassPainter {
     }
   }
 
+  int TopOf(std::int32_t row) const { return Top(row); }
   int BottomOf(std::int32_t row) const { return origins_.Y[static_cast<std::size_t>(row - range_.FirstRow + 1)]; }
 
+  // The library and image each kind of drawing copies.
+  static std::pair<int, std::int32_t> BigTileImage(std::int32_t n) { return {LibraryTiles, n}; }
+  static std::pair<int, std::int32_t> SmallTileImage(std::int32_t n) { return {LibrarySmTiles, n}; }
+  static std::pair<int, std::int32_t> ObjectImage(std::int32_t n) {
+    return {ObjectLibraryId(ObjectLibraryOf(n)), n % ObjectNumberMultiplier};
+  }
+
   void BigTile(int x, int y, std::int32_t n) const {
-    if (n >= 0) canvas_.DrawScaled(LibraryTiles, x, y, n, view_.ZoomFactor);
+    if (n < 0) return;
+    const auto [library, image] = BigTileImage(n);
+    canvas_.DrawScaled(library, x, y, image, view_.ZoomFactor);
   }
 
   void SmallTile(int x, int y, std::int32_t n) const {
     if (n < 0) return;
+    const auto [library, image] = SmallTileImage(n);
     if (view_.TransparentMiddle) {
-      canvas_.DrawScaledTransparent(LibrarySmTiles, x, y, n, view_.ZoomFactor, true);
+      canvas_.DrawScaledTransparent(library, x, y, image, view_.ZoomFactor, true);
     } else {
-      canvas_.DrawScaled(LibrarySmTiles, x, y, n, view_.ZoomFactor);
+      canvas_.DrawScaled(library, x, y, image, view_.ZoomFactor);
     }
   }
 
   void Object(std::int32_t r, int x, std::int32_t n) const {
     if (n < 0) return;
-    canvas_.DrawScaledTransparent(ObjectLibraryId(ObjectLibraryOf(n)), x, BottomOf(r), n % ObjectNumberMultiplier,
-                                  view_.ZoomFactor, false);
+    const auto [library, image] = ObjectImage(n);
+    canvas_.DrawScaledTransparent(library, x, BottomOf(r), image, view_.ZoomFactor, false);
   }
 
   void AttributeMarks(int x, int y, std::int32_t marks) const {
@@ -275,8 +304,89 @@ CellRange VisibleCells(const ViewportGeometry& geometry, double zoom) {
 
 namespace {
 
+// The tallest picture each banded pass draws: a row whose cells lie further than that from a
+// band draws nothing into it.
+struct TallestPictures {
+  int BigTile = 0;
+  int SmallTile = 0;
+  int Object = 0;
+};
+
+// Puts every picture the image passes will draw into the cache. False when the
+// cache let any picture go meanwhile, so that some may be missing.
+bool WarmPictures(const ViewState& view, SurfaceCanvas& canvas, std::int64_t tileRows,
+                  const PassPainter<SurfaceCanvas>& painter, const KeptLayers& kept, TallestPictures& tallest) {
+  const std::uint64_t lossesBefore = canvas.CacheLosses();
+  const auto warm = [&](std::int64_t lastRow, const std::vector<std::int32_t>& values, auto imageOf, int& tallestOf) {
+    std::int32_t previous = -1;  // neighbours often repeat; -1 draws nothing
+    painter.ForEachKept(lastRow, values, [&](std::int32_t, int, int, std::int32_t n) {
+      if (n < 0 || n == previous) return;
+      previous = n;
+      const auto [library, image] = imageOf(n);
+      tallestOf = std::max(tallestOf, canvas.Picture(library, image, view.ZoomFactor).Height);
+    });
+  };
+  using Painter = PassPainter<SurfaceCanvas>;
+  constexpr std::int64_t AllRows = std::numeric_limits<std::int64_t>::max();
+  warm(tileRows, kept.BigTiles, Painter::BigTileImage, tallest.BigTile);
+  if (view.ShowMiddleTiles) warm(tileRows, kept.SmallTiles, Painter::SmallTileImage, tallest.SmallTile);
+  if (view.ShowObjects) warm(AllRows, kept.Objects, Painter::ObjectImage, tallest.Object);
+  return canvas.CacheLosses() == lossesBefore;
+}
+
+// The image passes as the single-threaded repaint draws them, cut to one band.
+void DrawBand(const ViewState& view, std::int64_t tileRows, const PassPainter<SurfaceBand>& painter,
+              const SurfaceBand& band, const KeptLayers& kept, const TallestPictures& tallest) {
+  const ClipRect& clip = band.Clip();
+  const std::int64_t originY = band.OriginY();
+  const auto reaches = [&](std::int64_t top, std::int64_t bottom) {
+    return top - originY < clip.Bottom && bottom - originY > clip.Top;
+  };
+  painter.ForEachKept(
+      tileRows, kept.BigTiles, [&](std::int32_t, int x, int y, std::int32_t n) { painter.BigTile(x, y, n); },
+      [&](std::int32_t r) { return reaches(painter.TopOf(r), std::int64_t{painter.TopOf(r)} + tallest.BigTile); });
+  if (view.ShowMiddleTiles) {
+    painter.ForEachKept(
+        tileRows, kept.SmallTiles, [&](std::int32_t, int x, int y, std::int32_t n) { painter.SmallTile(x, y, n); },
+        [&](std::int32_t r) { return reaches(painter.TopOf(r), std::int64_t{painter.TopOf(r)} + tallest.SmallTile); });
+  }
+  if (view.ShowObjects) {
+    painter.ForEachKept(
+        std::numeric_limits<std::int64_t>::max(), kept.Objects,
+        [&](std::int32_t r, int x, int, std::int32_t n) { painter.Object(r, x, n); },
+        [&](std::int32_t r) {
+          return reaches(std::int64_t{painter.BottomOf(r)} - tallest.Object, painter.BottomOf(r));
+        });
+  }
+}
+
+// Draws big tiles, small tiles and objects as the top and bottom halves of the surface at once:
+// each half's pixels take only the draws clipped to it, in the same order, so the result is the
+// single-threaded one. False, having drawn nothing, when the pictures could not all be held.
+bool DrawPassesInBands(const MapDocument& doc, const ViewState& view, SurfaceCanvas& canvas, const CellRange& range,
+                       std::int64_t tileRows, const PassPainter<SurfaceCanvas>& painter, const KeptLayers& kept) {
+  TallestPictures tallest;
+  if (!WarmPictures(view, canvas, tileRows, painter, kept, tallest)) return false;
+  const int height = canvas.Target().Height();
+  SurfaceBand top = canvas.Band(0, height / 2);
+  SurfaceBand bottom = canvas.Band(height / 2, height);
+  // Built here, so that the other thread allocates nothing and cannot throw.
+  const PassPainter<SurfaceBand> topPainter(doc, view, top, range);
+  const PassPainter<SurfaceBand> bottomPainter(doc, view, bottom, range);
+  const auto drawBottom = [&] { DrawBand(view, tileRows, bottomPainter, bottom, kept, tallest); };
+  std::jthread worker;
+  try {
+    worker = std::jthread(drawBottom);
+  } catch (const std::system_error&) {
+    drawBottom();  // no thread to be had: draw it here
+  }
+  DrawBand(view, tileRows, topPainter, top, kept, tallest);
+  return true;  // the worker joins as it goes out of scope
+}
+
 template <typename CanvasType>
-void PaintAll(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry, CanvasType& canvas) {
+void PaintAll(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry, CanvasType& canvas,
+              const RepaintThreading& threading) {
   const double zoom = view.ZoomFactor;
   // Each pass walks the paint area's extent but draws only visible cells: walking the
   // intersection instead visits the same cells in the same order.
@@ -292,13 +402,26 @@ void PaintAll(const MapDocument& doc, ViewState& view, const ViewportGeometry& g
     PassPainter<CanvasType> painter(doc, view, canvas, range);
     // Kept from one repaint to the next, so that a steady view allocates nothing.
     thread_local KeptLayers kept;
-    painter.SweepDrawingBigTiles(tileRows, view.ShowBackgroundTiles, kept);
-    if (view.ShowMiddleTiles) {
+    const std::int64_t cells = (range.LastCol - range.FirstCol + 1) * (range.LastRow - range.FirstRow + 1);
+    const bool inBands = std::is_same_v<CanvasType, SurfaceCanvas> && cells >= threading.MinVisibleCells;
+    painter.SweepDrawingBigTiles(tileRows, view.ShowBackgroundTiles, inBands, kept);
+    bool banded = false;
+    if constexpr (std::is_same_v<CanvasType, SurfaceCanvas>) {
+      if (inBands) {
+        banded = DrawPassesInBands(doc, view, canvas, range, tileRows, painter, kept);
+        if (!banded) {
+          painter.ForEachKept(tileRows, kept.BigTiles, [&](std::int32_t, int x, int y, std::int32_t n) {
+            painter.BigTile(x, y, n);
+          });
+        }
+      }
+    }
+    if (!banded && view.ShowMiddleTiles) {
       painter.ForEachKept(tileRows, kept.SmallTiles, [&](std::int32_t, int x, int y, std::int32_t n) {
         painter.SmallTile(x, y, n);
       });
     }
-    if (view.ShowObjects) {
+    if (!banded && view.ShowObjects) {
       painter.ForEachKept(range.LastRow, kept.Objects, [&](std::int32_t r, int x, int, std::int32_t n) {
         painter.Object(r, x, n);
       });
@@ -328,10 +451,15 @@ void PaintAll(const MapDocument& doc, ViewState& view, const ViewportGeometry& g
 }  // namespace
 
 void MapPaintPaint(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry, Canvas& canvas) {
+  MapPaintPaint(doc, view, geometry, canvas, RepaintThreading{});
+}
+
+void MapPaintPaint(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry, Canvas& canvas,
+                   const RepaintThreading& threading) {
   if (auto* surfaceCanvas = dynamic_cast<SurfaceCanvas*>(&canvas)) {
-    PaintAll(doc, view, geometry, *surfaceCanvas);
+    PaintAll(doc, view, geometry, *surfaceCanvas, threading);
   } else {
-    PaintAll(doc, view, geometry, canvas);
+    PaintAll(doc, view, geometry, canvas, threading);
   }
 }
 

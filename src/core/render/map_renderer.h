@@ -36,6 +36,15 @@ CellRange VisibleCells(const ViewportGeometry& geometry, double zoom);
 // then the border; clears the cursor preview flag since repainting wipes it.
 void MapPaintPaint(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry, Canvas& canvas);
 
+// When a full repaint into a surface canvas draws its tiles and objects as two bands of the
+// surface on two threads (marks, text and lines follow on the calling thread): only where the
+// frame is large enough for that to pay.
+struct RepaintThreading {
+  std::int64_t MinVisibleCells = 50'000;
+};
+void MapPaintPaint(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry, Canvas& canvas,
+                   const RepaintThreading& threading);
+
 // Partial redraw of columns col..col+colSpan and rows row..row+rowSpan, over what is on screen:
 // big tiles (image 99 on cells that do not start one), small tiles, lights and short door marks.
 void RedrawCells(const MapDocument& doc, const ViewState& view, const ViewportGeometry& geometry, Canvas& canvas,

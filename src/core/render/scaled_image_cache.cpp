@@ -67,6 +67,7 @@ const ScaledImage& ScaledImageCache::Lookup(ImageLibraries& libraries, int libra
   ScaledImage picture = Make(libraries, library, image, zoom);
   const std::size_t cost = CostOf(picture);
   if (cost > budget_) {
+    ++losses_;
     oversized_ = std::move(picture);
     return *oversized_;
   }
@@ -87,6 +88,7 @@ void ScaledImageCache::Evict(const Entry& keep) {
   std::sort(order.begin(), order.end(),
             [](const auto& a, const auto& b) { return a->second.LastUse < b->second.LastUse; });
   const std::size_t target = budget_ - budget_ / 8;
+  ++losses_;
   for (const auto& it : order) {
     if (bytes_ <= target) break;
     const Key& key = it->first;
@@ -99,7 +101,13 @@ void ScaledImageCache::Evict(const Entry& keep) {
   }
 }
 
+const ScaledImage* ScaledImageCache::FindHashed(int library, std::int32_t image, std::uint64_t zoomBits) const {
+  const auto found = entries_.find(Key{library, image, zoomBits});
+  return found == entries_.end() ? nullptr : &found->second.Picture;
+}
+
 void ScaledImageCache::Clear() {
+  ++losses_;
   entries_.clear();
   for (std::vector<Entry*>& slots : table_) slots.clear();
   bytes_ = 0;

@@ -54,12 +54,28 @@ class ScaledImageCache {
     return Lookup(libraries, library, image, zoom);
   }
 
+  // The picture held for (library, image, zoom), or null; neither stamps, inserts nor evicts, so
+  // several threads may ask at once while nobody calls Get or Clear.
+  const ScaledImage* Find(int library, std::int32_t image, double zoom) const {
+    const auto zoomBits = std::bit_cast<std::uint64_t>(zoom);
+    if (zoomBits == tableZoom_ && static_cast<unsigned>(library) < LibraryCount) {
+      const std::vector<Entry*>& byImage = table_[static_cast<std::size_t>(library)];
+      if (static_cast<std::uint32_t>(image) < byImage.size()) {
+        if (const Entry* entry = byImage[static_cast<std::size_t>(image)]) return &entry->Picture;
+      }
+    }
+    return FindHashed(library, image, zoomBits);
+  }
+
   // Forget everything (after the libraries were reopened).
   void Clear();
 
   std::size_t BytesHeld() const { return bytes_; }
   std::size_t EntryCount() const { return entries_.size(); }
   std::uint64_t Decodes() const { return decodes_; }
+  // Counts every time pictures left the cache or one was not kept at all: while it stands
+  // still, every picture Get answered since is still held.
+  std::uint64_t Losses() const { return losses_; }
 
  private:
   struct Key {
@@ -78,6 +94,7 @@ class ScaledImageCache {
   // Image numbers below this get a table slot; larger ones (marked tiles) go through the hash.
   static constexpr std::int32_t TableLimit = 1 << 16;
 
+  const ScaledImage* FindHashed(int library, std::int32_t image, std::uint64_t zoomBits) const;
   const ScaledImage& Lookup(ImageLibraries& libraries, int library, std::int32_t image, double zoom);
   ScaledImage Make(ImageLibraries& libraries, int library, std::int32_t image, double zoom);
   static std::size_t CostOf(const ScaledImage& picture) {
@@ -90,6 +107,7 @@ class ScaledImageCache {
   std::size_t budget_;
   std::size_t bytes_ = 0;
   std::uint64_t decodes_ = 0;
+  std::uint64_t losses_ = 0;
   std::uint64_t clock_ = 0;  // stamps each use; the smallest stamp is the least recently used
   // Node-based, so an entry stays where it is until it is evicted: the table points at them.
   std::unordered_map<Key, Entry, KeyHash> entries_;

@@ -8,24 +8,26 @@ namespace tarnwick {
 
 SurfaceCanvas::SurfaceCanvas(Surface& surface, ImageLibraries& libraries, ScaledImageCache& cache, int originX,
                              int originY)
-    : surface_(surface),
-      libraries_(libraries),
-      cache_(cache),
-      originX_(originX),
-      originY_(originY),
-      clip_(FullClip(surface)) {}
+    : libraries_(libraries), cache_(cache), writer_{&surface, FullClip(surface), originX, originY} {}
 
 void SurfaceCanvas::SetOrigin(int originX, int originY) {
-  originX_ = originX;
-  originY_ = originY;
+  writer_.OriginX = originX;
+  writer_.OriginY = originY;
 }
 
 void SurfaceCanvas::SetClip(const ClipRect& clip) {
-  clip_ = {std::max(clip.Left, 0), std::max(clip.Top, 0), std::min(clip.Right, surface_.Width()),
-           std::min(clip.Bottom, surface_.Height())};
+  writer_.Clip = {std::max(clip.Left, 0), std::max(clip.Top, 0), std::min(clip.Right, Target().Width()),
+                  std::min(clip.Bottom, Target().Height())};
 }
 
-void SurfaceCanvas::ResetClip() { clip_ = FullClip(surface_); }
+void SurfaceCanvas::ResetClip() { writer_.Clip = FullClip(Target()); }
+
+SurfaceBand SurfaceCanvas::Band(int top, int bottom) const {
+  PictureWriter band = writer_;
+  band.Clip.Top = std::max(band.Clip.Top, top);
+  band.Clip.Bottom = std::max(band.Clip.Top, std::min(band.Clip.Bottom, bottom));
+  return SurfaceBand(cache_, band);
+}
 
 namespace {
 
@@ -42,10 +44,10 @@ void CopyNarrowRows(const std::uint32_t* in, std::uint32_t* out, std::size_t str
 
 }  // namespace
 
-void SurfaceCanvas::CopyInside(const ScaledImage& picture, int left, int top, bool keyed) {
+void PictureWriter::CopyInside(const ScaledImage& picture, int left, int top, bool keyed) {
   const std::uint32_t* in = picture.Pixels.data();
-  std::uint32_t* out = surface_.Row(top) + left;
-  const auto stride = static_cast<std::size_t>(surface_.Width());
+  std::uint32_t* out = Target->Row(top) + left;
+  const auto stride = static_cast<std::size_t>(Target->Width());
   const int height = picture.Height;
   switch (picture.Width) {
     case 1: return CopyNarrowRows<1>(in, out, stride, height, keyed);
@@ -57,7 +59,7 @@ void SurfaceCanvas::CopyInside(const ScaledImage& picture, int left, int top, bo
     case 7: return CopyNarrowRows<7>(in, out, stride, height, keyed);
     case 8: return CopyNarrowRows<8>(in, out, stride, height, keyed);
     default:
-      BlitScaled(surface_, clip_, left, top, picture.View(), picture.Width, picture.Height,
+      BlitScaled(*Target, Clip, left, top, picture.View(), picture.Width, picture.Height,
                  keyed ? BlitMode::Keyed : BlitMode::Opaque);
   }
 }
@@ -65,20 +67,22 @@ void SurfaceCanvas::CopyInside(const ScaledImage& picture, int left, int top, bo
 void SurfaceCanvas::DrawText(int, int, const std::string&) {}
 
 void SurfaceCanvas::PutPixel(std::int64_t x, std::int64_t y) {
-  if (x < clip_.Left || x >= clip_.Right || y < clip_.Top || y >= clip_.Bottom) return;
-  surface_.Row(static_cast<int>(y))[x] = ColourBlack;
+  const ClipRect& clip = writer_.Clip;
+  if (x < clip.Left || x >= clip.Right || y < clip.Top || y >= clip.Bottom) return;
+  Target().Row(static_cast<int>(y))[x] = ColourBlack;
 }
 
 void SurfaceCanvas::DrawLine(int x0, int y0, int x1, int y1) {
   // Walk the longer axis, only over the part inside the clip: a line may start and end far
   // outside the surface, and walking all of it would take long.
-  const std::int64_t ax = std::int64_t{x0} - originX_, ay = std::int64_t{y0} - originY_;
-  const std::int64_t bx = std::int64_t{x1} - originX_, by = std::int64_t{y1} - originY_;
+  const ClipRect& clip = writer_.Clip;
+  const std::int64_t ax = std::int64_t{x0} - OriginX(), ay = std::int64_t{y0} - OriginY();
+  const std::int64_t bx = std::int64_t{x1} - OriginX(), by = std::int64_t{y1} - OriginY();
   const bool alongX = std::llabs(bx - ax) >= std::llabs(by - ay);
   const std::int64_t from = alongX ? ax : ay, to = alongX ? bx : by;
   const std::int64_t minorFrom = alongX ? ay : ax, minorTo = alongX ? by : bx;
-  const std::int64_t low = std::max<std::int64_t>(std::min(from, to), alongX ? clip_.Left : clip_.Top);
-  const std::int64_t high = std::min<std::int64_t>(std::max(from, to), (alongX ? clip_.Right : clip_.Bottom) - 1);
+  const std::int64_t low = std::max<std::int64_t>(std::min(from, to), alongX ? clip.Left : clip.Top);
+  const std::int64_t high = std::min<std::int64_t>(std::max(from, to), (alongX ? clip.Right : clip.Bottom) - 1);
   for (std::int64_t major = low; major <= high; ++major) {
     std::int64_t minor = minorFrom;
     if (to != from)

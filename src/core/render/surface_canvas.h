@@ -10,6 +10,60 @@ namespace tarnwick {
 
 class ImageLibraries;
 
+// Copies pictures already at their drawn size into a surface, inside a clip. Origin is the
+// paint-area position of the surface's pixel (0, 0).
+struct PictureWriter {
+  Surface* Target;
+  ClipRect Clip;
+  int OriginX = 0;
+  int OriginY = 0;
+
+  void Draw(const ScaledImage& picture, int x, int y, BlitMode mode, bool topAnchored) {
+    if (picture.Empty()) return;
+    const std::int64_t left = std::int64_t{x} - OriginX;
+    const std::int64_t top = (topAnchored ? std::int64_t{y} : std::int64_t{y} - picture.Height) - OriginY;
+    const std::int64_t right = left + picture.Width;
+    const std::int64_t bottom = top + picture.Height;
+    if (right <= Clip.Left || bottom <= Clip.Top || left >= Clip.Right || top >= Clip.Bottom) return;
+    // A keyed copy of a picture without black is an opaque one.
+    const bool keyed = mode == BlitMode::Keyed && picture.HasTransparentPixels;
+    if (left >= Clip.Left && top >= Clip.Top && right <= Clip.Right && bottom <= Clip.Bottom) {
+      CopyInside(picture, static_cast<int>(left), static_cast<int>(top), keyed);
+    } else {
+      BlitScaled(*Target, Clip, left, top, picture.View(), picture.Width, picture.Height,
+                 keyed ? BlitMode::Keyed : BlitMode::Opaque);
+    }
+  }
+  // A picture wholly inside the clip, which lies inside the surface: the cache stores it at its
+  // drawn size, so each row is a straight copy with nothing to work out first.
+  void CopyInside(const ScaledImage& picture, int left, int top, bool keyed);
+};
+
+// A horizontal band of a surface canvas, drawn while other threads draw the other bands: it
+// only reads pictures the cache already holds (the caller puts them there first) and writes only
+// inside its own clip. Image drawing only.
+class SurfaceBand {
+ public:
+  SurfaceBand(const ScaledImageCache& cache, const PictureWriter& writer) : cache_(cache), writer_(writer) {}
+
+  void DrawScaled(int library, int x, int y, int image, double zoom) {
+    Draw(library, x, y, image, zoom, BlitMode::Opaque, true);
+  }
+  void DrawScaledTransparent(int library, int x, int y, int image, double zoom, bool topAnchored) {
+    Draw(library, x, y, image, zoom, BlitMode::Keyed, topAnchored);
+  }
+  const ClipRect& Clip() const { return writer_.Clip; }
+  int OriginY() const { return writer_.OriginY; }
+
+ private:
+  void Draw(int library, int x, int y, int image, double zoom, BlitMode mode, bool topAnchored) {
+    if (const ScaledImage* picture = cache_.Find(library, image, zoom)) writer_.Draw(*picture, x, y, mode, topAnchored);
+  }
+
+  const ScaledImageCache& cache_;
+  PictureWriter writer_;
+};
+
 // A Canvas that draws into a Surface through the scaled-image cache. The surface may show only
 // part of the paint area: Origin is the paint-area position of the surface's pixel (0, 0).
 class SurfaceCanvas : public Canvas {
@@ -18,8 +72,8 @@ class SurfaceCanvas : public Canvas {
                 int originY = 0);
 
   void SetOrigin(int originX, int originY);
-  int OriginX() const { return originX_; }
-  int OriginY() const { return originY_; }
+  int OriginX() const { return writer_.OriginX; }
+  int OriginY() const { return writer_.OriginY; }
 
   // Limits drawing to a rectangle of surface pixels (clipped to the surface).
   void SetClip(const ClipRect& clip);
@@ -28,46 +82,32 @@ class SurfaceCanvas : public Canvas {
   // Final and inline: a caller that knows it holds a SurfaceCanvas draws without a virtual call,
   // which at small zooms, a million tiny pictures a repaint, is a good part of the cost.
   void DrawScaled(int library, int x, int y, int image, double zoom) final {
-    Draw(library, x, y, image, zoom, BlitMode::Opaque, true);
+    writer_.Draw(cache_.Get(libraries_, library, image, zoom), x, y, BlitMode::Opaque, true);
   }
   void DrawScaledTransparent(int library, int x, int y, int image, double zoom, bool topAnchored) final {
-    Draw(library, x, y, image, zoom, BlitMode::Keyed, topAnchored);
+    writer_.Draw(cache_.Get(libraries_, library, image, zoom), x, y, BlitMode::Keyed, topAnchored);
   }
   // Text needs a font: the window's canvas draws it.
   void DrawText(int x, int y, const std::string& text) override;
   void DrawLine(int x0, int y0, int x1, int y1) override;
 
-  Surface& Target() { return surface_; }
+  Surface& Target() { return *writer_.Target; }
+
+  // For drawing in bands on several threads: the picture an image draws as (put in the cache
+  // if missing), how many pictures the cache has let go so far, and the band of surface rows
+  // top..bottom-1 within the current clip.
+  const ScaledImage& Picture(int library, int image, double zoom) {
+    return cache_.Get(libraries_, library, image, zoom);
+  }
+  std::uint64_t CacheLosses() const { return cache_.Losses(); }
+  SurfaceBand Band(int top, int bottom) const;
 
  private:
-  void Draw(int library, int x, int y, int image, double zoom, BlitMode mode, bool topAnchored) {
-    const ScaledImage& picture = cache_.Get(libraries_, library, image, zoom);
-    if (picture.Empty()) return;
-    const std::int64_t left = std::int64_t{x} - originX_;
-    const std::int64_t top = (topAnchored ? std::int64_t{y} : std::int64_t{y} - picture.Height) - originY_;
-    const std::int64_t right = left + picture.Width;
-    const std::int64_t bottom = top + picture.Height;
-    if (right <= clip_.Left || bottom <= clip_.Top || left >= clip_.Right || top >= clip_.Bottom) return;
-    // A keyed copy of a picture without black is an opaque one.
-    const bool keyed = mode == BlitMode::Keyed && picture.HasTransparentPixels;
-    if (left >= clip_.Left && top >= clip_.Top && right <= clip_.Right && bottom <= clip_.Bottom) {
-      CopyInside(picture, static_cast<int>(left), static_cast<int>(top), keyed);
-    } else {
-      BlitScaled(surface_, clip_, left, top, picture.View(), picture.Width, picture.Height,
-                 keyed ? BlitMode::Keyed : BlitMode::Opaque);
-    }
-  }
-  // A picture wholly inside the clip, which lies inside the surface: the cache stores it at its
-  // drawn size, so each row is a straight copy with nothing to work out first.
-  void CopyInside(const ScaledImage& picture, int left, int top, bool keyed);
   void PutPixel(std::int64_t x, std::int64_t y);
 
-  Surface& surface_;
   ImageLibraries& libraries_;
   ScaledImageCache& cache_;
-  int originX_;
-  int originY_;
-  ClipRect clip_;
+  PictureWriter writer_;
 };
 
 }  // namespace tarnwick

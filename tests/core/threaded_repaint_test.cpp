@@ -1,0 +1,159 @@
+// A full repaint drawn as two bands on two threads must leave exactly the pixels, and make
+// exactly the text calls, of the same repaint drawn on one thread.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/document/map_document.h"
+#include "core/imagelib/image_libraries.h"
+#include "core/render/map_renderer.h"
+#include "core/render/scaled_image_cache.h"
+#include "core/render/surface_canvas.h"
+#include "core/render/view_state.h"
+#include "support/library_fixture.h"
+
+namespace tarnwick {
+namespace {
+
+using testing::PatternImage;
+using testing::SolidImage;
+using testing::TempDir;
+using testing::WriteFixtureLibrary;
+
+constexpr std::uint32_t Background = 0xFF203040u;
+
+// Text stamped as a small block whose colour depends on the text, so that a label drawn out of
+// order with the images around it shows in the pixels; the calls are kept too.
+class StampingCanvas : public SurfaceCanvas {
+ public:
+  using SurfaceCanvas::SurfaceCanvas;
+
+  void DrawText(int x, int y, const std::string& text) override {
+    calls.push_back(std::to_string(x) + "," + std::to_string(y) + ":" + text);
+    const auto colour = static_cast<std::uint32_t>(0xFF000000u | (std::hash<std::string>{}(text) & 0xFFFFFFu) | 1u);
+    for (int dy = 0; dy < 6; ++dy) {
+      for (int dx = 0; dx < 11; ++dx) {
+        const int px = x - OriginX() + dx, py = y - OriginY() + dy;
+        if (px >= 0 && py >= 0 && px < Target().Width() && py < Target().Height()) Target().Row(py)[px] = colour;
+      }
+    }
+  }
+
+  std::vector<std::string> calls;
+};
+
+class ThreadedRepaintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<LibraryImage> tiles;
+    for (int i = 0; i < 12; ++i) tiles.push_back(PatternImage(91 + i % 7, 61 + i % 5));
+    WriteFixtureLibrary(dir / "Tiles.qbl", tiles);
+    // Keyed pictures with black in them; 57..59 are the marks.
+    std::vector<LibraryImage> smallTiles;
+    for (int i = 0; i < 60; ++i) {
+      LibraryImage image = PatternImage(47 + i % 3, 31 + i % 4);
+      for (std::size_t p = static_cast<std::size_t>(i) % 5; p < image.Pixels.size(); p += 5)
+        image.Pixels[p] = testing::FixBlack;
+      smallTiles.push_back(image);
+    }
+    WriteFixtureLibrary(dir / "SmTiles.Qbl", smallTiles, LibraryHeaderForm::Short56);
+    // Tall objects reach from the bottom band well into the top one.
+    WriteFixtureLibrary(dir / "Objects.qbl", {PatternImage(48, 96), PatternImage(150, 40), PatternImage(30, 700),
+                                              SolidImage(48, 32, testing::FixBlack), PatternImage(200, 260)});
+    libraries.OpenAll(dir.Path());
+
+    doc->MapWidth = 60;
+    doc->MapHeight = 70;
+    for (int x = 0; x < doc->MapWidth; ++x) {
+      for (int y = 0; y < doc->MapHeight; ++y) {
+        MapCell& cell = *doc->CellAt(x, y);
+        cell.BackImage = static_cast<std::uint16_t>(1 + (x * 5 + y * 3) % 12);
+        if ((x * y) % 7 != 3) cell.MiddleImage = static_cast<std::uint16_t>(1 + (x * 5 + y * 3) % 57);
+        if ((x + y) % 3 != 0) doc->SetObject(x, y, 1 + (x * 3 + y * 7) % 5);
+        cell.Light = static_cast<std::uint8_t>((x * 7 + y) % 13 == 0);
+        cell.ExtraImage = static_cast<std::uint16_t>((x + y * 5) % 9 == 0);
+        if ((x + y) % 11 == 0) cell.FrontImage = static_cast<std::uint16_t>(cell.FrontImage | FrontMark);
+        if ((x * 3 + y) % 10 == 0) cell.AniFrame = 3;
+        if ((x + 2 * y) % 8 == 0) {
+          cell.DoorIndex = static_cast<std::uint8_t>(1 + (x + y) % 5 + ((x % 2) ? DoorCore : 0));
+          cell.DoorOffset = static_cast<std::uint8_t>(y % 4);
+        }
+      }
+    }
+    view.ShowAttributes = true;
+  }
+
+  struct Frame {
+    Surface pixels;
+    std::vector<std::string> calls;
+  };
+
+  // One repaint into a fresh surface; `budget` sizes the cache, reused across `repaints`.
+  Frame Repaint(int scrollX, int scrollY, int width, int height, std::int64_t minCells, std::size_t budget,
+                int repaints) {
+    const PixelSize paint = PaintAreaSize(doc->MapWidth, doc->MapHeight, view.ZoomFactor);
+    const ViewportGeometry geometry{scrollX, scrollY, width + 20, height + 160, paint.Width, paint.Height};
+    ScaledImageCache cache(budget);
+    Frame frame{Surface(width, height, Background), {}};
+    for (int i = 0; i < repaints; ++i) {
+      StampingCanvas canvas(frame.pixels, libraries, cache, scrollX, scrollY);
+      MapPaintPaint(*doc, view, geometry, canvas, RepaintThreading{minCells});
+      frame.calls = canvas.calls;
+    }
+    return frame;
+  }
+
+  TempDir dir;
+  ImageLibraries libraries;
+  std::unique_ptr<MapDocument> doc = std::make_unique<MapDocument>();
+  ViewState view;
+};
+
+struct Case {
+  double zoom;
+  int scrollX;
+  int scrollY;
+  int width;
+  int height;
+  std::size_t budget;  // a tiny one lets pictures go while the frame warms the cache
+  int repaints;        // 1: cold cache; 2: the second frame finds everything there
+};
+
+constexpr std::size_t Ample = ScaledImageCache::DefaultBudgetBytes;
+constexpr Case Cases[] = {
+    {0.05, 0, 0, 139, 109, Ample, 1},    {0.05, 17, 9, 150, 97, Ample, 2},   {0.4, 133, 71, 640, 481, Ample, 1},
+    {0.4, 0, 0, 1200, 900, Ample, 2},    {1.0, 450, 333, 800, 601, Ample, 1}, {1.0, 1201, 977, 700, 500, Ample, 2},
+    {1.0, 37, 29, 640, 480, 60000, 1},  {0.4, 5, 3, 640, 479, 60000, 2},
+};
+
+TEST_F(ThreadedRepaintTest, TwoBandsGiveTheOneThreadFrame) {
+  for (const bool transparentMiddle : {true, false}) {
+    view.TransparentMiddle = transparentMiddle;
+    for (const Case& c : Cases) {
+      view.ZoomFactor = c.zoom;
+      const Frame one = Repaint(c.scrollX, c.scrollY, c.width, c.height, std::numeric_limits<std::int64_t>::max(),
+                                c.budget, c.repaints);
+      const Frame two = Repaint(c.scrollX, c.scrollY, c.width, c.height, 0, c.budget, c.repaints);
+      const auto pixels = static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height);
+      EXPECT_TRUE(std::equal(one.pixels.Data(), one.pixels.Data() + pixels, two.pixels.Data()))
+          << "zoom " << c.zoom << " scroll " << c.scrollX << "," << c.scrollY << " budget " << c.budget
+          << " transparent middle " << transparentMiddle;
+      EXPECT_EQ(one.calls, two.calls) << "zoom " << c.zoom;
+      // A mostly drawn frame, and labels where the zoom shows them, or the comparison proves little.
+      EXPECT_GT(std::count_if(one.pixels.Data(), one.pixels.Data() + pixels,
+                              [](std::uint32_t p) { return p != Background; }),
+                static_cast<std::ptrdiff_t>(pixels / 2));
+      if (c.zoom >= 0.9) {
+        EXPECT_FALSE(one.calls.empty());
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick
