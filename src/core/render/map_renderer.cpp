@@ -317,11 +317,17 @@ struct TallestPictures {
 bool WarmPictures(const ViewState& view, SurfaceCanvas& canvas, std::int64_t tileRows,
                   const PassPainter<SurfaceCanvas>& painter, const KeptLayers& kept, TallestPictures& tallest) {
   const std::uint64_t lossesBefore = canvas.CacheLosses();
+  // A frame names a few hundred pictures a million times: ask the cache once for each.
+  thread_local std::vector<std::uint64_t> seen;
   const auto warm = [&](std::int64_t lastRow, const std::vector<std::int32_t>& values, auto imageOf, int& tallestOf) {
-    std::int32_t previous = -1;  // neighbours often repeat; -1 draws nothing
+    seen.clear();
     painter.ForEachKept(lastRow, values, [&](std::int32_t, int, int, std::int32_t n) {
-      if (n < 0 || n == previous) return;
-      previous = n;
+      if (n < 0) return;
+      const auto word = static_cast<std::size_t>(n) / 64;
+      const std::uint64_t bit = std::uint64_t{1} << (static_cast<unsigned>(n) % 64);
+      if (word >= seen.size()) seen.resize(word + 1, 0);
+      if ((seen[word] & bit) != 0) return;
+      seen[word] |= bit;
       const auto [library, image] = imageOf(n);
       tallestOf = std::max(tallestOf, canvas.Picture(library, image, view.ZoomFactor).Height);
     });
