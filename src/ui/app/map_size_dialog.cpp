@@ -6,6 +6,8 @@
 
 #include "core/document/bulk_commands.h"
 
+#include "ui/app/labelled_field.h"
+
 namespace tarnwick {
 
 TFrmMapSize::TFrmMapSize(QWidget* parent) : QDialog(parent) {
@@ -13,16 +15,8 @@ TFrmMapSize::TFrmMapSize(QWidget* parent) : QDialog(parent) {
   setFixedSize(219, 129);
   setModal(true);
 
-  Label1 = new QLabel("Width:", this);
-  Label1->setGeometry(16, 18, 60, 16);
-  EdWidth = new QLineEdit(this);
-  EdWidth->setObjectName("EdWidth");
-  EdWidth->setGeometry(80, 14, 121, 23);
-  Label2 = new QLabel("Height:", this);
-  Label2->setGeometry(16, 50, 60, 16);
-  EdHeight = new QLineEdit(this);
-  EdHeight->setObjectName("EdHeight");
-  EdHeight->setGeometry(80, 46, 121, 23);
+  AddLabelledField(this, "Width:", {16, 18, 60, 16}, Label1, "EdWidth", {80, 14, 121, 23}, EdWidth);
+  AddLabelledField(this, "Height:", {16, 50, 60, 16}, Label2, "EdHeight", {80, 46, 121, 23}, EdHeight);
 
   BitBtn1 = new QPushButton("Go/Save/Done", this);
   BitBtn1->setGeometry(16, 86, 100, 28);

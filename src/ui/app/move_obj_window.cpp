@@ -8,6 +8,8 @@
 
 #include "core/util/text_helpers.h"
 
+#include "ui/app/labelled_field.h"
+
 namespace tarnwick {
 
 TFrmMoveObj::TFrmMoveObj(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
@@ -16,26 +18,14 @@ TFrmMoveObj::TFrmMoveObj(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Windo
 
   auto* moveGroup = new QGroupBox("Move objects down", this);
   moveGroup->setGeometry(8, 6, 284, 100);
-  Label1 = new QLabel("Object image number:", moveGroup);
-  Label1->setGeometry(10, 24, 140, 16);
-  Edit1 = new QLineEdit(moveGroup);
-  Edit1->setObjectName("Edit1");
-  Edit1->setGeometry(156, 20, 118, 23);
-  Label3 = new QLabel("Rows down (0-9):", moveGroup);
-  Label3->setGeometry(10, 54, 140, 16);
-  Edit3 = new QLineEdit(moveGroup);
-  Edit3->setObjectName("Edit3");
-  Edit3->setGeometry(156, 50, 60, 23);
+  AddLabelledField(moveGroup, "Object image number:", {10, 24, 140, 16}, Label1, "Edit1", {156, 20, 118, 23}, Edit1);
+  AddLabelledField(moveGroup, "Rows down (0-9):", {10, 54, 140, 16}, Label3, "Edit3", {156, 50, 60, 23}, Edit3);
   Button1 = new QPushButton("Move", moveGroup);
   Button1->setGeometry(222, 50, 52, 26);
 
   auto* removeGroup = new QGroupBox("Remove objects", this);
   removeGroup->setGeometry(8, 112, 284, 76);
-  Label4 = new QLabel("Object image number:", removeGroup);
-  Label4->setGeometry(10, 24, 140, 16);
-  Edit4 = new QLineEdit(removeGroup);
-  Edit4->setObjectName("Edit4");
-  Edit4->setGeometry(156, 20, 118, 23);
+  AddLabelledField(removeGroup, "Object image number:", {10, 24, 140, 16}, Label4, "Edit4", {156, 20, 118, 23}, Edit4);
   Button2 = new QPushButton("Remove", removeGroup);
   Button2->setGeometry(200, 46, 74, 26);
 

@@ -6,6 +6,8 @@
 
 #include "core/util/text_helpers.h"
 
+#include "ui/app/labelled_field.h"
+
 namespace tarnwick {
 
 TFrmScrollMap::TFrmScrollMap(QWidget* parent) : QDialog(parent) {
@@ -15,16 +17,8 @@ TFrmScrollMap::TFrmScrollMap(QWidget* parent) : QDialog(parent) {
 
   Label1 = new QLabel("Edit map X and Y", this);
   Label1->setGeometry(16, 10, 180, 16);
-  Label2 = new QLabel("Map X:", this);
-  Label2->setGeometry(16, 40, 50, 16);
-  EdX = new QLineEdit(this);
-  EdX->setObjectName("EdX");
-  EdX->setGeometry(72, 36, 121, 23);
-  Label3 = new QLabel("Map Y:", this);
-  Label3->setGeometry(16, 70, 50, 16);
-  EdY = new QLineEdit(this);
-  EdY->setObjectName("EdY");
-  EdY->setGeometry(72, 66, 121, 23);
+  AddLabelledField(this, "Map X:", {16, 40, 50, 16}, Label2, "EdX", {72, 36, 121, 23}, EdX);
+  AddLabelledField(this, "Map Y:", {16, 70, 50, 16}, Label3, "EdY", {72, 66, 121, 23}, EdY);
   Button1 = new QPushButton("Save", this);
   Button1->setGeometry(72, 98, 75, 28);
   Button1->setDefault(true);
