@@ -1,6 +1,7 @@
 // The overview export of a fully populated 999 x 999 map with the demo libraries, rendering
 // and writing measured apart, and the speed of scaled transparent blits.
 
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -23,7 +24,7 @@ namespace {
 // The demo workspace and a 999 x 999 map with every layer filled, made once.
 struct Workspace {
   Workspace() {
-    cli::WriteDemoWorkspace(dir.Path());
+    if (!cli::WriteDemoWorkspace(dir.Path())) std::abort();
     libraries.OpenAll(dir.Path());
     doc->MapWidth = MapDocument::MaxMapSize;
     doc->MapHeight = MapDocument::MaxMapSize;
@@ -75,7 +76,7 @@ void BM_OverviewWriteBmp999(benchmark::State& state) {
   const Surface picture = RenderOverview(*ws.doc, ws.libraries);
   const auto path = ws.dir / "map.bmp";
   for (auto _ : state) {
-    const bool ok = WriteBmpFile(picture, path);
+    const bool ok = WriteBmpFile(picture, path).Ok();
     benchmark::DoNotOptimize(ok);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 54 + 5994LL * 3996 * 3 * state.iterations());

@@ -1,4 +1,5 @@
 // Map file read/write and the undo snapshot, each beside the plain byte operation it wraps.
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -38,7 +39,7 @@ struct Fixture {
   std::filesystem::path mapPath = dir / "full.map";
   std::string bytes;
   Fixture() {
-    WriteMapFile(*doc, mapPath);
+    if (!WriteMapFile(*doc, mapPath)) std::abort();
     bytes = testing::ReadBytes(mapPath);
   }
 };

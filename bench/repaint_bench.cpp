@@ -2,6 +2,7 @@
 // surface canvas and its scaled-image cache, reported as frames per second of wall-clock time:
 // large frames draw on two threads at once, which only wall time shows. The CPU column still
 // gives the work done per frame; on a shared machine wall time also counts the neighbours.
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,7 +19,7 @@
 #include "core/imagelib/image_libraries.h"
 #include "core/render/map_renderer.h"
 #include "core/render/scaled_image_cache.h"
-#include "core/render/surface.h"
+#include "core/pixels/surface.h"
 #include "core/render/surface_canvas.h"
 #include "core/render/view_state.h"
 
@@ -35,7 +36,7 @@ constexpr int WindowHeight = ViewportHeight + 160;
 const std::filesystem::path& Workspace() {
   static const std::filesystem::path folder = [] {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarnwick_repaint_bench";
-    cli::WriteDemoWorkspace(dir);
+    if (!cli::WriteDemoWorkspace(dir)) std::abort();
     return dir;
   }();
   return folder;
@@ -159,7 +160,7 @@ void BM_OpenMapThroughFirstRepaint(benchmark::State& state) {
   {
     auto source = std::make_unique<MapDocument>();
     Populate(*source);
-    WriteMapFile(*source, file);
+    if (!WriteMapFile(*source, file)) std::abort();
   }
   auto doc = std::make_unique<MapDocument>();
   Viewer viewer;  // the libraries are open from the start; the scaled images are not

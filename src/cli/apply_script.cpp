@@ -10,6 +10,7 @@
 #include "core/document/cell_grid.h"
 #include "core/tools/big_autotile.h"
 #include "core/tools/small_autotile.h"
+#include "core/util/map_units.h"
 
 namespace tarnwick::cli {
 
@@ -148,8 +149,6 @@ ScriptParse ParseApplyScript(std::string_view text) {
 }
 
 void RunApplyScript(const std::vector<ScriptCommand>& commands, ScriptTarget target) {
-  constexpr int CellWidth = 48;
-  constexpr int CellHeight = 32;
   for (const ScriptCommand& command : commands) {
     switch (command.kind) {
       case ScriptCommand::Kind::TileSet:

@@ -97,7 +97,8 @@ int RunApply(const CommandArgs& args, std::ostream&, std::ostream& err) {
   MouseDispatch dispatch(ToolContext{*doc, tools, random, host}, view);
   RunApplyScript(script.commands, ScriptTarget{dispatch, tools, host});
 
-  if (std::string reason; !WriteMapFile(*doc, parsed.outPath, &reason)) return FileError(err, parsed.outPath, reason);
+  if (const Result written = WriteMapFile(*doc, parsed.outPath); !written)
+    return FileError(err, parsed.outPath, written.Reason());
   return ExitOk;
 }
 

@@ -11,10 +11,10 @@ namespace tarnwick::cli {
 namespace {
 
 // Each file is written back with its own scramble word, which the read has just set.
-bool ConvertFile(MapDocument& doc, const std::string& path, std::string& reason) {
-  if (!ReadMapFile(doc, path, true, &reason)) return false;
+Result ConvertFile(MapDocument& doc, const std::string& path) {
+  if (Result read = ReadMapFile(doc, path, true); !read) return read;
   ConvertOldCells(doc);
-  return WriteMapFile(doc, path, &reason);
+  return WriteMapFile(doc, path);
 }
 
 }  // namespace
@@ -28,14 +28,13 @@ int RunConvertOld(const CommandArgs& args, std::ostream& out, std::ostream& err)
   int converted = 0;
   int failed = 0;
   for (const std::string& path : args) {
-    std::string reason;
-    if (ConvertFile(*doc, path, reason)) {
+    if (const Result result = ConvertFile(*doc, path)) {
       ++converted;
       out << path << ": converted\n";
     } else {
       ++failed;
       out << path << ": skipped\n";
-      err << "tarnwick-cli: " << path << ": " << reason << "\n";
+      err << "tarnwick-cli: " << path << ": " << result.Reason() << "\n";
     }
   }
   out << converted << " converted, " << failed << " skipped\n";

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/demo_workspace.h"
 
@@ -13,11 +14,7 @@ int RunDemo(const CommandArgs& args, std::ostream& out, std::ostream& err) {
     return ExitUsage;
   }
   const std::string& dir = args.front();
-  std::string reason;
-  if (!WriteDemoWorkspace(dir, &reason)) {
-    err << "tarnwick-cli: " << dir << ": " << reason << "\n";
-    return ExitFailed;
-  }
+  if (const Result written = WriteDemoWorkspace(dir); !written) return FileError(err, dir, written.Reason());
   out << "Demo workspace written to " << dir << "\n";
   return ExitOk;
 }

@@ -1,6 +1,5 @@
 #include <memory>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 
 #include "cli/cli.h"
@@ -24,13 +23,11 @@ int RunExport(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   auto doc = std::make_unique<MapDocument>();
   if (!ReadMapForCommand(*doc, mapPath, err)) return ExitFailed;
   ImageLibraries libraries;
-  try {
-    libraries.OpenAll(libraryFolder);
-  } catch (const std::exception& error) {
-    return FileError(err, libraryFolder, error.what());
-  }
-  if (std::string reason; !ExportOverview(*doc, libraries, outputPath, &reason))
-    return FileError(err, outputPath, reason);
+  // A library that cannot be used draws nothing; the picture is still worth having.
+  for (const LibraryProblem& problem : libraries.OpenAll(libraryFolder))
+    err << "tarnwick-cli: " << problem.FileName << ": " << problem.Reason << "\n";
+  if (const Result written = ExportOverview(*doc, libraries, outputPath); !written)
+    return FileError(err, outputPath, written.Reason());
   out << "Wrote " << outputPath << "\n";
   return ExitOk;
 }

@@ -6,6 +6,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "core/document/map_file.h"
+#include "core/util/map_units.h"
 
 namespace tarnwick::cli {
 
@@ -24,9 +25,9 @@ LayerCounts CountLayers(const MapDocument& doc) {
   for (int x = 0; x < doc.MapWidth; ++x) {
     for (int y = 0; y < doc.MapHeight; ++y) {
       const MapCell& cell = doc.MapGrid.At(x, y);
-      counts.BigTiles += (cell.BackImage & 0x7FFF) != 0;
+      counts.BigTiles += (cell.BackImage & ImageMask) != 0;
       counts.SmallTiles += cell.MiddleImage != 0;
-      counts.Objects += (cell.FrontImage & 0x7FFF) != 0;
+      counts.Objects += (cell.FrontImage & ImageMask) != 0;
       counts.Lights += cell.Light != 0;
       counts.Doors += cell.DoorIndex != 0;
     }
@@ -98,7 +99,9 @@ int RunInfo(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   const std::string& mapPath = parsed.Positional.front();
   auto doc = std::make_unique<MapDocument>();
   if (!ReadMapForCommand(*doc, mapPath, err)) return ExitFailed;
-  const std::string saveTime = OleDateToIso8601(ReadSaveTime(mapPath));
+  // The map was just read, so its header is there; a save time that names no date shows empty.
+  double savedAt = 0;
+  const std::string saveTime = ReadSaveTime(mapPath, savedAt) ? OleDateToIso8601(savedAt) : std::string();
   if (json)
     WriteJson(out, *doc, saveTime, cells);
   else

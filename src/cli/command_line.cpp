@@ -51,10 +51,9 @@ int FileError(std::ostream& err, std::string_view file, std::string_view reason)
 }
 
 bool ReadMapForCommand(MapDocument& doc, const std::string& path, std::ostream& err) {
-  std::string reason;
-  if (ReadMapFile(doc, path, false, &reason)) return true;
-  FileError(err, path, reason);
-  return false;
+  const Result read = ReadMapFile(doc, path, false);
+  if (!read) FileError(err, path, read.Reason());
+  return read.Ok();
 }
 
 }  // namespace tarnwick::cli

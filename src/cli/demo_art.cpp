@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/util/map_units.h"
+
 namespace tarnwick::cli {
 
 namespace {
@@ -767,7 +769,7 @@ std::vector<LibraryImage> DemoBigTiles() {
   for (int set = 0; set < DemoBigTileSetCount; ++set)
     for (int piece = 0; piece < 50; ++piece) {
       // Image 99 is drawn over cells that do not start a big tile: keep it plain.
-      images.push_back(set * 50 + piece == 99 ? NeutralTile() : BigPiece(BigSets[set], piece));
+      images.push_back(set * BigTileSetSize + piece == 99 ? NeutralTile() : BigPiece(BigSets[set], piece));
     }
   return images;
 }
@@ -778,7 +780,7 @@ std::vector<LibraryImage> DemoSmallTiles() {
     for (int k = 0; k < 60; ++k) {
       const int group = k < 8 ? 0 : (k - 8) / 4 + 1;
       const int variant = k < 8 ? k : (k - 8) % 4;
-      if (set == 0 && k >= 57) images.push_back(Marker(k - 57));
+      if (set == 0 && k >= MarkLight) images.push_back(Marker(k - MarkLight));
       else images.push_back(SmallPiece(SmallSets[set], group, variant));
     }
   return images;

@@ -22,7 +22,7 @@ constexpr int NatureLibrary = 0;
 constexpr int StoneLibrary = 1;
 constexpr int BuildingLibrary = 2;
 
-std::int32_t ObjectNumberOf(int library, int image) { return library * ObjectNumberMultiplier + image; }
+std::int32_t ObjectNumberOf(int library, int image) { return static_cast<std::int32_t>(EncodeObjectNumber(library, image)); }
 
 // Big-tile sets, as DemoBigTiles() orders them.
 enum BigSet { GrassSet = 0, SandSet = 1, WaterSet = 2, StoneSet = 3, DirtSet = 4, SnowSet = 5 };
@@ -36,7 +36,7 @@ class Painter {
   // Grass everywhere, a random full piece per block.
   void Lawn() {
     for (int y = 0; y < DemoMapHeight; y += 2)
-      for (int x = 0; x < DemoMapWidth; x += 2) doc_.SetBigTileBlock(x, y, GrassSet * 50 + random_.Below(5) + 1);
+      for (int x = 0; x < DemoMapWidth; x += 2) doc_.SetBigTileBlock(x, y, GrassSet * BigTileSetSize + random_.Below(5) + 1);
   }
 
   // Auto presses on every 4 x 4 block whose centre lies inside the shape.
@@ -206,7 +206,7 @@ void PaintDemoMap(MapDocument& doc) {
         cell->AniFrame = 2;
         cell->AniTick = 8;
       }
-  doc.Modified = false;
+  doc.SetModified(false);
 }
 
 std::string DemoObjectSetText() {
@@ -232,11 +232,11 @@ std::string DemoObjectSetText() {
        {3, 0, -1, object(StoneLibrary, stone::Wall), 1, 0, 0, 0},
        {4, 0, -1, object(StoneLibrary, stone::Pillar), 1, 0, 0, 0}},
       // A rocky outcrop on sand.
-      {{0, 0, SandSet * 50, object(StoneLibrary, stone::Boulder), 1, 0, 0, 0},
+      {{0, 0, SandSet * BigTileSetSize, object(StoneLibrary, stone::Boulder), 1, 0, 0, 0},
        {2, 1, -1, object(StoneLibrary, stone::Rock), 0, 0, 0, 0},
        {-1, 1, -1, object(StoneLibrary, stone::SmallRock), 0, 0, 0, 0}},
       // A watchtower with a light and its door.
-      {{0, 0, StoneSet * 50, object(BuildingLibrary, building::Tower), 3, 6, 0, 0},
+      {{0, 0, StoneSet * BigTileSetSize, object(BuildingLibrary, building::Tower), 3, 6, 0, 0},
        {1, 0, -1, -1, 1, 0, 2 | DoorCore, 2}},
       // A market corner.
       {{0, 0, -1, object(BuildingLibrary, building::Stall), 0, 0, 0, 0},
@@ -255,13 +255,10 @@ std::string DemoObjectSetText() {
   return out.str();
 }
 
-bool WriteDemoWorkspace(const std::filesystem::path& dir, std::string* reason) {
+Result WriteDemoWorkspace(const std::filesystem::path& dir) {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
-  if (error) {
-    if (reason) *reason = error.message();
-    return false;
-  }
+  if (error) return Result::Failure(error.message());
   const LibraryPalette palette = DemoPalette();
   // Both header forms appear, as they do among real libraries.
   const struct {
@@ -276,16 +273,17 @@ bool WriteDemoWorkspace(const std::filesystem::path& dir, std::string* reason) {
       {"Objects3.qbl", DemoBuildingObjects(), LibraryHeaderForm::Long60},
   };
   for (const auto& library : libraries)
-    if (!WriteLibrary(dir / library.name, palette, library.images, library.form, reason)) return false;
+    if (Result written = WriteLibrary(dir / library.name, palette, library.images, library.form); !written)
+      return written;
 
-  if (!WriteFileAtomically(dir / "quorv.set", DemoObjectSetText(), reason)) return false;
+  if (Result written = WriteFileAtomically(dir / "quorv.set", DemoObjectSetText()); !written) return written;
   std::string attributes;
   for (int set = 0; set < DemoBigTileSetCount; ++set) attributes += (set == WaterSet ? "1\r\n" : "0\r\n");
-  if (!WriteFileAtomically(dir / "Tile.Atr", attributes, reason)) return false;
+  if (Result written = WriteFileAtomically(dir / "Tile.Atr", attributes); !written) return written;
 
   auto doc = std::make_unique<MapDocument>();
   PaintDemoMap(*doc);
-  return WriteMapFile(*doc, dir / "demo.map", reason);
+  return WriteMapFile(*doc, dir / "demo.map");
 }
 
 }  // namespace tarnwick::cli

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/util/result.h"
+
 namespace tarnwick {
 class MapDocument;
 }
@@ -15,8 +17,8 @@ inline constexpr int DemoMapHeight = 90;
 
 // Writes the demo workspace into `dir` (created when missing): "Tiles.qbl", "SmTiles.Qbl",
 // "Objects.qbl", "Objects2.qbl", "Objects3.qbl" with their ".QBX" indexes, "quorv.set",
-// "Tile.Atr" and "demo.map". False (with a reason) when a file could not be written.
-bool WriteDemoWorkspace(const std::filesystem::path& dir, std::string* reason = nullptr);
+// "Tile.Atr" and "demo.map".
+Result WriteDemoWorkspace(const std::filesystem::path& dir);
 
 // Paints the demo map into `doc` (sized DemoMapWidth x DemoMapHeight, grids cleared first).
 void PaintDemoMap(MapDocument& doc);

@@ -8,7 +8,7 @@
 #include "cli/demo_workspace.h"
 #include "core/document/map_file.h"
 #include "core/imagelib/image_libraries.h"
-#include "core/render/surface.h"
+#include "core/pixels/surface.h"
 #include "support/cli_runner.h"
 #include "support/temp_dir.h"
 
@@ -130,8 +130,8 @@ TEST_F(DemoExportTest, ObjectSetAndAttributeFilesFollowTheirFormat) {
 TEST_F(DemoExportTest, DemoMapShowsEveryLayerWithImagesThatExist) {
   ASSERT_EQ(demoRun->code, 0);
   auto doc = std::make_unique<MapDocument>();
-  std::string reason;
-  ASSERT_TRUE(ReadMapFile(*doc, Ws() / "demo.map", false, &reason)) << reason;
+  const Result read = ReadMapFile(*doc, Ws() / "demo.map", false);
+  ASSERT_TRUE(read) << read.Reason();
   EXPECT_EQ(doc->MapWidth, cli::DemoMapWidth);
   EXPECT_EQ(doc->MapHeight, cli::DemoMapHeight);
   ImageLibraries libraries;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/document/editor_host.h"
 #include "core/document/map_document.h"
@@ -20,7 +21,7 @@ TEST_F(MapDocumentTest, StartsWithTheDocumentDefaults) {
   EXPECT_EQ(doc.MapHeight, 200);
   EXPECT_EQ(doc.XorWord, 0);
   EXPECT_TRUE(doc.MapFileName.empty());
-  EXPECT_FALSE(doc.Modified);
+  EXPECT_FALSE(doc.Modified());
   EXPECT_FALSE(doc.SegmentEditing);
   EXPECT_EQ(doc.GetBackImage(500, 500), -1);
 }
@@ -123,28 +124,38 @@ TEST_F(MapDocumentTest, BigTileBlockWritesFourCellsKeepingEachMark) {
   EXPECT_EQ(Cell(999, 0).BackImage, 0) << "x 999 is outside the block's bounds";
 }
 
-class RepaintCounter : public NullEditorHost {
+class ModifiedRecorder : public MapDocumentObserver {
  public:
-  void RepaintMap() override { ++repaints; }
-  int repaints = 0;
+  void ModifiedChanged(bool modified) override { changes.push_back(modified); }
+  std::vector<bool> changes;
 };
 
-TEST_F(MapDocumentTest, UndoRestoresTheSnapshotAndRepaints) {
+TEST_F(MapDocumentTest, ModifiedChangesAreHeardOnceEach) {
+  ModifiedRecorder recorder;
+  doc.SetObserver(&recorder);
+  doc.SetModified(true);
+  doc.SetModified(true);
+  doc.SetModified(false);
+  doc.SetObserver(nullptr);
+  doc.SetModified(true);
+  EXPECT_EQ(recorder.changes, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(doc.Modified());
+}
+
+TEST_F(MapDocumentTest, UndoRestoresTheSnapshot) {
   doc.SetMiddleImage(1, 1, 5);
   doc.TakeUndoSnapshot();
   doc.SetMiddleImage(1, 1, 6);
   doc.SetMiddleImage(1010, 1010, 6);
   doc.MapWidth = 50;
-  doc.Modified = true;
-  RepaintCounter host;
-  doc.RestoreUndoSnapshot(host);
+  doc.SetModified(true);
+  doc.RestoreUndoSnapshot();
   EXPECT_EQ(Cell(1, 1).MiddleImage, 5);
   EXPECT_EQ(Cell(1010, 1010).MiddleImage, 0) << "the snapshot covers the whole grid";
   EXPECT_EQ(doc.MapWidth, 50) << "undo leaves the document fields alone";
-  EXPECT_TRUE(doc.Modified);
-  EXPECT_EQ(host.repaints, 1);
+  EXPECT_TRUE(doc.Modified());
 
-  doc.RestoreUndoSnapshot(host);
+  doc.RestoreUndoSnapshot();
   EXPECT_EQ(Cell(1, 1).MiddleImage, 5) << "a second undo gives the same map";
 }
 
@@ -153,8 +164,7 @@ TEST_F(MapDocumentTest, UndoAfterClearingEmptiesTheMap) {
   doc.TakeUndoSnapshot();
   doc.ClearGrids();
   doc.SetMiddleImage(2, 2, 5);
-  RepaintCounter host;
-  doc.RestoreUndoSnapshot(host);
+  doc.RestoreUndoSnapshot();
   EXPECT_EQ(Cell(1, 1).MiddleImage, 0);
   EXPECT_EQ(Cell(2, 2).MiddleImage, 0);
 }

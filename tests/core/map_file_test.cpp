@@ -194,9 +194,9 @@ TEST_F(MapFileTest, RefusesSizesOutsideOneTo999AndKeepsTheOldSize) {
     bytes[26] = static_cast<char>((c.height ^ word) >> 8);
     const auto path = dir / "refused.map";
     WriteBytes(path, bytes);
-    std::string reason;
-    EXPECT_FALSE(ReadMapFile(doc, path, false, &reason)) << c.name;
-    EXPECT_FALSE(reason.empty());
+    const Result read = ReadMapFile(doc, path, false);
+    EXPECT_FALSE(read) << c.name;
+    EXPECT_FALSE(read.Reason().empty());
     EXPECT_EQ(doc.MapWidth, 123) << c.name;
     EXPECT_EQ(doc.MapHeight, 45);
     EXPECT_EQ(doc.XorWord, 77);
@@ -207,9 +207,9 @@ TEST_F(MapFileTest, RefusesSizesOutsideOneTo999AndKeepsTheOldSize) {
 
 TEST_F(MapFileTest, ShortHeaderIsRefusedAndMissingFileChangesNothing) {
   doc.MapGrid.At(1, 1).MiddleImage = 4;
-  std::string reason;
-  EXPECT_FALSE(ReadMapFile(doc, dir / "missing.map", false, &reason));
-  EXPECT_EQ(reason, "no such file");
+  const Result read = ReadMapFile(doc, dir / "missing.map", false);
+  EXPECT_FALSE(read);
+  EXPECT_EQ(read.Reason(), "no such file");
   EXPECT_EQ(doc.MapGrid.At(1, 1).MiddleImage, 4) << "a missing file leaves the grids alone";
 
   WriteBytes(dir / "short.map", std::string(53, '\0'));
@@ -269,16 +269,15 @@ TEST_F(MapFileTest, FailedSaveLeavesThePreviousFileIntact) {
   rlimit tight = previous;
   tight.rlim_cur = 64 * 1024;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-  std::string reason;
-  const bool saved = WriteMapFile(doc, path, &reason);
+  const Result saved = WriteMapFile(doc, path);
   setrlimit(RLIMIT_FSIZE, &previous);
 
   EXPECT_FALSE(saved);
-  EXPECT_FALSE(reason.empty());
+  EXPECT_FALSE(saved.Reason().empty());
   EXPECT_EQ(ReadBytes(path), "the designer's earlier map");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "no temporary file is left";
 
-  EXPECT_FALSE(WriteMapFile(doc, dir / "no-such-folder" / "x.map", &reason));
+  EXPECT_FALSE(WriteMapFile(doc, dir / "no-such-folder" / "x.map"));
 }
 
 TEST(OleDate, FormatsLocalDateAndTime) {

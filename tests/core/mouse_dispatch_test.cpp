@@ -94,13 +94,13 @@ TEST_F(MouseDispatchTest, PressDispatchTable) {
   for (const Case& c : cases) {
     SetUp();
     f.doc->UndoGrid.At(1005, 1005).Light = 0;
-    f.doc->Modified = false;
+    f.doc->SetModified(false);
     placement.calls.clear();
     f.tools.Tool = c.tool;
     f.tools.Draw = c.draw;
     f.Press(3, 4, c.button, c.shift);
     EXPECT_EQ(SnapshotTaken(), c.edits) << c.name;
-    EXPECT_EQ(f.doc->Modified, c.edits) << c.name;
+    EXPECT_EQ(f.doc->Modified(), c.edits) << c.name;
     EXPECT_EQ(placement.calls, c.placed ? std::vector<std::string>{c.placed} : std::vector<std::string>{})
         << c.name;
   }
@@ -126,11 +126,11 @@ TEST_F(MouseDispatchTest, PixelsBecomeCellsByTheZoom) {
     EXPECT_EQ(placement.calls, std::vector<std::string>{c.call}) << c.zoom << " " << c.x << "," << c.y;
   }
   placement.calls.clear();
-  f.doc->Modified = false;
+  f.doc->SetModified(false);
   f.dispatch.MapPaintMouseDown(MouseButton::Left, {}, -1, 40);
   f.dispatch.MapPaintMouseDown(MouseButton::Left, {}, 40, -1);
   EXPECT_TRUE(placement.calls.empty());
-  EXPECT_FALSE(f.doc->Modified) << "negative positions address no cell";
+  EXPECT_FALSE(f.doc->Modified()) << "negative positions address no cell";
 }
 
 TEST_F(MouseDispatchTest, AutoAndFillSnapTheirCell) {
@@ -158,7 +158,7 @@ TEST_F(MouseDispatchTest, FillOnTheSelectedSetChangesNothingButStillSnapshots) {
   EXPECT_EQ(f.doc->GetBackImage(4, 2), 150);
   EXPECT_TRUE(f.host.redraws.empty());
   EXPECT_TRUE(SnapshotTaken());
-  EXPECT_TRUE(f.doc->Modified);
+  EXPECT_TRUE(f.doc->Modified());
 }
 
 TEST_F(MouseDispatchTest, FillAttributeButtonChoosesTheMark) {
@@ -200,11 +200,11 @@ TEST_F(MouseDispatchTest, SmallTileCtrlDragPaintsAndSnapshots) {
   f.tools.Draw = DrawMode::SmallTile;
   f.Move(10, 10, Keys(true));
   EXPECT_EQ(f.doc->GetMiddleImage(10, 10), -1);
-  EXPECT_FALSE(f.doc->Modified);
+  EXPECT_FALSE(f.doc->Modified());
   f.Move(10, 10, Keys(true, true));
   EXPECT_GE(f.doc->GetMiddleImage(10, 10), 0);
   EXPECT_TRUE(SnapshotTaken());
-  EXPECT_TRUE(f.doc->Modified);
+  EXPECT_TRUE(f.doc->Modified());
 }
 
 TEST_F(MouseDispatchTest, EraserStrokeIsOneUndoStep) {
@@ -222,7 +222,7 @@ TEST_F(MouseDispatchTest, EraserStrokeIsOneUndoStep) {
   f.Move(5, 5, Keys(true));
   const int expected[] = {9, 9, 0, 0, 9, 0, 9};
   for (int x = 0; x < 7; ++x) EXPECT_EQ(int{f.doc->MapGrid.At(x, 5).FrontImage}, expected[x]) << x;
-  EXPECT_TRUE(f.doc->Modified);
+  EXPECT_TRUE(f.doc->Modified());
 
   HandleMapKey(MapKey::Z, true, *f.doc, f.host);
   EXPECT_TRUE(SameGrid(f.doc->MapGrid, before));
@@ -239,7 +239,7 @@ TEST_F(MouseDispatchTest, AttributeStrokeIsOneUndoStepAndShowsNoStatus) {
   EXPECT_EQ(int{f.doc->MapGrid.At(4, 2).FrontImage}, FrontMark);
   EXPECT_EQ(int{f.doc->MapGrid.At(4, 2).BackImage}, 0);
   EXPECT_EQ(int{f.doc->MapGrid.At(5, 2).BackImage}, BackMark);
-  EXPECT_TRUE(f.doc->Modified);
+  EXPECT_TRUE(f.doc->Modified());
   EXPECT_TRUE(f.host.statusLines.empty());
   EXPECT_FALSE(f.view.PreviewShown);
 

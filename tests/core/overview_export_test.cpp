@@ -88,8 +88,8 @@ TEST_F(OverviewTest, WritesABmpThatReplacesTheOldOne) {
   doc->SetBackImage(0, 0, 1);
   const auto path = dir / "map.bmp";
   WriteBytes(path, "an older picture");
-  std::string reason;
-  ASSERT_TRUE(ExportOverview(*doc, libraries, path, &reason)) << reason;
+  const Result written = ExportOverview(*doc, libraries, path);
+  ASSERT_TRUE(written) << written.Reason();
   const std::string bytes = ReadBytes(path);
   // 24 x 16 pixels, rows of 72 bytes, bottom-up.
   ASSERT_EQ(bytes.size(), 54u + 72 * 16);
@@ -112,11 +112,11 @@ TEST_F(OverviewTest, WritesABmpThatReplacesTheOldOne) {
 TEST_F(OverviewTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {
   std::filesystem::create_directory(dir / "map.bmp");
   WriteBytes(dir / "map.bmp" / "keep", "x");
-  std::string reason;
-  EXPECT_FALSE(ExportOverview(*doc, libraries, dir / "map.bmp", &reason));
-  EXPECT_FALSE(reason.empty());
+  const Result refused = ExportOverview(*doc, libraries, dir / "map.bmp");
+  EXPECT_FALSE(refused);
+  EXPECT_FALSE(refused.Reason().empty());
   EXPECT_EQ(ReadBytes(dir / "map.bmp" / "keep"), "x");
-  EXPECT_FALSE(ExportOverview(*doc, libraries, dir / "no-folder" / "map.bmp", &reason));
+  EXPECT_FALSE(ExportOverview(*doc, libraries, dir / "no-folder" / "map.bmp"));
   // No temporary file is left behind.
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++entries;

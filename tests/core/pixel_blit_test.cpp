@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/imagelib/image_libraries.h"
-#include "core/render/blit.h"
+#include "core/pixels/blit.h"
 #include "core/render/scaled_image_cache.h"
 #include "core/render/surface_canvas.h"
 #include "support/library_fixture.h"

@@ -154,9 +154,9 @@ TEST(TileAttributesTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
   TempDir dir;
   TileAttributes attributes;
   attributes.SetSetCount(1);
-  std::string reason;
-  EXPECT_FALSE(attributes.SaveAttributes(dir / "no such folder", &reason));
-  EXPECT_FALSE(reason.empty());
+  const Result saved = attributes.SaveAttributes(dir / "no such folder");
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(saved.Reason().empty());
 
   // A folder in the file's place cannot be replaced by a file.
   std::filesystem::create_directory(dir / "Tile.Atr");

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "core/imagelib/image_libraries.h"
-#include "core/render/surface.h"
+#include "core/pixels/surface.h"
 #include "support/library_fixture.h"
 
 namespace tarnwick {
@@ -46,7 +46,7 @@ TEST_P(HeaderFormTest, DecodesEveryImageThroughThePalette) {
 
   TQbImages library("QBLTiles");
   library.FileName = (dir / "Tiles.qbl").string();
-  library.OpenLibrary();
+  ASSERT_TRUE(library.OpenLibrary());
   ASSERT_EQ(library.ImageCount(), 3);
   for (int n = 0; n < 3; ++n) {
     const DecodedImage* decoded = library.ImageBitmap(n);
@@ -87,7 +87,7 @@ TEST(TQbImagesFiles, IndexNameIsTheTitlePlusQbxFoundWithoutRegardToCase) {
     std::filesystem::rename(dir / "Objects2.QBX", dir / c.indexName);
     TQbImages library;
     library.FileName = (dir / "Objects2.qbl").string();
-    library.OpenLibrary();
+    ASSERT_TRUE(library.OpenLibrary());
     EXPECT_EQ(library.ImageCount(), 1) << c.indexName;
     EXPECT_EQ(library.ImageBitmap(0) != nullptr, c.found) << c.indexName;
   }
@@ -98,7 +98,7 @@ TEST(TQbImagesFiles, LibraryFileNameIsFoundWithoutRegardToCase) {
   WriteFixtureLibrary(dir / "smtiles.qbl", {testing::SolidImage(2, 2, testing::FixRed)});
   TQbImages library;
   library.FileName = (dir / "SmTiles.Qbl").string();
-  library.OpenLibrary();
+  ASSERT_TRUE(library.OpenLibrary());
   EXPECT_EQ(library.ImageCount(), 1);
   EXPECT_NE(library.ImageBitmap(0), nullptr);
 }
@@ -107,7 +107,7 @@ TEST(TQbImagesFiles, MissingFilesRaiseNothing) {
   TempDir dir;
   TQbImages missing;
   missing.FileName = (dir / "Nothing.qbl").string();
-  EXPECT_NO_THROW(missing.OpenLibrary());
+  EXPECT_TRUE(missing.OpenLibrary()) << "a missing library is no failure";
   EXPECT_EQ(missing.ImageCount(), 0);
   EXPECT_EQ(missing.ImageBitmap(0), nullptr);
 
@@ -116,7 +116,7 @@ TEST(TQbImagesFiles, MissingFilesRaiseNothing) {
   std::filesystem::remove(dir / "Tiles.QBX");
   TQbImages noIndex;
   noIndex.FileName = (dir / "Tiles.qbl").string();
-  noIndex.OpenLibrary();
+  ASSERT_TRUE(noIndex.OpenLibrary());
   EXPECT_EQ(noIndex.ImageCount(), 1);
   EXPECT_EQ(noIndex.ImageBitmap(0), nullptr);
 }
@@ -124,7 +124,7 @@ TEST(TQbImagesFiles, MissingFilesRaiseNothing) {
 TEST(TQbImagesFiles, OpenLibraryErrors) {
   TQbImages unnamed("QBLTiles");
   try {
-    unnamed.OpenLibrary();
+    (void)unnamed.OpenLibrary();
     FAIL() << "no error";
   } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(), "FileName not assigned..");
@@ -136,7 +136,7 @@ TEST(TQbImagesFiles, OpenLibraryErrors) {
     library.FileName = "/no/such/folder/Tiles.qbl";
     library.LibType = type;
     try {
-      library.OpenLibrary();
+      ASSERT_TRUE(library.OpenLibrary());
       FAIL() << "no error for mode " << static_cast<int>(type);
     } catch (const std::runtime_error& error) {
       EXPECT_STREQ(error.what(), "DDraw not assigned..");
@@ -150,7 +150,7 @@ TEST(TQbImagesFiles, OnlyTheBitmapModeDecodesOrDraws) {
   WriteFixtureLibrary(dir / "Tiles.qbl", {testing::SolidImage(2, 2, testing::FixRed)});
   TQbImages library;
   library.FileName = (dir / "Tiles.qbl").string();
-  library.OpenLibrary();
+  ASSERT_TRUE(library.OpenLibrary());
   library.LibType = TLibType::ltUseCache;
   Surface surface(4, 4, Background);
   library.DrawScaled(surface, 0, 0, 0, 1.0);
@@ -166,7 +166,7 @@ class DrawingTest : public ::testing::Test {
   void Open(const std::vector<LibraryImage>& images) {
     WriteFixtureLibrary(dir / "Lib.qbl", images);
     library.FileName = (dir / "Lib.qbl").string();
-    library.OpenLibrary();
+    ASSERT_TRUE(library.OpenLibrary());
   }
 
   TempDir dir;
@@ -299,7 +299,7 @@ TEST_F(CacheTest, DecodingAnotherImageAfterTheIdleLimitSweepsTheFirst) {
     WriteFixtureLibrary(fresh / "Lib.qbl", {testing::SolidImage(4, 2, testing::FixRed), testing::SolidImage(4, 2, testing::FixRed)});
     TQbImages other("QblObjects1", clock.Clock());
     other.FileName = (fresh / "Lib.qbl").string();
-    other.OpenLibrary();
+    ASSERT_TRUE(other.OpenLibrary());
     const auto lookUp = [&](int n) { return other.ImageBitmap(n)->Pixels.front(); };
     clock.now = c.start;
     EXPECT_EQ(lookUp(0), red);
@@ -373,7 +373,7 @@ TEST(TQbImagesDamaged, BadCountsAndPositionsYieldNothingAndNeverCrash) {
     WriteBytes(dir / "Lib.QBX", files.Index);
     TQbImages library;
     library.FileName = (dir / "Lib.qbl").string();
-    ASSERT_NO_THROW(library.OpenLibrary()) << c.what;
+    ASSERT_NO_THROW((void)library.OpenLibrary()) << c.what;
     if (c.count >= 0)
       EXPECT_EQ(library.ImageCount(), c.count) << c.what;
     else
@@ -406,7 +406,7 @@ TEST(TQbImagesDamaged, RandomlyCorruptedFilesNeverCrash) {
     WriteBytes(dir / "Lib.QBX", files.Index);
     TQbImages library;
     library.FileName = (dir / "Lib.qbl").string();
-    ASSERT_NO_THROW(library.OpenLibrary()) << "round " << round;
+    ASSERT_NO_THROW((void)library.OpenLibrary()) << "round " << round;
     ASSERT_LE(library.ImageCount(), static_cast<std::int64_t>(files.Library.size()));
     Surface surface(16, 16, Background);
     for (std::int32_t n = 0; n < std::min(library.ImageCount(), 64); ++n) {
@@ -434,12 +434,27 @@ TEST(ImageLibrariesTest, NamesAndOpeningInOrder) {
   WriteFixtureLibrary(dir / "Objects2.qbl", {testing::SolidImage(2, 2, testing::FixRed), testing::SolidImage(1, 1, 5)},
                       LibraryHeaderForm::Short56);
   ImageLibraries libraries;
-  libraries.OpenAll(dir.Path());
+  EXPECT_TRUE(libraries.OpenAll(dir.Path()).empty()) << "missing libraries are no problem";
   EXPECT_EQ(libraries.Tiles().ImageCount(), 1);
   EXPECT_EQ(libraries.SmTiles().ImageCount(), 0);
   EXPECT_EQ(libraries.Objects(1).ImageCount(), 2);
   EXPECT_EQ(libraries.Objects(1).Name, "QblObjects2");
   EXPECT_EQ(libraries.Objects(17).ImageCount(), 0);
+}
+
+TEST(ImageLibrariesTest, NamesTheLibrariesThatAreThereButUnusable) {
+  TempDir dir;
+  WriteBytes(dir / "SmTiles.Qbl", "too short for a header");
+  std::filesystem::create_directory(dir / "Objects3.qbl");
+  WriteFixtureLibrary(dir / "Objects4.qbl", {testing::SolidImage(2, 2, testing::FixRed)});
+  ImageLibraries libraries;
+  const std::vector<LibraryProblem> problems = libraries.OpenAll(dir.Path());
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].FileName, (dir / "SmTiles.Qbl").string());
+  EXPECT_EQ(problems[0].Reason, "the file is shorter than a library header");
+  EXPECT_EQ(problems[1].FileName, (dir / "Objects3.qbl").string());
+  EXPECT_EQ(problems[1].Reason, "not a regular file");
+  EXPECT_EQ(libraries.Objects(3).ImageCount(), 1) << "the others still open";
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ inline LibraryImage PatternImage(int width, int height) {
 
 inline void WriteFixtureLibrary(const std::filesystem::path& qbl, const std::vector<LibraryImage>& images,
                                 LibraryHeaderForm form = LibraryHeaderForm::Long60) {
-  std::string reason;
-  ASSERT_TRUE(WriteLibrary(qbl, FixturePalette(), images, form, &reason)) << reason;
+  const Result written = WriteLibrary(qbl, FixturePalette(), images, form);
+  ASSERT_TRUE(written) << written.Reason();
 }
 
 }  // namespace tarnwick::testing

@@ -67,7 +67,7 @@ TEST_F(BulkCommandsUiTest, ResizeRoundTripRestoresTheHiddenCells) {
   Main().Resize1Click();
   EXPECT_EQ(Doc().MapWidth, 100);
   EXPECT_EQ(Main().MapPaintArea->size(), QSize(1921, 1281));
-  EXPECT_TRUE(Doc().Modified);
+  EXPECT_TRUE(Doc().Modified());
   AnswerSize("200", "200", &offered);
   Main().Resize1Click();
   EXPECT_EQ(Doc().MapWidth, 200);
@@ -76,10 +76,10 @@ TEST_F(BulkCommandsUiTest, ResizeRoundTripRestoresTheHiddenCells) {
   EXPECT_EQ(offered, std::vector<QString>({"20", "20", "20", "20"}));
 
   // Cancel changes nothing; 0 x 0 leaves a one-pixel paint area.
-  Doc().Modified = false;
+  Doc().SetModified(false);
   WhenModal<TFrmMapSize>([](TFrmMapSize& d) { d.BitBtn2->click(); });
   Main().Resize1Click();
-  EXPECT_FALSE(Doc().Modified);
+  EXPECT_FALSE(Doc().Modified());
   AnswerSize("0", "0");
   Main().Resize1Click();
   EXPECT_EQ(Main().MapPaintArea->size(), QSize(1, 1));
@@ -97,7 +97,7 @@ TEST_F(BulkCommandsUiTest, MapScrollShiftsTheContentAndCanBeUndone) {
   EXPECT_EQ(Doc().MapGrid.At(0, 10).FrontImage, 0);
   EXPECT_EQ(Doc().MapGrid.At(3, 5).FrontImage, 6);
   EXPECT_EQ(Doc().MapGrid.At(3, 5).ObjectLibrary, 1);
-  EXPECT_TRUE(Doc().Modified);
+  EXPECT_TRUE(Doc().Modified());
 
   PressKey(Main().MapPaintArea, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Doc().MapGrid.At(0, 10).FrontImage, 6);
@@ -129,7 +129,7 @@ TEST_F(BulkCommandsUiTest, CellMoveWindowMovesAndRemovesObjects) {
     window.Edit3->setText(rows);
     window.Button1->click();
     EXPECT_EQ(Doc().MapGrid.At(5, 5).FrontImage, 13) << rows;
-    EXPECT_FALSE(Doc().Modified) << rows;
+    EXPECT_FALSE(Doc().Modified()) << rows;
   }
 
   window.Edit3->setText("2");
@@ -138,16 +138,16 @@ TEST_F(BulkCommandsUiTest, CellMoveWindowMovesAndRemovesObjects) {
   EXPECT_EQ(Doc().MapGrid.At(5, 7).FrontImage & 0x7FFF, 13);
   EXPECT_EQ(Doc().MapGrid.At(8, 1).FrontImage, FrontMark) << "the mark stays where it was";
   EXPECT_EQ(Doc().MapGrid.At(8, 3).FrontImage & 0x7FFF, 13);
-  EXPECT_TRUE(Doc().Modified);
+  EXPECT_TRUE(Doc().Modified());
 
-  Doc().Modified = false;
+  Doc().SetModified(false);
   window.Button2->click();  // empty box: nothing
-  EXPECT_FALSE(Doc().Modified);
+  EXPECT_FALSE(Doc().Modified());
   window.Edit4->setText("12");
   window.Button2->click();
   EXPECT_EQ(Doc().MapGrid.At(5, 7).FrontImage & 0x7FFF, 0);
   EXPECT_EQ(Doc().MapGrid.At(8, 3).FrontImage & 0x7FFF, 0);
-  EXPECT_TRUE(Doc().Modified);
+  EXPECT_TRUE(Doc().Modified());
 
   PressKey(Main().MapPaintArea, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Doc().MapGrid.At(5, 7).FrontImage & 0x7FFF, 13);

@@ -41,7 +41,7 @@ TEST_F(DocumentCommandsTest, NewFollowsTheAnswerToTheSaveQuestion) {
   for (const Case& c : table) {
     SCOPED_TRACE(c.name);
     const std::filesystem::path saved = Dir(std::string(c.name) + ".map");
-    Doc().Modified = true;
+    Doc().SetModified(true);
     Doc().MapGrid.At(3, 3).MiddleImage = 8;
     prompter.questions.clear();
     prompter.answers = {c.answer};
@@ -67,14 +67,14 @@ TEST_F(DocumentCommandsTest, NewFollowsTheAnswerToTheSaveQuestion) {
     if (c.sizeDialogShown) {
       EXPECT_EQ(Doc().MapWidth, 30);
       EXPECT_EQ(Doc().MapHeight, 12);
-      EXPECT_FALSE(Doc().Modified);
+      EXPECT_FALSE(Doc().Modified());
       EXPECT_EQ(Doc().MapGrid.At(3, 3).MiddleImage, 0);
       EXPECT_EQ(Main().LbMapName->text(), "Untitled.map");
       EXPECT_EQ(Main().MapPaintArea->size(), QSize(577, 155));
       Doc().MapWidth = 200;
       Doc().MapHeight = 200;
     } else {
-      EXPECT_TRUE(Doc().Modified) << "the unsaved work stays";
+      EXPECT_TRUE(Doc().Modified()) << "the unsaved work stays";
       EXPECT_EQ(Doc().MapGrid.At(3, 3).MiddleImage, 8);
     }
   }
@@ -96,7 +96,7 @@ TEST_F(DocumentCommandsTest, ClosingFollowsTheAnswerToTheSaveQuestion) {
   for (const Case& c : table) {
     SCOPED_TRACE(c.name);
     Start();
-    Doc().Modified = true;
+    Doc().SetModified(true);
     prompter.answers = {c.answer};
     if (c.chooseSaveFile) prompter.saveChoices = {QDir("closing.map")};
     EXPECT_EQ(Main().close(), c.closes);
@@ -119,11 +119,11 @@ TEST_F(DocumentCommandsTest, OpenShowsTheMapAndItsName) {
   EXPECT_EQ(Doc().MapGrid.At(1, 1).BackImage, 7);
   EXPECT_EQ(Main().LbMapName->text(), "forest");
   EXPECT_EQ(Main().MapPaintArea->size(), QSize(577, 257));
-  EXPECT_FALSE(Doc().Modified);
+  EXPECT_FALSE(Doc().Modified());
   EXPECT_EQ(Doc().MapFileName, Dir("forest.map").string());
   Main().Timer1Timer();
   EXPECT_EQ(Main().LbMapName->text(), "forest");
-  Doc().Modified = true;
+  Doc().SetModified(true);
   Main().Timer1Timer();
   EXPECT_EQ(Main().LbMapName->text(), "Map Name: forest");
 }
@@ -154,13 +154,13 @@ TEST_F(DocumentCommandsTest, MapThatCannotBeOpenedIsNamedInAWarning) {
 
 TEST_F(DocumentCommandsTest, SaveThatFailsIsNamedInAWarningAndChangesNothing) {
   Start();
-  Doc().Modified = true;
+  Doc().SetModified(true);
   const QString target = QDir("no-such-folder/out.map");
   prompter.saveChoices = {target};
   EXPECT_FALSE(Main().SaveAs1Click());
   ASSERT_EQ(prompter.warnings.size(), 1u);
   EXPECT_TRUE(prompter.warnings[0].contains("out.map"));
-  EXPECT_TRUE(Doc().Modified);
+  EXPECT_TRUE(Doc().Modified());
   EXPECT_TRUE(Doc().MapFileName.empty());
 
   // And through the save question, a failed save stops the command.
@@ -172,12 +172,12 @@ TEST_F(DocumentCommandsTest, SaveThatFailsIsNamedInAWarningAndChangesNothing) {
 
 TEST_F(DocumentCommandsTest, SaveAsWritesTheMapAndNamesIt) {
   Start();
-  Doc().Modified = true;
+  Doc().SetModified(true);
   Doc().MapGrid.At(4, 4).MiddleImage = 12;
   prompter.saveChoices = {QDir("castle.map")};
   Main().Save1Click();
   EXPECT_EQ(prompter.saveDialogs, 1);
-  EXPECT_FALSE(Doc().Modified);
+  EXPECT_FALSE(Doc().Modified());
   EXPECT_EQ(Main().LbMapName->text(), "castle");
 
   auto reread = std::make_unique<MapDocument>();
@@ -205,7 +205,7 @@ TEST_F(DocumentCommandsTest, BatchConvertSkipsUnreadableFilesAndReportsDone) {
   WriteMap(Dir("d.map"), 6, 6, 0x8005);
   Start();
   Doc().MapGrid.At(2, 2).MiddleImage = 42;
-  Doc().Modified = true;
+  Doc().SetModified(true);
   prompter.answers = {PromptAnswer::No};
   const std::string before = ReadBytes(Dir("b.map"));
   // Four files: a progress dialog is shown on the way.
@@ -217,7 +217,7 @@ TEST_F(DocumentCommandsTest, BatchConvertSkipsUnreadableFilesAndReportsDone) {
   // The open map stays as it was: a later Save must not write another file's cells.
   EXPECT_EQ(Doc().MapWidth, 200);
   EXPECT_EQ(Doc().MapGrid.At(2, 2).MiddleImage, 42);
-  EXPECT_TRUE(Doc().Modified);
+  EXPECT_TRUE(Doc().Modified());
   EXPECT_EQ(Main().LbMapName->text(), "Untitled.map");
   for (const char* name : {"a.map", "c.map"}) {
     auto reread = std::make_unique<MapDocument>();
@@ -229,7 +229,7 @@ TEST_F(DocumentCommandsTest, BatchConvertSkipsUnreadableFilesAndReportsDone) {
 TEST_F(DocumentCommandsTest, NewWithSegmentsAsksFirstThenRefuses) {
   Start();
   Doc().SegmentEditing = true;
-  Doc().Modified = true;
+  Doc().SetModified(true);
   prompter.answers = {PromptAnswer::Yes};
   Main().New1Click();
   EXPECT_EQ(prompter.questions.size(), 1u);

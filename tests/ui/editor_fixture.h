@@ -80,8 +80,8 @@ class EditorTest : public ::testing::Test {
     doc->MapWidth = width;
     doc->MapHeight = height;
     doc->MapGrid.At(1, 1).BackImage = backImage;
-    std::string reason;
-    ASSERT_TRUE(WriteMapFile(*doc, path, &reason)) << reason;
+    const Result written = WriteMapFile(*doc, path);
+    ASSERT_TRUE(written) << written.Reason();
   }
 
   FakePrompter prompter;

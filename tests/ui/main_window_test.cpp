@@ -50,7 +50,7 @@ TEST_F(MainWindowTest, StartsWithTheDocumentAndViewDefaults) {
   EXPECT_DOUBLE_EQ(main.View().ZoomFactor, 0.4);
   EXPECT_EQ(Doc().MapWidth, 200);
   EXPECT_EQ(Doc().MapHeight, 200);
-  EXPECT_FALSE(Doc().Modified);
+  EXPECT_FALSE(Doc().Modified());
   EXPECT_TRUE(Doc().MapFileName.empty());
   EXPECT_EQ(main.StartDirectory(), std::filesystem::current_path().string());
 
@@ -294,7 +294,7 @@ TEST_F(MainWindowTest, NameLabelFollowsTheTimerRule) {
                                    {"/maps/a.map.map", false, "a"}};
   for (const Case& c : table) {
     Doc().MapFileName = c.fileName;
-    Doc().Modified = c.modified;
+    Doc().SetModified(c.modified);
     main.Timer1Timer();
     EXPECT_EQ(main.LbMapName->text(), c.label) << c.fileName << " " << c.modified;
   }
@@ -328,11 +328,11 @@ TEST_F(MainWindowTest, MousePressPaintsWithTheChosenToolAndMarksTheMap) {
   Start();
   // Normal tool with no tile chosen: the press still takes a snapshot and marks the map.
   PressMouse({100, 50});
-  EXPECT_TRUE(Doc().Modified);
+  EXPECT_TRUE(Doc().Modified());
   // Negative positions address no cell.
-  Doc().Modified = false;
+  Doc().SetModified(false);
   PressMouse({-5, 50});
-  EXPECT_FALSE(Doc().Modified);
+  EXPECT_FALSE(Doc().Modified());
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ class WorkingDirectory {
 void OpenFixture(TQbImages& library, const std::filesystem::path& qbl, const std::vector<LibraryImage>& images) {
   testing::WriteFixtureLibrary(qbl, images);
   library.FileName = qbl.string();
-  library.OpenLibrary();
+  ASSERT_TRUE(library.OpenLibrary());
   ASSERT_EQ(library.ImageCount(), static_cast<std::int32_t>(images.size()));
 }
 

@@ -20,8 +20,6 @@ constexpr int MoveSearchLast = 990;
 constexpr int MaxMoveRows = 9;
 constexpr int RemoveSearchLast = MapDocument::MaxMapSize;
 
-constexpr std::uint16_t ImageBits = 0x7FFF;
-
 // For each destination d in 0..999 the source is d - shift when it lies in 0..998. Returns the
 // destinations that receive content: [first, first + count).
 struct ShiftSpan {
@@ -71,7 +69,7 @@ bool GridsDiffer(const CellGrid& a, const CellGrid& b) {
   return std::memcmp(a.Data(), b.Data(), CellGrid::SlotCount * sizeof(MapCell)) != 0;
 }
 
-bool HoldsImage(const MapCell& cell, std::int64_t imageNumber) { return (cell.FrontImage & ImageBits) == imageNumber; }
+bool HoldsImage(const MapCell& cell, std::int64_t imageNumber) { return (cell.FrontImage & ImageMask) == imageNumber; }
 
 }  // namespace
 

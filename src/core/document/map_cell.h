@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "core/util/map_units.h"
+
 namespace tarnwick {
 
 // A little-endian 16-bit field at any byte address. Cells are packed to their 15 file bytes,
@@ -52,14 +54,9 @@ inline constexpr std::uint16_t FrontMark = 0x8000;
 inline constexpr std::uint8_t DoorCore = 0x80;
 inline constexpr std::uint8_t AniAlpha = 0x80;
 
-// Object numbers are library x 65535 + image index (not 65536).
-inline constexpr std::int32_t ObjectNumberMultiplier = 65535;
-inline constexpr int ObjectLibraryCount = 18;
-
-// The object library (0 = "Objects.qbl" .. 17 = "Objects18.qbl") an object number draws from.
-constexpr int ObjectLibraryOf(std::int32_t objectNumber) {
-  const std::int32_t library = objectNumber / ObjectNumberMultiplier;
-  return (library >= 0 && library < ObjectLibraryCount) ? library : 0;
+// The cell's ObjectNumber: -1 for none (a FrontImage of 0 in library L gives L x 65535 - 1).
+constexpr std::int32_t ObjectNumberOf(const MapCell& cell) {
+  return cell.ObjectLibrary * ObjectNumberMultiplier + (cell.FrontImage & ImageMask) - 1;
 }
 
 }  // namespace tarnwick

@@ -1,6 +1,5 @@
 #include "core/document/map_document.h"
 
-#include "core/document/editor_host.h"
 
 namespace tarnwick {
 
@@ -26,8 +25,7 @@ std::int32_t MapDocument::GetAniFrameCount(std::int32_t x, std::int32_t y) const
 
 std::int32_t MapDocument::GetObjectNumber(std::int32_t x, std::int32_t y) const {
   if (!InReadRange(x, y)) return -1;
-  const MapCell& cell = MapGrid.At(x, y);
-  return cell.ObjectLibrary * ObjectNumberMultiplier + (cell.FrontImage & 0x7FFF) - 1;
+  return ObjectNumberOf(MapGrid.At(x, y));
 }
 
 std::int32_t MapDocument::GetBackImage(std::int32_t x, std::int32_t y) const {
@@ -41,11 +39,11 @@ std::int32_t MapDocument::GetMiddleImage(std::int32_t x, std::int32_t y) const {
 }
 
 std::int32_t MapDocument::GetBigTilePiece(std::int32_t x, std::int32_t y) const {
-  return GetBackImage(x, y) % 50;
+  return GetBackImage(x, y) % BigTileSetSize;
 }
 
 std::int32_t MapDocument::GetBigTileSet(std::int32_t x, std::int32_t y) const {
-  return GetBackImage(x, y) / 50;
+  return GetBackImage(x, y) / BigTileSetSize;
 }
 
 void MapDocument::SetLight(std::int32_t x, std::int32_t y, std::int32_t value) {
@@ -78,7 +76,7 @@ void MapDocument::SetBigTileBlock(std::int32_t x, std::int32_t y, std::int32_t v
 void MapDocument::SetObject(std::int32_t x, std::int32_t y, std::int32_t value) {
   if (!InReadRange(x, y)) return;
   MapCell& cell = MapGrid.At(x, y);
-  const std::int32_t image = value % ObjectNumberMultiplier;
+  const std::int32_t image = ObjectImageOf(value);
   cell.FrontImage = static_cast<std::uint16_t>(static_cast<std::uint32_t>(image) + (cell.FrontImage & FrontMark));
   cell.ObjectLibrary = static_cast<std::uint8_t>(value / ObjectNumberMultiplier);
 }
@@ -95,9 +93,12 @@ const MapCell* MapDocument::CellAt(std::int32_t x, std::int32_t y) const {
 
 void MapDocument::TakeUndoSnapshot() { UndoGrid.CopyFrom(MapGrid); }
 
-void MapDocument::RestoreUndoSnapshot(EditorHost& host) {
-  MapGrid.CopyFrom(UndoGrid);
-  host.RepaintMap();
+void MapDocument::RestoreUndoSnapshot() { MapGrid.CopyFrom(UndoGrid); }
+
+void MapDocument::SetModified(bool modified) {
+  if (modified_ == modified) return;
+  modified_ = modified;
+  if (observer_ != nullptr) observer_->ModifiedChanged(modified);
 }
 
 void MapDocument::ClearGrids() {

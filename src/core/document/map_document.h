@@ -7,7 +7,12 @@
 
 namespace tarnwick {
 
-class EditorHost;
+// Hears of the document's changes that the windows show.
+class MapDocumentObserver {
+ public:
+  virtual ~MapDocumentObserver() = default;
+  virtual void ModifiedChanged(bool modified) = 0;
+};
 
 // The map being edited: the grid, its one-level undo snapshot and the document fields.
 // Accessors check their bounds: outside them a read answers as an empty cell does and a
@@ -22,7 +27,6 @@ class MapDocument {
   std::int32_t MapHeight = 200;
   std::uint16_t XorWord = 0;
   std::string MapFileName;
-  bool Modified = false;
   bool SegmentEditing = false;
 
   // Reads, bounds 0..998.
@@ -47,14 +51,22 @@ class MapDocument {
   MapCell* CellAt(std::int32_t x, std::int32_t y);
   const MapCell* CellAt(std::int32_t x, std::int32_t y) const;
 
+  // Unsaved changes: set by every edit, cleared by a load or save.
+  bool Modified() const { return modified_; }
+  void SetModified(bool modified);
+  // Not owned; null for none.
+  void SetObserver(MapDocumentObserver* observer) { observer_ = observer; }
+
   void TakeUndoSnapshot();
-  // Puts the snapshot back and repaints the map view.
-  void RestoreUndoSnapshot(EditorHost& host);
+  // Puts the snapshot back; the caller repaints.
+  void RestoreUndoSnapshot();
 
   // Empties both grids.
   void ClearGrids();
 
  private:
+  bool modified_ = false;
+  MapDocumentObserver* observer_ = nullptr;
   static bool InReadRange(std::int32_t x, std::int32_t y) {
     return x >= 0 && y >= 0 && x <= MaxMapSize - 1 && y <= MaxMapSize - 1;
   }

@@ -30,10 +30,6 @@ constexpr std::size_t SpacesOffset = 35;
 constexpr std::size_t ScrambledBytes = 8;
 constexpr std::uint8_t TrailerByte = 10;
 
-void SetReason(std::string* reason, std::string text) {
-  if (reason) *reason = std::move(text);
-}
-
 void PutU16(char* at, std::uint16_t value) {
   at[0] = static_cast<char>(value & 0xFF);
   at[1] = static_cast<char>(value >> 8);
@@ -156,17 +152,16 @@ std::string OleDateToIso8601(double oleDate) {
   return text;
 }
 
-bool WriteMapFile(MapDocument& doc, const std::filesystem::path& path, std::string* reason) {
-  return WriteMapFileAt(doc, path, CurrentOleDate(), reason);
+Result WriteMapFile(MapDocument& doc, const std::filesystem::path& path) {
+  return WriteMapFileAt(doc, path, CurrentOleDate());
 }
 
-bool WriteMapFileAt(MapDocument& doc, const std::filesystem::path& path, double saveTime, std::string* reason) {
+Result WriteMapFileAt(MapDocument& doc, const std::filesystem::path& path, double saveTime) {
   const std::int32_t width = doc.MapWidth;
   const std::int32_t height = doc.MapHeight;
   if (width < 0 || height < 0 || width > MapDocument::MaxMapSize || height > MapDocument::MaxMapSize) {
-    SetReason(reason, "the map size " + std::to_string(width) + " x " + std::to_string(height) +
-                          " is outside 0..999");
-    return false;
+    return Result::Failure("the map size " + std::to_string(width) + " x " + std::to_string(height) +
+                           " is outside 0..999");
   }
   const std::uint16_t word = doc.XorWord;
   const std::size_t columnBytes = CellRecordSize * static_cast<std::size_t>(height);
@@ -195,20 +190,15 @@ bool WriteMapFileAt(MapDocument& doc, const std::filesystem::path& path, double 
       records[trailer] = TrailerByte;
     out += columnBytes;
   }
-  return WriteFileAtomically(path, bytes, reason);
+  return WriteFileAtomically(path, bytes);
 }
 
-bool ReadMapFile(MapDocument& doc, const std::filesystem::path& path, bool oldFormat, std::string* reason) {
+Result ReadMapFile(MapDocument& doc, const std::filesystem::path& path, bool oldFormat) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    SetReason(reason, std::filesystem::exists(path, error) ? "not a regular file" : "no such file");
-    return false;
-  }
+  if (!std::filesystem::is_regular_file(path, error))
+    return Result::Failure(std::filesystem::exists(path, error) ? "not a regular file" : "no such file");
   const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.fd < 0) {
-    SetReason(reason, std::strerror(errno));
-    return false;
-  }
+  if (file.fd < 0) return Result::Failure(std::strerror(errno));
 
   // Both grids end up empty apart from what the file holds. The map grid is cleared around
   // the columns the file fills rather than in a separate pass over it.
@@ -219,10 +209,9 @@ bool ReadMapFile(MapDocument& doc, const std::filesystem::path& path, bool oldFo
   const std::int32_t height = GetU16(&header[HeightOffset]) ^ word;
   if (!headerRead || !SizeInRange(width) || !SizeInRange(height)) {
     doc.ClearGrids();
-    SetReason(reason, !headerRead ? "the file is shorter than a map header"
-                                  : "the map size " + std::to_string(width) + " x " + std::to_string(height) +
-                                        " is outside 1..999");
-    return false;
+    return Result::Failure(!headerRead ? "the file is shorter than a map header"
+                                       : "the map size " + std::to_string(width) + " x " + std::to_string(height) +
+                                             " is outside 1..999");
   }
   doc.UndoGrid.Clear();
   doc.MapWidth = width;
@@ -244,7 +233,7 @@ bool ReadMapFile(MapDocument& doc, const std::filesystem::path& path, bool oldFo
     ScrambleRecords(column, oldFormat ? std::min(got, CellRecordSize) : got, word);
     std::memset(column + got, 0, GridColumnBytes - got);
   }
-  return true;
+  return Result::Success();
 }
 
 void ConvertOldCells(MapDocument& doc) {
@@ -253,20 +242,20 @@ void ConvertOldCells(MapDocument& doc) {
   for (std::int32_t x = 0; x < width; ++x) {
     MapCell* column = doc.MapGrid.Column(x);
     for (std::int32_t y = 0; y < height; ++y) {
-      column[y].FrontImage &= 0x7FFF;
+      column[y].FrontImage &= ImageMask;
       column[y].ObjectLibrary = 0;
     }
   }
 }
 
-double ReadSaveTime(const std::filesystem::path& path, bool* ok) {
-  double value = 0;
+Result ReadSaveTime(const std::filesystem::path& path, double& saveTime) {
   const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.fd < 0) return Result::Failure(std::strerror(errno));
   std::array<unsigned char, MapHeaderSize> header{};
-  const bool read = file.fd >= 0 && ReadFully(file.fd, header.data(), header.size()) == header.size();
-  if (read) std::memcpy(&value, &header[SaveTimeOffset], sizeof value);
-  if (ok) *ok = read;
-  return value;
+  if (ReadFully(file.fd, header.data(), header.size()) != header.size())
+    return Result::Failure("the file is shorter than a map header");
+  std::memcpy(&saveTime, &header[SaveTimeOffset], sizeof saveTime);
+  return Result::Success();
 }
 
 }  // namespace tarnwick

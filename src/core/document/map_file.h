@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/document/map_document.h"
+#include "core/util/result.h"
 
 namespace tarnwick {
 
@@ -16,25 +17,23 @@ inline constexpr std::size_t SaveTimeOffset = 27;
 
 // Writes the map in the current format with the document's scramble word, through a temporary
 // file that replaces the target only once it is complete. Library 7 is written as 6, and stays
-// 6 in the grid. False (with a reason) when nothing could be written; the old file is intact.
-bool WriteMapFile(MapDocument& doc, const std::filesystem::path& path, std::string* reason = nullptr);
+// 6 in the grid. A failure writes nothing; the old file is intact.
+Result WriteMapFile(MapDocument& doc, const std::filesystem::path& path);
 // The same with a given save time (days since 1899-12-30, local time).
-bool WriteMapFileAt(MapDocument& doc, const std::filesystem::path& path, double saveTime,
-                    std::string* reason = nullptr);
+Result WriteMapFileAt(MapDocument& doc, const std::filesystem::path& path, double saveTime);
 
 // Reads a map file into the document. Both grids are emptied as soon as the file is open. A
 // short body leaves the missing cells empty. The old format unscrambles only row 0 of each
 // column. False when there is no file, it cannot be opened, its header is short, or its width
 // or height is 0 or above 999 (the size and word then keep their previous values).
-bool ReadMapFile(MapDocument& doc, const std::filesystem::path& path, bool oldFormat,
-                 std::string* reason = nullptr);
+Result ReadMapFile(MapDocument& doc, const std::filesystem::path& path, bool oldFormat);
 
 // Old maps gave FrontMark and ObjectLibrary no meaning: clears both on every cell of the map.
 void ConvertOldCells(MapDocument& doc);
 
 // The save time stored in a header, and the clock that stamps it.
 double CurrentOleDate();
-double ReadSaveTime(const std::filesystem::path& path, bool* ok = nullptr);
+Result ReadSaveTime(const std::filesystem::path& path, double& saveTime);
 // "2026-12-16T10:21:05" for a save time; "" for one that names no real date.
 std::string OleDateToIso8601(double oleDate);
 

@@ -1,5 +1,7 @@
 #include "core/imagelib/image_libraries.h"
 
+#include <stdexcept>
+
 namespace tarnwick {
 
 namespace {
@@ -26,12 +28,19 @@ ImageLibraries::ImageLibraries(TickClock clock) {
   }
 }
 
-void ImageLibraries::OpenAll(const std::filesystem::path& folder) {
+std::vector<LibraryProblem> ImageLibraries::OpenAll(const std::filesystem::path& folder) {
+  std::vector<LibraryProblem> problems;
   for (int id = 0; id < LibraryCount; ++id) {
     TQbImages& library = Library(id);
     library.FileName = (folder / FileNames[id]).string();
-    library.OpenLibrary();
+    try {
+      if (const Result opened = library.OpenLibrary(); !opened)
+        problems.push_back({library.FileName, opened.Reason()});
+    } catch (const std::runtime_error& failure) {
+      problems.push_back({library.FileName, failure.what()});
+    }
   }
+  return problems;
 }
 
 const char* ImageLibraries::FileNameOf(int id) {

@@ -3,20 +3,30 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/imagelib/tqb_images.h"
-#include "core/render/canvas.h"
+#include "core/imagelib/library_ids.h"
 
 namespace tarnwick {
 
-// The editor's twenty libraries, numbered as in canvas.h: "Tiles.qbl" (QBLTiles),
+// The editor's twenty libraries, numbered as in library_ids.h: "Tiles.qbl" (QBLTiles),
 // "SmTiles.Qbl" (QblSmTiles), "Objects.qbl", "Objects2.qbl" .. "Objects18.qbl".
+// A library file that could not be used.
+struct LibraryProblem {
+  std::string FileName;
+  std::string Reason;
+};
+
 class ImageLibraries {
  public:
   explicit ImageLibraries(TickClock clock = SteadyTickCount);
 
-  // Opens all twenty from `folder`, in order. A missing file leaves that library empty.
-  void OpenAll(const std::filesystem::path& folder);
+  // Opens all twenty from `folder`, in order, each on its own so that one that fails leaves
+  // the others usable. A missing file leaves that library empty and is no problem; files that
+  // are there but cannot be used are answered, in order, with their reasons.
+  std::vector<LibraryProblem> OpenAll(const std::filesystem::path& folder);
 
   TQbImages& Library(int id) { return *libraries_[static_cast<std::size_t>(id)]; }
   const TQbImages& Library(int id) const { return *libraries_[static_cast<std::size_t>(id)]; }

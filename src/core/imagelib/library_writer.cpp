@@ -72,17 +72,17 @@ LibraryFiles BuildLibraryFiles(const LibraryPalette& palette, const std::vector<
   return files;
 }
 
-bool WriteLibrary(const std::filesystem::path& qblPath, const LibraryPalette& palette,
-                  const std::vector<LibraryImage>& images, LibraryHeaderForm form, std::string* reason) {
+Result WriteLibrary(const std::filesystem::path& qblPath, const LibraryPalette& palette,
+                    const std::vector<LibraryImage>& images, LibraryHeaderForm form) {
   LibraryFiles files;
   try {
     files = BuildLibraryFiles(palette, images, form);
   } catch (const std::invalid_argument& error) {
-    if (reason) *reason = error.what();
-    return false;
+    return Result::Failure(error.what());
   }
   const std::filesystem::path indexPath = qblPath.parent_path() / (FileTitle(qblPath.string()) + ".QBX");
-  return WriteFileAtomically(qblPath, files.Library, reason) && WriteFileAtomically(indexPath, files.Index, reason);
+  if (Result written = WriteFileAtomically(qblPath, files.Library); !written) return written;
+  return WriteFileAtomically(indexPath, files.Index);
 }
 
 }  // namespace tarnwick

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/util/result.h"
+
 namespace tarnwick {
 
 // 256 colours 0x00RRGGBB; entry k is the colour of pixel value k.
@@ -36,7 +38,7 @@ LibraryFiles BuildLibraryFiles(const LibraryPalette& palette, const std::vector<
                                LibraryHeaderForm form);
 
 // Writes `qblPath` and its index beside it (the title + ".QBX"), each through a temporary file.
-bool WriteLibrary(const std::filesystem::path& qblPath, const LibraryPalette& palette,
-                  const std::vector<LibraryImage>& images, LibraryHeaderForm form, std::string* reason = nullptr);
+Result WriteLibrary(const std::filesystem::path& qblPath, const LibraryPalette& palette,
+                    const std::vector<LibraryImage>& images, LibraryHeaderForm form);
 
 }  // namespace tarnwick

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <stdexcept>
 
-#include "core/render/blit.h"
-#include "core/render/surface.h"
+#include "core/pixels/blit.h"
+#include "core/pixels/surface.h"
 #include "core/util/file_access.h"
 #include "core/util/text_helpers.h"
 
@@ -137,17 +139,18 @@ TQbImages::~TQbImages() = default;
 
 std::int32_t TQbImages::ImageCount() const { return state_->ImageCount; }
 
-void TQbImages::OpenLibrary() {
+Result TQbImages::OpenLibrary() {
   State& s = *state_;
   if (FileName.empty()) throw std::runtime_error("FileName not assigned..");
   if (LibType != TLibType::ltLoadBmp && s.DDraw == nullptr) throw std::runtime_error("DDraw not assigned..");
   const std::filesystem::path path = ResolveCaseInsensitive(FileName);
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return;
+  if (!std::filesystem::exists(path, error)) return Result::Success();
+  if (!std::filesystem::is_regular_file(path, error)) return Result::Failure("not a regular file");
   if (!s.LibraryStream || s.OpenedPath != path) {
     s.LibraryStream.reset(std::fopen(path.c_str(), "rb"));
     s.OpenedPath = path;
-    if (!s.LibraryStream) return;
+    if (!s.LibraryStream) return Result::Failure(std::strerror(errno));
     // Each decoding is one seek and one header and one block read; a stdio buffer only copies.
     std::setvbuf(s.LibraryStream.get(), nullptr, _IONBF, 0);
   }
@@ -157,11 +160,13 @@ void TQbImages::OpenLibrary() {
   s.LibrarySize = FileSize(s.LibraryStream.get());
 
   std::array<unsigned char, LongHeaderSize> header{};
-  if (s.LibrarySize < LongHeaderSize || !ReadAt(s.LibraryStream.get(), 0, header.data(), header.size())) return;
+  if (s.LibrarySize < LongHeaderSize || !ReadAt(s.LibraryStream.get(), 0, header.data(), header.size()))
+    return Result::Failure("the file is shorter than a library header");
   s.ShortHeader = ReadInt32(header.data() + ShortHeaderSize) == 0;
   const std::int64_t paletteStart = s.ShortHeader ? ShortHeaderSize : LongHeaderSize;
   std::array<unsigned char, PaletteSize> palette{};
-  if (!ReadAt(s.LibraryStream.get(), paletteStart, palette.data(), palette.size())) return;
+  if (!ReadAt(s.LibraryStream.get(), paletteStart, palette.data(), palette.size()))
+    return Result::Failure("the file ends inside its palette");
 
   // A damaged count is held to the image headers the file can hold.
   const std::int64_t stated = ReadInt32(header.data() + CountOffset);
@@ -179,6 +184,7 @@ void TQbImages::OpenLibrary() {
                           (static_cast<std::uint32_t>(entry[1]) << 8) | entry[0];
   }
   s.ReadIndex(IndexFileName(FileName));
+  return Result::Success();
 }
 
 const DecodedImage* TQbImages::ImageBitmap(std::int32_t n) {

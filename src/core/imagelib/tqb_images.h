@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/util/result.h"
+
 namespace tarnwick {
 
 class Surface;
@@ -39,8 +41,12 @@ class TQbImages {
 
   std::int32_t ImageCount() const;
 
-  // Reads header, palette and index. Throws std::runtime_error with the library's texts.
-  void OpenLibrary();
+  // Reads header, palette and index. A missing file is no failure: the library stays empty,
+  // as most of the eighteen object libraries are often absent. A file that is there but cannot
+  // be read, or is shorter than its header and palette, fails and leaves the library empty.
+  // Throws std::runtime_error with the library's texts for a missing name or DirectDraw object
+  // and a failed allocation.
+  Result OpenLibrary();
 
   // The decoded image n, or null; decoding stamps LastUse and sweeps idle images.
   const DecodedImage* ImageBitmap(std::int32_t n);

@@ -57,8 +57,8 @@ std::string EncodeBmp24(const Surface& surface) {
   return out;
 }
 
-bool WriteBmpFile(const Surface& surface, const std::filesystem::path& path, std::string* reason) {
-  return WriteFileAtomically(path, EncodeBmp24(surface), reason);
+Result WriteBmpFile(const Surface& surface, const std::filesystem::path& path) {
+  return WriteFileAtomically(path, EncodeBmp24(surface));
 }
 
 }  // namespace tarnwick

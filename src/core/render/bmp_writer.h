@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/render/surface.h"
+#include "core/pixels/surface.h"
+#include "core/util/result.h"
 
 namespace tarnwick {
 
@@ -11,6 +12,6 @@ namespace tarnwick {
 std::string EncodeBmp24(const Surface& surface);
 
 // Writes it through a temporary file and a rename: a failure leaves an older file intact.
-bool WriteBmpFile(const Surface& surface, const std::filesystem::path& path, std::string* reason = nullptr);
+Result WriteBmpFile(const Surface& surface, const std::filesystem::path& path);
 
 }  // namespace tarnwick

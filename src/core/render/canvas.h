@@ -2,14 +2,9 @@
 
 #include <string>
 
-namespace tarnwick {
+#include "core/imagelib/library_ids.h"
 
-// The twenty image libraries of the editor, by number: big tiles, small tiles (with the marker
-// images 57, 58, 59), then the eighteen object libraries.
-inline constexpr int LibraryTiles = 0;
-inline constexpr int LibrarySmTiles = 1;
-inline constexpr int LibraryCount = 20;
-constexpr int ObjectLibraryId(int objectLibrary) { return 2 + objectLibrary; }
+namespace tarnwick {
 
 // Where the map renderer draws. Coordinates are paint-area pixels; an implementation maps
 // them to its own pixels and clips. Image numbers a library does not hold draw nothing.

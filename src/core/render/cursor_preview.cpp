@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/render/view_state.h"
+#include "core/util/map_units.h"
 
 namespace tarnwick {
 
@@ -26,15 +27,15 @@ std::int64_t CellOrigin(int index, int cellPixels, double zoom) {
 std::vector<PreviewRect> CursorPreviewRects(const ViewState& view, int col, int row, bool eraserActive,
                                             bool objectSetMode) {
   const double zoom = view.ZoomFactor;
-  const std::int64_t x = CellOrigin(col, 48, zoom);
-  const std::int64_t y = CellOrigin(row, 32, zoom);
-  const std::int64_t cellWidth = RoundHalfEven(48.0 * zoom);
-  const std::int64_t cellHeight = RoundHalfEven(32.0 * zoom);
+  const std::int64_t x = CellOrigin(col, CellWidth, zoom);
+  const std::int64_t y = CellOrigin(row, CellHeight, zoom);
+  const std::int64_t cellWidth = RoundHalfEven(CellWidth * zoom);
+  const std::int64_t cellHeight = RoundHalfEven(CellHeight * zoom);
 
   std::vector<PreviewRect> rects;
   if (!eraserActive && objectSetMode) {
-    const std::int64_t rectWidth = RoundHalfEven(static_cast<double>(view.FootprintCellWidth) * 48.0 * zoom);
-    const std::int64_t rectHeight = RoundHalfEven(static_cast<double>(view.FootprintCellHeight) * 32.0 * zoom);
+    const std::int64_t rectWidth = RoundHalfEven(static_cast<double>(view.FootprintCellWidth) * CellWidth * zoom);
+    const std::int64_t rectHeight = RoundHalfEven(static_cast<double>(view.FootprintCellHeight) * CellHeight * zoom);
     for (const FootprintRect& entry : view.FootprintRects) {
       if (entry.Left == entry.Right) break;
       const std::int64_t left = x + cellWidth * entry.Left;

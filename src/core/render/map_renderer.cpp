@@ -21,15 +21,15 @@ namespace tarnwick {
 
 namespace {
 
-constexpr int CellWidth = 48;
-constexpr int CellHeight = 32;
 // The accessors answer "empty" at 999, so nothing there can be drawn.
 constexpr std::int64_t LastDrawable = MapDocument::MaxMapSize - 1;
 
-constexpr int MarkLight = 57;
-constexpr int MarkExtra = 58;
-constexpr int MarkFront = 59;
 constexpr int FillerBigTile = 99;
+
+// Door texts need room: a full repaint labels doors from 100:100 up, a partial redraw writes
+// its short mark from 100:80 up.
+constexpr double DoorLabelMinZoom = 0.9;
+constexpr double DoorMarkMinZoom = 0.8;
 
 // Trunc toward zero, kept far inside 64 bits whatever the zoom or window size.
 std::int64_t TruncClamped(double value) {
@@ -73,9 +73,6 @@ std::string DoorPrefix(std::uint8_t doorIndex) { return (doorIndex & DoorCore) ?
 // rows per column, along the grid's column-major layout, instead of striding across it per cell.
 std::int32_t BigTileOf(const MapCell& cell) { return std::int32_t{cell.BackImage} - 1; }
 std::int32_t SmallTileOf(const MapCell& cell) { return std::int32_t{cell.MiddleImage} - 1; }
-std::int32_t ObjectNumberOf(const MapCell& cell) {
-  return cell.ObjectLibrary * ObjectNumberMultiplier + (cell.FrontImage & 0x7FFF) - 1;
-}
 
 // The marks of a cell packed into one value: flags in the low byte, DoorIndex and DoorOffset above.
 constexpr std::int32_t HasExtra = 1;
@@ -205,7 +202,7 @@ class PassPainter {
   static std::pair<int, std::int32_t> BigTileImage(std::int32_t n) { return {LibraryTiles, n}; }
   static std::pair<int, std::int32_t> SmallTileImage(std::int32_t n) { return {LibrarySmTiles, n}; }
   static std::pair<int, std::int32_t> ObjectImage(std::int32_t n) {
-    return {ObjectLibraryId(ObjectLibraryOf(n)), n % ObjectNumberMultiplier};
+    return {ObjectLibraryId(ObjectLibraryOf(n)), ObjectImageOf(n)};
   }
 
   void BigTile(int x, int y, std::int32_t n) const {
@@ -315,10 +312,10 @@ struct TallestPictures {
 // Puts every picture the image passes will draw into the cache. False when the
 // cache let any picture go meanwhile, so that some may be missing.
 bool WarmPictures(const ViewState& view, SurfaceCanvas& canvas, std::int64_t tileRows,
-                  const PassPainter<SurfaceCanvas>& painter, const KeptLayers& kept, TallestPictures& tallest) {
+                  const PassPainter<SurfaceCanvas>& painter, const KeptLayers& kept, std::vector<std::uint64_t>& seen,
+                  TallestPictures& tallest) {
   const std::uint64_t lossesBefore = canvas.CacheLosses();
   // A frame names a few hundred pictures a million times: ask the cache once for each.
-  thread_local std::vector<std::uint64_t> seen;
   const auto warm = [&](std::int64_t lastRow, const std::vector<std::int32_t>& values, auto imageOf, int& tallestOf) {
     seen.clear();
     painter.ForEachKept(lastRow, values, [&](std::int32_t, int, int, std::int32_t n) {
@@ -370,9 +367,10 @@ void DrawBand(const ViewState& view, std::int64_t tileRows, const PassPainter<Su
 // each half's pixels take only the draws clipped to it, in the same order, so the result is the
 // single-threaded one. False, having drawn nothing, when the pictures could not all be held.
 bool DrawPassesInBands(const MapDocument& doc, const ViewState& view, SurfaceCanvas& canvas, const CellRange& range,
-                       std::int64_t tileRows, const PassPainter<SurfaceCanvas>& painter, const KeptLayers& kept) {
+                       std::int64_t tileRows, const PassPainter<SurfaceCanvas>& painter, const KeptLayers& kept,
+                       std::vector<std::uint64_t>& seen) {
   TallestPictures tallest;
-  if (!WarmPictures(view, canvas, tileRows, painter, kept, tallest)) return false;
+  if (!WarmPictures(view, canvas, tileRows, painter, kept, seen, tallest)) return false;
   const int height = canvas.Target().Height();
   SurfaceBand top = canvas.Band(0, height / 2);
   SurfaceBand bottom = canvas.Band(height / 2, height);
@@ -390,9 +388,22 @@ bool DrawPassesInBands(const MapDocument& doc, const ViewState& view, SurfaceCan
   return true;  // the worker joins as it goes out of scope
 }
 
+}  // namespace
+
+// Kept from one repaint to the next, so that a steady view allocates nothing.
+struct MapRenderer::Scratch {
+  KeptLayers Kept;
+  std::vector<std::uint64_t> SeenPictures;
+};
+
+MapRenderer::MapRenderer() : scratch_(std::make_unique<Scratch>()) {}
+MapRenderer::~MapRenderer() = default;
+
+namespace {
+
 template <typename CanvasType>
 void PaintAll(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry, CanvasType& canvas,
-              const RepaintThreading& threading) {
+              const RepaintThreading& threading, KeptLayers& kept, std::vector<std::uint64_t>& seen) {
   const double zoom = view.ZoomFactor;
   // Each pass walks the paint area's extent but draws only visible cells: walking the
   // intersection instead visits the same cells in the same order.
@@ -406,15 +417,13 @@ void PaintAll(const MapDocument& doc, ViewState& view, const ViewportGeometry& g
 
   if (!range.Empty()) {
     PassPainter<CanvasType> painter(doc, view, canvas, range);
-    // Kept from one repaint to the next, so that a steady view allocates nothing.
-    thread_local KeptLayers kept;
     const std::int64_t cells = (range.LastCol - range.FirstCol + 1) * (range.LastRow - range.FirstRow + 1);
     const bool inBands = std::is_same_v<CanvasType, SurfaceCanvas> && cells >= threading.MinVisibleCells;
     painter.SweepDrawingBigTiles(tileRows, view.ShowBackgroundTiles, inBands, kept);
     bool banded = false;
     if constexpr (std::is_same_v<CanvasType, SurfaceCanvas>) {
       if (inBands) {
-        banded = DrawPassesInBands(doc, view, canvas, range, tileRows, painter, kept);
+        banded = DrawPassesInBands(doc, view, canvas, range, tileRows, painter, kept, seen);
         if (!banded) {
           painter.ForEachKept(tileRows, kept.BigTiles, [&](std::int32_t, int x, int y, std::int32_t n) {
             painter.BigTile(x, y, n);
@@ -432,7 +441,7 @@ void PaintAll(const MapDocument& doc, ViewState& view, const ViewportGeometry& g
         painter.Object(r, x, n);
       });
     }
-    const bool doorLabels = zoom >= 0.9;
+    const bool doorLabels = zoom >= DoorLabelMinZoom;
     painter.ForEachKeptMark(kept, [&](int x, int y, std::int32_t marks) {
       if (view.ShowAttributes) {
         painter.AttributeMarks(x, y, marks);
@@ -456,17 +465,18 @@ void PaintAll(const MapDocument& doc, ViewState& view, const ViewportGeometry& g
 
 }  // namespace
 
-void MapPaintPaint(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry, Canvas& canvas) {
-  MapPaintPaint(doc, view, geometry, canvas, RepaintThreading{});
+void MapRenderer::MapPaintPaint(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry,
+                                Canvas& canvas, const RepaintThreading& threading) {
+  if (auto* surfaceCanvas = dynamic_cast<SurfaceCanvas*>(&canvas)) {
+    PaintAll(doc, view, geometry, *surfaceCanvas, threading, scratch_->Kept, scratch_->SeenPictures);
+  } else {
+    PaintAll(doc, view, geometry, canvas, threading, scratch_->Kept, scratch_->SeenPictures);
+  }
 }
 
 void MapPaintPaint(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry, Canvas& canvas,
                    const RepaintThreading& threading) {
-  if (auto* surfaceCanvas = dynamic_cast<SurfaceCanvas*>(&canvas)) {
-    PaintAll(doc, view, geometry, *surfaceCanvas, threading);
-  } else {
-    PaintAll(doc, view, geometry, canvas, threading);
-  }
+  MapRenderer().MapPaintPaint(doc, view, geometry, canvas, threading);
 }
 
 void RedrawCells(const MapDocument& doc, const ViewState& view, const ViewportGeometry& geometry, Canvas& canvas,
@@ -490,7 +500,7 @@ void RedrawCells(const MapDocument& doc, const ViewState& view, const ViewportGe
       painter.SmallTile(x, y, n);
     });
   }
-  const bool doorMarks = view.ZoomFactor >= 0.8;
+  const bool doorMarks = view.ZoomFactor >= DoorMarkMinZoom;
   painter.ForEachCell(range.LastRow, MarksOf, [&](std::int32_t, std::int32_t, int x, int y, std::int32_t marks) {
     if (marks & HasLight) painter.Mark(MarkLight, x, y);
     // Unscaled offsets: the short mark sits beside the cell at every zoom.

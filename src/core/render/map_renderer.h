@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace tarnwick {
 
@@ -32,18 +33,35 @@ struct CellRange {
 
 CellRange VisibleCells(const ViewportGeometry& geometry, double zoom);
 
-// Full repaint of the visible cells in four passes (big tiles, small tiles, objects, marks),
-// then the border; clears the cursor preview flag since repainting wipes it.
-void MapPaintPaint(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry, Canvas& canvas);
-
 // When a full repaint into a surface canvas draws its tiles and objects as two bands of the
 // surface on two threads (marks, text and lines follow on the calling thread): only where the
 // frame is large enough for that to pay.
 struct RepaintThreading {
   std::int64_t MinVisibleCells = 50'000;
 };
+
+// Full repaints of one view. It keeps its working buffers from one repaint to the next, so a
+// steady view allocates nothing; one renderer serves one view at a time.
+class MapRenderer {
+ public:
+  MapRenderer();
+  ~MapRenderer();
+  MapRenderer(const MapRenderer&) = delete;
+  MapRenderer& operator=(const MapRenderer&) = delete;
+
+  // Full repaint of the visible cells in four passes (big tiles, small tiles, objects, marks),
+  // then the border; clears the cursor preview flag since repainting wipes it.
+  void MapPaintPaint(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry, Canvas& canvas,
+                     const RepaintThreading& threading = {});
+
+ private:
+  struct Scratch;
+  std::unique_ptr<Scratch> scratch_;
+};
+
+// A full repaint with a renderer of its own, for one-off drawings.
 void MapPaintPaint(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry, Canvas& canvas,
-                   const RepaintThreading& threading);
+                   const RepaintThreading& threading = {});
 
 // Partial redraw of columns col..col+colSpan and rows row..row+rowSpan, over what is on screen:
 // big tiles (image 99 on cells that do not start one), small tiles, lights and short door marks.

@@ -15,9 +15,10 @@ namespace tarnwick {
 
 namespace {
 
+// Each cell at an eighth of its size: 6 x 4 pixels.
 constexpr double OverviewZoom = 0.125;
-constexpr int CellWidth = 6;
-constexpr int CellHeight = 4;
+constexpr int OverviewCellWidth = 6;
+constexpr int OverviewCellHeight = 4;
 
 bool EndsWithPng(const std::filesystem::path& path) {
   std::string extension = path.extension().string();
@@ -37,7 +38,7 @@ Surface RenderOverview(const MapDocument& doc, ImageLibraries& libraries) {
 void RenderOverview(const MapDocument& doc, ImageLibraries& libraries, Surface& picture) {
   const int width = std::clamp(doc.MapWidth, 0, MapDocument::MaxMapSize);
   const int height = std::clamp(doc.MapHeight, 0, MapDocument::MaxMapSize);
-  picture.Resize(width * CellWidth, height * CellHeight, ColourWhite);
+  picture.Resize(width * OverviewCellWidth, height * OverviewCellHeight, ColourWhite);
   // The cache holds each image once, scaled: the libraries keep nothing decoded.
   ScaledImageCache cache;
   SurfaceCanvas canvas(picture, libraries, cache);
@@ -56,29 +57,28 @@ void RenderOverview(const MapDocument& doc, ImageLibraries& libraries, Surface& 
   for (int y = 0; y < height; y += 2)
     for (int x = 0; x < width; x += 2) {
       const std::int32_t n = back[static_cast<std::size_t>(y) * width + x];
-      if (n >= 0) canvas.DrawScaled(LibraryTiles, CellWidth * x, CellHeight * y, n, OverviewZoom);
+      if (n >= 0) canvas.DrawScaled(LibraryTiles, OverviewCellWidth * x, OverviewCellHeight * y, n, OverviewZoom);
     }
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const std::int32_t n = middle[static_cast<std::size_t>(y) * width + x];
-      if (n >= 0) canvas.DrawScaledTransparent(LibrarySmTiles, CellWidth * x, CellHeight * y, n, OverviewZoom, true);
+      if (n >= 0) canvas.DrawScaledTransparent(LibrarySmTiles, OverviewCellWidth * x, OverviewCellHeight * y, n, OverviewZoom, true);
     }
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const std::int32_t n = objects[static_cast<std::size_t>(y) * width + x];
       if (n >= 0)
-        canvas.DrawScaledTransparent(ObjectLibraryId(ObjectLibraryOf(n)), CellWidth * x, CellHeight * (y + 1),
-                                     n % ObjectNumberMultiplier, OverviewZoom, false);
+        canvas.DrawScaledTransparent(ObjectLibraryId(ObjectLibraryOf(n)), OverviewCellWidth * x, OverviewCellHeight * (y + 1),
+                                     ObjectImageOf(n), OverviewZoom, false);
     }
 }
 
-bool WritePicture(const Surface& picture, const std::filesystem::path& path, std::string* reason) {
-  return EndsWithPng(path) ? WritePngFile(picture, path, reason) : WriteBmpFile(picture, path, reason);
+Result WritePicture(const Surface& picture, const std::filesystem::path& path) {
+  return EndsWithPng(path) ? WritePngFile(picture, path) : WriteBmpFile(picture, path);
 }
 
-bool ExportOverview(const MapDocument& doc, ImageLibraries& libraries, const std::filesystem::path& path,
-                    std::string* reason) {
-  return WritePicture(RenderOverview(doc, libraries), path, reason);
+Result ExportOverview(const MapDocument& doc, ImageLibraries& libraries, const std::filesystem::path& path) {
+  return WritePicture(RenderOverview(doc, libraries), path);
 }
 
 }  // namespace tarnwick

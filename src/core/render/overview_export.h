@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/render/surface.h"
+#include "core/pixels/surface.h"
+#include "core/util/result.h"
 
 namespace tarnwick {
 
@@ -19,11 +20,10 @@ void RenderOverview(const MapDocument& doc, ImageLibraries& libraries, Surface& 
 
 // Renders and writes the picture ("map.bmp" by the editor): PNG when the name ends in ".png",
 // otherwise a 24-bit BMP, through a temporary file and a rename, so a failure leaves an earlier
-// file intact. False with a reason on failure.
-bool ExportOverview(const MapDocument& doc, ImageLibraries& libraries, const std::filesystem::path& path,
-                    std::string* reason = nullptr);
+// file intact.
+Result ExportOverview(const MapDocument& doc, ImageLibraries& libraries, const std::filesystem::path& path);
 
 // Writes a rendered picture the same way.
-bool WritePicture(const Surface& picture, const std::filesystem::path& path, std::string* reason = nullptr);
+Result WritePicture(const Surface& picture, const std::filesystem::path& path);
 
 }  // namespace tarnwick

@@ -127,8 +127,8 @@ std::string EncodePng(const Surface& surface) {
   return out;
 }
 
-bool WritePngFile(const Surface& surface, const std::filesystem::path& path, std::string* reason) {
-  return WriteFileAtomically(path, EncodePng(surface), reason);
+Result WritePngFile(const Surface& surface, const std::filesystem::path& path) {
+  return WriteFileAtomically(path, EncodePng(surface));
 }
 
 }  // namespace tarnwick

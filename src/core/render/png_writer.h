@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/render/surface.h"
+#include "core/pixels/surface.h"
+#include "core/util/result.h"
 
 namespace tarnwick {
 
@@ -12,6 +13,6 @@ namespace tarnwick {
 std::string EncodePng(const Surface& surface);
 
 // Writes it through a temporary file and a rename.
-bool WritePngFile(const Surface& surface, const std::filesystem::path& path, std::string* reason = nullptr);
+Result WritePngFile(const Surface& surface, const std::filesystem::path& path);
 
 }  // namespace tarnwick

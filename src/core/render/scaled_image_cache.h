@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/render/blit.h"
+#include "core/pixels/blit.h"
 #include "core/render/canvas.h"
 
 namespace tarnwick {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/document/cell_grid.h"
+#include "core/util/map_units.h"
 
 namespace tarnwick {
 
@@ -27,9 +28,9 @@ std::string StatusLineText(const MapDocument& doc, int col, int row, std::int32_
   const std::string library = std::to_string(cell->ObjectLibrary);
   std::string text = Caption;
   text += std::to_string(cell->BackImage);
-  text += "(" + std::to_string(cell->FrontImage & 0x7FFF) + ")";
+  text += "(" + std::to_string(cell->FrontImage & ImageMask) + ")";
   text += library;
-  text += "D(" + std::to_string(cell->BackImage & 0x7FFF) + ")";
+  text += "D(" + std::to_string(cell->BackImage & ImageMask) + ")";
   text += library;
   text += "(" + std::to_string(cell->MiddleImage) + ")";
   text += "Light:(" + std::to_string(cell->Light) + ")";

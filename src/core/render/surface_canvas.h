@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/render/blit.h"
+#include "core/pixels/blit.h"
 #include "core/render/canvas.h"
 #include "core/render/scaled_image_cache.h"
 

@@ -6,10 +6,14 @@
 #include <limits>
 
 #include "core/objects/object_set.h"
+#include "core/util/map_units.h"
 
 namespace tarnwick {
 
 namespace {
+
+// A scroll step moves four cells.
+constexpr double ScrollStepCells = 4;
 
 constexpr std::array<double, 13> ZoomLadder = {0.05, 0.10, 0.15, 0.20, 0.40, 0.60, 0.80,
                                                1.00, 1.20, 1.40, 1.60, 1.80, 2.00};
@@ -57,11 +61,11 @@ PixelSize PaintAreaSize(std::int32_t mapWidth, std::int32_t mapHeight, double zo
     const int rounded = RoundHalfEven(static_cast<double>(cells) * cellPixels * zoom);
     return rounded < std::numeric_limits<int>::max() ? rounded + 1 : rounded;
   };
-  return PixelSize{side(mapWidth, 48), side(mapHeight, 32)};
+  return PixelSize{side(mapWidth, CellWidth), side(mapHeight, CellHeight)};
 }
 
 ScrollSteps ScrollStepsFor(double zoom) {
-  return ScrollSteps{RoundHalfEven(192.0 * zoom), RoundHalfEven(128.0 * zoom)};
+  return ScrollSteps{RoundHalfEven(ScrollStepCells * CellWidth * zoom), RoundHalfEven(ScrollStepCells * CellHeight * zoom)};
 }
 
 void ViewState::ClearFootprint() { FootprintRects.fill(FootprintRect{}); }

@@ -9,7 +9,7 @@ namespace {
 // Big-tile neighbours are one block, two cells, away.
 constexpr int Step = 2;
 
-constexpr int FullPieceCount = 5;
+using P = BigPiece;
 
 // Image number + 1 of a piece, as SetBackImage takes it. Sets from the palette are small, but
 // the product is formed in 64 bits and cut to the 16 bits the cell keeps anyway.
@@ -100,7 +100,7 @@ void AutoPaintBigTiles(ToolContext& ctx, int col, int row, const ShiftState&) {
     for (int j = 0; j < 2; ++j) {
       const int c = col + Step * i;
       const int r = row + Step * j;
-      ctx.doc.SetBigTileBlock(c, r, PieceValue(set, ctx.random.Below(FullPieceCount)));
+      ctx.doc.SetBigTileBlock(c, r, PieceValue(set, ctx.random.Below(P::FullCount)));
       ctx.host.RedrawCells(c, r, 1, 1);
     }
   }
@@ -114,8 +114,9 @@ void PlaceEdgePieces(ToolContext& ctx, int col, int row) {
   struct Offer {
     int dx, dy, piece;
   };
-  static constexpr Offer offers[] = {{-2, 0, 10}, {0, -2, 10}, {2, -2, 11}, {4, 0, 11},
-                                     {-2, 2, 12}, {0, 4, 12},  {4, 2, 13},  {2, 4, 13}};
+  static constexpr Offer offers[] = {{-2, 0, P::DiagonalNW}, {0, -2, P::DiagonalNW}, {2, -2, P::DiagonalNE},
+                                     {4, 0, P::DiagonalNE},  {-2, 2, P::DiagonalSW}, {0, 4, P::DiagonalSW},
+                                     {4, 2, P::DiagonalSE},  {2, 4, P::DiagonalSE}};
   for (const Offer& offer : offers)
     OfferPiece(ctx, col + offer.dx, row + offer.dy, offer.piece, ctx.tools.SelectedTileSet);
 }
@@ -135,7 +136,7 @@ void FillInPass(ToolContext& ctx, int c, int r) {
   constexpr int Strong = 4;
   if (StrengthInSet(ctx, c - Step, r, set) >= Strong && StrengthInSet(ctx, c, r - Step, set) >= Strong &&
       StrengthInSet(ctx, c + Step, r, set) >= Strong && StrengthInSet(ctx, c, r + Step, set) >= Strong) {
-    PutPiece(ctx, c, r, ctx.random.Below(FullPieceCount), set);
+    PutPiece(ctx, c, r, ctx.random.Below(P::FullCount), set);
   }
 }
 
@@ -143,37 +144,49 @@ void ShapeEdgesPass(ToolContext& ctx, int c, int r) {
   const int set = ctx.tools.SelectedTileSet;
   const int p = ctx.doc.GetBigTilePiece(c, r);
   switch (p) {
-    case 10:
-      WriteIfNeighbourIs(ctx, c, r, set, South, 12, 22, 20);
-      WriteIfNeighbourIs(ctx, c, r, set, East, 11, 16, 15);
+    case P::DiagonalNW:
+      WriteIfNeighbourIs(ctx, c, r, set, South, P::DiagonalSW, P::WestEdgeLower, P::WestEdgeUpper);
+      WriteIfNeighbourIs(ctx, c, r, set, East, P::DiagonalNE, P::NorthEdgeE, P::NorthEdgeW);
       break;
-    case 11:
-      WriteIfNeighbourIs(ctx, c, r, set, South, 13, 23, 21);
-      WriteIfNeighbourIs(ctx, c, r, set, West, 10, 15, 16);
+    case P::DiagonalNE:
+      WriteIfNeighbourIs(ctx, c, r, set, South, P::DiagonalSE, P::EastEdgeLower, P::EastEdgeUpper);
+      WriteIfNeighbourIs(ctx, c, r, set, West, P::DiagonalNW, P::NorthEdgeW, P::NorthEdgeE);
       break;
-    case 12:
-      WriteIfNeighbourIs(ctx, c, r, set, North, 10, 20, 22);
-      WriteIfNeighbourIs(ctx, c, r, set, East, 13, 18, 17);
+    case P::DiagonalSW:
+      WriteIfNeighbourIs(ctx, c, r, set, North, P::DiagonalNW, P::WestEdgeUpper, P::WestEdgeLower);
+      WriteIfNeighbourIs(ctx, c, r, set, East, P::DiagonalSE, P::SouthEdgeE, P::SouthEdgeW);
       break;
-    case 13:
-      WriteIfNeighbourIs(ctx, c, r, set, North, 11, 21, 23);
-      WriteIfNeighbourIs(ctx, c, r, set, West, 12, 17, 18);
+    case P::DiagonalSE:
+      WriteIfNeighbourIs(ctx, c, r, set, North, P::DiagonalNE, P::EastEdgeUpper, P::EastEdgeLower);
+      WriteIfNeighbourIs(ctx, c, r, set, West, P::DiagonalSW, P::SouthEdgeW, P::SouthEdgeE);
       break;
-    case 15: WriteUnlessNeighbourIs(ctx, c, r, set, East, 16, 11, 10); break;
-    case 16: WriteUnlessNeighbourIs(ctx, c, r, set, West, 15, 10, 11); break;
-    case 17: WriteUnlessNeighbourIs(ctx, c, r, set, East, 18, 13, 12); break;
-    case 18: WriteUnlessNeighbourIs(ctx, c, r, set, West, 17, 12, 13); break;
-    case 20: WriteUnlessNeighbourIs(ctx, c, r, set, South, 22, 12, 10); break;
-    case 21: WriteUnlessNeighbourIs(ctx, c, r, set, South, 23, 13, 11); break;
-    case 22: WriteUnlessNeighbourIs(ctx, c, r, set, North, 20, 10, 12); break;
-    case 23: WriteUnlessNeighbourIs(ctx, c, r, set, North, 21, 11, 13); break;
+    case P::NorthEdgeW: WriteUnlessNeighbourIs(ctx, c, r, set, East, P::NorthEdgeE, P::DiagonalNE, P::DiagonalNW); break;
+    case P::NorthEdgeE: WriteUnlessNeighbourIs(ctx, c, r, set, West, P::NorthEdgeW, P::DiagonalNW, P::DiagonalNE); break;
+    case P::SouthEdgeW: WriteUnlessNeighbourIs(ctx, c, r, set, East, P::SouthEdgeE, P::DiagonalSE, P::DiagonalSW); break;
+    case P::SouthEdgeE: WriteUnlessNeighbourIs(ctx, c, r, set, West, P::SouthEdgeW, P::DiagonalSW, P::DiagonalSE); break;
+    case P::WestEdgeUpper:
+      WriteUnlessNeighbourIs(ctx, c, r, set, South, P::WestEdgeLower, P::DiagonalSW, P::DiagonalNW);
+      break;
+    case P::EastEdgeUpper:
+      WriteUnlessNeighbourIs(ctx, c, r, set, South, P::EastEdgeLower, P::DiagonalSE, P::DiagonalNE);
+      break;
+    case P::WestEdgeLower:
+      WriteUnlessNeighbourIs(ctx, c, r, set, North, P::WestEdgeUpper, P::DiagonalNW, P::DiagonalSW);
+      break;
+    case P::EastEdgeLower:
+      WriteUnlessNeighbourIs(ctx, c, r, set, North, P::EastEdgeUpper, P::DiagonalNE, P::DiagonalSE);
+      break;
     case 0: case 1: case 2: case 3: case 4: {
       // A full piece in an inside corner of the border becomes a diagonal; read once.
       const Neighbours n = ReadNeighbourPieces(ctx, c, r);
-      if (IsOneOf(n.west, 11, 16) && IsOneOf(n.north, 12, 22)) PutPiece(ctx, c, r, 10, set);
-      if (IsOneOf(n.north, 13, 23) && IsOneOf(n.east, 10, 15)) PutPiece(ctx, c, r, 11, set);
-      if (IsOneOf(n.east, 12, 17) && IsOneOf(n.south, 11, 21)) PutPiece(ctx, c, r, 13, set);
-      if (IsOneOf(n.west, 13, 18) && IsOneOf(n.south, 10, 20)) PutPiece(ctx, c, r, 12, set);
+      if (IsOneOf(n.west, P::DiagonalNE, P::NorthEdgeE) && IsOneOf(n.north, P::DiagonalSW, P::WestEdgeLower))
+        PutPiece(ctx, c, r, P::DiagonalNW, set);
+      if (IsOneOf(n.north, P::DiagonalSE, P::EastEdgeLower) && IsOneOf(n.east, P::DiagonalNW, P::NorthEdgeW))
+        PutPiece(ctx, c, r, P::DiagonalNE, set);
+      if (IsOneOf(n.east, P::DiagonalSW, P::SouthEdgeW) && IsOneOf(n.south, P::DiagonalNE, P::EastEdgeUpper))
+        PutPiece(ctx, c, r, P::DiagonalSE, set);
+      if (IsOneOf(n.west, P::DiagonalSE, P::SouthEdgeE) && IsOneOf(n.south, P::DiagonalNW, P::WestEdgeUpper))
+        PutPiece(ctx, c, r, P::DiagonalSW, set);
       break;
     }
     default: break;
@@ -183,10 +196,10 @@ void ShapeEdgesPass(ToolContext& ctx, int c, int r) {
 
   // Empty on entry or of another set: an outer corner where two straight edges meet.
   const Neighbours n = ReadNeighbourPieces(ctx, c, r);
-  if (n.south == 20 && n.east == 15) PutPiece(ctx, c, r, 5, set);
-  if (n.west == 16 && n.south == 21) PutPiece(ctx, c, r, 6, set);
-  if (n.north == 23 && n.west == 18) PutPiece(ctx, c, r, 8, set);
-  if (n.east == 17 && n.north == 22) PutPiece(ctx, c, r, 7, set);
+  if (n.south == P::WestEdgeUpper && n.east == P::NorthEdgeW) PutPiece(ctx, c, r, P::CornerNW, set);
+  if (n.west == P::NorthEdgeE && n.south == P::EastEdgeUpper) PutPiece(ctx, c, r, P::CornerNE, set);
+  if (n.north == P::EastEdgeLower && n.west == P::SouthEdgeE) PutPiece(ctx, c, r, P::CornerSE, set);
+  if (n.east == P::SouthEdgeW && n.north == P::WestEdgeLower) PutPiece(ctx, c, r, P::CornerSW, set);
 }
 
 void PlaceOuterCorners(ToolContext& ctx, int col, int row) {
@@ -196,10 +209,22 @@ void PlaceOuterCorners(ToolContext& ctx, int col, int row) {
       const int c = col - Step + Step * i;
       const int r = row - Step + Step * j;
       switch (ctx.doc.GetBigTilePiece(c, r)) {
-        case 10: OfferPiece(ctx, c, r - Step, 5, set); OfferPiece(ctx, c - Step, r, 5, set); break;
-        case 11: OfferPiece(ctx, c, r - Step, 6, set); OfferPiece(ctx, c + Step, r, 6, set); break;
-        case 12: OfferPiece(ctx, c, r + Step, 7, set); OfferPiece(ctx, c - Step, r, 7, set); break;
-        case 13: OfferPiece(ctx, c, r + Step, 8, set); OfferPiece(ctx, c + Step, r, 8, set); break;
+        case P::DiagonalNW:
+          OfferPiece(ctx, c, r - Step, P::CornerNW, set);
+          OfferPiece(ctx, c - Step, r, P::CornerNW, set);
+          break;
+        case P::DiagonalNE:
+          OfferPiece(ctx, c, r - Step, P::CornerNE, set);
+          OfferPiece(ctx, c + Step, r, P::CornerNE, set);
+          break;
+        case P::DiagonalSW:
+          OfferPiece(ctx, c, r + Step, P::CornerSW, set);
+          OfferPiece(ctx, c - Step, r, P::CornerSW, set);
+          break;
+        case P::DiagonalSE:
+          OfferPiece(ctx, c, r + Step, P::CornerSE, set);
+          OfferPiece(ctx, c + Step, r, P::CornerSE, set);
+          break;
         default: break;
       }
     }

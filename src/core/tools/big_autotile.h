@@ -1,11 +1,34 @@
 #pragma once
 
 #include "core/tools/tool_state.h"
+#include "core/util/map_units.h"
 
 namespace tarnwick {
 
-// Big tiles sit on even cells and cover 2 x 2 cells; a set is 50 consecutive images.
-inline constexpr int BigTileSetSize = 50;
+// The pieces of a big-tile set by the role the Auto tool gives them, north up. Pieces 9, 14,
+// 19 and 24..49 are never placed; they only carry a rank.
+struct BigPiece {
+  enum : int {
+    FirstFull = 0,  // 0..4: full pieces, one of five chosen at random
+    FullCount = 5,
+    CornerNW = 5,  // outer corners
+    CornerNE = 6,
+    CornerSW = 7,
+    CornerSE = 8,
+    DiagonalNW = 10,  // diagonal edges on that side of a patch
+    DiagonalNE = 11,
+    DiagonalSW = 12,
+    DiagonalSE = 13,
+    NorthEdgeW = 15,  // straight edges, west and east parts
+    NorthEdgeE = 16,
+    SouthEdgeW = 17,
+    SouthEdgeE = 18,
+    WestEdgeUpper = 20,  // straight edges, upper and lower parts
+    EastEdgeUpper = 21,
+    WestEdgeLower = 22,
+    EastEdgeLower = 23,
+  };
+};
 
 // How strongly a piece holds its position against an offered one.
 int PieceRank(int piece);

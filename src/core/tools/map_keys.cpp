@@ -7,7 +7,8 @@ bool HandleMapKey(MapKey key, bool ctrl, MapDocument& doc, EditorHost& host) {
     case MapKey::Z:
     case MapKey::F11:
       if (!ctrl) return false;
-      doc.RestoreUndoSnapshot(host);
+      doc.RestoreUndoSnapshot();
+      host.RepaintMap();
       return true;
     case MapKey::F5:
       host.RepaintMap();

@@ -6,13 +6,11 @@
 #include "core/tools/big_autotile.h"
 #include "core/tools/fill_erase.h"
 #include "core/tools/small_autotile.h"
+#include "core/util/map_units.h"
 
 namespace tarnwick {
 
 namespace {
-
-constexpr double CellWidth = 48.0;
-constexpr double CellHeight = 32.0;
 
 // Far beyond the grid, yet small enough that the tools' offsets around a cell cannot overflow.
 constexpr double FarthestCell = 1.0e9;
@@ -45,8 +43,8 @@ void MouseDispatch::SetWindowOrigin(std::int32_t x, std::int32_t y) {
 bool MouseDispatch::CellAt(int x, int y, Cell& cell) const {
   const double zoom = view_.ZoomFactor;
   if (x < 0 || y < 0 || !(zoom > 0.0) || !std::isfinite(zoom)) return false;
-  cell.col = static_cast<int>(std::fmin(std::trunc(x / CellWidth / zoom), FarthestCell));
-  cell.row = static_cast<int>(std::fmin(std::trunc(y / CellHeight / zoom), FarthestCell));
+  cell.col = static_cast<int>(std::fmin(std::trunc(static_cast<double>(x) / CellWidth / zoom), FarthestCell));
+  cell.row = static_cast<int>(std::fmin(std::trunc(static_cast<double>(y) / CellHeight / zoom), FarthestCell));
   return true;
 }
 
@@ -87,20 +85,20 @@ void MouseDispatch::MapPaintMouseDown(MouseButton button, const ShiftState& held
   if (tools.Tool == ToolMode::Eraser) {
     doc.TakeUndoSnapshot();
     EraseCells(ctx_, cell.col, cell.row, shift);
-    doc.Modified = true;
+    doc.SetModified(true);
     return;
   }
   if (tools.Tool == ToolMode::Attribute) {
     doc.TakeUndoSnapshot();
     BrushAttribute(ctx_, cell.col, cell.row, shift, BrushButtonOf(button));
-    doc.Modified = true;
+    doc.SetModified(true);
     return;
   }
   if (tools.Draw == DrawMode::BigTile && tools.Tool == ToolMode::FillAttribute) {
     tools.FillDepth = 0;
     doc.TakeUndoSnapshot();
     FillAttribute(ctx_, cell.col, cell.row, shift);
-    doc.Modified = true;
+    doc.SetModified(true);
   }
   if (button != MouseButton::Left) return;
   DispatchDrawMode(cell, shift);
@@ -166,7 +164,7 @@ void MouseDispatch::DispatchDrawMode(const Cell& cell, const ShiftState& shift) 
     default:
       return;
   }
-  doc.Modified = true;
+  doc.SetModified(true);
 }
 
 void MouseDispatch::MapPaintMouseMove(const ShiftState& shift, int x, int y) {
@@ -180,14 +178,14 @@ void MouseDispatch::MapPaintMouseMove(const ShiftState& shift, int x, int y) {
   if (tools.Tool == ToolMode::Attribute) {
     const MouseButton held = shift.Right ? MouseButton::Right : shift.Left ? MouseButton::Left : MouseButton::None;
     BrushAttribute(ctx_, cell.col, cell.row, shift, held);
-    if (held != MouseButton::None) doc.Modified = true;
+    if (held != MouseButton::None) doc.SetModified(true);
     return;
   }
 
   if (tools.Tool == ToolMode::Eraser) {
     if (shift.Left) {
       EraseCells(ctx_, cell.col, cell.row, shift);
-      doc.Modified = true;
+      doc.SetModified(true);
     }
   } else if (tools.Draw == DrawMode::BigTile && tools.Tool == ToolMode::Auto) {
     cell.col = SnapDown(cell.col, 4);
@@ -199,7 +197,7 @@ void MouseDispatch::MapPaintMouseMove(const ShiftState& shift, int x, int y) {
     if (shift.Left && shift.Ctrl) {
       doc.TakeUndoSnapshot();
       AutoPaintSmallTile(ctx_, cell.col, cell.row, shift);
-      doc.Modified = true;
+      doc.SetModified(true);
     }
   }
 

@@ -12,8 +12,9 @@ constexpr int FullVariants = 8;
 constexpr int EdgeVariants = 4;
 constexpr int MaxRadius = 31;
 
-constexpr int NoTile = -1;
-constexpr int Full = 0;
+using G = SmallGroup;
+constexpr int NoTile = G::NoTile;
+constexpr int Full = G::Full;
 
 std::int64_t SetBase(const ToolContext& ctx) {
   return std::int64_t{ctx.tools.SelectedSmallTileSet} * SmallTileSetSize;
@@ -54,42 +55,62 @@ void ShapeSmallTile(ToolContext& ctx, SmallTileStroke& stroke, int c, int r) {
   auto set = [&](int group) { SetGroup(ctx, stroke, c, r, group); };
 
   // Inner corners where two borders meet.
-  if (g.Me() != 11 && In(g.N(), {2, 3, 12}) && In(g.E(), {1, 2, 10})) set(11);
-  if (g.Me() != 12 && In(g.E(), {4, 5, 9}) && In(g.S(), {3, 4, 11})) set(12);
-  if (g.Me() != 9 && In(g.W(), {5, 6, 12}) && In(g.S(), {6, 7, 10})) set(9);
-  if (g.Me() != 10 && In(g.N(), {7, 8, 9}) && In(g.W(), {1, 8, 11})) set(10);
+  if (g.Me() != G::InnerNE && In(g.N(), {G::CornerNE, G::EastEdge, G::InnerSE}) &&
+      In(g.E(), {G::NorthEdge, G::CornerNE, G::InnerNW}))
+    set(G::InnerNE);
+  if (g.Me() != G::InnerSE && In(g.E(), {G::CornerSE, G::SouthEdge, G::InnerSW}) &&
+      In(g.S(), {G::EastEdge, G::CornerSE, G::InnerNE}))
+    set(G::InnerSE);
+  if (g.Me() != G::InnerSW && In(g.W(), {G::SouthEdge, G::CornerSW, G::InnerSE}) &&
+      In(g.S(), {G::CornerSW, G::WestEdge, G::InnerNW}))
+    set(G::InnerSW);
+  if (g.Me() != G::InnerNW && In(g.N(), {G::WestEdge, G::CornerNW, G::InnerSW}) &&
+      In(g.W(), {G::NorthEdge, G::CornerNW, G::InnerNE}))
+    set(G::InnerNW);
   // Straight edges between two border tiles, facing the open side.
-  if (g.Me() != 1 && In(g.W(), {1, 8, 11}) && In(g.E(), {1, 2, 10}) && g.N() == NoTile) set(1);
-  if (g.Me() != 3 && In(g.N(), {2, 3, 12}) && In(g.S(), {3, 4, 11}) && g.E() == NoTile) set(3);
-  if (g.Me() != 5 && In(g.W(), {5, 6, 12}) && In(g.E(), {4, 5, 9}) && g.S() == NoTile) set(5);
-  if (g.Me() != 7 && In(g.N(), {7, 8, 9}) && In(g.S(), {6, 7, 10}) && g.W() == NoTile) set(7);
+  if (g.Me() != G::NorthEdge && In(g.W(), {G::NorthEdge, G::CornerNW, G::InnerNE}) &&
+      In(g.E(), {G::NorthEdge, G::CornerNE, G::InnerNW}) && g.N() == NoTile)
+    set(G::NorthEdge);
+  if (g.Me() != G::EastEdge && In(g.N(), {G::CornerNE, G::EastEdge, G::InnerSE}) &&
+      In(g.S(), {G::EastEdge, G::CornerSE, G::InnerNE}) && g.E() == NoTile)
+    set(G::EastEdge);
+  if (g.Me() != G::SouthEdge && In(g.W(), {G::SouthEdge, G::CornerSW, G::InnerSE}) &&
+      In(g.E(), {G::CornerSE, G::SouthEdge, G::InnerSW}) && g.S() == NoTile)
+    set(G::SouthEdge);
+  if (g.Me() != G::WestEdge && In(g.N(), {G::WestEdge, G::CornerNW, G::InnerSW}) &&
+      In(g.S(), {G::CornerSW, G::WestEdge, G::InnerNW}) && g.W() == NoTile)
+    set(G::WestEdge);
   // Corners swallowed by a neighbouring patch.
-  if (g.Me() == 2 && g.S() == Full && g.SE() == Full && In(g.E(), {7, 8})) set(1);
-  if (g.Me() == 4 && g.W() == Full && g.SW() == Full && In(g.S(), {1, 2})) set(3);
-  if (g.Me() == 4 && g.N() == Full && g.NE() == Full && In(g.E(), {6, 7})) set(5);
-  if (g.Me() == 6 && g.E() == Full && g.SE() == Full && In(g.S(), {7, 8})) set(7);
+  if (g.Me() == G::CornerNE && g.S() == Full && g.SE() == Full && In(g.E(), {G::WestEdge, G::CornerNW}))
+    set(G::NorthEdge);
+  if (g.Me() == G::CornerSE && g.W() == Full && g.SW() == Full && In(g.S(), {G::NorthEdge, G::CornerNE}))
+    set(G::EastEdge);
+  if (g.Me() == G::CornerSE && g.N() == Full && g.NE() == Full && In(g.E(), {G::CornerSW, G::WestEdge}))
+    set(G::SouthEdge);
+  if (g.Me() == G::CornerSW && g.E() == Full && g.SE() == Full && In(g.S(), {G::WestEdge, G::CornerNW}))
+    set(G::WestEdge);
   // A tile boxed in by four edges facing away from it.
-  if ((g.W() == 5 && g.N() == 3 && g.E() == 1 && g.S() == 7) ||
-      (g.W() == 1 && g.S() == 3 && g.N() == 7 && g.E() == 5)) {
+  if ((g.W() == G::SouthEdge && g.N() == G::EastEdge && g.E() == G::NorthEdge && g.S() == G::WestEdge) ||
+      (g.W() == G::NorthEdge && g.S() == G::EastEdge && g.N() == G::WestEdge && g.E() == G::SouthEdge)) {
     set(Full);
     SurroundSmallTile(ctx, stroke, c, r);
   }
   // Outer corners that now sit on an edge.
-  if (g.Me() == 2) {
-    if (g.E() >= 0 && g.S() == Full && g.SE() >= 0) set(1);
-    if (g.N() >= 0 && g.W() == Full && g.NW() >= 0) set(3);
+  if (g.Me() == G::CornerNE) {
+    if (g.E() >= 0 && g.S() == Full && g.SE() >= 0) set(G::NorthEdge);
+    if (g.N() >= 0 && g.W() == Full && g.NW() >= 0) set(G::EastEdge);
   }
-  if (g.Me() == 4) {
-    if (g.E() >= 0 && g.N() == Full && g.NE() >= 0) set(5);
-    if (g.S() >= 0 && g.W() == Full && g.SW() >= 0) set(3);
+  if (g.Me() == G::CornerSE) {
+    if (g.E() >= 0 && g.N() == Full && g.NE() >= 0) set(G::SouthEdge);
+    if (g.S() >= 0 && g.W() == Full && g.SW() >= 0) set(G::EastEdge);
   }
-  if (g.Me() == 6) {
-    if (g.S() >= 0 && g.E() == Full && g.SE() >= 0) set(7);
-    if (g.W() >= 0 && g.NW() == Full && g.N() >= 0) set(5);
+  if (g.Me() == G::CornerSW) {
+    if (g.S() >= 0 && g.E() == Full && g.SE() >= 0) set(G::WestEdge);
+    if (g.W() >= 0 && g.NW() == Full && g.N() >= 0) set(G::SouthEdge);
   }
-  if (g.Me() == 8) {
-    if (g.N() >= 0 && g.E() == Full && g.NE() >= 0) set(7);
-    if (g.W() >= 0 && g.S() == Full && g.SW() >= 0) set(1);
+  if (g.Me() == G::CornerNW) {
+    if (g.N() >= 0 && g.E() == Full && g.NE() >= 0) set(G::WestEdge);
+    if (g.W() >= 0 && g.S() == Full && g.SW() >= 0) set(G::NorthEdge);
   }
   // Nothing open around it any more.
   if (g.N() >= 0 && g.NE() >= 0 && g.E() >= 0 && g.SE() >= 0 && g.S() >= 0 && g.SW() >= 0 && g.W() >= 0 &&
@@ -129,8 +150,9 @@ void SurroundSmallTile(ToolContext& ctx, SmallTileStroke& stroke, int c, int r) 
   struct Neighbour {
     int dx, dy, group;
   };
-  static constexpr Neighbour ring[] = {{0, -1, 1}, {1, -1, 2}, {1, 0, 3},  {1, 1, 4},
-                                       {0, 1, 5},  {-1, 1, 6}, {-1, 0, 7}, {-1, -1, 8}};
+  static constexpr Neighbour ring[] = {{0, -1, G::NorthEdge}, {1, -1, G::CornerNE}, {1, 0, G::EastEdge},
+                                       {1, 1, G::CornerSE},   {0, 1, G::SouthEdge},  {-1, 1, G::CornerSW},
+                                       {-1, 0, G::WestEdge},  {-1, -1, G::CornerNW}};
   for (const Neighbour& n : ring) {
     if (SmallTileGroup(ctx, c + n.dx, r + n.dy) == NoTile)
       PutSmallTile(ctx, stroke, c + n.dx, r + n.dy, RandomSmallTile(ctx, n.group));

@@ -3,11 +3,31 @@
 #include <vector>
 
 #include "core/tools/tool_state.h"
+#include "core/util/map_units.h"
 
 namespace tarnwick {
 
-// Small tiles are one cell each; a set is 60 images in 14 groups.
-inline constexpr int SmallTileSetSize = 60;
+// The groups of a small-tile set (image k of the set: k < 8 is group 0, then four images a
+// group), by the role the tool gives them. The ring around a painted cell is groups 1..8,
+// clockwise from the north; an inner corner is named after the open side it faces.
+struct SmallGroup {
+  enum : int {
+    NoTile = -1,  // no tile of the selected set
+    Full = 0,
+    NorthEdge = 1,
+    CornerNE = 2,
+    EastEdge = 3,
+    CornerSE = 4,
+    SouthEdge = 5,
+    CornerSW = 6,
+    WestEdge = 7,
+    CornerNW = 8,
+    InnerSW = 9,
+    InnerNW = 10,
+    InnerNE = 11,
+    InnerSE = 12,
+  };
+};
 
 // What one stroke has written.
 struct SmallTileStroke {

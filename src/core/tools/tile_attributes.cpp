@@ -46,18 +46,19 @@ std::string TileAttributes::FormatText(const std::vector<std::uint8_t>& flags) {
   return text;
 }
 
-bool TileAttributes::LoadAttributes(const std::filesystem::path& folder) {
+Result TileAttributes::LoadAttributes(const std::filesystem::path& folder) {
   const std::filesystem::path path = PathIn(folder);
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
+  if (!std::filesystem::is_regular_file(path, error))
+    return Result::Failure(std::filesystem::exists(path, error) ? "not a regular file" : "no such file");
   std::string bytes;
-  if (!ReadWholeFile(path, bytes)) return false;
+  if (Result read = ReadWholeFile(path, bytes); !read) return read;
   flags_ = ParseText(bytes);
-  return true;
+  return Result::Success();
 }
 
-bool TileAttributes::SaveAttributes(const std::filesystem::path& folder, std::string* reason) const {
-  return WriteFileAtomically(PathIn(folder), FormatText(flags_), reason);
+Result TileAttributes::SaveAttributes(const std::filesystem::path& folder) const {
+  return WriteFileAtomically(PathIn(folder), FormatText(flags_));
 }
 
 void TileAttributes::SetSetCount(std::int32_t setCount) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/util/result.h"
+
 namespace tarnwick {
 
 // One flag per big-tile set, kept in "Tile.Atr": a line "1" flags a set, any other line does not.
@@ -15,12 +17,12 @@ class TileAttributes {
   static constexpr const char* FileName = "Tile.Atr";
 
   // Reads the file of `folder` (its name matched without regard to case). Without a file the
-  // list stays as it is and the answer is false.
-  bool LoadAttributes(const std::filesystem::path& folder);
+  // list stays as it is.
+  Result LoadAttributes(const std::filesystem::path& folder);
 
   // Writes every entry as a line "1" or "0" ended by CR LF, replacing the file of `folder`
   // (an existing differently-cased name is reused) without ever leaving it half written.
-  bool SaveAttributes(const std::filesystem::path& folder, std::string* reason = nullptr) const;
+  Result SaveAttributes(const std::filesystem::path& folder) const;
 
   // Sizing the palette for `setCount` sets: fewer than that many entries grow with zeros to
   // setCount + 1; a longer list keeps every entry.

@@ -8,7 +8,7 @@ namespace tarnwick {
 namespace {
 
 constexpr std::int64_t PerSet(TileSetKind kind) {
-  return kind == TileSetKind::Big ? BigTilesPerSet : SmallTilesPerSet;
+  return kind == TileSetKind::Big ? BigTileSetSize : SmallTileSetSize;
 }
 
 // Offsets inside a set of the images the three palette columns show.

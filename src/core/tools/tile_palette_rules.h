@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
+#include "core/util/map_units.h"
+
 namespace tarnwick {
 
 // Which images the tile palettes show and what a cell of them chooses. Every answer of -1 means
 // "nothing"; arithmetic is done in 64 bits so that no library size can overflow it.
 
-inline constexpr int BigTilesPerSet = 50;
-inline constexpr int SmallTilesPerSet = 60;
 inline constexpr int TilesPerRow = 5;
 inline constexpr int SetPaletteColumns = 3;
 

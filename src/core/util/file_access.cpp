@@ -20,11 +20,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-void SetReason(std::string* reason, std::string text) {
-  if (reason) *reason = std::move(text);
-}
-
-std::string ErrnoText() { return std::strerror(errno); }
+Result ErrnoFailure() { return Result::Failure(std::strerror(errno)); }
 
 // Mode for the new file: that of the file it replaces, or what a plain create would give.
 mode_t NewFileMode(const std::filesystem::path& target) {
@@ -49,62 +45,51 @@ std::filesystem::path ResolveCaseInsensitive(const std::filesystem::path& path) 
   return path;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* reason) {
+Result WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
   std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    SetReason(reason, ErrnoText());
-    return false;
-  }
-  const auto fail = [&](std::string why) {
+  if (fd < 0) return ErrnoFailure();
+  const auto fail = [&](Result why) {
     ::close(fd);
     ::unlink(temp.c_str());
-    SetReason(reason, std::move(why));
-    return false;
+    return why;
   };
   std::size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail(ErrnoText());
+      return fail(ErrnoFailure());
     }
     written += static_cast<std::size_t>(n);
   }
-  if (::fchmod(fd, NewFileMode(target)) != 0) return fail(ErrnoText());
-  if (::fsync(fd) != 0) return fail(ErrnoText());
+  if (::fchmod(fd, NewFileMode(target)) != 0) return fail(ErrnoFailure());
+  if (::fsync(fd) != 0) return fail(ErrnoFailure());
   if (::close(fd) != 0) {
+    Result why = ErrnoFailure();
     ::unlink(temp.c_str());
-    SetReason(reason, ErrnoText());
-    return false;
+    return why;
   }
   if (::rename(temp.c_str(), target.c_str()) != 0) {
-    const std::string why = ErrnoText();
+    Result why = ErrnoFailure();
     ::unlink(temp.c_str());
-    SetReason(reason, why);
-    return false;
+    return why;
   }
-  return true;
+  return Result::Success();
 }
 
-bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string* reason) {
+Result ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    SetReason(reason, ErrnoText());
-    return false;
-  }
+  if (!in) return ErrnoFailure();
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
-  if (size < 0) {
-    SetReason(reason, "cannot tell the file's size");
-    return false;
-  }
+  if (size < 0) return Result::Failure("cannot tell the file's size");
   in.seekg(0, std::ios::beg);
   bytes.resize(static_cast<std::size_t>(size));
   in.read(bytes.data(), size);
   bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return true;
+  return Result::Success();
 }
 
 }  // namespace tarnwick

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/util/result.h"
+
 namespace tarnwick {
 
 // The path itself when it exists; otherwise an entry of its folder whose name matches it
@@ -12,12 +14,11 @@ namespace tarnwick {
 std::filesystem::path ResolveCaseInsensitive(const std::filesystem::path& path);
 
 // Writes `bytes` to a temporary file beside `target`, flushes it to the disk and renames it
-// over `target`. On any failure the temporary file is removed, `target` is left as it was,
-// `reason` (when given) says why, and the answer is false.
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                         std::string* reason = nullptr);
+// over `target`. On any failure the temporary file is removed, `target` is left as it was, and
+// the result says why.
+Result WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
-// Reads a whole file; false (with `reason`) when it cannot be opened or read.
-bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string* reason = nullptr);
+// Reads a whole file into `bytes`.
+Result ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
 }  // namespace tarnwick

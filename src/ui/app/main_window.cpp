@@ -91,7 +91,7 @@ TFrmMain::TFrmMain(Prompter& prompter, QWidget* parent) : QMainWindow(parent), p
   view_.FootprintCellHeight = 1;
   tools_.Draw = DrawMode::BigTile;
   doc_.MapFileName.clear();
-  doc_.Modified = false;
+  doc_.SetModified(false);
   doc_.SegmentEditing = false;
   doc_.MapWidth = 200;
   doc_.MapHeight = 200;
@@ -296,17 +296,9 @@ void TFrmMain::Link(const MainWindowLinks& links) {
 }
 
 void TFrmMain::OpenLibraries() {
-  // Each library on its own, so one that fails leaves the others usable.
-  const std::filesystem::path folder(startDirectory_);
-  for (int id = 0; id < LibraryCount; ++id) {
-    TQbImages& library = libs_.Library(id);
-    library.FileName = (folder / ImageLibraries::FileNameOf(id)).string();
-    try {
-      library.OpenLibrary();
-    } catch (const std::exception& failure) {
-      if (!libraryErrors_.empty()) libraryErrors_ += "\n";
-      libraryErrors_ += failure.what();
-    }
+  for (const LibraryProblem& problem : libs_.OpenAll(startDirectory_)) {
+    if (!libraryErrors_.empty()) libraryErrors_ += "\n";
+    libraryErrors_ += problem.FileName + ": " + problem.Reason;
   }
 }
 
@@ -421,7 +413,7 @@ void TFrmMain::ShowNormalToolPressed() {
 // ---- Document commands ----------------------------------------------------------------------
 
 bool TFrmMain::AskToSave() {
-  if (!doc_.Modified) return true;
+  if (!doc_.Modified()) return true;
   switch (prompter_.AskYesNoCancel(SaveQuestion)) {
     case PromptAnswer::Yes:
       if (doc_.SegmentEditing) {
@@ -464,7 +456,7 @@ void TFrmMain::New1Click() {
   doc_.MapWidth = links_.mapSize->MapWidth();
   doc_.MapHeight = links_.mapSize->MapHeight();
   doc_.MapFileName.clear();
-  doc_.Modified = false;
+  doc_.SetModified(false);
   ResetMap();
   RepaintMap();
 }
@@ -479,8 +471,8 @@ void TFrmMain::OpenMapFile(bool oldFormat) {
   const QStringList files = prompter_.ChooseOpenFiles();
   if (files.isEmpty()) return;
   const QString& file = files.constFirst();
-  std::string reason;
-  if (!ReadMapFile(doc_, PathOf(file), oldFormat, &reason)) {
+  if (const Result read = ReadMapFile(doc_, PathOf(file), oldFormat); !read) {
+    const std::string& reason = read.Reason();
     // The grids may have been emptied by the attempt: show what the document now holds.
     RepaintMap();
     prompter_.Warning(Reasoned(QStringLiteral("The map \"%1\" could not be opened."), file, reason));
@@ -489,7 +481,7 @@ void TFrmMain::OpenMapFile(bool oldFormat) {
   doc_.MapFileName = file.toStdString();
   LbMapName->setText(QString::fromStdString(FileTitle(doc_.MapFileName)));
   SizeMapPaint();
-  doc_.Modified = false;
+  doc_.SetModified(false);
   if (oldFormat) ConvertOldCells(doc_);
   RepaintMap();
 }
@@ -516,8 +508,8 @@ void TFrmMain::OldFromatBatchConvert1Click() {
     const std::filesystem::path path = PathOf(files[i]);
     if (ReadMapFile(*converter, path, true)) {
       ConvertOldCells(*converter);
-      std::string reason;
-      if (!WriteMapFile(*converter, path, &reason)) unwritten << Reasoned(QStringLiteral("%1"), files[i], reason);
+      if (const Result written = WriteMapFile(*converter, path); !written)
+        unwritten << Reasoned(QStringLiteral("%1"), files[i], written.Reason());
     }
     if (progress) progress->setValue(static_cast<int>(i + 1));
   }
@@ -537,24 +529,22 @@ void TFrmMain::Save1Click() {
 bool TFrmMain::SaveAs1Click() {
   const QString file = prompter_.ChooseSaveFile();
   if (file.isEmpty()) return false;
-  std::string reason;
-  if (!WriteMapFile(doc_, PathOf(file), &reason)) {
-    prompter_.Warning(Reasoned(QStringLiteral("The map could not be saved to \"%1\"."), file, reason));
+  if (const Result written = WriteMapFile(doc_, PathOf(file)); !written) {
+    prompter_.Warning(Reasoned(QStringLiteral("The map could not be saved to \"%1\"."), file, written.Reason()));
     return false;
   }
   doc_.MapFileName = file.toStdString();
   LbMapName->setText(QString::fromStdString(FileTitle(doc_.MapFileName)));
-  doc_.Modified = false;
+  doc_.SetModified(false);
   return true;
 }
 
 void TFrmMain::SaveToBitmap1Click() {
   std::error_code error;
   const std::filesystem::path path = std::filesystem::current_path(error) / "map.bmp";
-  std::string reason;
-  if (!ExportOverview(doc_, libs_, path, &reason)) {
+  if (const Result written = ExportOverview(doc_, libs_, path); !written) {
     prompter_.Warning(Reasoned(QStringLiteral("\"%1\" could not be written."),
-                               QString::fromStdU32String(path.u32string()), reason));
+                               QString::fromStdU32String(path.u32string()), written.Reason()));
   }
 }
 
@@ -583,7 +573,7 @@ void TFrmMain::RemoveObjects(std::int32_t image) { AfterBulkCommand(CellMoveRemo
 
 void TFrmMain::AfterBulkCommand(bool changed) {
   // These commands change the map: say so at once rather than at some later edit.
-  if (changed) doc_.Modified = true;
+  if (changed) doc_.SetModified(true);
   RepaintMap();
 }
 
@@ -594,7 +584,7 @@ void TFrmMain::Timer1Timer() {
   } else {
     name = QString::fromStdString(FileTitle(doc_.MapFileName));
   }
-  const bool prefixed = doc_.Modified || (!doc_.SegmentEditing && doc_.MapFileName.empty());
+  const bool prefixed = doc_.Modified() || (!doc_.SegmentEditing && doc_.MapFileName.empty());
   LbMapName->setText(prefixed ? MapNamePrefix + name : name);
 }
 

@@ -4,7 +4,7 @@
 #include <QRect>
 #include <cstdint>
 
-#include "core/render/surface.h"
+#include "core/pixels/surface.h"
 
 class QPainter;
 

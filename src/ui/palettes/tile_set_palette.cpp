@@ -45,11 +45,11 @@ void TFrmMainPal::SetSetCount(int n) {
 bool TFrmMainPal::LoadAttributes() {
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::current_path(error);
-  return !error && tileAttributes_.LoadAttributes(folder);
+  return !error && tileAttributes_.LoadAttributes(folder).Ok();
 }
 
 bool TFrmMainPal::SaveAttributes() {
-  return tileAttributes_.SaveAttributes(std::filesystem::path(host_.StartDirectory()));
+  return tileAttributes_.SaveAttributes(std::filesystem::path(host_.StartDirectory())).Ok();
 }
 
 void TFrmMainPal::MainPalGridDrawCell(QPainter& painter, const QRect& cell, int row, int column) {

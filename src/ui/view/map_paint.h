@@ -8,7 +8,7 @@
 
 #include "core/render/map_renderer.h"
 #include "core/render/scaled_image_cache.h"
-#include "core/render/surface.h"
+#include "core/pixels/surface.h"
 #include "core/tools/tool_state.h"
 
 namespace tarnwick {

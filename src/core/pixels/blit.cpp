@@ -1,9 +1,9 @@
-#include "core/render/blit.h"
+#include "core/pixels/blit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 namespace tarnwick {
 
@@ -55,30 +55,35 @@ void BlitScaled(Surface& target, const ClipRect& clip, std::int64_t x, std::int6
     return;
   }
 
-  const bool sameWidth = width == source.Width;
-  thread_local std::vector<std::uint32_t> scaledRow;
-  thread_local std::vector<std::int32_t> columns;
-  if (!sameWidth) {
-    columns.resize(static_cast<std::size_t>(count));
-    for (std::int64_t d = left; d < right; ++d)
-      columns[static_cast<std::size_t>(d - left)] = static_cast<std::int32_t>(SourceIndex(d - x, source.Width, width));
-    scaledRow.resize(static_cast<std::size_t>(count));
+  if (width == source.Width) {
+    for (std::int64_t d = top; d < bottom; ++d) {
+      const std::uint32_t* in = source.Pixels + SourceIndex(d - y, source.Height, height) * source.Width;
+      CopyRow(target.Row(static_cast<int>(d)) + left, in + (left - x), count, mode);
+    }
+    return;
   }
 
-  std::int64_t lastSourceRow = -1;
-  for (std::int64_t d = top; d < bottom; ++d) {
-    const std::int64_t sourceRow = SourceIndex(d - y, source.Height, height);
-    const std::uint32_t* in = source.Pixels + sourceRow * source.Width;
-    std::uint32_t* out = target.Row(static_cast<int>(d)) + left;
-    if (sameWidth) {
-      CopyRow(out, in + (left - x), count, mode);
-      continue;
+  // Stretched columns go a chunk at a time through buffers on the stack, so a blit keeps no
+  // state and any number of threads may blit at once.
+  constexpr std::int64_t Chunk = 256;
+  std::array<std::int32_t, Chunk> columns;
+  std::array<std::uint32_t, Chunk> scaledRow;
+  for (std::int64_t chunkLeft = left; chunkLeft < right; chunkLeft += Chunk) {
+    const std::int64_t chunkCount = std::min(Chunk, right - chunkLeft);
+    for (std::int64_t i = 0; i < chunkCount; ++i)
+      columns[static_cast<std::size_t>(i)] =
+          static_cast<std::int32_t>(SourceIndex(chunkLeft + i - x, source.Width, width));
+    std::int64_t lastSourceRow = -1;
+    for (std::int64_t d = top; d < bottom; ++d) {
+      const std::int64_t sourceRow = SourceIndex(d - y, source.Height, height);
+      if (sourceRow != lastSourceRow) {
+        const std::uint32_t* in = source.Pixels + sourceRow * source.Width;
+        for (std::int64_t i = 0; i < chunkCount; ++i)
+          scaledRow[static_cast<std::size_t>(i)] = in[columns[static_cast<std::size_t>(i)]];
+        lastSourceRow = sourceRow;
+      }
+      CopyRow(target.Row(static_cast<int>(d)) + chunkLeft, scaledRow.data(), chunkCount, mode);
     }
-    if (sourceRow != lastSourceRow) {
-      for (std::int64_t i = 0; i < count; ++i) scaledRow[static_cast<std::size_t>(i)] = in[columns[static_cast<std::size_t>(i)]];
-      lastSourceRow = sourceRow;
-    }
-    CopyRow(out, scaledRow.data(), count, mode);
   }
 }
 

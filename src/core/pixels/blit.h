@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/render/surface.h"
+#include "core/pixels/surface.h"
 
 namespace tarnwick {
 

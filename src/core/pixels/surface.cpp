@@ -1,4 +1,4 @@
-#include "core/render/surface.h"
+#include "core/pixels/surface.h"
 
 #include <algorithm>
 
