@@ -8,7 +8,7 @@
 namespace tarnwick::testing {
 
 // An EditorHost that remembers every call, so tests can check what a tool asked the view to do.
-class RecordingHost : public EditorHost {
+class RecordingHost : public NullEditorHost {
  public:
   struct CellRedraw {
     int col = 0;
@@ -31,7 +31,6 @@ class RecordingHost : public EditorHost {
   void ShowStatus(const std::string& text) override { statusLines.push_back(text); }
   void PreviewChanged() override { ++previewChanges; }
   void Beep() override { ++beeps; }
-  int SelectedTile() const override { return selectedTile; }
 
   const std::string& LastStatus() const {
     static const std::string none;
@@ -44,9 +43,6 @@ class RecordingHost : public EditorHost {
     statusLines.clear();
     repaints = previewChanges = beeps = 0;
   }
-
-  // What the palettes would answer.
-  int selectedTile = -1;
 
   std::vector<CellRedraw> redraws;
   std::vector<CellRef> objectDraws;

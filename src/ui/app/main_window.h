@@ -91,6 +91,10 @@ class TFrmMain : public QMainWindow, public EditorHost, public PaletteHost {
   void PreviewChanged() override;
   void Beep() override;
   int SelectedTile() const override;
+  std::int32_t SelectedObject() const override { return -1; }
+  const ObjectSet* CurrentObjectSet() const override { return nullptr; }
+  std::int32_t AskLight(std::int32_t value) override { return value; }
+  bool AskDoor(std::uint8_t&, std::uint8_t&) override { return false; }
 
   // PaletteHost
   ToolState& Tools() override { return tools_; }
