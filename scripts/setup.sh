@@ -2,7 +2,7 @@
 # Installs what the build, the tests and the editor need, and nothing when all is there.
 set -euo pipefail
 
-packages=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
+packages=(cmake g++ ninja-build pkg-config dpkg-dev qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-noto-cjk fonts-dejavu-core)
 if [ "${1:-}" = "--gui" ]; then
   packages+=(xvfb xauth imagemagick)

@@ -1,11 +1,51 @@
+#include <exception>
+#include <iostream>
+
 #include <QApplication>
+#include <QMessageBox>
 
 #include "ui/app/main_window.h"
 #include "ui/app/tarnwick_application.h"
 
+namespace {
+
+// An error that escapes an event handler ends the editor with a message, not an abort.
+class EditorQApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+      Fail(error.what());
+    } catch (...) {
+      Fail("unknown error");
+    }
+    return false;
+  }
+
+ private:
+  static void Fail(const char* what) {
+    std::cerr << "tarnwick: unexpected error: " << what << "\n";
+    QMessageBox::critical(nullptr, QStringLiteral("Tarnwick"),
+                          QStringLiteral("Tarnwick has to close after an unexpected error:\n%1").arg(QString::fromLocal8Bit(what)));
+    QCoreApplication::exit(1);
+  }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  tarnwick::TarnwickApplication editor;
-  editor.FrmMain().show();
-  return QApplication::exec();
+  try {
+    EditorQApplication app(argc, argv);
+    tarnwick::TarnwickApplication editor;
+    editor.Main().show();
+    return QApplication::exec();
+  } catch (const std::exception& error) {
+    std::cerr << "tarnwick: unexpected error: " << error.what() << "\n";
+  } catch (...) {
+    std::cerr << "tarnwick: unexpected error\n";
+  }
+  return 1;
 }

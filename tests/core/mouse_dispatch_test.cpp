@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/tools/map_keys.h"
 #include "core/tools/mouse_dispatch.h"
 #include "support/tool_fixture.h"
 
@@ -181,7 +180,7 @@ TEST_F(MouseDispatchTest, CtrlDragWithAutoSnapshotsEveryStep) {
   EXPECT_TRUE(SameGrid(f.doc->MapGrid, afterFirst));
   f.Move(17, 9, Keys(true, true));
   EXPECT_EQ(f.doc->GetBigTileSet(16, 8), 2);
-  EXPECT_TRUE(HandleMapKey(MapKey::Z, true, *f.doc, f.host));
+  f.doc->RestoreUndoSnapshot();
   EXPECT_TRUE(SameGrid(f.doc->MapGrid, afterFirst)) << "undo takes back the last step only";
 }
 
@@ -224,7 +223,7 @@ TEST_F(MouseDispatchTest, EraserStrokeIsOneUndoStep) {
   for (int x = 0; x < 7; ++x) EXPECT_EQ(int{f.doc->MapGrid.At(x, 5).FrontImage}, expected[x]) << x;
   EXPECT_TRUE(f.doc->Modified());
 
-  HandleMapKey(MapKey::Z, true, *f.doc, f.host);
+  f.doc->RestoreUndoSnapshot();
   EXPECT_TRUE(SameGrid(f.doc->MapGrid, before));
 }
 
@@ -243,7 +242,7 @@ TEST_F(MouseDispatchTest, AttributeStrokeIsOneUndoStepAndShowsNoStatus) {
   EXPECT_TRUE(f.host.statusLines.empty());
   EXPECT_FALSE(f.view.PreviewShown);
 
-  HandleMapKey(MapKey::F11, true, *f.doc, f.host);
+  f.doc->RestoreUndoSnapshot();
   EXPECT_TRUE(SameGrid(f.doc->MapGrid, before));
 }
 
@@ -301,25 +300,6 @@ TEST_F(MouseDispatchTest, SegmentEditingStatusAddsTheWindowOrigin) {
   f.dispatch.SetWindowOrigin(40, 80);
   f.Move(3, 4);
   EXPECT_EQ(f.host.LastStatus(), "Map Information: 43 : 84");
-}
-
-TEST(MapKeyTest, UndoAndRepaintKeys) {
-  const struct {
-    MapKey key;
-    bool ctrl;
-    bool used, restores;
-  } cases[] = {
-      {MapKey::Z, true, true, true},   {MapKey::F11, true, true, true},   {MapKey::Z, false, false, false},
-      {MapKey::F11, false, false, false}, {MapKey::F5, false, true, false}, {MapKey::F5, true, true, false},
-      {MapKey::Other, true, false, false},
-  };
-  for (const auto& c : cases) {
-    ToolFixture f;
-    f.doc->MapGrid.At(1, 1).Light = 5;
-    EXPECT_EQ(HandleMapKey(c.key, c.ctrl, *f.doc, f.host), c.used);
-    EXPECT_EQ(f.doc->MapGrid.At(1, 1).Light, c.restores ? 0 : 5);
-    EXPECT_EQ(f.host.repaints, c.used ? 1 : 0) << "undo repaints too";
-  }
 }
 
 }  // namespace

@@ -99,16 +99,16 @@ TEST(SmallAutoTileTest, ShapingRulesOnOneCell) {
     Table after;
   };
   const Case cases[] = {
-      {"a swallowed corner becomes an edge (rule 9)",
+      {"a swallowed corner becomes an edge",
        {{E, E, E}, {E, 2, 7}, {E, F, F}},
        {{E, E, E}, {E, 1, 7}, {E, F, F}}},
-      {"a corner on an edge (rule 14)",
+      {"a corner on an edge",
        {{E, E, E}, {E, 2, 3}, {E, F, F}},
        {{E, E, E}, {E, 1, 3}, {E, F, F}}},
-      {"boxed in by four edges: full, then ringed (rule 13)",
+      {"boxed in by four edges: full, then ringed",
        {{E, 3, E}, {5, 1, 1}, {E, 7, E}},
        {{8, 3, 2}, {5, F, 1}, {6, 7, 4}}},
-      {"nothing open around it (rule 18)",
+      {"nothing open around it",
        {{F, F, F}, {F, 5, F}, {F, F, F}},
        {{F, F, F}, {F, F, F}, {F, F, F}}},
   };

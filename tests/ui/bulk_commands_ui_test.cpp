@@ -1,48 +1,75 @@
+// The size, map scroll and cell move windows, driven through the editor's menus.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include "core/document/map_cell.h"
 #include "editor_fixture.h"
+#include "ui/app/cell_move_window.h"
+#include "ui/app/map_scroll_dialog.h"
 #include "ui/app/map_size_dialog.h"
-#include "ui/app/move_obj_window.h"
-#include "ui/app/scroll_map_dialog.h"
 
 namespace tarnwick::testing {
 namespace {
 
-using BulkCommandsUiTest = EditorTest;
+class BulkCommandsUiTest : public EditorTest {
+ protected:
+  // Answers the next size dialog; `handled` turns true once it has.
+  std::shared_ptr<bool> AnswerSize(const QString& width, const QString& height,
+                                   std::vector<QString>* offered = nullptr) {
+    auto handled = std::make_shared<bool>(false);
+    WhenModal<MapSizeDialog>(
+        [=](MapSizeDialog& dialog) {
+          auto* widthEdit = Named<QLineEdit>(dialog, "EdWidth");
+          auto* heightEdit = Named<QLineEdit>(dialog, "EdHeight");
+          EXPECT_EQ(dialog.focusWidget(), widthEdit);
+          if (offered != nullptr) {
+            offered->push_back(widthEdit->text());
+            offered->push_back(heightEdit->text());
+          }
+          widthEdit->setText(width);
+          heightEdit->setText(height);
+          Named<QPushButton>(dialog, "BitBtn1")->click();
+        },
+        true, handled);
+    return handled;
+  }
 
-void AnswerSize(const QString& width, const QString& height, std::vector<QString>* offered = nullptr) {
-  WhenModal<TFrmMapSize>([=](TFrmMapSize& dialog) {
-    EXPECT_EQ(dialog.focusWidget(), dialog.EdWidth);
-    if (offered != nullptr) {
-      offered->push_back(dialog.EdWidth->text());
-      offered->push_back(dialog.EdHeight->text());
-    }
-    dialog.EdWidth->setText(width);
-    dialog.EdHeight->setText(height);
-    dialog.BitBtn1->click();
-  });
-}
+  void CancelSize() {
+    WhenModal<MapSizeDialog>([](MapSizeDialog& dialog) { Named<QPushButton>(dialog, "BitBtn2")->click(); });
+  }
 
-void AnswerShift(const QString& dx, const QString& dy) {
-  WhenModal<TFrmScrollMap>([=](TFrmScrollMap& dialog) {
-    EXPECT_TRUE(dialog.EdX->text().isEmpty());
-    EXPECT_TRUE(dialog.EdY->text().isEmpty());
-    dialog.EdX->setText(dx);
-    dialog.EdY->setText(dy);
-    dialog.Button1->click();
-  });
-}
+  void AnswerShift(const QString& dx, const QString& dy) {
+    WhenModal<MapScrollDialog>([=](MapScrollDialog& dialog) {
+      auto* xEdit = Named<QLineEdit>(dialog, "EdX");
+      auto* yEdit = Named<QLineEdit>(dialog, "EdY");
+      EXPECT_TRUE(xEdit->text().isEmpty());
+      EXPECT_TRUE(yEdit->text().isEmpty());
+      xEdit->setText(dx);
+      yEdit->setText(dy);
+      Named<QPushButton>(dialog, "Button1")->click();
+    });
+  }
+
+  void Trigger(const char* action) { MainNamed<QAction>(action)->trigger(); }
+
+  void Undo() {
+    QApplication::setActiveWindow(&Main());
+    QTest::keyClick(&Paint(), Qt::Key_Z, Qt::ControlModifier);
+  }
+};
 
 TEST_F(BulkCommandsUiTest, SizeDialogLimitsWhatIsTyped) {
   Start();
-  TFrmMapSize& dialog = App().FrmMapSize();
+  MapSizeDialog& dialog = App().MapSize();
   EXPECT_EQ(dialog.windowTitle(), "Map Size (999x999)");
-  EXPECT_EQ(dialog.BitBtn1->text(), "Go/Save/Done");
+  EXPECT_EQ(Named<QPushButton>(dialog, "BitBtn1")->text(), "Go/Save/Done");
   struct Case {
     const char* typed;
     std::int32_t size;
@@ -51,12 +78,13 @@ TEST_F(BulkCommandsUiTest, SizeDialogLimitsWhatIsTyped) {
                                    {"0", 0},   {"abc", 1},    {"", 1},      {"2147483648", 1}};
   for (const Case& c : table) {
     AnswerSize(c.typed, c.typed);
-    ASSERT_TRUE(dialog.Run());
-    EXPECT_EQ(dialog.MapWidth(), c.size) << c.typed;
-    EXPECT_EQ(dialog.MapHeight(), c.size) << c.typed;
+    const std::optional<MapSize> size = dialog.Run();
+    ASSERT_TRUE(size.has_value());
+    EXPECT_EQ(size->Width, c.size) << c.typed;
+    EXPECT_EQ(size->Height, c.size) << c.typed;
   }
-  WhenModal<TFrmMapSize>([](TFrmMapSize& d) { d.BitBtn2->click(); });
-  EXPECT_FALSE(dialog.Run());
+  CancelSize();
+  EXPECT_FALSE(dialog.Run().has_value());
 }
 
 TEST_F(BulkCommandsUiTest, ResizeRoundTripRestoresTheHiddenCells) {
@@ -64,42 +92,54 @@ TEST_F(BulkCommandsUiTest, ResizeRoundTripRestoresTheHiddenCells) {
   Doc().MapGrid.At(150, 150).MiddleImage = 3;
   std::vector<QString> offered;
   AnswerSize("100", "100", &offered);
-  Main().Resize1Click();
+  Trigger("Resize1");
   EXPECT_EQ(Doc().MapWidth, 100);
-  EXPECT_EQ(Main().MapPaintArea->size(), QSize(1921, 1281));
+  EXPECT_EQ(Paint().size(), QSize(1921, 1281));
   EXPECT_TRUE(Doc().Modified());
   AnswerSize("200", "200", &offered);
-  Main().Resize1Click();
+  Trigger("Resize1");
   EXPECT_EQ(Doc().MapWidth, 200);
-  EXPECT_EQ(Main().MapPaintArea->size(), QSize(3841, 2561));
+  EXPECT_EQ(Paint().size(), QSize(3841, 2561));
   EXPECT_EQ(Doc().MapGrid.At(150, 150).MiddleImage, 3);
   EXPECT_EQ(offered, std::vector<QString>({"20", "20", "20", "20"}));
 
   // Cancel changes nothing; 0 x 0 leaves a one-pixel paint area.
   Doc().SetModified(false);
-  WhenModal<TFrmMapSize>([](TFrmMapSize& d) { d.BitBtn2->click(); });
-  Main().Resize1Click();
+  CancelSize();
+  Trigger("Resize1");
   EXPECT_FALSE(Doc().Modified());
   AnswerSize("0", "0");
-  Main().Resize1Click();
-  EXPECT_EQ(Main().MapPaintArea->size(), QSize(1, 1));
+  Trigger("Resize1");
+  EXPECT_EQ(Paint().size(), QSize(1, 1));
+}
+
+TEST_F(BulkCommandsUiTest, NewThroughTheMenuAsksTheSizeAndEmptiesTheMap) {
+  Start();
+  Doc().MapGrid.At(3, 3).MiddleImage = 8;
+  const std::shared_ptr<bool> handled = AnswerSize("30", "12");
+  Trigger("New1");
+  ASSERT_TRUE(WaitUntil([&] { return *handled; }));
+  EXPECT_EQ(Doc().MapWidth, 30);
+  EXPECT_EQ(Doc().MapGrid.At(3, 3).MiddleImage, 0);
+  EXPECT_EQ(MainNamed<QLabel>("LbMapName")->text(), "Untitled.map");
+  EXPECT_EQ(Paint().size(), QSize(577, 155));
 }
 
 TEST_F(BulkCommandsUiTest, MapScrollShiftsTheContentAndCanBeUndone) {
   Start();
-  TFrmScrollMap& dialog = App().FrmScrollMap();
+  MapScrollDialog& dialog = App().MapScroll();
   EXPECT_EQ(dialog.windowTitle(), "Edit Map X,Y");
-  EXPECT_EQ(dialog.Button1->text(), "Save");
+  EXPECT_EQ(Named<QPushButton>(dialog, "Button1")->text(), "Save");
   Doc().MapGrid.At(0, 10).FrontImage = 6;
   Doc().MapGrid.At(0, 10).ObjectLibrary = 1;
   AnswerShift("3", "-5");
-  Main().MapScroll1Click();
+  Trigger("MapScroll1");
   EXPECT_EQ(Doc().MapGrid.At(0, 10).FrontImage, 0);
   EXPECT_EQ(Doc().MapGrid.At(3, 5).FrontImage, 6);
   EXPECT_EQ(Doc().MapGrid.At(3, 5).ObjectLibrary, 1);
   EXPECT_TRUE(Doc().Modified());
 
-  PressKey(Main().MapPaintArea, Qt::Key_Z, Qt::ControlModifier);
+  Undo();
   EXPECT_EQ(Doc().MapGrid.At(0, 10).FrontImage, 6);
   EXPECT_EQ(Doc().MapGrid.At(3, 5).FrontImage, 0);
 }
@@ -108,49 +148,54 @@ TEST_F(BulkCommandsUiTest, MapScrollWithEmptyBoxesKeepsTheMap) {
   Start();
   Doc().MapGrid.At(7, 7).MiddleImage = 2;
   AnswerShift("", "");
-  Main().MapScroll1Click();
+  Trigger("MapScroll1");
   EXPECT_EQ(Doc().MapGrid.At(7, 7).MiddleImage, 2);
 }
 
 TEST_F(BulkCommandsUiTest, CellMoveWindowMovesAndRemovesObjects) {
   Start();
-  TFrmMoveObj& window = App().FrmMoveObj();
+  CellMoveWindow& window = App().CellMove();
+  auto* moveImage = Named<QLineEdit>(window, "Edit1");
+  auto* moveRows = Named<QLineEdit>(window, "Edit3");
+  auto* removeImage = Named<QLineEdit>(window, "Edit4");
+  auto* moveButton = Named<QPushButton>(window, "Button1");
+  auto* removeButton = Named<QPushButton>(window, "Button2");
   Doc().MapGrid.At(5, 5).FrontImage = 13;  // image index 12
   Doc().MapGrid.At(8, 1).FrontImage = 13 | FrontMark;
-  window.Edit1->setText("stale");
-  Main().CellMove1->trigger();
+  moveImage->setText("stale");
+  Trigger("CellMove1");
   EXPECT_TRUE(window.isVisible());
   EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  EXPECT_TRUE(window.Edit1->text().isEmpty());
+  EXPECT_TRUE(moveImage->text().isEmpty());
 
   // Out-of-range rows do nothing.
   for (const char* rows : {"10", "-1"}) {
-    window.Edit1->setText("12");
-    window.Edit3->setText(rows);
-    window.Button1->click();
+    moveImage->setText("12");
+    moveRows->setText(rows);
+    moveButton->click();
     EXPECT_EQ(Doc().MapGrid.At(5, 5).FrontImage, 13) << rows;
     EXPECT_FALSE(Doc().Modified()) << rows;
   }
 
-  window.Edit3->setText("2");
-  window.Button1->click();
-  EXPECT_EQ(Doc().MapGrid.At(5, 5).FrontImage & 0x7FFF, 0);
-  EXPECT_EQ(Doc().MapGrid.At(5, 7).FrontImage & 0x7FFF, 13);
+  moveRows->setText("2");
+  moveButton->click();
+  EXPECT_EQ(Doc().MapGrid.At(5, 5).FrontImage & ImageMask, 0);
+  EXPECT_EQ(Doc().MapGrid.At(5, 7).FrontImage & ImageMask, 13);
   EXPECT_EQ(Doc().MapGrid.At(8, 1).FrontImage, FrontMark) << "the mark stays where it was";
-  EXPECT_EQ(Doc().MapGrid.At(8, 3).FrontImage & 0x7FFF, 13);
+  EXPECT_EQ(Doc().MapGrid.At(8, 3).FrontImage & ImageMask, 13);
   EXPECT_TRUE(Doc().Modified());
 
   Doc().SetModified(false);
-  window.Button2->click();  // empty box: nothing
+  removeButton->click();  // empty box: nothing
   EXPECT_FALSE(Doc().Modified());
-  window.Edit4->setText("12");
-  window.Button2->click();
-  EXPECT_EQ(Doc().MapGrid.At(5, 7).FrontImage & 0x7FFF, 0);
-  EXPECT_EQ(Doc().MapGrid.At(8, 3).FrontImage & 0x7FFF, 0);
+  removeImage->setText("12");
+  removeButton->click();
+  EXPECT_EQ(Doc().MapGrid.At(5, 7).FrontImage & ImageMask, 0);
+  EXPECT_EQ(Doc().MapGrid.At(8, 3).FrontImage & ImageMask, 0);
   EXPECT_TRUE(Doc().Modified());
 
-  PressKey(Main().MapPaintArea, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(Doc().MapGrid.At(5, 7).FrontImage & 0x7FFF, 13);
+  Undo();
+  EXPECT_EQ(Doc().MapGrid.At(5, 7).FrontImage & ImageMask, 13);
 }
 
 }  // namespace

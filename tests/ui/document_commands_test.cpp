@@ -1,24 +1,57 @@
+// The document commands on a session, with no window: every question and dialog is answered by
+// the fakes, and what the windows would show is read from the session's signals.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
 
-#include "editor_fixture.h"
-#include "ui/app/map_size_dialog.h"
+#include "core/document/map_document.h"
+#include "core/document/map_file.h"
+#include "support/fake_command_dialogs.h"
+#include "support/fake_prompter.h"
+#include "support/temp_dir.h"
+#include "ui/app/document_commands.h"
+#include "ui/app/editor_session.h"
 
 namespace tarnwick::testing {
 namespace {
 
-using DocumentCommandsTest = EditorTest;
-
 const QString SaveQuestion = QString::fromUtf8("文件以被更新，是否保存?");
 
+class DocumentCommandsTest : public ::testing::Test {
+ protected:
+  DocumentCommandsTest() { commands.ResetMap(); }
+
+  MapDocument& Doc() { return session.Document(); }
+  std::filesystem::path Dir(const std::string& name) const { return dir / name; }
+  QString QDir(const std::string& name) const { return QString::fromStdString((dir / name).string()); }
+
+  void WriteMap(const std::filesystem::path& path, int width, int height, std::uint16_t backImage = 7) {
+    auto doc = std::make_unique<MapDocument>();
+    doc->MapWidth = width;
+    doc->MapHeight = height;
+    doc->MapGrid.At(1, 1).BackImage = backImage;
+    const Result written = WriteMapFile(*doc, path);
+    ASSERT_TRUE(written) << written.Reason();
+  }
+
+  // The last text the name label was given, if any since the spy started.
+  static QString LastShownName(const QSignalSpy& shown) {
+    return shown.isEmpty() ? QString() : shown.last().at(0).toString();
+  }
+
+  TempDir dir;
+  EditorSession session{dir.Path().string()};
+  FakePrompter prompter;
+  FakeCommandDialogs dialogs;
+  DocumentCommands commands{session, prompter, dialogs};
+};
+
 TEST_F(DocumentCommandsTest, UnmodifiedMapAsksNothing) {
-  Start();
-  EXPECT_TRUE(Main().AskToSave());
+  EXPECT_TRUE(commands.AskToSave());
   EXPECT_TRUE(prompter.questions.empty());
 }
 
@@ -37,148 +70,131 @@ TEST_F(DocumentCommandsTest, NewFollowsTheAnswerToTheSaveQuestion) {
       {"no", PromptAnswer::No, false, true, false},
       {"cancel", PromptAnswer::Cancel, false, false, false},
   };
-  Start();
   for (const Case& c : table) {
     SCOPED_TRACE(c.name);
     const std::filesystem::path saved = Dir(std::string(c.name) + ".map");
+    Doc().MapWidth = 200;
+    Doc().MapHeight = 200;
     Doc().SetModified(true);
     Doc().MapGrid.At(3, 3).MiddleImage = 8;
     prompter.questions.clear();
     prompter.answers = {c.answer};
     prompter.saveChoices.clear();
     if (c.chooseSaveFile) prompter.saveChoices = {QString::fromStdString(saved.string())};
-    bool sizeDialogShown = false;
-    WhenModal<TFrmMapSize>([&sizeDialogShown](TFrmMapSize& dialog) {
-      sizeDialogShown = true;
-      EXPECT_EQ(dialog.EdWidth->text(), "20");
-      EXPECT_EQ(dialog.EdHeight->text(), "20");
-      dialog.EdWidth->setText("30");
-      dialog.EdHeight->setText("12");
-      dialog.BitBtn1->click();
-    }, c.sizeDialogShown);
-    Main().New1Click();
-    // Finish the dialog watch, so it cannot answer the next case's dialog.
-    for (int i = 0; i < 60; ++i) QApplication::processEvents();
+    dialogs.sizeDialogs = 0;
+    dialogs.sizes = {MapSize{30, 12}};
+    QSignalSpy replaced(&session, &EditorSession::mapReplaced);
+    QSignalSpy shown(&session, &EditorSession::mapNameShown);
+
+    commands.New();
 
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0], SaveQuestion);
-    EXPECT_EQ(sizeDialogShown, c.sizeDialogShown);
+    EXPECT_EQ(dialogs.sizeDialogs, c.sizeDialogShown ? 1 : 0);
     EXPECT_EQ(std::filesystem::exists(saved), c.savedFileExists);
     if (c.sizeDialogShown) {
       EXPECT_EQ(Doc().MapWidth, 30);
       EXPECT_EQ(Doc().MapHeight, 12);
       EXPECT_FALSE(Doc().Modified());
+      EXPECT_TRUE(Doc().MapFileName.empty());
       EXPECT_EQ(Doc().MapGrid.At(3, 3).MiddleImage, 0);
-      EXPECT_EQ(Main().LbMapName->text(), "Untitled.map");
-      EXPECT_EQ(Main().MapPaintArea->size(), QSize(577, 155));
-      Doc().MapWidth = 200;
-      Doc().MapHeight = 200;
+      EXPECT_EQ(LastShownName(shown), "Untitled.map");
+      EXPECT_EQ(replaced.count(), 1) << "the view is sized and repainted once";
     } else {
       EXPECT_TRUE(Doc().Modified()) << "the unsaved work stays";
       EXPECT_EQ(Doc().MapGrid.At(3, 3).MiddleImage, 8);
+      EXPECT_EQ(replaced.count(), 0);
     }
   }
 }
 
-TEST_F(DocumentCommandsTest, ClosingFollowsTheAnswerToTheSaveQuestion) {
-  struct Case {
-    const char* name;
-    PromptAnswer answer;
-    bool chooseSaveFile;
-    bool closes;
-  };
-  const std::vector<Case> table = {
-      {"cancel keeps it open", PromptAnswer::Cancel, false, false},
-      {"yes then cancelled save keeps it open", PromptAnswer::Yes, false, false},
-      {"no closes", PromptAnswer::No, false, true},
-      {"yes and saved closes", PromptAnswer::Yes, true, true},
-  };
-  for (const Case& c : table) {
-    SCOPED_TRACE(c.name);
-    Start();
-    Doc().SetModified(true);
-    prompter.answers = {c.answer};
-    if (c.chooseSaveFile) prompter.saveChoices = {QDir("closing.map")};
-    EXPECT_EQ(Main().close(), c.closes);
-    EXPECT_EQ(Main().isVisible(), !c.closes);
-    if (c.chooseSaveFile) {
-      EXPECT_TRUE(std::filesystem::exists(Dir("closing.map")));
-    }
-  }
-  Start();
-  EXPECT_TRUE(Main().close()) << "an unmodified map closes without a question";
+TEST_F(DocumentCommandsTest, NewKeepsTheScrambleWordAndCancelledSizeChangesNothing) {
+  Doc().XorWord = 0x1234;
+  dialogs.sizes = {MapSize{0, 0}, std::nullopt};
+  commands.New();
+  EXPECT_EQ(Doc().MapWidth, 0);
+  EXPECT_EQ(Doc().XorWord, 0x1234);
+  Doc().MapGrid.At(0, 0).Light = 3;
+  commands.New();
+  EXPECT_EQ(Doc().MapGrid.At(0, 0).Light, 3);
 }
 
-TEST_F(DocumentCommandsTest, OpenShowsTheMapAndItsName) {
+TEST_F(DocumentCommandsTest, OpenReadsTheMapAndNamesIt) {
   WriteMap(Dir("forest.map"), 30, 20);
-  Start();
+  QSignalSpy shown(&session, &EditorSession::mapNameShown);
+  QSignalSpy renamed(&session, &EditorSession::fileNameChanged);
   prompter.openChoices = {{QDir("forest.map")}};
-  Main().Open1Click();
+  commands.Open();
   EXPECT_EQ(Doc().MapWidth, 30);
   EXPECT_EQ(Doc().MapHeight, 20);
   EXPECT_EQ(Doc().MapGrid.At(1, 1).BackImage, 7);
-  EXPECT_EQ(Main().LbMapName->text(), "forest");
-  EXPECT_EQ(Main().MapPaintArea->size(), QSize(577, 257));
+  EXPECT_EQ(LastShownName(shown), "forest");
+  ASSERT_EQ(renamed.count(), 1);
+  EXPECT_EQ(renamed.last().at(0).toString(), QDir("forest.map"));
   EXPECT_FALSE(Doc().Modified());
   EXPECT_EQ(Doc().MapFileName, Dir("forest.map").string());
-  Main().Timer1Timer();
-  EXPECT_EQ(Main().LbMapName->text(), "forest");
+  EXPECT_EQ(session.MapNameLabelText(), "forest");
   Doc().SetModified(true);
-  Main().Timer1Timer();
-  EXPECT_EQ(Main().LbMapName->text(), "Map Name: forest");
+  EXPECT_EQ(session.MapNameLabelText(), "Map Name: forest");
 }
 
 TEST_F(DocumentCommandsTest, OpenOldFormatConvertsTheCells) {
-  WriteMap(Dir("old.map"), 10, 10);
-  Start();
+  WriteMap(Dir("old.map"), 10, 10, 3);
+  {
+    // An old map gave FrontMark and ObjectLibrary no meaning.
+    auto doc = std::make_unique<MapDocument>();
+    ASSERT_TRUE(ReadMapFile(*doc, Dir("old.map"), false));
+    doc->MapGrid.At(0, 0).FrontImage = 0x8001;
+    doc->MapGrid.At(0, 0).ObjectLibrary = 4;
+    ASSERT_TRUE(WriteMapFile(*doc, Dir("old.map")));
+  }
   prompter.openChoices = {{QDir("old.map")}};
-  Main().OpenOldFormatFile1Click();
+  commands.OpenOldFormat();
   EXPECT_EQ(Doc().MapWidth, 10);
-  EXPECT_EQ(Main().LbMapName->text(), "old");
+  EXPECT_EQ(Doc().MapGrid.At(0, 0).FrontImage, 1);
+  EXPECT_EQ(Doc().MapGrid.At(0, 0).ObjectLibrary, 0);
   EXPECT_TRUE(prompter.warnings.empty());
 }
 
 TEST_F(DocumentCommandsTest, MapThatCannotBeOpenedIsNamedInAWarning) {
-  WriteBytes(Dir("broken.map"), "short");
-  Start();
+  testing::WriteBytes(Dir("broken.map"), "short");
   for (const char* name : {"broken.map", "missing.map"}) {
     prompter.warnings.clear();
     prompter.openChoices = {{QDir(name)}};
-    Main().Open1Click();
+    QSignalSpy shown(&session, &EditorSession::mapNameShown);
+    commands.Open();
     ASSERT_EQ(prompter.warnings.size(), 1u) << name;
     EXPECT_TRUE(prompter.warnings[0].contains(name)) << prompter.warnings[0].toStdString();
-    EXPECT_EQ(Main().LbMapName->text(), "Untitled.map");
+    EXPECT_TRUE(shown.isEmpty()) << "the name stays";
     EXPECT_TRUE(Doc().MapFileName.empty());
   }
 }
 
 TEST_F(DocumentCommandsTest, SaveThatFailsIsNamedInAWarningAndChangesNothing) {
-  Start();
   Doc().SetModified(true);
   const QString target = QDir("no-such-folder/out.map");
   prompter.saveChoices = {target};
-  EXPECT_FALSE(Main().SaveAs1Click());
+  EXPECT_FALSE(commands.SaveAs());
   ASSERT_EQ(prompter.warnings.size(), 1u);
   EXPECT_TRUE(prompter.warnings[0].contains("out.map"));
   EXPECT_TRUE(Doc().Modified());
   EXPECT_TRUE(Doc().MapFileName.empty());
 
-  // And through the save question, a failed save stops the command.
+  // Through the save question, a failed save stops the command.
   prompter.answers = {PromptAnswer::Yes};
   prompter.saveChoices = {target};
-  EXPECT_FALSE(Main().close());
-  EXPECT_TRUE(Main().isVisible());
+  EXPECT_FALSE(commands.AskToSave());
 }
 
 TEST_F(DocumentCommandsTest, SaveAsWritesTheMapAndNamesIt) {
-  Start();
   Doc().SetModified(true);
   Doc().MapGrid.At(4, 4).MiddleImage = 12;
+  QSignalSpy shown(&session, &EditorSession::mapNameShown);
   prompter.saveChoices = {QDir("castle.map")};
-  Main().Save1Click();
+  commands.Save();
   EXPECT_EQ(prompter.saveDialogs, 1);
   EXPECT_FALSE(Doc().Modified());
-  EXPECT_EQ(Main().LbMapName->text(), "castle");
+  EXPECT_EQ(LastShownName(shown), "castle");
 
   auto reread = std::make_unique<MapDocument>();
   ASSERT_TRUE(ReadMapFile(*reread, Dir("castle.map"), false));
@@ -186,39 +202,53 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheMapAndNamesIt) {
 }
 
 TEST_F(DocumentCommandsTest, SegmentEditingRefusesTheWholeMapCommands) {
-  Start();
   Doc().SegmentEditing = true;
-  Main().New1Click();
-  Main().Open1Click();
-  Main().OpenOldFormatFile1Click();
-  Main().OldFromatBatchConvert1Click();
-  Main().Save1Click();
+  commands.New();
+  commands.Open();
+  commands.OpenOldFormat();
+  commands.OldBatchConvert();
+  commands.Save();
   EXPECT_EQ(prompter.notices, std::vector<QString>(5, "Use Segment Tool"));
   EXPECT_EQ(prompter.openDialogs, 0);
   EXPECT_EQ(prompter.saveDialogs, 0);
+  EXPECT_EQ(dialogs.sizeDialogs, 0);
+  // Save As, Resize and Save To BMP still run.
+  prompter.saveChoices = {QDir("seg.map")};
+  EXPECT_TRUE(commands.SaveAs());
+}
+
+TEST_F(DocumentCommandsTest, NewWithSegmentsAsksFirstThenRefuses) {
+  Doc().SegmentEditing = true;
+  Doc().SetModified(true);
+  prompter.answers = {PromptAnswer::Yes};
+  commands.New();
+  EXPECT_EQ(prompter.questions.size(), 1u);
+  EXPECT_EQ(prompter.saveDialogs, 0) << "segments are saved by the segment window, not Save As";
+  EXPECT_EQ(prompter.notices, std::vector<QString>{"Use Segment Tool"});
 }
 
 TEST_F(DocumentCommandsTest, BatchConvertSkipsUnreadableFilesAndReportsDone) {
   WriteMap(Dir("a.map"), 10, 10, 0x8005);
-  WriteBytes(Dir("b.map"), std::string(54, '\0'));
+  testing::WriteBytes(Dir("b.map"), std::string(54, '\0'));
   WriteMap(Dir("c.map"), 12, 8, 0x8005);
   WriteMap(Dir("d.map"), 6, 6, 0x8005);
-  Start();
   Doc().MapGrid.At(2, 2).MiddleImage = 42;
   Doc().SetModified(true);
   prompter.answers = {PromptAnswer::No};
-  const std::string before = ReadBytes(Dir("b.map"));
-  // Four files: a progress dialog is shown on the way.
+  const std::string before = testing::ReadBytes(Dir("b.map"));
   prompter.openChoices = {{QDir("a.map"), QDir("b.map"), QDir("c.map"), QDir("d.map")}};
-  Main().OldFromatBatchConvert1Click();
+  QSignalSpy replaced(&session, &EditorSession::mapReplaced);
+  commands.OldBatchConvert();
   EXPECT_EQ(prompter.notices, std::vector<QString>{QString::fromUtf8("转换完成!!")});
   EXPECT_TRUE(prompter.warnings.empty());
-  EXPECT_EQ(ReadBytes(Dir("b.map")), before);
+  EXPECT_EQ(testing::ReadBytes(Dir("b.map")), before);
+  const std::vector<std::pair<int, int>> progress = {{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}};
+  EXPECT_EQ(dialogs.progress, progress);
   // The open map stays as it was: a later Save must not write another file's cells.
   EXPECT_EQ(Doc().MapWidth, 200);
   EXPECT_EQ(Doc().MapGrid.At(2, 2).MiddleImage, 42);
   EXPECT_TRUE(Doc().Modified());
-  EXPECT_EQ(Main().LbMapName->text(), "Untitled.map");
+  EXPECT_EQ(replaced.count(), 0);
   for (const char* name : {"a.map", "c.map"}) {
     auto reread = std::make_unique<MapDocument>();
     ASSERT_TRUE(ReadMapFile(*reread, Dir(name), false)) << name;
@@ -226,15 +256,68 @@ TEST_F(DocumentCommandsTest, BatchConvertSkipsUnreadableFilesAndReportsDone) {
   }
 }
 
-TEST_F(DocumentCommandsTest, NewWithSegmentsAsksFirstThenRefuses) {
-  Start();
-  Doc().SegmentEditing = true;
-  Doc().SetModified(true);
-  prompter.answers = {PromptAnswer::Yes};
-  Main().New1Click();
-  EXPECT_EQ(prompter.questions.size(), 1u);
-  EXPECT_EQ(prompter.saveDialogs, 0) << "segments are saved by the segment window, not Save As";
-  EXPECT_EQ(prompter.notices, std::vector<QString>{"Use Segment Tool"});
+TEST_F(DocumentCommandsTest, BatchConvertNamesFilesItCouldNotWriteBack) {
+  WriteMap(Dir("locked.map"), 4, 4);
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  prompter.openChoices = {{QDir("locked.map")}};
+  commands.OldBatchConvert();
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
+  // As root the folder's mode does not stop the write; then there is nothing to name.
+  if (!prompter.warnings.empty()) {
+    ASSERT_EQ(prompter.warnings.size(), 1u);
+    EXPECT_TRUE(prompter.warnings[0].contains("locked.map"));
+  }
+  EXPECT_EQ(prompter.notices.size(), 1u);
+}
+
+TEST_F(DocumentCommandsTest, BulkCommandsMarkTheMapAndRepaint) {
+  Doc().MapGrid.At(150, 150).MiddleImage = 3;
+  QSignalSpy replaced(&session, &EditorSession::mapReplaced);
+  dialogs.sizes = {MapSize{100, 100}, MapSize{200, 200}};
+  commands.Resize();
+  EXPECT_EQ(Doc().MapWidth, 100);
+  EXPECT_TRUE(Doc().Modified());
+  commands.Resize();
+  EXPECT_EQ(Doc().MapGrid.At(150, 150).MiddleImage, 3) << "growing back restores the hidden cells";
+  EXPECT_EQ(replaced.count(), 2);
+
+  Doc().SetModified(false);
+  commands.Resize();  // cancelled
+  EXPECT_FALSE(Doc().Modified());
+
+  dialogs.shifts = {MapShift{2, 1}};
+  commands.MapScroll();
+  EXPECT_EQ(Doc().MapGrid.At(152, 151).MiddleImage, 3);
+  EXPECT_TRUE(Doc().Modified());
+
+  Doc().SetModified(false);
+  Doc().MapGrid.At(5, 5).FrontImage = 8;
+  commands.MoveObjects(7, 2);
+  EXPECT_EQ(Doc().MapGrid.At(5, 7).FrontImage, 8);
+  EXPECT_TRUE(Doc().Modified());
+  Doc().SetModified(false);
+  commands.RemoveObjects(7);
+  EXPECT_EQ(Doc().MapGrid.At(5, 7).FrontImage, 0);
+  EXPECT_TRUE(Doc().Modified());
+  Doc().SetModified(false);
+  commands.RemoveObjects(-1);
+  EXPECT_FALSE(Doc().Modified()) << "a command that changes nothing leaves the map unmodified";
+}
+
+TEST_F(DocumentCommandsTest, SaveToBitmapWritesTheOverviewOrSaysWhyNot) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  Doc().MapWidth = 4;
+  Doc().MapHeight = 4;
+  commands.SaveToBitmap();
+  EXPECT_TRUE(std::filesystem::exists(Dir("map.bmp")));
+  EXPECT_TRUE(prompter.warnings.empty());
+  std::filesystem::remove(Dir("map.bmp"));
+  std::filesystem::create_directory(Dir("map.bmp"));
+  commands.SaveToBitmap();
+  std::filesystem::current_path(previous);
+  ASSERT_EQ(prompter.warnings.size(), 1u);
+  EXPECT_TRUE(prompter.warnings[0].contains("map.bmp"));
 }
 
 }  // namespace

@@ -3,19 +3,21 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QButtonGroup>
 #include <QLabel>
 #include <QMenuBar>
-#include <QScrollArea>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 #include "core/document/map_cell.h"
 #include "core/tools/tool_state.h"
 #include "editor_fixture.h"
 #include "support/library_fixture.h"
-#include "ui/objects/object_set_window.h"
-#include "ui/palettes/object_palette.h"
+#include "ui/app/about_dialog.h"
+#include "ui/app/editor_tool_bar.h"
+#include "ui/palettes/palette_grid.h"
 #include "ui/palettes/small_tile_palette.h"
 #include "ui/palettes/tile_palette.h"
 #include "ui/palettes/tile_set_palette.h"
@@ -23,167 +25,257 @@
 namespace tarnwick::testing {
 namespace {
 
-using MainWindowTest = EditorTest;
+class MainWindowTest : public EditorTest {
+ protected:
+  QAction* Action(const char* name) { return MainNamed<QAction>(name); }
+  QToolButton* Button(const char* name) { return MainNamed<QToolButton>(name); }
+  QLabel* Label(const char* name) { return MainNamed<QLabel>(name); }
+  QActionGroup* DrawModeItems() { return Main().Menus().DrawModeItems(); }
+
+  // A key as the window system delivers it, shortcuts first.
+  void TypeKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers keys) {
+    QApplication::setActiveWindow(target->window());
+    QTest::keyClick(target, key, keys);
+  }
+};
 
 TEST_F(MainWindowTest, CreatesEveryWindowOnceInStartOrder) {
   Start();
-  std::vector<std::string> classes;
-  for (const QWidget* window : App().Windows()) classes.push_back(window->metaObject()->className());
-  const std::vector<std::string> expected = {
-      "tarnwick::TFrmMain",    "tarnwick::TFrmMainPal",  "tarnwick::TFrmObj",       "tarnwick::TFrmObjEdit",
-      "tarnwick::TFrmObjSet",  "tarnwick::TFrmTile",     "tarnwick::TFrmMapSize",   "tarnwick::TFrmSegment",
-      "tarnwick::TFrmSmTile",  "tarnwick::TFrmGetLight", "tarnwick::TFrmDoorDlg",   "tarnwick::TFrmScrollMap",
-      "tarnwick::TFrmMoveObj", "tarnwick::TTAboutForm"};
-  EXPECT_EQ(classes, expected);
+  std::vector<std::string> names;
+  for (const QWidget* window : App().Windows()) names.push_back(window->objectName().toStdString());
+  const std::vector<std::string> expected = {"TFrmMain",     "TFrmMainPal", "TFrmObj",       "TFrmObjEdit",
+                                             "TFrmObjSet",   "TFrmTile",    "TFrmMapSize",   "TFrmSegment",
+                                             "TFrmSmTile",   "TFrmGetLight", "TFrmDoorDlg",  "TFrmScrollMap",
+                                             "TFrmMoveObj",  "TTAboutForm"};
+  EXPECT_EQ(names, expected);
   EXPECT_EQ(QApplication::applicationName(), "Tarnwick");
   EXPECT_EQ(Main().windowTitle(), "Tarnwick");
+  for (std::size_t i = 1; i < App().Windows().size(); ++i)
+    EXPECT_EQ(App().Windows()[i]->parentWidget(), &Main()) << names[i];
 }
 
 TEST_F(MainWindowTest, StartsWithTheDocumentAndViewDefaults) {
   Start();
-  TFrmMain& main = Main();
-  EXPECT_EQ(main.Label1->text(), "100:40");
-  EXPECT_EQ(main.Label2->text(), "Zoom Ratio:");
-  EXPECT_EQ(main.LbXY->text(), "Map Information: ");
-  EXPECT_EQ(main.LbMapName->text(), "Untitled.map");
-  EXPECT_EQ(main.MapPaintArea->size(), QSize(3841, 2561));
-  EXPECT_DOUBLE_EQ(main.View().ZoomFactor, 0.4);
+  EXPECT_EQ(Label("Label1")->text(), "100:40");
+  EXPECT_EQ(Label("Label2")->text(), "Zoom Ratio:");
+  EXPECT_EQ(Label("LbXY")->text(), "Map Information: ");
+  EXPECT_EQ(Label("LbMapName")->text(), "Untitled.map");
+  EXPECT_EQ(Paint().size(), QSize(3841, 2561));
+  EXPECT_DOUBLE_EQ(Session().View().ZoomFactor, 0.4);
   EXPECT_EQ(Doc().MapWidth, 200);
   EXPECT_EQ(Doc().MapHeight, 200);
   EXPECT_FALSE(Doc().Modified());
   EXPECT_TRUE(Doc().MapFileName.empty());
-  EXPECT_EQ(main.StartDirectory(), std::filesystem::current_path().string());
+  EXPECT_EQ(Session().StartDirectory(), std::filesystem::current_path().string());
 
-  EXPECT_TRUE(main.SpeedButton2->isChecked());
-  EXPECT_EQ(main.Tools().Tool, ToolMode::Normal);
-  EXPECT_EQ(main.Tools().Draw, DrawMode::BigTile);
-  EXPECT_EQ(main.DrawModeItems->checkedAction(), nullptr);
+  EXPECT_TRUE(Button("SpeedButton2")->isChecked());
+  EXPECT_EQ(Session().Tools().Tool, ToolMode::Normal);
+  EXPECT_EQ(Session().Tools().Draw, DrawMode::BigTile);
+  EXPECT_EQ(DrawModeItems()->checkedAction(), nullptr);
 
-  EXPECT_TRUE(main.ShowBackgroundTile1->isChecked());
-  EXPECT_TRUE(main.ShowMiddleTile1->isChecked());
-  EXPECT_TRUE(main.ShowObject1->isChecked());
-  EXPECT_FALSE(main.ShowAttribMarks1->isChecked());
-  EXPECT_TRUE(main.MiddleTransparent1->isChecked());
-  EXPECT_FALSE(main.ObjectViewNormalSize());
+  EXPECT_TRUE(Action("ShowBackgroundTile1")->isChecked());
+  EXPECT_TRUE(Action("ShowMiddleTile1")->isChecked());
+  EXPECT_TRUE(Action("ShowObject1")->isChecked());
+  EXPECT_FALSE(Action("ShowAttribMarks1")->isChecked());
+  EXPECT_TRUE(Action("MiddleTransparent1")->isChecked());
+  EXPECT_FALSE(Action("ObjectViewNormalSize1")->isChecked());
+  EXPECT_FALSE(Session().ObjectViewNormalSize());
   // Missing libraries are simply empty: nothing to warn about.
   EXPECT_TRUE(prompter.warnings.empty());
 }
 
+TEST_F(MainWindowTest, UnusableLibrariesAreNamedInOneWarningAtStart) {
+  WriteBytes(Dir("Tiles.qbl"), "short");
+  std::filesystem::create_directory(Dir("Objects5.qbl"));
+  Start();
+  ASSERT_EQ(prompter.warnings.size(), 1u);
+  EXPECT_TRUE(prompter.warnings[0].contains("Tiles.qbl")) << prompter.warnings[0].toStdString();
+  EXPECT_TRUE(prompter.warnings[0].contains("Objects5.qbl"));
+  Main().hide();
+  Main().show();
+  EXPECT_EQ(prompter.warnings.size(), 1u) << "only on the first show";
+}
+
 TEST_F(MainWindowTest, ToolBarCarriesTheButtonsAtTheirPlaces) {
   Start();
-  TFrmMain& main = Main();
   struct Expected {
-    QToolButton* button;
+    const char* name;
     const char* caption;
     QRect geometry;
   };
   const std::vector<Expected> buttons = {
-      {main.SpeedButton1, "Auto", {8, 4, 80, 31}},         {main.SpeedButton2, "Normal", {89, 4, 80, 31}},
-      {main.SpeedButton3, "Fill", {169, 4, 80, 31}},       {main.SpeedButton6, "Fill Attribute", {251, 4, 80, 31}},
-      {main.SpeedButton4, "Attribute", {333, 3, 80, 31}},  {main.SpeedButton5, "Eraser", {415, 3, 80, 31}},
-      {main.ZoomIn, "Zoom Out", {501, 3, 61, 31}},         {main.ZoomOut, "Zoom In", {562, 3, 61, 31}},
-      {main.BtnLeftSeg, "<", {669, 3, 19, 31}},            {main.BtnUpSeg, "/\\", {689, 0, 25, 15}},
-      {main.BtnDownSeg, "\\/", {689, 16, 25, 21}},         {main.BtnRightSeg, ">", {715, 3, 19, 31}}};
+      {"SpeedButton1", "Auto", {8, 4, 80, 31}},         {"SpeedButton2", "Normal", {89, 4, 80, 31}},
+      {"SpeedButton3", "Fill", {169, 4, 80, 31}},       {"SpeedButton6", "Fill Attribute", {251, 4, 80, 31}},
+      {"SpeedButton4", "Attribute", {333, 3, 80, 31}},  {"SpeedButton5", "Eraser", {415, 3, 80, 31}},
+      {"ZoomIn", "Zoom Out", {501, 3, 61, 31}},         {"ZoomOut", "Zoom In", {562, 3, 61, 31}},
+      {"BtnLeftSeg", "<", {669, 3, 19, 31}},            {"BtnUpSeg", "/\\", {689, 0, 25, 15}},
+      {"BtnDownSeg", "\\/", {689, 16, 25, 21}},         {"BtnRightSeg", ">", {715, 3, 19, 31}}};
   for (const Expected& expected : buttons) {
-    EXPECT_EQ(expected.button->text(), expected.caption);
-    EXPECT_EQ(expected.button->geometry(), expected.geometry) << expected.caption;
+    QToolButton* button = Button(expected.name);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), expected.caption);
+    EXPECT_EQ(button->geometry(), expected.geometry) << expected.caption;
   }
-  EXPECT_EQ(main.Panel1->height(), 37);
+  EXPECT_EQ(MainNamed<QWidget>("Panel1")->height(), 37);
 }
 
 TEST_F(MainWindowTest, ToolButtonsSetTheToolAndStayExclusive) {
   Start();
-  TFrmMain& main = Main();
-  const std::vector<std::pair<QToolButton*, ToolMode>> table = {
-      {main.SpeedButton1, ToolMode::Auto},          {main.SpeedButton3, ToolMode::Fill},
-      {main.SpeedButton6, ToolMode::FillAttribute}, {main.SpeedButton4, ToolMode::Attribute},
-      {main.SpeedButton5, ToolMode::Eraser},        {main.SpeedButton2, ToolMode::Normal}};
-  for (const auto& [button, mode] : table) {
-    button->click();
-    EXPECT_EQ(main.Tools().Tool, mode) << button->text().toStdString();
-    EXPECT_EQ(main.ToolButtons->checkedButton(), button);
+  const std::vector<std::pair<const char*, ToolMode>> table = {
+      {"SpeedButton1", ToolMode::Auto},          {"SpeedButton3", ToolMode::Fill},
+      {"SpeedButton6", ToolMode::FillAttribute}, {"SpeedButton4", ToolMode::Attribute},
+      {"SpeedButton5", ToolMode::Eraser},        {"SpeedButton2", ToolMode::Normal}};
+  for (const auto& [name, mode] : table) {
+    Button(name)->click();
+    EXPECT_EQ(Session().Tools().Tool, mode) << name;
+    for (const auto& [other, otherMode] : table) EXPECT_EQ(Button(other)->isChecked(), other == name) << other;
   }
-  // A palette click that selects the Normal tool shows its button pressed.
-  main.SpeedButton3->click();
-  main.ShowNormalToolPressed();
-  EXPECT_TRUE(main.SpeedButton2->isChecked());
-  EXPECT_EQ(main.Tools().Tool, ToolMode::Normal);
+}
+
+TEST_F(MainWindowTest, ToolBarFollowsTheSessionsTool) {
+  Start();
+  Button("SpeedButton3")->click();
+  Session().SetToolMode(ToolMode::Eraser);
+  EXPECT_TRUE(Button("SpeedButton5")->isChecked());
+  EXPECT_FALSE(Button("SpeedButton3")->isChecked());
+}
+
+TEST_F(MainWindowTest, ATileClickInTheTilesPaletteMovesTheToolBarToNormal) {
+  WriteFixtureLibrary(Dir("Tiles.qbl"), std::vector<LibraryImage>(10, SolidImage(2, 2, FixGrey)));
+  Start();
+  Button("SpeedButton3")->click();
+  Action("DrawObject1")->trigger();
+  ASSERT_EQ(Session().Tools().Draw, DrawMode::Object);
+
+  TilePalette& tiles = App().Tiles();
+  tiles.show();
+  PaletteGrid& grid = *tiles.Grid();
+  const QPoint cell = grid.CellRect(1, 2).center();
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+
+  EXPECT_EQ(Session().Tools().Tool, ToolMode::Normal);
+  EXPECT_TRUE(Button("SpeedButton2")->isChecked()) << "the tool bar heard of the palette's choice";
+  EXPECT_FALSE(Button("SpeedButton3")->isChecked());
+  EXPECT_EQ(Session().Tools().Draw, DrawMode::BigTile);
+  EXPECT_EQ(DrawModeItems()->checkedAction(), Action("DrawObject1")) << "the Tools menu's check stays";
+  EXPECT_EQ(Session().SelectedTile(), 7);
 }
 
 TEST_F(MainWindowTest, ToolsMenuItemsSetTheModeAndASecondClickUnchecksIt) {
   Start();
-  TFrmMain& main = Main();
-  const std::vector<std::pair<QAction*, DrawMode>> table = {
-      {main.DrawBigTile1, DrawMode::BigTile},     {main.DrawObject1, DrawMode::Object},
-      {main.DrawObjectTileSet1, DrawMode::ObjectSet}, {main.DrawSmTile1, DrawMode::SmallTile},
-      {main.SetLightEffect1, DrawMode::Light},    {main.UpdateDoor1, DrawMode::Door}};
-  for (const auto& [item, mode] : table) {
-    item->trigger();
-    EXPECT_EQ(main.Tools().Draw, mode) << item->text().toStdString();
-    EXPECT_EQ(main.DrawModeItems->checkedAction(), item);
+  const std::vector<std::pair<const char*, DrawMode>> table = {
+      {"DrawBigTile1", DrawMode::BigTile},           {"DrawObject1", DrawMode::Object},
+      {"DrawObjectTileSet1", DrawMode::ObjectSet},   {"DrawSmTile1", DrawMode::SmallTile},
+      {"SetLightEffect1", DrawMode::Light},          {"UpdateDoor1", DrawMode::Door}};
+  for (const auto& [name, mode] : table) {
+    Action(name)->trigger();
+    EXPECT_EQ(Session().Tools().Draw, mode) << name;
+    EXPECT_EQ(DrawModeItems()->checkedAction(), Action(name));
   }
-  main.DrawObject1->trigger();
-  main.DrawObject1->trigger();
-  EXPECT_FALSE(main.DrawObject1->isChecked());
-  EXPECT_EQ(main.DrawModeItems->checkedAction(), nullptr);
-  EXPECT_EQ(main.Tools().Draw, DrawMode::Object);
+  Action("DrawObject1")->trigger();
+  Action("DrawObject1")->trigger();
+  EXPECT_FALSE(Action("DrawObject1")->isChecked());
+  EXPECT_EQ(DrawModeItems()->checkedAction(), nullptr);
+  EXPECT_EQ(Session().Tools().Draw, DrawMode::Object);
 }
 
-TEST_F(MainWindowTest, MenusCarryTheirCaptions) {
+TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndStandardKeys) {
   Start();
-  TFrmMain& main = Main();
-  const std::vector<std::pair<QAction*, const char*>> table = {
-      {main.New1, "New"},
-      {main.ClearEditSegments1, "Clear Segments"},
-      {main.NewSegmentMap1, "New Segment Map"},
-      {main.Resize1, "Resize"},
-      {main.Open1, "Open"},
-      {main.OpenOldFormatFile1, "Open Old Format"},
-      {main.Save1, "Save"},
-      {main.SaveAs1, "Save As"},
-      {main.OldFromatBatchConvert1, "Old Batch Convert"},
-      {main.SaveToBitmap1, "Save To BMP"},
-      {main.Exit1, "Exit"},
-      {main.Tile1, "Tile"},
-      {main.TileDetail1, "Tile Details"},
-      {main.ObjectSet1, "Object Sets"},
-      {main.Object1, "Objects"},
-      {main.SmallTile1, "Small Tiles"},
-      {main.RunObjEditer1, "Object Editor"},
-      {main.MapScroll1, "Map Scroll"},
-      {main.CellMove1, "Cell Move"},
-      {main.ObjectViewNormalSize1, "View Normal Object Size"},
-      {main.N10, "About"}};
-  for (const auto& [item, caption] : table) EXPECT_EQ(item->text(), caption);
+  struct Item {
+    const char* name;
+    const char* caption;
+    const char* keys;
+  };
+  const std::vector<Item> table = {
+      {"New1", "New", "Ctrl+N"},
+      {"ClearEditSegments1", "Clear Segments", ""},
+      {"NewSegmentMap1", "New Segment Map", ""},
+      {"Resize1", "Resize", ""},
+      {"Open1", "Open", "Ctrl+O"},
+      {"OpenOldFormatFile1", "Open Old Format", ""},
+      {"Save1", "Save", "Ctrl+S"},
+      {"SaveAs1", "Save As", "Ctrl+Shift+S"},
+      {"OldFromatBatchConvert1", "Old Batch Convert", ""},
+      {"SaveToBitmap1", "Save To BMP", ""},
+      {"Exit1", "Exit", "Ctrl+Q"},
+      {"Tile1", "Tile", ""},
+      {"TileDetail1", "Tile Details", ""},
+      {"ObjectSet1", "Object Sets", ""},
+      {"Object1", "Objects", ""},
+      {"SmallTile1", "Small Tiles", ""},
+      {"RunObjEditer1", "Object Editor", ""},
+      {"MapScroll1", "Map Scroll", ""},
+      {"CellMove1", "Cell Move", ""},
+      {"ObjectViewNormalSize1", "View Normal Object Size", ""},
+      {"N10", "About", ""}};
+  for (const Item& item : table) {
+    QAction* action = Action(item.name);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), item.caption);
+    EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(item.keys))) << item.name;
+  }
+  QStringList menus;
+  for (const QAction* menu : Main().menuBar()->actions()) menus << menu->text();
+  EXPECT_EQ(menus, QStringList({"File", "Palette", "Objects", "Tools", "View", "Options", "Help"}));
+}
+
+TEST_F(MainWindowTest, CtrlQClosesAfterTheSaveQuestion) {
+  Start();
+  Doc().SetModified(true);
+  prompter.answers = {PromptAnswer::Cancel, PromptAnswer::No};
+  TypeKey(&Main(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_TRUE(Main().isVisible());
+  TypeKey(&Main(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(Main().isVisible());
+  EXPECT_EQ(prompter.questions.size(), 2u);
+}
+
+TEST_F(MainWindowTest, HelpAboutOpensTheAboutBoxWithTheVersion) {
+  Start();
+  auto handled = std::make_shared<bool>(false);
+  QString name;
+  QString version;
+  WhenModal<AboutDialog>(
+      [&](AboutDialog& about) {
+        EXPECT_EQ(about.windowTitle(), "About");
+        name = Named<QLabel>(about, "AboutLabel")->text();
+        version = Named<QLabel>(about, "VersionLabel")->text();
+        Named<QPushButton>(about, "OKButton")->click();
+      },
+      true, handled);
+  Action("N10")->trigger();
+  ASSERT_TRUE(WaitUntil([&] { return *handled; }));
+  EXPECT_EQ(name, "Tarnwick");
+  EXPECT_EQ(version, QStringLiteral("Version ") + QStringLiteral(TARNWICK_VERSION));
+  EXPECT_FALSE(App().About().isVisible());
 }
 
 TEST_F(MainWindowTest, ResizingKeepsTheScrollBoxAndLabelsInPlace) {
   Start();
-  TFrmMain& main = Main();
-  main.resize(900, 700 + main.menuBar()->height());
-  QApplication::processEvents();
-  ASSERT_EQ(main.centralWidget()->size(), QSize(900, 700));
+  Main().resize(900, 700 + Main().menuBar()->height());
+  ASSERT_TRUE(WaitUntil([&] { return Main().centralWidget()->size() == QSize(900, 700); }));
   // The outer size counts the frame: 908 x 734.
-  EXPECT_EQ(main.OuterSize(), QSize(908, 734));
-  EXPECT_EQ(main.MainScroll->geometry(), QRect(8, 43, 888, 574));
-  EXPECT_EQ(main.LbXY->y(), 623);
-  EXPECT_EQ(main.LbMapName->y(), 642);
-  EXPECT_EQ(main.Label1->y(), 661);
-  EXPECT_EQ(main.Label2->y(), 661);
+  EXPECT_EQ(Main().OuterSize(), QSize(908, 734));
+  EXPECT_EQ(Main().View().geometry(), QRect(8, 43, 888, 574));
+  EXPECT_EQ(Label("LbXY")->y(), 623);
+  EXPECT_EQ(Label("LbMapName")->y(), 642);
+  EXPECT_EQ(Label("Label1")->y(), 661);
+  EXPECT_EQ(Label("Label2")->y(), 661);
 }
 
 TEST_F(MainWindowTest, PaletteMenuShowsThePaletteWindows) {
   Start();
-  TFrmMain& main = Main();
-  const std::vector<std::pair<QAction*, QWidget*>> table = {{main.Tile1, &App().FrmMainPal()},
-                                                            {main.TileDetail1, &App().FrmTile()},
-                                                            {main.ObjectSet1, &App().FrmObjSet()},
-                                                            {main.Object1, &App().FrmObj()},
-                                                            {main.SmallTile1, &App().FrmSmTile()}};
-  for (const auto& [item, window] : table) {
-    EXPECT_FALSE(window->isVisible()) << item->text().toStdString();
-    item->trigger();
-    EXPECT_TRUE(window->isVisible()) << item->text().toStdString();
+  const std::vector<std::pair<const char*, const char*>> table = {{"Tile1", "TFrmMainPal"},
+                                                                  {"TileDetail1", "TFrmTile"},
+                                                                  {"ObjectSet1", "TFrmObjSet"},
+                                                                  {"Object1", "TFrmObj"},
+                                                                  {"SmallTile1", "TFrmSmTile"}};
+  for (const auto& [item, windowName] : table) {
+    QWidget* window = MainNamed<QWidget>(windowName);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isVisible()) << item;
+    Action(item)->trigger();
+    EXPECT_TRUE(window->isVisible()) << item;
   }
 }
 
@@ -191,72 +283,73 @@ TEST_F(MainWindowTest, FirstShowSizesTheSetPalettesFromTheLibraries) {
   // 101 big tiles make three sets of 50 (the last one short); no small-tile library, no sets.
   WriteFixtureLibrary(Dir("Tiles.qbl"), std::vector<LibraryImage>(101, SolidImage(2, 2, FixGrey)));
   Start();
-  EXPECT_EQ(App().FrmMainPal().SetCount(), 3);
-  EXPECT_EQ(App().FrmSmTile().SetCount(), 0);
+  EXPECT_EQ(App().TileSets().SetCount(), 3);
+  EXPECT_EQ(App().SmallTiles().SetCount(), 0);
 }
 
 TEST_F(MainWindowTest, ViewSwitchesToggleTheirLayerAndRepaint) {
   Start();
-  TFrmMain& main = Main();
-  const std::vector<std::pair<QAction*, bool ViewState::*>> table = {
-      {main.ShowBackgroundTile1, &ViewState::ShowBackgroundTiles},
-      {main.ShowMiddleTile1, &ViewState::ShowMiddleTiles},
-      {main.ShowObject1, &ViewState::ShowObjects},
-      {main.ShowAttribMarks1, &ViewState::ShowAttributes},
-      {main.MiddleTransparent1, &ViewState::TransparentMiddle}};
-  for (const auto& [item, flag] : table) {
-    const bool before = main.View().*flag;
-    main.MapPaintArea->repaint();
-    const int repaints = main.MapPaintArea->FullRepaintCount();
+  const std::vector<std::pair<const char*, bool ViewState::*>> table = {
+      {"ShowBackgroundTile1", &ViewState::ShowBackgroundTiles},
+      {"ShowMiddleTile1", &ViewState::ShowMiddleTiles},
+      {"ShowObject1", &ViewState::ShowObjects},
+      {"ShowAttribMarks1", &ViewState::ShowAttributes},
+      {"MiddleTransparent1", &ViewState::TransparentMiddle}};
+  for (const auto& [name, flag] : table) {
+    QAction* item = Action(name);
+    const bool before = Session().View().*flag;
+    Paint().repaint();
+    const int repaints = Paint().FullRepaintCount();
     item->trigger();
-    EXPECT_EQ(main.View().*flag, !before) << item->text().toStdString();
+    EXPECT_EQ(Session().View().*flag, !before) << name;
     EXPECT_EQ(item->isChecked(), !before);
-    main.MapPaintArea->repaint();
-    EXPECT_EQ(main.MapPaintArea->FullRepaintCount(), repaints + 1) << item->text().toStdString();
+    Paint().repaint();
+    EXPECT_EQ(Paint().FullRepaintCount(), repaints + 1) << name;
     item->trigger();
-    EXPECT_EQ(main.View().*flag, before);
+    EXPECT_EQ(Session().View().*flag, before);
   }
-  main.ObjectViewNormalSize1->trigger();
-  EXPECT_TRUE(main.ObjectViewNormalSize());
-  main.ObjectViewNormalSize1->trigger();
-  EXPECT_FALSE(main.ObjectViewNormalSize());
+  Action("ObjectViewNormalSize1")->trigger();
+  EXPECT_TRUE(Session().ObjectViewNormalSize());
+  Action("ObjectViewNormalSize1")->trigger();
+  EXPECT_FALSE(Session().ObjectViewNormalSize());
 }
 
 TEST_F(MainWindowTest, ZoomButtonsWalkTheLadderBothWays) {
   Start();
-  TFrmMain& main = Main();
+  QToolButton* zoomInButton = Button("ZoomOut");
+  QToolButton* zoomOutButton = Button("ZoomIn");
   // "Zoom In" (the button named ZoomOut) up to the top and past it.
   const std::vector<std::pair<const char*, QSize>> up = {
       {"100:60", {5761, 3841}},   {"100:80", {7681, 5121}},   {"100:100", {9601, 6401}},
       {"100:120", {11521, 7681}}, {"100:140", {13441, 8961}}, {"100:160", {15361, 10241}},
       {"100:180", {17281, 11521}}, {"100:200", {19201, 12801}}, {"100:200", {19201, 12801}}};
   for (const auto& [label, size] : up) {
-    main.ZoomOut->click();
-    EXPECT_EQ(main.Label1->text(), label);
-    EXPECT_EQ(main.MapPaintArea->size(), size) << label;
+    zoomInButton->click();
+    EXPECT_EQ(Label("Label1")->text(), label);
+    EXPECT_EQ(Paint().size(), size) << label;
   }
-  EXPECT_DOUBLE_EQ(main.View().ZoomFactor, 2.0);
-  EXPECT_EQ(main.MainScroll->horizontalScrollBar()->singleStep(), 384);
-  EXPECT_EQ(main.MainScroll->verticalScrollBar()->singleStep(), 256);
+  EXPECT_DOUBLE_EQ(Session().View().ZoomFactor, 2.0);
+  EXPECT_EQ(Main().View().horizontalScrollBar()->singleStep(), 384);
+  EXPECT_EQ(Main().View().verticalScrollBar()->singleStep(), 256);
 
   // "Zoom Out" all the way down and past the bottom.
   const std::vector<const char*> down = {"100:180", "100:160", "100:140", "100:120", "100:100", "100:80", "100:60",
                                          "100:40",  "100:20",  "100:15",  "100:10",  "100:5",   "100:5"};
   for (const char* label : down) {
-    main.ZoomIn->click();
-    EXPECT_EQ(main.Label1->text(), label);
+    zoomOutButton->click();
+    EXPECT_EQ(Label("Label1")->text(), label);
   }
-  EXPECT_DOUBLE_EQ(main.View().ZoomFactor, 0.05);
-  EXPECT_EQ(main.MapPaintArea->size(), QSize(481, 321));
-  EXPECT_EQ(main.MainScroll->horizontalScrollBar()->singleStep(), 10);
-  EXPECT_EQ(main.MainScroll->verticalScrollBar()->singleStep(), 6);
+  EXPECT_DOUBLE_EQ(Session().View().ZoomFactor, 0.05);
+  EXPECT_EQ(Paint().size(), QSize(481, 321));
+  EXPECT_EQ(Main().View().horizontalScrollBar()->singleStep(), 10);
+  EXPECT_EQ(Main().View().verticalScrollBar()->singleStep(), 6);
 
-  main.ZoomOut->click();
-  main.ZoomOut->click();
-  main.ZoomOut->click();
-  EXPECT_EQ(main.Label1->text(), "100:20");
-  main.ZoomOut->click();
-  EXPECT_EQ(main.Label1->text(), "100:40");
+  zoomInButton->click();
+  zoomInButton->click();
+  zoomInButton->click();
+  EXPECT_EQ(Label("Label1")->text(), "100:20");
+  zoomInButton->click();
+  EXPECT_EQ(Label("Label1")->text(), "100:40");
 }
 
 TEST_F(MainWindowTest, StatusLineNamesTheCellUnderThePointer) {
@@ -269,19 +362,18 @@ TEST_F(MainWindowTest, StatusLineNamesTheCellUnderThePointer) {
   cell.Light = 3;
   // At zoom 0.4 the point (100, 50) lies in cell (5, 3).
   MoveMouse({100, 50});
-  EXPECT_EQ(Main().LbXY->text(), "Map Information: 101(5)2D(101)2(61)Light:(3)AniFrame:(0)AniTick:(0)");
-  EXPECT_TRUE(Main().View().PreviewShown);
-  EXPECT_EQ(Main().View().PreviewCol, 5);
-  EXPECT_EQ(Main().View().PreviewRow, 3);
+  EXPECT_EQ(Label("LbXY")->text(), "Map Information: 101(5)2D(101)2(61)Light:(3)AniFrame:(0)AniTick:(0)");
+  EXPECT_TRUE(Session().View().PreviewShown);
+  EXPECT_EQ(Session().View().PreviewCol, 5);
+  EXPECT_EQ(Session().View().PreviewRow, 3);
 
   cell.BackImage = 101 | BackMark;
   MoveMouse({101, 50});
-  EXPECT_EQ(Main().LbXY->text(), "Map Information: 32869(5)2D(101)2(61)Light:(3)AniFrame:(0)AniTick:(0)");
+  EXPECT_EQ(Label("LbXY")->text(), "Map Information: 32869(5)2D(101)2(61)Light:(3)AniFrame:(0)AniTick:(0)");
 }
 
 TEST_F(MainWindowTest, NameLabelFollowsTheTimerRule) {
   Start();
-  TFrmMain& main = Main();
   struct Case {
     std::string fileName;
     bool modified;
@@ -295,33 +387,59 @@ TEST_F(MainWindowTest, NameLabelFollowsTheTimerRule) {
   for (const Case& c : table) {
     Doc().MapFileName = c.fileName;
     Doc().SetModified(c.modified);
-    main.Timer1Timer();
-    EXPECT_EQ(main.LbMapName->text(), c.label) << c.fileName << " " << c.modified;
+    Main().RefreshMapName();
+    EXPECT_EQ(Label("LbMapName")->text(), c.label) << c.fileName << " " << c.modified;
   }
-  EXPECT_EQ(main.Timer1->interval(), 1000);
-  EXPECT_TRUE(main.Timer1->isActive());
+  auto* timer = MainNamed<QTimer>("Timer1");
+  EXPECT_EQ(timer->interval(), 1000);
+  EXPECT_TRUE(timer->isActive());
 }
 
-TEST_F(MainWindowTest, CtrlZAndCtrlF11UndoWhicheverControlHasTheKey) {
+TEST_F(MainWindowTest, NameLabelShowsUntitledUntilTheNextTickAndMarksAnEditAtOnce) {
   Start();
-  TFrmMain& main = Main();
-  const std::vector<std::pair<int, QWidget*>> table = {{Qt::Key_Z, main.MapPaintArea},
-                                                       {Qt::Key_F11, main.MainScroll},
-                                                       {Qt::Key_Z, &main}};
-  for (const auto& [key, target] : table) {
-    Doc().MapGrid.At(2, 2).MiddleImage = 4;
-    Doc().TakeUndoSnapshot();
-    Doc().MapGrid.At(2, 2).MiddleImage = 9;
-    PressKey(target, key, Qt::NoModifier);
-    EXPECT_EQ(Doc().MapGrid.At(2, 2).MiddleImage, 9) << "without Ctrl nothing happens";
-    PressKey(target, key, Qt::ControlModifier);
-    EXPECT_EQ(Doc().MapGrid.At(2, 2).MiddleImage, 4) << key;
+  EXPECT_EQ(Label("LbMapName")->text(), "Untitled.map");
+  EXPECT_TRUE(WaitUntil([&] { return Label("LbMapName")->text() == "Map Name: "; }, 3000));
+  Doc().MapFileName = "/maps/forest.map";
+  Main().RefreshMapName();
+  PressMouse({100, 50});
+  EXPECT_EQ(Label("LbMapName")->text(), "Map Name: forest") << "no wait for the tick";
+}
+
+TEST_F(MainWindowTest, UndoAndRepaintKeysWorkWhicheverControlHasTheFocus) {
+  Start();
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers keys;
+    bool undoes;
+  };
+  const std::vector<Case> table = {
+      {Qt::Key_Z, Qt::ControlModifier, true},
+      {Qt::Key_F11, Qt::ControlModifier, true},
+      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, true},
+      {Qt::Key_F11, Qt::ControlModifier | Qt::AltModifier, true},
+      {Qt::Key_Z, Qt::NoModifier, false},
+      {Qt::Key_F11, Qt::NoModifier, false},
+      {Qt::Key_Z, Qt::ShiftModifier, false},
+  };
+  for (QWidget* target : {static_cast<QWidget*>(&Paint()), static_cast<QWidget*>(&Main().View()),
+                          static_cast<QWidget*>(&Main())}) {
+    for (const Case& c : table) {
+      Doc().MapGrid.At(2, 2).MiddleImage = 4;
+      Doc().TakeUndoSnapshot();
+      Doc().MapGrid.At(2, 2).MiddleImage = 9;
+      TypeKey(target, c.key, c.keys);
+      EXPECT_EQ(Doc().MapGrid.At(2, 2).MiddleImage, c.undoes ? 4 : 9)
+          << target->objectName().toStdString() << " " << QKeySequence(QKeyCombination(c.keys, c.key)).toString().toStdString();
+    }
   }
-  main.MapPaintArea->repaint();
-  const int repaints = main.MapPaintArea->FullRepaintCount();
-  PressKey(main.MapPaintArea, Qt::Key_F5, Qt::ShiftModifier);
-  main.MapPaintArea->repaint();
-  EXPECT_EQ(main.MapPaintArea->FullRepaintCount(), repaints + 1);
+  for (const Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier),
+                                           Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier)}) {
+    Paint().repaint();
+    const int repaints = Paint().FullRepaintCount();
+    TypeKey(&Paint(), Qt::Key_F5, keys);
+    Paint().repaint();
+    EXPECT_EQ(Paint().FullRepaintCount(), repaints + 1);
+  }
 }
 
 TEST_F(MainWindowTest, MousePressPaintsWithTheChosenToolAndMarksTheMap) {
@@ -333,6 +451,44 @@ TEST_F(MainWindowTest, MousePressPaintsWithTheChosenToolAndMarksTheMap) {
   Doc().SetModified(false);
   PressMouse({-5, 50});
   EXPECT_FALSE(Doc().Modified());
+}
+
+TEST_F(MainWindowTest, ClosingFollowsTheAnswerToTheSaveQuestion) {
+  struct Case {
+    const char* name;
+    PromptAnswer answer;
+    bool chooseSaveFile;
+    bool closes;
+  };
+  const std::vector<Case> table = {
+      {"cancel keeps it open", PromptAnswer::Cancel, false, false},
+      {"yes then cancelled save keeps it open", PromptAnswer::Yes, false, false},
+      {"no closes", PromptAnswer::No, false, true},
+      {"yes and saved closes", PromptAnswer::Yes, true, true},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.name);
+    Start();
+    Doc().SetModified(true);
+    prompter.answers = {c.answer};
+    if (c.chooseSaveFile) prompter.saveChoices = {QDir("closing.map")};
+    EXPECT_EQ(Main().close(), c.closes);
+    EXPECT_EQ(Main().isVisible(), !c.closes);
+    if (c.chooseSaveFile) {
+      EXPECT_TRUE(std::filesystem::exists(Dir("closing.map")));
+    }
+  }
+  Start();
+  EXPECT_TRUE(Main().close()) << "an unmodified map closes without a question";
+}
+
+TEST_F(MainWindowTest, OpenThroughTheMenuShowsTheMapAndItsName) {
+  WriteMap(Dir("forest.map"), 30, 20);
+  Start();
+  prompter.openChoices = {{QDir("forest.map")}};
+  Action("Open1")->trigger();
+  EXPECT_EQ(Label("LbMapName")->text(), "forest");
+  EXPECT_EQ(Paint().size(), QSize(577, 257));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <QAction>
 #include <QScrollArea>
 
 #include "core/document/map_cell.h"
@@ -22,15 +23,15 @@ class MapViewTest : public EditorTest {
 
   // A full repaint now, as the platform's paint would do it.
   void PaintNow() {
-    Main().RepaintMap();
-    Main().MapPaintArea->repaint();
+    Session().RepaintMap();
+    Paint().repaint();
   }
 
-  std::uint32_t Backing(int x, int y) { return Main().MapPaintArea->BackingImage().pixel(x, y); }
+  std::uint32_t Backing(int x, int y) { return Paint().BackingImage().pixel(x, y); }
 
   // Text is anti-aliased: count the pixels that are nearly black.
   int DarkPixels(const QRect& area) {
-    const QImage& image = Main().MapPaintArea->BackingImage();
+    const QImage& image = Paint().BackingImage();
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
       for (int x = area.left(); x <= area.right(); ++x) count += qGray(image.pixel(x, y)) < 80 ? 1 : 0;
@@ -43,11 +44,11 @@ TEST_F(MapViewTest, FullRepaintDrawsTilesOverTheScrollBoxBackground) {
   Start();
   Doc().MapGrid.At(0, 0).BackImage = 1;
   PaintNow();
-  const QImage& image = Main().MapPaintArea->BackingImage();
-  EXPECT_EQ(image.size(), Main().MainScroll->viewport()->size());
+  const QImage& image = Paint().BackingImage();
+  EXPECT_EQ(image.size(), Main().View().viewport()->size());
   EXPECT_EQ(image.format(), QImage::Format_RGB32);
   EXPECT_EQ(Backing(5, 5), FixtureColour(FixRed));
-  const QColor background = Main().MainScroll->viewport()->palette().color(QPalette::Window);
+  const QColor background = Main().View().viewport()->palette().color(QPalette::Window);
   EXPECT_EQ(Backing(200, 100), background.rgb() | 0xFF000000u) << "a place without an image";
 }
 
@@ -57,9 +58,9 @@ TEST_F(MapViewTest, PartialRedrawStaysUntilTheNextFullRepaint) {
   Doc().MapGrid.At(0, 0).BackImage = 1;
   PaintNow();
   // Cell (1, 0) starts no tile: a partial redraw of it shows image 99 there.
-  Main().RedrawCells(1, 0, 0, 0);
+  Session().RedrawCells(1, 0, 0, 0);
   EXPECT_EQ(Backing(25, 5), FixtureColour(FixBlue));
-  Main().MapPaintArea->repaint();
+  Paint().repaint();
   EXPECT_EQ(Backing(25, 5), FixtureColour(FixBlue)) << "an ordinary paint shows the backing as it is";
   PaintNow();
   EXPECT_EQ(Backing(25, 5), FixtureColour(FixRed));
@@ -67,7 +68,7 @@ TEST_F(MapViewTest, PartialRedrawStaysUntilTheNextFullRepaint) {
 
 TEST_F(MapViewTest, DoorLabelsAreWrittenOnTheMap) {
   Start();
-  for (int i = 0; i < 3; ++i) Main().ZoomOutClick();  // zoom 1.0
+  for (int i = 0; i < 3; ++i) Session().ZoomIn();  // zoom 1.0
   MapCell& cell = Doc().MapGrid.At(3, 3);
   const QRect label(144, 96, 30, 12);
   PaintNow();
@@ -78,12 +79,12 @@ TEST_F(MapViewTest, DoorLabelsAreWrittenOnTheMap) {
   EXPECT_GT(DarkPixels(label), 10) << "Dx3/2 at the cell's corner";
 
   // At 0.8 the full repaint writes nothing; a partial redraw writes the short mark above.
-  Main().ZoomInClick();
+  Session().ZoomOut();
   PaintNow();
   const QRect cellArea(115, 76, 38, 25);
   const QRect shortMark(115 + 16, 76 - 26, 20, 12);
   EXPECT_EQ(DarkPixels(cellArea.united(shortMark)), 0);
-  Main().RedrawCells(3, 3, 0, 0);
+  Session().RedrawCells(3, 3, 0, 0);
   EXPECT_GT(DarkPixels(shortMark), 5);
 }
 
@@ -93,9 +94,9 @@ TEST_F(MapViewTest, CursorPreviewIsAnOverlayOverTheBacking) {
   Doc().MapGrid.At(4, 2).BackImage = 1;
   PaintNow();
   MoveMouse({100, 50});  // cell (5, 3) at zoom 0.4: x 96, y 38, 19 x 13
-  ASSERT_TRUE(Main().View().PreviewShown);
-  const QImage shown = Main().MapPaintArea->grab(QRect(0, 0, 200, 120)).toImage().convertToFormat(QImage::Format_RGB32);
-  const QImage& backing = Main().MapPaintArea->BackingImage();
+  ASSERT_TRUE(Session().View().PreviewShown);
+  const QImage shown = Paint().grab(QRect(0, 0, 200, 120)).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage& backing = Paint().BackingImage();
   int changedOnFrame = 0;
   for (int x = 96; x < 115; ++x) changedOnFrame += shown.pixel(x, 38) != backing.pixel(x, 38) ? 1 : 0;
   EXPECT_GT(changedOnFrame, 4);
@@ -107,7 +108,7 @@ TEST_F(MapViewTest, SaveToBitmapWritesTheOverviewInTheWorkingDirectory) {
   WriteTiles();
   Start();
   Doc().MapGrid.At(0, 0).BackImage = 1;
-  Main().SaveToBitmap1->trigger();
+  MainNamed<QAction>("SaveToBitmap1")->trigger();
   EXPECT_TRUE(prompter.warnings.empty());
   const std::string bytes = ReadBytes(Dir("map.bmp"));
   ASSERT_GE(bytes.size(), 26u);

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,12 +19,13 @@
 #include "core/tools/tool_state.h"
 #include "support/library_fixture.h"
 #include "support/temp_dir.h"
-#include "ui/app/about_form.h"
-#include "ui/objects/object_editor.h"
+#include "support/ui_waits.h"
+#include "ui/app/about_dialog.h"
+#include "ui/app/editor_session.h"
+#include "ui/objects/object_editor_window.h"
 #include "ui/objects/object_set_window.h"
 #include "ui/palettes/object_palette.h"
 #include "ui/palettes/palette_grid.h"
-#include "ui/palettes/palette_host.h"
 #include "ui/palettes/small_tile_palette.h"
 #include "ui/palettes/tile_palette.h"
 #include "ui/palettes/tile_set_palette.h"
@@ -43,27 +45,6 @@ using testing::ReadBytes;
 using testing::SolidImage;
 using testing::TempDir;
 using testing::WriteBytes;
-
-class FakePaletteHost : public PaletteHost {
- public:
-  explicit FakePaletteHost(std::filesystem::path startDirectory) : startDirectory_(std::move(startDirectory)) {}
-
-  ToolState& Tools() override { return tools; }
-  TQbImages& TilesLibrary() override { return tiles; }
-  TQbImages& SmallTilesLibrary() override { return smallTiles; }
-  void RepaintMap() override { ++mapRepaints; }
-  void ShowNormalToolPressed() override { ++normalToolPressed; }
-  std::string StartDirectory() const override { return startDirectory_.string(); }
-
-  ToolState tools;
-  TQbImages tiles{"QBLTiles"};
-  TQbImages smallTiles{"QblSmTiles"};
-  int mapRepaints = 0;
-  int normalToolPressed = 0;
-
- private:
-  std::filesystem::path startDirectory_;
-};
 
 // Runs the test in its own working directory, where the "Palette" window looks for Tile.Atr.
 class WorkingDirectory {
@@ -124,63 +105,69 @@ int PixelsOtherThan(const QImage& picture, const QRect& wholeCell, std::uint32_t
   return count;
 }
 
+// The palettes on a session of their own, without the rest of the editor.
 class PalettesTest : public ::testing::Test {
  protected:
   TempDir dir;
   WorkingDirectory cwd{dir.Path()};
-  FakePaletteHost host{dir.Path()};
+  EditorSession session{dir.Path().string()};
+  TQbImages& tileLibrary = session.Libraries().Tiles();
+  TQbImages& smallTileLibrary = session.Libraries().SmTiles();
+  const ToolState& tools = session.Tools();
+  QSignalSpy repaints{&session, &EditorSession::repaintRequested};
   QWidget mainWindow;
 };
 
 TEST_F(PalettesTest, PaletteClickChoosesBigTilesAndTheSet) {
-  OpenFixture(host.tiles, dir / "Tiles.qbl", TinyImages(1000));
-  TFrmMainPal palette(host, &mainWindow);
+  OpenFixture(tileLibrary, dir / "Tiles.qbl", TinyImages(1000));
+  TileSetPalette palette(session, &mainWindow);
   palette.show();
-  PaletteGrid& grid = *palette.MainPalGrid();
+  PaletteGrid& grid = *palette.Grid();
 
-  host.tools.Draw = DrawMode::Object;
-  host.tools.SelectedTileSet = 7;
+  session.SetDrawMode(DrawMode::Object);
+  session.SelectTileSet(7);
   ClickCell(grid, 0, 1);  // not sized yet: no set to choose
-  EXPECT_EQ(host.tools.Draw, DrawMode::BigTile);
-  EXPECT_EQ(host.tools.SelectedTileSet, 7);
+  EXPECT_EQ(tools.Draw, DrawMode::BigTile);
+  EXPECT_EQ(tools.SelectedTileSet, 7);
 
-  palette.SetSetCount(SetCountFor(TileSetKind::Big, host.tiles.ImageCount()));
+  palette.SetSetCount(SetCountFor(TileSetKind::Big, tileLibrary.ImageCount()));
   EXPECT_EQ(palette.SetCount(), 20);
   EXPECT_EQ(grid.RowCount(), 21);
   EXPECT_EQ(grid.ColumnCount(), 3);
 
-  const ToolMode toolBefore = host.tools.Tool;
+  const ToolMode toolBefore = tools.Tool;
   for (const int row : {3, 19}) {
-    host.tools.Draw = DrawMode::Light;
+    session.SetDrawMode(DrawMode::Light);
     ClickCell(grid, row, 2);
-    EXPECT_EQ(host.tools.Draw, DrawMode::BigTile);
-    EXPECT_EQ(host.tools.SelectedTileSet, row);
+    EXPECT_EQ(tools.Draw, DrawMode::BigTile);
+    EXPECT_EQ(tools.SelectedTileSet, row);
   }
-  host.tools.Draw = DrawMode::Light;
+  session.SetDrawMode(DrawMode::Light);
   ClickCell(grid, 20, 0);  // the extra last row
-  EXPECT_EQ(host.tools.Draw, DrawMode::BigTile);
-  EXPECT_EQ(host.tools.SelectedTileSet, 19);
-  EXPECT_EQ(host.tools.Tool, toolBefore);
-  EXPECT_EQ(host.normalToolPressed, 0);
+  EXPECT_EQ(tools.Draw, DrawMode::BigTile);
+  EXPECT_EQ(tools.SelectedTileSet, 19);
+  EXPECT_EQ(tools.Tool, toolBefore);
 }
 
 TEST_F(PalettesTest, TilesClickSelectsTheNormalToolAndAnswersTheTile) {
-  OpenFixture(host.tiles, dir / "Tiles.qbl", TinyImages(12));
-  TFrmTile tiles(host, &mainWindow);
-  PaletteGrid& grid = *tiles.TileGrid();
+  OpenFixture(tileLibrary, dir / "Tiles.qbl", TinyImages(12));
+  TilePalette tiles(session, &mainWindow);
+  PaletteGrid& grid = *tiles.Grid();
   EXPECT_EQ(grid.ColumnCount(), 5);
   EXPECT_EQ(grid.RowCount(), 1);  // counted when shown
   tiles.show();
   EXPECT_EQ(grid.RowCount(), 2);
 
   int chosen = 0;
-  QObject::connect(&tiles, &TFrmTile::TileChosen, [&] { ++chosen; });
-  host.tools.Tool = ToolMode::Fill;
-  host.tools.Draw = DrawMode::SmallTile;
+  QObject::connect(&tiles, &TilePalette::tileChosen, [&] { ++chosen; });
+  QSignalSpy toolChanges(&session, &EditorSession::toolModeChanged);
+  session.SetToolMode(ToolMode::Fill);
+  session.SetDrawMode(DrawMode::SmallTile);
   ClickCell(grid, 1, 4);
-  EXPECT_EQ(host.tools.Tool, ToolMode::Normal);
-  EXPECT_EQ(host.tools.Draw, DrawMode::BigTile);
-  EXPECT_EQ(host.normalToolPressed, 1);
+  EXPECT_EQ(tools.Tool, ToolMode::Normal);
+  EXPECT_EQ(tools.Draw, DrawMode::BigTile);
+  ASSERT_EQ(toolChanges.count(), 2) << "the Fill set by the test, then Normal";
+  EXPECT_EQ(toolChanges.last().at(0).value<ToolMode>(), ToolMode::Normal);
   EXPECT_EQ(chosen, 1);
   EXPECT_EQ(tiles.SelectedTile(), 9);
 
@@ -191,55 +178,55 @@ TEST_F(PalettesTest, TilesClickSelectsTheNormalToolAndAnswersTheTile) {
   // Arrow keys choose too.
   PressKey(grid, Qt::Key_Left);
   EXPECT_EQ(tiles.SelectedTile(), 8);
-  EXPECT_EQ(host.normalToolPressed, 2);
+  EXPECT_EQ(chosen, 2);
 }
 
 TEST_F(PalettesTest, TilesRecountsRowsEachTimeItIsShown) {
-  OpenFixture(host.tiles, dir / "Tiles.qbl", TinyImages(1001));
-  TFrmTile tiles(host, &mainWindow);
+  OpenFixture(tileLibrary, dir / "Tiles.qbl", TinyImages(1001));
+  TilePalette tiles(session, &mainWindow);
   tiles.show();
-  EXPECT_EQ(tiles.TileGrid()->RowCount(), 200);
+  EXPECT_EQ(tiles.Grid()->RowCount(), 200);
 
   tiles.hide();
-  OpenFixture(host.tiles, dir / "Few.qbl", TinyImages(3));
+  OpenFixture(tileLibrary, dir / "Few.qbl", TinyImages(3));
   tiles.show();
-  EXPECT_EQ(tiles.TileGrid()->RowCount(), 1);
-  EXPECT_EQ(tiles.TileGrid()->Row(), 0);
-  ClickCell(*tiles.TileGrid(), 0, 4);
+  EXPECT_EQ(tiles.Grid()->RowCount(), 1);
+  EXPECT_EQ(tiles.Grid()->Row(), 0);
+  ClickCell(*tiles.Grid(), 0, 4);
   EXPECT_EQ(tiles.SelectedTile(), -1);
 }
 
 TEST_F(PalettesTest, SmallTileClickChoosesSmallTilesAndTheSet) {
-  OpenFixture(host.smallTiles, dir / "SmTiles.Qbl", TinyImages(600));
-  TFrmSmTile smallTiles(host, &mainWindow);
-  PaletteGrid& grid = *smallTiles.TileGrid();
-  smallTiles.SetSetCount(SetCountFor(TileSetKind::Small, host.smallTiles.ImageCount()));
+  OpenFixture(smallTileLibrary, dir / "SmTiles.Qbl", TinyImages(600));
+  SmallTilePalette smallTiles(session, &mainWindow);
+  PaletteGrid& grid = *smallTiles.Grid();
+  smallTiles.SetSetCount(SetCountFor(TileSetKind::Small, smallTileLibrary.ImageCount()));
   EXPECT_EQ(smallTiles.SetCount(), 10);
   EXPECT_EQ(grid.RowCount(), 11);
   smallTiles.show();
   EXPECT_EQ(grid.RowCount(), 11);
 
-  host.tools.Tool = ToolMode::Eraser;
-  host.tools.Draw = DrawMode::BigTile;
+  session.SetToolMode(ToolMode::Eraser);
+  session.SetDrawMode(DrawMode::BigTile);
   ClickCell(grid, 4, 0);
-  EXPECT_EQ(host.tools.Draw, DrawMode::SmallTile);
-  EXPECT_EQ(host.tools.SelectedSmallTileSet, 4);
+  EXPECT_EQ(tools.Draw, DrawMode::SmallTile);
+  EXPECT_EQ(tools.SelectedSmallTileSet, 4);
 
-  host.tools.Draw = DrawMode::BigTile;
+  session.SetDrawMode(DrawMode::BigTile);
   ClickCell(grid, 10, 1);  // the extra last row
-  EXPECT_EQ(host.tools.Draw, DrawMode::SmallTile);
-  EXPECT_EQ(host.tools.SelectedSmallTileSet, 4);
-  EXPECT_EQ(host.tools.Tool, ToolMode::Eraser);
-  EXPECT_EQ(host.tools.SelectedTileSet, 0);
+  EXPECT_EQ(tools.Draw, DrawMode::SmallTile);
+  EXPECT_EQ(tools.SelectedSmallTileSet, 4);
+  EXPECT_EQ(tools.Tool, ToolMode::Eraser);
+  EXPECT_EQ(tools.SelectedTileSet, 0);
 }
 
 TEST_F(PalettesTest, F1TogglesTheRowsFlagAndRewritesTileAtr) {
   WriteBytes(dir / "tile.atr", "1\r\n0\r\nyes\r\n1\r\n");
-  TFrmMainPal palette(host, &mainWindow);
+  TileSetPalette palette(session, &mainWindow);
   EXPECT_EQ(palette.Attributes().Flags(), (std::vector<std::uint8_t>{1, 0, 0, 1}));
   palette.SetSetCount(20);
   palette.show();
-  PaletteGrid& grid = *palette.MainPalGrid();
+  PaletteGrid& grid = *palette.Grid();
 
   ClickCell(grid, 2, 0);
   PressKey(grid, Qt::Key_F1);
@@ -253,17 +240,17 @@ TEST_F(PalettesTest, F1TogglesTheRowsFlagAndRewritesTileAtr) {
   EXPECT_EQ(ReadBytes(dir / "tile.atr"), expected);
 
   // A fresh palette reads back what F1 wrote.
-  TFrmMainPal reopened(host, &mainWindow);
+  TileSetPalette reopened(session, &mainWindow);
   EXPECT_EQ(reopened.Attributes().Count(), 21);
   EXPECT_TRUE(reopened.Attributes().IsFlagged(3));
   EXPECT_FALSE(reopened.Attributes().IsFlagged(2));
 }
 
 TEST_F(PalettesTest, WithoutTileAtrTheFirstF1CreatesIt) {
-  TFrmMainPal palette(host, &mainWindow);
+  TileSetPalette palette(session, &mainWindow);
   EXPECT_EQ(palette.Attributes().Count(), 0);
   palette.show();
-  PaletteGrid& grid = *palette.MainPalGrid();
+  PaletteGrid& grid = *palette.Grid();
   PressKey(grid, Qt::Key_F1);  // no entries yet: nothing to flip, nothing written
   EXPECT_FALSE(std::filesystem::exists(dir / "Tile.Atr"));
 
@@ -274,15 +261,15 @@ TEST_F(PalettesTest, WithoutTileAtrTheFirstF1CreatesIt) {
 }
 
 TEST_F(PalettesTest, F5RepaintsTheMapAndLeavesThePaletteAlone) {
-  TFrmMainPal palette(host, &mainWindow);
+  TileSetPalette palette(session, &mainWindow);
   palette.SetSetCount(4);
   palette.show();
-  PaletteGrid& grid = *palette.MainPalGrid();
+  PaletteGrid& grid = *palette.Grid();
   ClickCell(grid, 2, 1);
-  host.tools.Draw = DrawMode::Door;
+  session.SetDrawMode(DrawMode::Door);
   PressKey(grid, Qt::Key_F5);
-  EXPECT_EQ(host.mapRepaints, 1);
-  EXPECT_EQ(host.tools.Draw, DrawMode::Door);
+  EXPECT_EQ(repaints.count(), 1);
+  EXPECT_EQ(tools.Draw, DrawMode::Door);
   EXPECT_EQ(grid.Row(), 2);
   EXPECT_FALSE(std::filesystem::exists(dir / "Tile.Atr"));
 }
@@ -295,12 +282,12 @@ TEST_F(PalettesTest, PaletteDrawsTheSetImagesAndMarksFlaggedSets) {
     images[50 * set] = SolidImage(96, 64, FixGreen);
     images[50 * set + 21] = SolidImage(96, 64, FixBlue);
   }
-  OpenFixture(host.tiles, dir / "Tiles.qbl", images);
+  OpenFixture(tileLibrary, dir / "Tiles.qbl", images);
   WriteBytes(dir / "Tile.Atr", "1\r\n0\r\n");
-  TFrmMainPal palette(host, &mainWindow);
+  TileSetPalette palette(session, &mainWindow);
   palette.SetSetCount(2);
   palette.show();
-  PaletteGrid& grid = *palette.MainPalGrid();
+  PaletteGrid& grid = *palette.Grid();
   grid.SetCurrentCell(2, 2);  // keep the current-cell frame off the checked cells
 
   const QImage picture = GridPicture(grid);
@@ -319,11 +306,11 @@ TEST_F(PalettesTest, SmallTileDrawsItsSetImagesAtFullSize) {
   images[33] = SolidImage(48, 32, FixRed);
   images[0] = SolidImage(48, 32, FixGreen);
   images[17] = SolidImage(48, 32, FixBlue);
-  OpenFixture(host.smallTiles, dir / "SmTiles.Qbl", images);
-  TFrmSmTile smallTiles(host, &mainWindow);
+  OpenFixture(smallTileLibrary, dir / "SmTiles.Qbl", images);
+  SmallTilePalette smallTiles(session, &mainWindow);
   smallTiles.SetSetCount(1);
   smallTiles.show();
-  PaletteGrid& grid = *smallTiles.TileGrid();
+  PaletteGrid& grid = *smallTiles.Grid();
   grid.SetCurrentCell(1, 2);
 
   const QImage picture = GridPicture(grid);
@@ -333,15 +320,15 @@ TEST_F(PalettesTest, SmallTileDrawsItsSetImagesAtFullSize) {
 }
 
 TEST_F(PalettesTest, GridKeysMoveWithinTheGrid) {
-  OpenFixture(host.tiles, dir / "Tiles.qbl", TinyImages(1000));
-  TFrmTile tiles(host, &mainWindow);
+  OpenFixture(tileLibrary, dir / "Tiles.qbl", TinyImages(1000));
+  TilePalette tiles(session, &mainWindow);
   tiles.show();
-  PaletteGrid& grid = *tiles.TileGrid();
+  PaletteGrid& grid = *tiles.Grid();
   PressKey(grid, Qt::Key_Up);
   PressKey(grid, Qt::Key_Left);
   EXPECT_EQ(grid.Row(), 0);
   EXPECT_EQ(grid.Col(), 0);
-  EXPECT_EQ(host.normalToolPressed, 0) << "a key that moves nothing chooses nothing";
+  EXPECT_EQ(tools.Tool, ToolMode::Auto) << "a key that moves nothing chooses nothing";
 
   PressKey(grid, Qt::Key_End);
   PressKey(grid, Qt::Key_PageDown);
@@ -356,16 +343,16 @@ TEST_F(PalettesTest, WindowsAreMadeHiddenWithTheirCaptions) {
     std::function<std::unique_ptr<QWidget>(QWidget*)> make;
     const char* caption;
   } cases[] = {
-      {[&](QWidget* p) { return std::make_unique<TFrmMainPal>(host, p); }, "Palette"},
-      {[&](QWidget* p) { return std::make_unique<TFrmTile>(host, p); }, "Tiles"},
-      {[&](QWidget* p) { return std::make_unique<TFrmSmTile>(host, p); }, "Small Tile"},
-      {[](QWidget* p) { return std::make_unique<TFrmObj>(p); }, "Objects"},
-      {[](QWidget* p) { return std::make_unique<TFrmObjEdit>(p); }, "???????     (+[Ctrl] ???\?)"},
-      {[](QWidget* p) { return std::make_unique<TFrmObjSet>(p); }, "Object Sets"},
-      {[](QWidget* p) { return std::make_unique<TFrmSegment>(p); }, "Map方案设置"},
-      {[](QWidget* p) { return std::make_unique<TFrmGetLight>(p); }, "Edit Light"},
-      {[](QWidget* p) { return std::make_unique<TFrmDoorDlg>(p); }, "FrmDoorDlg"},
-      {[](QWidget* p) { return std::make_unique<TTAboutForm>(p); }, "About"},
+      {[&](QWidget* p) { return std::make_unique<TileSetPalette>(session, p); }, "Palette"},
+      {[&](QWidget* p) { return std::make_unique<TilePalette>(session, p); }, "Tiles"},
+      {[&](QWidget* p) { return std::make_unique<SmallTilePalette>(session, p); }, "Small Tile"},
+      {[](QWidget* p) { return std::make_unique<ObjectPalette>(p); }, "Objects"},
+      {[](QWidget* p) { return std::make_unique<ObjectEditorWindow>(p); }, "???????     (+[Ctrl] ???\?)"},
+      {[](QWidget* p) { return std::make_unique<ObjectSetWindow>(p); }, "Object Sets"},
+      {[](QWidget* p) { return std::make_unique<SegmentWindow>(p); }, "Map方案设置"},
+      {[](QWidget* p) { return std::make_unique<LightDialog>(p); }, "Edit Light"},
+      {[](QWidget* p) { return std::make_unique<DoorDialog>(p); }, "FrmDoorDlg"},
+      {[](QWidget* p) { return std::make_unique<AboutDialog>(p); }, "About"},
   };
   mainWindow.show();
   for (const auto& c : cases) {
@@ -379,22 +366,23 @@ TEST_F(PalettesTest, WindowsAreMadeHiddenWithTheirCaptions) {
 }
 
 TEST_F(PalettesTest, PaletteWindowGeometry) {
-  TFrmMainPal palette(host, &mainWindow);
-  TFrmTile tiles(host, &mainWindow);
+  TileSetPalette palette(session, &mainWindow);
+  TilePalette tiles(session, &mainWindow);
   EXPECT_EQ(palette.size(), QSize(181, 220));
-  EXPECT_EQ(palette.MainPalGrid()->geometry(), QRect(8, 8, 163, 204));
+  EXPECT_EQ(palette.Grid()->geometry(), QRect(8, 8, 163, 204));
   EXPECT_EQ(tiles.size(), QSize(280, 275));
-  EXPECT_EQ(tiles.TileGrid()->geometry(), QRect(8, 8, 263, 257));
+  EXPECT_EQ(tiles.Grid()->geometry(), QRect(8, 8, 263, 257));
 }
 
 TEST_F(PalettesTest, AboutBoxOkCloses) {
-  TTAboutForm about(&mainWindow);
-  EXPECT_EQ(about.AboutLabel()->text(), "Tarnwick");
-  EXPECT_EQ(about.OKButton()->text(), "OK");
-  EXPECT_FALSE(about.AboutImage()->pixmap().isNull());
+  AboutDialog about(&mainWindow);
+  using testing::Named;
+  EXPECT_EQ(Named<QLabel>(about, "AboutLabel")->text(), "Tarnwick");
+  EXPECT_EQ(Named<QPushButton>(about, "OKButton")->text(), "OK");
+  EXPECT_FALSE(Named<QLabel>(about, "AboutImage")->pixmap().isNull());
   about.show();
   ASSERT_TRUE(about.isVisible());
-  about.OKButton()->click();
+  Named<QPushButton>(about, "OKButton")->click();
   EXPECT_FALSE(about.isVisible());
 }
 

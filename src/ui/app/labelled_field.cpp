@@ -5,13 +5,15 @@
 
 namespace tarnwick {
 
-void AddLabelledField(QWidget* parent, const QString& caption, const QRect& labelAt, QLabel*& label,
-                      const char* editName, const QRect& editAt, QLineEdit*& edit) {
-  label = new QLabel(caption, parent);
+QLineEdit* AddLabelledField(QWidget* parent, const QString& caption, const QRect& labelAt, const char* labelName,
+                            const char* editName, const QRect& editAt) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(QString::fromLatin1(labelName));
   label->setGeometry(labelAt);
-  edit = new QLineEdit(parent);
-  edit->setObjectName(editName);
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QString::fromLatin1(editName));
   edit->setGeometry(editAt);
+  return edit;
 }
 
 }  // namespace tarnwick

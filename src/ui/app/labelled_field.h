@@ -3,15 +3,14 @@
 #include <QRect>
 #include <QString>
 
-class QLabel;
 class QLineEdit;
 class QWidget;
 
 namespace tarnwick {
 
-// A caption and the edit box it names, at the fixed places of a fixed-size dialog. The edit
-// box is named so tests can find it.
-void AddLabelledField(QWidget* parent, const QString& caption, const QRect& labelAt, QLabel*& label,
-                      const char* editName, const QRect& editAt, QLineEdit*& edit);
+// A caption and the edit box it names, at the fixed places of a fixed-size dialog. Both carry
+// the names the window's design gives them, so they can be found by name.
+QLineEdit* AddLabelledField(QWidget* parent, const QString& caption, const QRect& labelAt, const char* labelName,
+                            const char* editName, const QRect& editAt);
 
 }  // namespace tarnwick

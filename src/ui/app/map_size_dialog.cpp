@@ -5,42 +5,41 @@
 #include <QPushButton>
 
 #include "core/document/bulk_commands.h"
-
 #include "ui/app/labelled_field.h"
 
 namespace tarnwick {
 
-TFrmMapSize::TFrmMapSize(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("Map Size (999x999)");
+MapSizeDialog::MapSizeDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("TFrmMapSize"));
+  setWindowTitle(QStringLiteral("Map Size (999x999)"));
   setFixedSize(219, 129);
   setModal(true);
 
-  AddLabelledField(this, "Width:", {16, 18, 60, 16}, Label1, "EdWidth", {80, 14, 121, 23}, EdWidth);
-  AddLabelledField(this, "Height:", {16, 50, 60, 16}, Label2, "EdHeight", {80, 46, 121, 23}, EdHeight);
+  widthEdit_ = AddLabelledField(this, QStringLiteral("Width:"), {16, 18, 60, 16}, "Label1", "EdWidth", {80, 14, 121, 23});
+  heightEdit_ =
+      AddLabelledField(this, QStringLiteral("Height:"), {16, 50, 60, 16}, "Label2", "EdHeight", {80, 46, 121, 23});
 
-  BitBtn1 = new QPushButton("Go/Save/Done", this);
-  BitBtn1->setGeometry(16, 86, 100, 28);
-  BitBtn1->setDefault(true);
-  BitBtn2 = new QPushButton(tr("Cancel"), this);
-  BitBtn2->setGeometry(124, 86, 77, 28);
-  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+  auto* okButton = new QPushButton(QStringLiteral("Go/Save/Done"), this);
+  okButton->setObjectName(QStringLiteral("BitBtn1"));
+  okButton->setGeometry(16, 86, 100, 28);
+  okButton->setDefault(true);
+  auto* cancelButton = new QPushButton(tr("Cancel"), this);
+  cancelButton->setObjectName(QStringLiteral("BitBtn2"));
+  cancelButton->setGeometry(124, 86, 77, 28);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool TFrmMapSize::Run() {
-  width_ = 20;
-  height_ = 20;
-  EdWidth->setText("20");
-  EdHeight->setText("20");
-  if (exec() != QDialog::Accepted) return false;
-  width_ = MapSizeFromText(EdWidth->text().toStdString());
-  height_ = MapSizeFromText(EdHeight->text().toStdString());
-  return true;
+std::optional<MapSize> MapSizeDialog::Run() {
+  widthEdit_->setText(QStringLiteral("20"));
+  heightEdit_->setText(QStringLiteral("20"));
+  if (exec() != QDialog::Accepted) return std::nullopt;
+  return MapSize{MapSizeFromText(widthEdit_->text().toStdString()), MapSizeFromText(heightEdit_->text().toStdString())};
 }
 
-void TFrmMapSize::showEvent(QShowEvent* event) {
+void MapSizeDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  EdWidth->setFocus();
+  widthEdit_->setFocus();
 }
 
 }  // namespace tarnwick

@@ -1,14 +1,20 @@
 #include "ui/app/tarnwick_application.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <QApplication>
 
-#include "ui/app/about_form.h"
+#include "ui/app/about_dialog.h"
+#include "ui/app/cell_move_window.h"
+#include "ui/app/document_commands.h"
+#include "ui/app/editor_session.h"
 #include "ui/app/main_window.h"
+#include "ui/app/map_scroll_dialog.h"
 #include "ui/app/map_size_dialog.h"
-#include "ui/app/move_obj_window.h"
 #include "ui/app/prompter.h"
-#include "ui/app/scroll_map_dialog.h"
-#include "ui/objects/object_editor.h"
+#include "ui/app/window_command_dialogs.h"
+#include "ui/objects/object_editor_window.h"
 #include "ui/objects/object_set_window.h"
 #include "ui/palettes/object_palette.h"
 #include "ui/palettes/small_tile_palette.h"
@@ -20,53 +26,104 @@
 
 namespace tarnwick {
 
+namespace {
+
+std::string WorkingDirectory() {
+  std::error_code error;
+  return std::filesystem::current_path(error).string();
+}
+
+void ShowToolWindow(QWidget& window) {
+  window.show();
+  window.raise();
+}
+
+}  // namespace
+
 template <typename Window, typename... Args>
 Window* TarnwickApplication::Create(Args&&... args) {
-  auto* window = new Window(std::forward<Args>(args)..., frmMain_.get());
+  auto* window = new Window(std::forward<Args>(args)..., mainWindow_.get());
   windows_.push_back(window);
   return window;
 }
 
 TarnwickApplication::TarnwickApplication(Prompter* prompter) {
-  QApplication::setApplicationName("Tarnwick");
+  QApplication::setApplicationName(QStringLiteral("Tarnwick"));
+  QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
+  session_ = std::make_unique<EditorSession>(WorkingDirectory());
   if (prompter == nullptr) {
     ownPrompter_ = std::make_unique<QtPrompter>();
     prompter = ownPrompter_.get();
   }
-  frmMain_ = std::make_unique<TFrmMain>(*prompter);
-  windows_.push_back(frmMain_.get());
-  if (ownPrompter_) ownPrompter_->SetParent(frmMain_.get());
+  prompter_ = prompter;
+  dialogs_ = std::make_unique<WindowCommandDialogs>();
+  commands_ = std::make_unique<DocumentCommands>(*session_, *prompter, *dialogs_);
 
-  TFrmMain& main = *frmMain_;
-  frmMainPal_ = Create<TFrmMainPal>(static_cast<PaletteHost&>(main));
-  frmObj_ = Create<TFrmObj>();
-  frmObjEdit_ = Create<TFrmObjEdit>();
-  frmObjSet_ = Create<TFrmObjSet>();
-  frmTile_ = Create<TFrmTile>(static_cast<PaletteHost&>(main));
-  frmMapSize_ = Create<TFrmMapSize>();
-  frmSegment_ = Create<TFrmSegment>();
-  frmSmTile_ = Create<TFrmSmTile>(static_cast<PaletteHost&>(main));
-  frmGetLight_ = Create<TFrmGetLight>();
-  frmDoorDlg_ = Create<TFrmDoorDlg>();
-  frmScrollMap_ = Create<TFrmScrollMap>();
-  frmMoveObj_ = Create<TFrmMoveObj>();
-  aboutForm_ = Create<TTAboutForm>();
+  // The main window first: its creation sets the defaults, opens the libraries and empties the
+  // map, before any other window exists.
+  mainWindow_ = std::make_unique<MainWindow>(*session_, *commands_,
+                                             [this](EditorWindow window) { ShowWindow(window); });
+  windows_.push_back(mainWindow_.get());
+  if (ownPrompter_) ownPrompter_->SetParent(mainWindow_.get());
+  session_->OpenLibraries();
+  commands_->ResetMap();
 
-  MainWindowLinks links;
-  links.mainPal = frmMainPal_;
-  links.obj = frmObj_;
-  links.objEdit = frmObjEdit_;
-  links.objSet = frmObjSet_;
-  links.tile = frmTile_;
-  links.mapSize = frmMapSize_;
-  links.segment = frmSegment_;
-  links.smTile = frmSmTile_;
-  links.scrollMap = frmScrollMap_;
-  links.moveObj = frmMoveObj_;
-  main.Link(links);
+  tileSetPalette_ = Create<TileSetPalette>(*session_);
+  objectPalette_ = Create<ObjectPalette>();
+  objectEditor_ = Create<ObjectEditorWindow>();
+  objectSetWindow_ = Create<ObjectSetWindow>();
+  tilePalette_ = Create<TilePalette>(*session_);
+  mapSizeDialog_ = Create<MapSizeDialog>();
+  segmentWindow_ = Create<SegmentWindow>();
+  smallTilePalette_ = Create<SmallTilePalette>(*session_);
+  lightDialog_ = Create<LightDialog>();
+  doorDialog_ = Create<DoorDialog>();
+  mapScrollDialog_ = Create<MapScrollDialog>();
+  cellMoveWindow_ = Create<CellMoveWindow>();
+  aboutDialog_ = Create<AboutDialog>();
+
+  WireWindows();
 }
 
-// The main window deletes its child windows.
-TarnwickApplication::~TarnwickApplication() = default;
+// The main window deletes its child windows; the session outlives them all.
+TarnwickApplication::~TarnwickApplication() {
+  mainWindow_.reset();
+  commands_.reset();
+  dialogs_.reset();
+}
+
+void TarnwickApplication::WireWindows() {
+  dialogs_->Attach(mapSizeDialog_, mapScrollDialog_, mainWindow_.get());
+  EditorSession::Answerers answerers;
+  answerers.selectedTile = [this] { return tilePalette_->SelectedTile(); };
+  session_->SetAnswerers(std::move(answerers));
+
+  QObject::connect(cellMoveWindow_, &CellMoveWindow::moveRequested, cellMoveWindow_,
+                   [this](std::int32_t image, std::int32_t rows) { commands_->MoveObjects(image, rows); });
+  QObject::connect(cellMoveWindow_, &CellMoveWindow::removeRequested, cellMoveWindow_,
+                   [this](std::int32_t image) { commands_->RemoveObjects(image); });
+  QObject::connect(mainWindow_.get(), &MainWindow::firstShown, mainWindow_.get(), [this] { FirstShow(); });
+}
+
+void TarnwickApplication::ShowWindow(EditorWindow window) {
+  switch (window) {
+    case EditorWindow::TileSetPalette: ShowToolWindow(*tileSetPalette_); break;
+    case EditorWindow::TilePalette: ShowToolWindow(*tilePalette_); break;
+    case EditorWindow::ObjectSetWindow: ShowToolWindow(*objectSetWindow_); break;
+    case EditorWindow::ObjectPalette: ShowToolWindow(*objectPalette_); break;
+    case EditorWindow::SmallTilePalette: ShowToolWindow(*smallTilePalette_); break;
+    case EditorWindow::ObjectEditor: objectEditor_->exec(); break;
+    case EditorWindow::CellMove: cellMoveWindow_->Open(); break;
+    case EditorWindow::About: aboutDialog_->exec(); break;
+  }
+}
+
+void TarnwickApplication::FirstShow() {
+  session_->SetToolMode(ToolMode::Normal);
+  tileSetPalette_->SetSetCount(session_->BigTileSetCount());
+  smallTilePalette_->SetSetCount(session_->SmallTileSetCount());
+  if (const QString problems = session_->TakeLibraryProblems(); !problems.isEmpty())
+    prompter_->Warning(problems);
+}
 
 }  // namespace tarnwick

@@ -7,25 +7,30 @@ class QWidget;
 
 namespace tarnwick {
 
+class AboutDialog;
+class CellMoveWindow;
+class DocumentCommands;
+class DoorDialog;
+class EditorSession;
+class LightDialog;
+class MainWindow;
+class MapScrollDialog;
+class MapSizeDialog;
+class ObjectEditorWindow;
+class ObjectPalette;
+class ObjectSetWindow;
 class Prompter;
 class QtPrompter;
-class TFrmDoorDlg;
-class TFrmGetLight;
-class TFrmMain;
-class TFrmMainPal;
-class TFrmMapSize;
-class TFrmMoveObj;
-class TFrmObj;
-class TFrmObjEdit;
-class TFrmObjSet;
-class TFrmScrollMap;
-class TFrmSegment;
-class TFrmSmTile;
-class TFrmTile;
-class TTAboutForm;
+class SegmentWindow;
+class SmallTilePalette;
+class TilePalette;
+class TileSetPalette;
+class WindowCommandDialogs;
+enum class EditorWindow;
 
-// The running editor: creates every window once, main window first, and links them. The other
-// windows are children of the main window and live as long as it does.
+// The running editor. It creates the session first, then every window once, the main window
+// first, and wires them to the session and to each other; the other windows are children of the
+// main window. The windows go before the session does.
 class TarnwickApplication {
  public:
   // With no prompter the real message boxes and file dialogs are used.
@@ -34,20 +39,22 @@ class TarnwickApplication {
   TarnwickApplication(const TarnwickApplication&) = delete;
   TarnwickApplication& operator=(const TarnwickApplication&) = delete;
 
-  TFrmMain& FrmMain() { return *frmMain_; }
-  TFrmMainPal& FrmMainPal() { return *frmMainPal_; }
-  TFrmObj& FrmObj() { return *frmObj_; }
-  TFrmObjEdit& FrmObjEdit() { return *frmObjEdit_; }
-  TFrmObjSet& FrmObjSet() { return *frmObjSet_; }
-  TFrmTile& FrmTile() { return *frmTile_; }
-  TFrmMapSize& FrmMapSize() { return *frmMapSize_; }
-  TFrmSegment& FrmSegment() { return *frmSegment_; }
-  TFrmSmTile& FrmSmTile() { return *frmSmTile_; }
-  TFrmGetLight& FrmGetLight() { return *frmGetLight_; }
-  TFrmDoorDlg& FrmDoorDlg() { return *frmDoorDlg_; }
-  TFrmScrollMap& FrmScrollMap() { return *frmScrollMap_; }
-  TFrmMoveObj& FrmMoveObj() { return *frmMoveObj_; }
-  TTAboutForm& AboutForm() { return *aboutForm_; }
+  EditorSession& Session() { return *session_; }
+  DocumentCommands& Commands() { return *commands_; }
+  MainWindow& Main() { return *mainWindow_; }
+  TileSetPalette& TileSets() { return *tileSetPalette_; }
+  TilePalette& Tiles() { return *tilePalette_; }
+  SmallTilePalette& SmallTiles() { return *smallTilePalette_; }
+  ObjectPalette& Objects() { return *objectPalette_; }
+  ObjectSetWindow& ObjectSets() { return *objectSetWindow_; }
+  ObjectEditorWindow& ObjectEditor() { return *objectEditor_; }
+  MapSizeDialog& MapSize() { return *mapSizeDialog_; }
+  MapScrollDialog& MapScroll() { return *mapScrollDialog_; }
+  CellMoveWindow& CellMove() { return *cellMoveWindow_; }
+  SegmentWindow& Segments() { return *segmentWindow_; }
+  LightDialog& Light() { return *lightDialog_; }
+  DoorDialog& Door() { return *doorDialog_; }
+  AboutDialog& About() { return *aboutDialog_; }
 
   // Every window in the order it was created.
   const std::vector<QWidget*>& Windows() const { return windows_; }
@@ -55,22 +62,30 @@ class TarnwickApplication {
  private:
   template <typename Window, typename... Args>
   Window* Create(Args&&... args);
+  void WireWindows();
+  void ShowWindow(EditorWindow window);
+  // The main window's first show, once every window exists.
+  void FirstShow();
 
+  std::unique_ptr<EditorSession> session_;
   std::unique_ptr<QtPrompter> ownPrompter_;
-  std::unique_ptr<TFrmMain> frmMain_;
-  TFrmMainPal* frmMainPal_ = nullptr;
-  TFrmObj* frmObj_ = nullptr;
-  TFrmObjEdit* frmObjEdit_ = nullptr;
-  TFrmObjSet* frmObjSet_ = nullptr;
-  TFrmTile* frmTile_ = nullptr;
-  TFrmMapSize* frmMapSize_ = nullptr;
-  TFrmSegment* frmSegment_ = nullptr;
-  TFrmSmTile* frmSmTile_ = nullptr;
-  TFrmGetLight* frmGetLight_ = nullptr;
-  TFrmDoorDlg* frmDoorDlg_ = nullptr;
-  TFrmScrollMap* frmScrollMap_ = nullptr;
-  TFrmMoveObj* frmMoveObj_ = nullptr;
-  TTAboutForm* aboutForm_ = nullptr;
+  Prompter* prompter_ = nullptr;
+  std::unique_ptr<WindowCommandDialogs> dialogs_;
+  std::unique_ptr<DocumentCommands> commands_;
+  std::unique_ptr<MainWindow> mainWindow_;
+  TileSetPalette* tileSetPalette_ = nullptr;
+  ObjectPalette* objectPalette_ = nullptr;
+  ObjectEditorWindow* objectEditor_ = nullptr;
+  ObjectSetWindow* objectSetWindow_ = nullptr;
+  TilePalette* tilePalette_ = nullptr;
+  MapSizeDialog* mapSizeDialog_ = nullptr;
+  SegmentWindow* segmentWindow_ = nullptr;
+  SmallTilePalette* smallTilePalette_ = nullptr;
+  LightDialog* lightDialog_ = nullptr;
+  DoorDialog* doorDialog_ = nullptr;
+  MapScrollDialog* mapScrollDialog_ = nullptr;
+  CellMoveWindow* cellMoveWindow_ = nullptr;
+  AboutDialog* aboutDialog_ = nullptr;
   std::vector<QWidget*> windows_;
 };
 

@@ -4,7 +4,8 @@
 
 namespace tarnwick {
 
-TFrmObjSet::TFrmObjSet(QWidget* parent) : QWidget(parent, Qt::Tool) {
+ObjectSetWindow::ObjectSetWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
+  setObjectName(QStringLiteral("TFrmObjSet"));
   SetUpToolWindow(*this, QStringLiteral("Object Sets"), QSize(159, 455), WindowBorder::Dialog);
 }
 

@@ -4,12 +4,12 @@
 
 namespace tarnwick {
 
-// "Object Sets": the list of object sets. Filled in later.
-class TFrmObjSet : public QWidget {
+// "Object Sets": the list of object sets. Created hidden at start-up; the sets arrive with it.
+class ObjectSetWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TFrmObjSet(QWidget* parent);
+  explicit ObjectSetWindow(QWidget* parent);
 };
 
 }  // namespace tarnwick

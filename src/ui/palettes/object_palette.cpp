@@ -4,7 +4,8 @@
 
 namespace tarnwick {
 
-TFrmObj::TFrmObj(QWidget* parent) : QWidget(parent, Qt::Tool) {
+ObjectPalette::ObjectPalette(QWidget* parent) : QWidget(parent, Qt::Tool) {
+  setObjectName(QStringLiteral("TFrmObj"));
   SetUpToolWindow(*this, QStringLiteral("Objects"), QSize(468, 166), WindowBorder::Dialog);
 }
 

@@ -4,12 +4,13 @@
 
 namespace tarnwick {
 
-// "Objects": the object library strip. Created hidden at start-up; filled in later.
-class TFrmObj : public QWidget {
+// "Objects": the object library strip. Created hidden at start-up; the object tools arrive
+// with it.
+class ObjectPalette : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TFrmObj(QWidget* parent);
+  explicit ObjectPalette(QWidget* parent);
 };
 
 }  // namespace tarnwick

@@ -66,6 +66,14 @@ void PaletteGrid::EnsureRowVisible(int row) {
     bar->setValue(row - VisibleRows() + 1);
 }
 
+bool PaletteGrid::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && ownKeys_.contains(static_cast<QKeyEvent*>(event)->key())) {
+    event->accept();
+    return true;
+  }
+  return QAbstractScrollArea::event(event);
+}
+
 void PaletteGrid::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   const QColor background = palette().color(QPalette::Base);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QList>
 #include <functional>
 
 namespace tarnwick {
@@ -23,7 +24,12 @@ class PaletteGrid : public QAbstractScrollArea {
   PaletteGrid(int columns, int gridLineWidth, QWidget* parent);
 
   void SetCellPainter(CellPainter painter) { cellPainter_ = std::move(painter); }
-  void SetKeyHook(KeyHook hook) { keyHook_ = std::move(hook); }
+  // The hook sees keys before the grid. The keys it names in `ownKeys` stay with it even where
+  // the main window has a shortcut on the same key.
+  void SetKeyHook(KeyHook hook, QList<int> ownKeys = {}) {
+    keyHook_ = std::move(hook);
+    ownKeys_ = std::move(ownKeys);
+  }
 
   int ColumnCount() const { return columns_; }
   int RowCount() const { return rows_; }
@@ -46,6 +52,7 @@ class PaletteGrid : public QAbstractScrollArea {
   void CellClicked();
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -66,6 +73,7 @@ class PaletteGrid : public QAbstractScrollArea {
   int column_ = 0;
   CellPainter cellPainter_;
   KeyHook keyHook_;
+  QList<int> ownKeys_;
 };
 
 }  // namespace tarnwick

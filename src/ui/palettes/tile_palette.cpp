@@ -4,9 +4,8 @@
 
 #include "core/imagelib/tqb_images.h"
 #include "core/tools/tile_palette_rules.h"
-#include "core/tools/tool_state.h"
+#include "ui/app/editor_session.h"
 #include "ui/palettes/palette_grid.h"
-#include "ui/palettes/palette_host.h"
 #include "ui/palettes/tool_window.h"
 
 namespace tarnwick {
@@ -15,40 +14,37 @@ namespace {
 constexpr double BigTileZoom = 0.5;
 }  // namespace
 
-TFrmTile::TFrmTile(PaletteHost& host, QWidget* parent)
-    : QWidget(parent, Qt::Tool), host_(host), tileGrid_(new PaletteGrid(TilesPerRow, 1, this)) {
+TilePalette::TilePalette(EditorSession& session, QWidget* parent)
+    : QWidget(parent, Qt::Tool), session_(session), grid_(new PaletteGrid(TilesPerRow, 1, this)) {
+  setObjectName(QStringLiteral("TFrmTile"));
   SetUpToolWindow(*this, QStringLiteral("Tiles"), QSize(280, 275), WindowBorder::Dialog);
-  tileGrid_->setObjectName(QStringLiteral("TileGrid"));
-  tileGrid_->setGeometry(8, 8, 263, 257);
-  tileGrid_->SetCellPainter(
-      [this](QPainter& painter, const QRect& cell, int row, int column) { TileGridDrawCell(painter, cell, row, column); });
-  connect(tileGrid_, &PaletteGrid::CellClicked, this, &TFrmTile::TileGridClick);
+  grid_->setObjectName(QStringLiteral("TileGrid"));
+  grid_->setGeometry(8, 8, 263, 257);
+  grid_->SetCellPainter(
+      [this](QPainter& painter, const QRect& cell, int row, int column) { DrawCell(painter, cell, row, column); });
+  connect(grid_, &PaletteGrid::CellClicked, this, &TilePalette::CellClicked);
 }
 
-int TFrmTile::SelectedTile() const {
-  return tarnwick::SelectedTile(tileGrid_->Row(), tileGrid_->Col(), host_.TilesLibrary().ImageCount());
+int TilePalette::SelectedTile() const {
+  return tarnwick::SelectedTile(grid_->Row(), grid_->Col(), session_.Libraries().Tiles().ImageCount());
 }
 
-void TFrmTile::showEvent(QShowEvent* event) {
+void TilePalette::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  FormShow();
+  grid_->SetRowCount(TileGridRowCount(session_.Libraries().Tiles().ImageCount()));
 }
 
-void TFrmTile::FormShow() { tileGrid_->SetRowCount(TileGridRowCount(host_.TilesLibrary().ImageCount())); }
-
-void TFrmTile::TileGridDrawCell(QPainter& painter, const QRect& cell, int row, int column) {
-  TQbImages& tiles = host_.TilesLibrary();
+void TilePalette::DrawCell(QPainter& painter, const QRect& cell, int row, int column) {
+  TQbImages& tiles = session_.Libraries().Tiles();
   const std::int32_t image = tarnwick::SelectedTile(row, column, tiles.ImageCount());
   if (image < 0) return;
-  cellPainter_.Paint(painter, cell, tileGrid_->palette().color(QPalette::Base), tiles, image, BigTileZoom);
+  cellPainter_.Paint(painter, cell, grid_->palette().color(QPalette::Base), tiles, image, BigTileZoom);
 }
 
-void TFrmTile::TileGridClick() {
-  ToolState& tools = host_.Tools();
-  tools.Draw = DrawMode::BigTile;
-  tools.Tool = ToolMode::Normal;
-  host_.ShowNormalToolPressed();
-  emit TileChosen();
+void TilePalette::CellClicked() {
+  session_.SetDrawMode(DrawMode::BigTile);
+  session_.SetToolMode(ToolMode::Normal);
+  emit tileChosen();
 }
 
 }  // namespace tarnwick

@@ -1,41 +1,39 @@
 #pragma once
 
 #include <QWidget>
-#include <cstdint>
 
 #include "ui/palettes/library_cell_painter.h"
 
 namespace tarnwick {
 
-class PaletteHost;
+class EditorSession;
 class PaletteGrid;
 
-// "Tiles": every big tile, five to a row, to pick one exact tile.
-class TFrmTile : public QWidget {
+// "Tiles": every big tile, five to a row, to pick one exact tile for the Normal tool.
+class TilePalette : public QWidget {
   Q_OBJECT
 
  public:
-  TFrmTile(PaletteHost& host, QWidget* parent);
+  TilePalette(EditorSession& session, QWidget* parent);
 
   // The image number of the current cell, or -1 when that image does not exist.
   int SelectedTile() const;
 
-  PaletteGrid* TileGrid() const { return tileGrid_; }
+  PaletteGrid* Grid() const { return grid_; }
 
  signals:
   // A tile was clicked; the object editor shows its tile button pressed on it.
-  void TileChosen();
+  void tileChosen();
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  void FormShow();
-  void TileGridDrawCell(QPainter& painter, const QRect& cell, int row, int column);
-  void TileGridClick();
+  void DrawCell(QPainter& painter, const QRect& cell, int row, int column);
+  void CellClicked();
 
-  PaletteHost& host_;
-  PaletteGrid* tileGrid_;
+  EditorSession& session_;
+  PaletteGrid* grid_;
   LibraryCellPainter cellPainter_;
 };
 

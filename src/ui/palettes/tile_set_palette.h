@@ -1,44 +1,32 @@
 #pragma once
 
-#include <QWidget>
-#include <cstdint>
-
 #include "core/tools/tile_attributes.h"
-#include "ui/palettes/library_cell_painter.h"
+#include "ui/palettes/set_palette.h"
+
+class QKeyEvent;
 
 namespace tarnwick {
 
-class PaletteHost;
-class PaletteGrid;
-
-// "Palette": one row per big-tile set, plus the per-set flags of "Tile.Atr" (F1 toggles one).
-class TFrmMainPal : public QWidget {
+// "Palette": one row per big-tile set, plus the per-set flags of "Tile.Atr", shown as "#";
+// F1 toggles the current set's flag and writes the file, F5 repaints the map.
+class TileSetPalette : public SetPalette {
   Q_OBJECT
 
  public:
   // Reads "Tile.Atr" from the working directory, as the window is made at start-up.
-  TFrmMainPal(PaletteHost& host, QWidget* parent);
+  TileSetPalette(EditorSession& session, QWidget* parent);
 
   // n sets and one empty row; the flags grow to cover them.
-  void SetSetCount(int n);
-  int SetCount() const { return setCount_; }
+  void SetSetCount(int n) override;
 
-  bool LoadAttributes();
-  // Writes "Tile.Atr" into the start directory.
-  bool SaveAttributes();
   const TileAttributes& Attributes() const { return tileAttributes_; }
 
-  PaletteGrid* MainPalGrid() const { return mainPalGrid_; }
+ protected:
+  void DrawCell(QPainter& painter, const QRect& cell, int row, int column) override;
 
  private:
-  void MainPalGridDrawCell(QPainter& painter, const QRect& cell, int row, int column);
-  void MainPalGridClick();
-  bool MainPalGridKeyDown(QKeyEvent& event);
+  bool GridKeyDown(QKeyEvent& event);
 
-  PaletteHost& host_;
-  PaletteGrid* mainPalGrid_;
-  LibraryCellPainter cellPainter_;
-  int setCount_ = 0;
   TileAttributes tileAttributes_;
 };
 

@@ -4,7 +4,8 @@
 
 namespace tarnwick {
 
-TFrmSegment::TFrmSegment(QWidget* parent) : QWidget(parent, Qt::Tool) {
+SegmentWindow::SegmentWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
+  setObjectName(QStringLiteral("TFrmSegment"));
   SetUpToolWindow(*this, QStringLiteral("Map方案设置"), QSize(418, 372), WindowBorder::Dialog);
 }
 

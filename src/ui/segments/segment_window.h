@@ -4,12 +4,13 @@
 
 namespace tarnwick {
 
-// The segment plan window. Filled in later.
-class TFrmSegment : public QWidget {
+// "Map方案设置", the segment plan window. Created hidden at start-up; segment editing arrives
+// with it.
+class SegmentWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TFrmSegment(QWidget* parent);
+  explicit SegmentWindow(QWidget* parent);
 };
 
 }  // namespace tarnwick

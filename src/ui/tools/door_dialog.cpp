@@ -4,7 +4,8 @@
 
 namespace tarnwick {
 
-TFrmDoorDlg::TFrmDoorDlg(QWidget* parent) : QDialog(parent) {
+DoorDialog::DoorDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("TFrmDoorDlg"));
   setModal(true);
   SetUpToolWindow(*this, QStringLiteral("FrmDoorDlg"), QSize(261, 135), WindowBorder::Dialog);
 }

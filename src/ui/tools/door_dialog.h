@@ -4,12 +4,12 @@
 
 namespace tarnwick {
 
-// Asks for a cell's door values. Filled in later.
-class TFrmDoorDlg : public QDialog {
+// Asks for a cell's door values. Created hidden at start-up; the door tool arrives with it.
+class DoorDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TFrmDoorDlg(QWidget* parent);
+  explicit DoorDialog(QWidget* parent);
 };
 
 }  // namespace tarnwick

@@ -4,7 +4,8 @@
 
 namespace tarnwick {
 
-TFrmGetLight::TFrmGetLight(QWidget* parent) : QDialog(parent) {
+LightDialog::LightDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("TFrmGetLight"));
   setModal(true);
   SetUpToolWindow(*this, QStringLiteral("Edit Light"), QSize(228, 78), WindowBorder::Dialog);
 }

@@ -4,12 +4,13 @@
 
 namespace tarnwick {
 
-// "Edit Light": asks for a cell's light value. Filled in later.
-class TFrmGetLight : public QDialog {
+// "Edit Light": asks for a cell's light value. Created hidden at start-up; the light tool
+// arrives with it.
+class LightDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TFrmGetLight(QWidget* parent);
+  explicit LightDialog(QWidget* parent);
 };
 
 }  // namespace tarnwick

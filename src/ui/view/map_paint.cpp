@@ -102,7 +102,7 @@ void MapPaint::RenderFull(const QRect& visible) {
     return;
   }
   TextCanvas canvas(surface_, libs_, cache_, origin_, image_);
-  MapPaintPaint(doc_, view_, Geometry(), canvas);
+  renderer_.MapPaintPaint(doc_, view_, Geometry(), canvas);
 }
 
 void MapPaint::RepaintMap() {
@@ -192,12 +192,12 @@ void MapPaint::mousePressEvent(QMouseEvent* event) {
       return;
   }
   const QPoint at = event->position().toPoint();
-  emit MousePressed(button, ShiftStateOf(*event), at.x(), at.y());
+  emit mousePressed(button, ShiftStateOf(*event), at.x(), at.y());
 }
 
 void MapPaint::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
-  emit MouseMoved(ShiftStateOf(*event), at.x(), at.y());
+  emit mouseMoved(ShiftStateOf(*event), at.x(), at.y());
 }
 
 }  // namespace tarnwick

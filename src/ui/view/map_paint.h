@@ -17,8 +17,8 @@ class ImageLibraries;
 class MapDocument;
 struct ViewState;
 
-// The paint area: as large as the whole map at the current zoom, inside the main window's
-// scroll box. It keeps a backing image the size of the scroll box's viewport: a full repaint
+// The paint area: as large as the whole map at the current zoom, inside the map view's scroll
+// box. It keeps a backing image the size of the scroll box's viewport: a full repaint
 // re-renders it, the partial redraws draw into it (so they stay until the next full repaint)
 // and paintEvent shows it with the cursor preview on top.
 class MapPaint : public QWidget {
@@ -51,8 +51,8 @@ class MapPaint : public QWidget {
   int FullRepaintCount() const { return fullRepaints_; }
 
  signals:
-  void MousePressed(MouseButton button, const ShiftState& shift, int x, int y);
-  void MouseMoved(const ShiftState& shift, int x, int y);
+  void mousePressed(MouseButton button, const ShiftState& shift, int x, int y);
+  void mouseMoved(const ShiftState& shift, int x, int y);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -75,6 +75,7 @@ class MapPaint : public QWidget {
   ImageLibraries& libs_;
   std::function<QSize()> windowSize_;
   PreviewSource preview_;
+  MapRenderer renderer_;
   ScaledImageCache cache_;
   Surface surface_;
   QImage image_;

@@ -1,4 +1,4 @@
-#include "ui/app/about_form.h"
+#include "ui/app/about_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,31 +33,34 @@ QPixmap DrawEmblem() {
 
 }  // namespace
 
-TTAboutForm::TTAboutForm(QWidget* parent)
-    : QDialog(parent),
-      aboutImage_(new QLabel(this)),
-      aboutLabel_(new QLabel(QStringLiteral("Tarnwick"), this)),
-      okButton_(new QPushButton(QStringLiteral("OK"), this)) {
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("TTAboutForm"));
   setWindowTitle(QStringLiteral("About"));
   setModal(true);
-  aboutImage_->setObjectName(QStringLiteral("AboutImage"));
-  aboutLabel_->setObjectName(QStringLiteral("AboutLabel"));
-  okButton_->setObjectName(QStringLiteral("OKButton"));
-  aboutImage_->setPixmap(DrawEmblem());
-  okButton_->setDefault(true);
+  auto* emblem = new QLabel(this);
+  emblem->setObjectName(QStringLiteral("AboutImage"));
+  emblem->setPixmap(DrawEmblem());
+  auto* nameLabel = new QLabel(QStringLiteral("Tarnwick"), this);
+  nameLabel->setObjectName(QStringLiteral("AboutLabel"));
+  auto* versionLabel = new QLabel(QStringLiteral("Version %1").arg(QStringLiteral(TARNWICK_VERSION)), this);
+  versionLabel->setObjectName(QStringLiteral("VersionLabel"));
+  auto* okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton->setObjectName(QStringLiteral("OKButton"));
+  okButton->setDefault(true);
 
+  auto* text = new QVBoxLayout;
+  text->addWidget(nameLabel);
+  text->addWidget(versionLabel);
   auto* top = new QHBoxLayout;
-  top->addWidget(aboutImage_);
-  top->addWidget(aboutLabel_, 1);
+  top->addWidget(emblem);
+  top->addLayout(text, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
-  layout->addWidget(okButton_, 0, Qt::AlignHCenter);
+  layout->addWidget(okButton, 0, Qt::AlignHCenter);
   setFixedSize(sizeHint());
 
-  connect(okButton_, &QPushButton::clicked, this, &TTAboutForm::OKButtonClick);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::close);
   hide();
 }
-
-void TTAboutForm::OKButtonClick() { close(); }
 
 }  // namespace tarnwick

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace tarnwick {
+
+struct MapSize {
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+};
+
+struct MapShift {
+  std::int32_t Dx = 0;
+  std::int32_t Dy = 0;
+};
+
+// The dialogs the document commands ask, apart from message boxes and file choices (those go
+// through the Prompter). The application answers with the real windows; tests with fakes.
+class CommandDialogs {
+ public:
+  virtual ~CommandDialogs() = default;
+
+  // The map size dialog of New and Resize, as read (clamped to 0..999); nothing when cancelled.
+  virtual std::optional<MapSize> AskMapSize() = 0;
+  // The Map Scroll dialog, which cannot be cancelled: the shift typed, 0 for an empty box.
+  virtual MapShift AskMapShift() = 0;
+  // Old Batch Convert's progress: `done` of `total` files. Called with done == total at the end.
+  virtual void ShowProgress(int done, int total) = 0;
+};
+
+}  // namespace tarnwick

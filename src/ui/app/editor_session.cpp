@@ -1,0 +1,148 @@
+#include "ui/app/editor_session.h"
+
+#include <QApplication>
+
+#include "core/tools/tile_palette_rules.h"
+#include "core/util/text_helpers.h"
+
+namespace tarnwick {
+
+namespace {
+
+const QString MapNamePrefix = QStringLiteral("Map Name: ");
+
+}  // namespace
+
+EditorSession::EditorSession(std::string startDirectory, QObject* parent)
+    : QObject(parent), startDirectory_(std::move(startDirectory)), doc_(std::make_unique<MapDocument>()) {
+  // The defaults of a new window: an empty 200 x 200 map at 100:40, big tiles, set 0.
+  view_.ZoomFactor = 0.4;
+  view_.PreviewShown = false;
+  view_.PreviewCol = 0;
+  view_.PreviewRow = 0;
+  view_.FootprintCellWidth = 1;
+  view_.FootprintCellHeight = 1;
+  tools_.SelectedTileSet = 0;
+  tools_.LastPickedTile = 0;
+  tools_.Draw = DrawMode::BigTile;
+  doc_->MapFileName.clear();
+  doc_->SetModified(false);
+  doc_->SegmentEditing = false;
+  doc_->MapWidth = 200;
+  doc_->MapHeight = 200;
+  doc_->SetObserver(this);
+  dispatch_ = std::make_unique<MouseDispatch>(ToolContext{*doc_, tools_, random_, *this}, view_);
+}
+
+EditorSession::~EditorSession() { doc_->SetObserver(nullptr); }
+
+void EditorSession::OpenLibraries() {
+  libraryProblems_ = libraries_.OpenAll(startDirectory_);
+  emit librariesOpened();
+}
+
+QString EditorSession::TakeLibraryProblems() {
+  QStringList lines;
+  for (const LibraryProblem& problem : libraryProblems_)
+    lines << QString::fromStdString(problem.FileName + ": " + problem.Reason);
+  libraryProblems_.clear();
+  return lines.join(QStringLiteral("\n"));
+}
+
+int EditorSession::BigTileSetCount() const {
+  return SetCountFor(TileSetKind::Big, libraries_.Library(LibraryTiles).ImageCount());
+}
+
+int EditorSession::SmallTileSetCount() const {
+  return SetCountFor(TileSetKind::Small, libraries_.Library(LibrarySmTiles).ImageCount());
+}
+
+void EditorSession::SetToolMode(ToolMode mode) {
+  tools_.Tool = mode;
+  emit toolModeChanged(mode);
+}
+
+void EditorSession::SetDrawMode(DrawMode mode) {
+  tools_.Draw = mode;
+  emit drawModeChanged(mode);
+}
+
+void EditorSession::SelectTileSet(std::int32_t set) { tools_.SelectedTileSet = set; }
+
+void EditorSession::SelectSmallTileSet(std::int32_t set) { tools_.SelectedSmallTileSet = set; }
+
+void EditorSession::SetZoom(double zoom) {
+  view_.ZoomFactor = zoom;
+  // Announced even when the factor stays: the buttons resize and repaint at the ends too.
+  emit zoomChanged(zoom);
+}
+
+void EditorSession::ZoomIn() { SetZoom(ZoomLevelAbove(view_.ZoomFactor)); }
+
+void EditorSession::ZoomOut() { SetZoom(ZoomLevelBelow(view_.ZoomFactor)); }
+
+void EditorSession::SetViewSwitch(bool ViewState::*flag, bool on) {
+  view_.*flag = on;
+  emit viewSwitchesChanged();
+  RepaintMap();
+}
+
+void EditorSession::SetObjectViewNormalSize(bool on) {
+  objectViewNormalSize_ = on;
+  emit objectViewNormalSizeChanged(on);
+}
+
+void EditorSession::NotifyMapReplaced() { emit mapReplaced(); }
+
+void EditorSession::SetMapFileName(const std::string& fileName) {
+  doc_->MapFileName = fileName;
+  emit fileNameChanged(QString::fromStdString(fileName));
+}
+
+QString EditorSession::MapNameLabelText() const {
+  const MapDocument& doc = *doc_;
+  const QString name = QString::fromStdString(FileTitle(doc.MapFileName));
+  const bool prefixed = doc.Modified() || doc.MapFileName.empty();
+  return prefixed ? MapNamePrefix + name : name;
+}
+
+void EditorSession::Undo() {
+  doc_->RestoreUndoSnapshot();
+  RepaintMap();
+}
+
+void EditorSession::ModifiedChanged(bool modified) { emit modifiedChanged(modified); }
+
+void EditorSession::RedrawCells(int col, int row, int colSpan, int rowSpan) {
+  emit cellsRedrawRequested(col, row, colSpan, rowSpan);
+}
+
+void EditorSession::DrawCellObject(int col, int row) { emit cellObjectRedrawRequested(col, row); }
+
+void EditorSession::RepaintMap() { emit repaintRequested(); }
+
+void EditorSession::ShowStatus(const std::string& text) { emit statusChanged(QString::fromStdString(text)); }
+
+void EditorSession::PreviewChanged() { emit previewChanged(); }
+
+void EditorSession::Beep() { QApplication::beep(); }
+
+int EditorSession::SelectedTile() const { return answerers_.selectedTile ? answerers_.selectedTile() : -1; }
+
+std::int32_t EditorSession::SelectedObject() const {
+  return answerers_.selectedObject ? answerers_.selectedObject() : -1;
+}
+
+const ObjectSet* EditorSession::CurrentObjectSet() const {
+  return answerers_.currentObjectSet ? answerers_.currentObjectSet() : nullptr;
+}
+
+std::int32_t EditorSession::AskLight(std::int32_t value) {
+  return answerers_.askLight ? answerers_.askLight(value) : value;
+}
+
+bool EditorSession::AskDoor(std::uint8_t& doorByte, std::uint8_t& offset) {
+  return answerers_.askDoor ? answerers_.askDoor(doorByte, offset) : false;
+}
+
+}  // namespace tarnwick

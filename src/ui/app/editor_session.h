@@ -1,0 +1,144 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+
+#include "core/document/editor_host.h"
+#include "core/document/map_document.h"
+#include "core/imagelib/image_libraries.h"
+#include "core/render/view_state.h"
+#include "core/tools/mouse_dispatch.h"
+#include "core/tools/tool_state.h"
+#include "core/util/program_random.h"
+
+namespace tarnwick {
+
+// The editor's model for the whole run: the map document, the view and tool state, the
+// generator and the image libraries. The application creates it before any window and destroys
+// it after the last, and every window reaches it by reference.
+//
+// Every change a window shows is announced by a signal, so the tool bar, the menus, the palettes
+// and the labels follow this one source. The core reaches the windows through its EditorHost
+// side, which turns each call into a signal or asks the window that answers it.
+class EditorSession : public QObject, public EditorHost, private MapDocumentObserver {
+  Q_OBJECT
+
+ public:
+  // The answers that windows give: the palettes' choices and the placement dialogs. Each may be
+  // left empty (tests build only what they need); an empty one answers "none" or "cancelled".
+  struct Answerers {
+    std::function<int()> selectedTile;
+    std::function<std::int32_t()> selectedObject;
+    std::function<const ObjectSet*()> currentObjectSet;
+    std::function<std::int32_t(std::int32_t)> askLight;
+    std::function<bool(std::uint8_t&, std::uint8_t&)> askDoor;
+  };
+
+  // Sets the start-up defaults; `startDirectory` is where the libraries and "Tile.Atr" live.
+  explicit EditorSession(std::string startDirectory, QObject* parent = nullptr);
+  ~EditorSession() override;
+
+  MapDocument& Document() { return *doc_; }
+  const MapDocument& Document() const { return *doc_; }
+  const ViewState& View() const { return view_; }
+  ViewState& View() { return view_; }
+  const ToolState& Tools() const { return tools_; }
+  ImageLibraries& Libraries() { return libraries_; }
+  ProgramRandom& Random() { return random_; }
+  MouseDispatch& Dispatch() { return *dispatch_; }
+  const std::string& StartDirectory() const { return startDirectory_; }
+
+  void SetAnswerers(Answerers answerers) { answerers_ = std::move(answerers); }
+
+  // Opens the twenty libraries from the start directory. Files that are there but unusable are
+  // kept for the one warning at start-up.
+  void OpenLibraries();
+  // The start-up problems not yet shown ("FILE: reason" a line each); empty once taken.
+  QString TakeLibraryProblems();
+  // Sets in the big-tile and small-tile libraries, the last one possibly partial.
+  int BigTileSetCount() const;
+  int SmallTileSetCount() const;
+
+  // The tool state, written by the tool bar, the Tools menu and the palettes.
+  void SetToolMode(ToolMode mode);
+  void SetDrawMode(DrawMode mode);
+  void SelectTileSet(std::int32_t set);
+  void SelectSmallTileSet(std::int32_t set);
+
+  // The view: the zoom ladder and the View menu's switches.
+  void SetZoom(double zoom);
+  void ZoomIn();   // the "Zoom In" button
+  void ZoomOut();  // the "Zoom Out" button
+  void SetViewSwitch(bool ViewState::*flag, bool on);
+  // "View Normal Object Size": read by the object palette.
+  bool ObjectViewNormalSize() const { return objectViewNormalSize_; }
+  void SetObjectViewNormalSize(bool on);
+
+  // The document: a new map, one read from a file, or a change of size or contents that the
+  // whole view must show.
+  void NotifyMapReplaced();
+  void SetMapFileName(const std::string& fileName);
+  // The name label's text once a second: "Map Name: " in front of a name means unsaved work.
+  QString MapNameLabelText() const;
+  // Shows a name in the name label until the next tick (ResetMap's "Untitled.map").
+  void ShowMapName(const QString& text) { emit mapNameShown(text); }
+
+  // Ctrl+Z: the snapshot back, shown at once.
+  void Undo();
+
+  // EditorHost
+  void RedrawCells(int col, int row, int colSpan, int rowSpan) override;
+  void DrawCellObject(int col, int row) override;
+  void RepaintMap() override;
+  void ShowStatus(const std::string& text) override;
+  void PreviewChanged() override;
+  void Beep() override;
+  int SelectedTile() const override;
+  std::int32_t SelectedObject() const override;
+  const ObjectSet* CurrentObjectSet() const override;
+  std::int32_t AskLight(std::int32_t value) override;
+  bool AskDoor(std::uint8_t& doorByte, std::uint8_t& offset) override;
+
+ signals:
+  void toolModeChanged(ToolMode mode);
+  void drawModeChanged(DrawMode mode);
+  void zoomChanged(double zoom);
+  void viewSwitchesChanged();
+  void objectViewNormalSizeChanged(bool on);
+  void librariesOpened();
+  // The map's size or whole contents changed: the paint area is sized again and repainted.
+  void mapReplaced();
+  void modifiedChanged(bool modified);
+  void fileNameChanged(const QString& fileName);
+  // "Untitled.map" and the like, shown until the name label's next tick.
+  void mapNameShown(const QString& text);
+
+  // The map view's side of EditorHost.
+  void cellsRedrawRequested(int col, int row, int colSpan, int rowSpan);
+  void cellObjectRedrawRequested(int col, int row);
+  void repaintRequested();
+  void statusChanged(const QString& text);
+  void previewChanged();
+
+ private:
+  void ModifiedChanged(bool modified) override;
+
+  std::string startDirectory_;
+  std::unique_ptr<MapDocument> doc_;
+  ViewState view_;
+  ToolState tools_;
+  ProgramRandom random_;
+  ImageLibraries libraries_;
+  std::unique_ptr<MouseDispatch> dispatch_;
+  Answerers answerers_;
+  std::vector<LibraryProblem> libraryProblems_;
+  bool objectViewNormalSize_ = false;
+};
+
+}  // namespace tarnwick

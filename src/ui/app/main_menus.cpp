@@ -1,0 +1,218 @@
+#include "ui/app/main_menus.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QKeySequence>
+#include <QList>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "core/render/view_state.h"
+#include "core/tools/tool_state.h"
+#include "ui/app/document_commands.h"
+#include "ui/app/editor_session.h"
+
+namespace tarnwick {
+
+namespace {
+
+using Handler = void (*)(MenuTargets&);
+
+// One row of a menu: a caption of nullptr is a separator.
+struct MenuItemSpec {
+  const char* caption;
+  const char* name;
+  const char* shortcut;
+  Handler handler;
+};
+
+struct MenuSpec {
+  const char* caption;
+  const char* name;
+  std::initializer_list<MenuItemSpec> items;
+};
+
+constexpr MenuItemSpec Separator{nullptr, nullptr, nullptr, nullptr};
+
+void Show(MenuTargets& t, EditorWindow window) { t.showWindow(window); }
+
+// The Tools menu sits between Objects and View; it is built by BuildToolsMenu.
+const MenuSpec CommandMenus[] = {
+    {"File",
+     "File1",
+     {
+         {"New", "New1", "Ctrl+N", [](MenuTargets& t) { t.commands.New(); }},
+         Separator,
+         {"Clear Segments", "ClearEditSegments1", nullptr, nullptr},
+         {"New Segment Map", "NewSegmentMap1", nullptr, nullptr},
+         {"Resize", "Resize1", nullptr, [](MenuTargets& t) { t.commands.Resize(); }},
+         Separator,
+         {"Open", "Open1", "Ctrl+O", [](MenuTargets& t) { t.commands.Open(); }},
+         {"Open Old Format", "OpenOldFormatFile1", nullptr, [](MenuTargets& t) { t.commands.OpenOldFormat(); }},
+         {"Save", "Save1", "Ctrl+S", [](MenuTargets& t) { t.commands.Save(); }},
+         {"Save As", "SaveAs1", "Ctrl+Shift+S", [](MenuTargets& t) { (void)t.commands.SaveAs(); }},
+         Separator,
+         {"Old Batch Convert", "OldFromatBatchConvert1", nullptr,
+          [](MenuTargets& t) { t.commands.OldBatchConvert(); }},
+         Separator,
+         {"Save To BMP", "SaveToBitmap1", nullptr, [](MenuTargets& t) { t.commands.SaveToBitmap(); }},
+         Separator,
+         {"Exit", "Exit1", "Ctrl+Q", [](MenuTargets& t) { t.exit(); }},
+     }},
+    {"Palette",
+     "Palette1",
+     {
+         {"Tile", "Tile1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::TileSetPalette); }},
+         {"Tile Details", "TileDetail1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::TilePalette); }},
+         {"Object Sets", "ObjectSet1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::ObjectSetWindow); }},
+         {"Objects", "Object1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::ObjectPalette); }},
+         {"Small Tiles", "SmallTile1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::SmallTilePalette); }},
+     }},
+    {"Objects",
+     "Objects1",
+     {
+         {"Object Editor", "RunObjEditer1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::ObjectEditor); }},
+     }},
+};
+
+struct DrawModeItemSpec {
+  const char* caption;
+  const char* name;
+  DrawMode mode;
+};
+
+constexpr DrawModeItemSpec DrawModeItemSpecs[] = {
+    {"Draw Big Tile", "DrawBigTile1", DrawMode::BigTile},  {"Draw Object", "DrawObject1", DrawMode::Object},
+    {"Draw Tile Set", "DrawObjectTileSet1", DrawMode::ObjectSet}, {"Draw Small Tile", "DrawSmTile1", DrawMode::SmallTile},
+    {"Set Light Effect", "SetLightEffect1", DrawMode::Light},     {"Update Door", "UpdateDoor1", DrawMode::Door},
+};
+
+struct ViewSwitchSpec {
+  const char* caption;
+  const char* name;
+  bool ViewState::*flag;
+};
+
+constexpr ViewSwitchSpec ViewSwitchSpecs[] = {
+    {"Show Background Tiles", "ShowBackgroundTile1", &ViewState::ShowBackgroundTiles},
+    {"Show Middle Tiles", "ShowMiddleTile1", &ViewState::ShowMiddleTiles},
+    {"Show Objects", "ShowObject1", &ViewState::ShowObjects},
+    {"Show Attributes", "ShowAttribMarks1", &ViewState::ShowAttributes},
+    {nullptr, nullptr, nullptr},
+    {"Transparent Middle", "MiddleTransparent1", &ViewState::TransparentMiddle},
+};
+
+QAction* AddItem(QMenu* menu, const char* caption, const char* name) {
+  QAction* action = menu->addAction(QString::fromLatin1(caption));
+  action->setObjectName(QString::fromLatin1(name));
+  return action;
+}
+
+// Every combination of the keys that a key with "any modifiers" also answers to.
+QList<QKeySequence> WithAnyModifiers(Qt::Key key, Qt::KeyboardModifiers always) {
+  QList<QKeySequence> sequences;
+  for (const Qt::KeyboardModifiers extra :
+       {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::AltModifier),
+        Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::AltModifier)}) {
+    sequences << QKeySequence(QKeyCombination(always | extra, key));
+    if (!always.testFlag(Qt::ControlModifier))
+      sequences << QKeySequence(QKeyCombination(always | extra | Qt::ControlModifier, key));
+  }
+  return sequences;
+}
+
+}  // namespace
+
+MainMenus::MainMenus(QMainWindow& window, MenuTargets targets) : QObject(&window), targets_(std::move(targets)) {
+  BuildCommandMenus(window);
+  BuildViewMenus(window);
+  BuildKeys(window);
+}
+
+void MainMenus::BuildCommandMenus(QMainWindow& window) {
+  for (const MenuSpec& spec : CommandMenus) {
+    QMenu* menu = window.menuBar()->addMenu(QString::fromLatin1(spec.caption));
+    menu->setObjectName(QString::fromLatin1(spec.name));
+    for (const MenuItemSpec& item : spec.items) {
+      if (item.caption == nullptr) {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* action = AddItem(menu, item.caption, item.name);
+      if (item.shortcut != nullptr) action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
+      if (item.handler != nullptr) connect(action, &QAction::triggered, this, [this, item] { item.handler(targets_); });
+    }
+  }
+  toolsMenu_ = window.menuBar()->addMenu(QStringLiteral("Tools"));
+  toolsMenu_->setObjectName(QStringLiteral("Tool1"));
+  BuildToolsMenu(toolsMenu_);
+}
+
+void MainMenus::BuildToolsMenu(QMenu* tools) {
+  drawModeItems_ = new QActionGroup(this);
+  // A second click on the checked item unchecks it; the mode is set either way.
+  drawModeItems_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  for (const DrawModeItemSpec& spec : DrawModeItemSpecs) {
+    QAction* item = AddItem(tools, spec.caption, spec.name);
+    item->setCheckable(true);
+    drawModeItems_->addAction(item);
+    const DrawMode mode = spec.mode;
+    connect(item, &QAction::triggered, this, [this, mode] { targets_.session.SetDrawMode(mode); });
+  }
+  tools->addSeparator();
+  connect(AddItem(tools, "Map Scroll", "MapScroll1"), &QAction::triggered, this,
+          [this] { targets_.commands.MapScroll(); });
+  tools->addSeparator();
+  connect(AddItem(tools, "Cell Move", "CellMove1"), &QAction::triggered, this,
+          [this] { targets_.showWindow(EditorWindow::CellMove); });
+}
+
+void MainMenus::BuildViewMenus(QMainWindow& window) {
+  EditorSession& session = targets_.session;
+  QMenu* view = window.menuBar()->addMenu(QStringLiteral("View"));
+  view->setObjectName(QStringLiteral("View1"));
+  for (const ViewSwitchSpec& spec : ViewSwitchSpecs) {
+    if (spec.caption == nullptr) {
+      view->addSeparator();
+      continue;
+    }
+    QAction* item = AddItem(view, spec.caption, spec.name);
+    item->setCheckable(true);
+    item->setChecked(session.View().*spec.flag);
+    const auto flag = spec.flag;
+    connect(item, &QAction::toggled, this, [&session, flag](bool checked) { session.SetViewSwitch(flag, checked); });
+  }
+
+  QMenu* options = window.menuBar()->addMenu(QStringLiteral("Options"));
+  options->setObjectName(QStringLiteral("Options1"));
+  QAction* normalSize = AddItem(options, "View Normal Object Size", "ObjectViewNormalSize1");
+  normalSize->setCheckable(true);
+  normalSize->setChecked(session.ObjectViewNormalSize());
+  connect(normalSize, &QAction::toggled, &session, &EditorSession::SetObjectViewNormalSize);
+
+  QMenu* help = window.menuBar()->addMenu(QStringLiteral("Help"));
+  help->setObjectName(QStringLiteral("Help1"));
+  connect(AddItem(help, "About", "N10"), &QAction::triggered, this,
+          [this] { targets_.showWindow(EditorWindow::About); });
+}
+
+void MainMenus::BuildKeys(QMainWindow& window) {
+  // In the window's context, so the keys work whichever of its controls has the focus.
+  auto* undo = new QAction(QStringLiteral("Undo"), &window);
+  undo->setObjectName(QStringLiteral("UndoKeys"));
+  undo->setShortcuts(WithAnyModifiers(Qt::Key_Z, Qt::ControlModifier) +
+                     WithAnyModifiers(Qt::Key_F11, Qt::ControlModifier));
+  undo->setShortcutContext(Qt::WindowShortcut);
+  connect(undo, &QAction::triggered, &targets_.session, &EditorSession::Undo);
+  window.addAction(undo);
+
+  auto* repaint = new QAction(QStringLiteral("Repaint"), &window);
+  repaint->setObjectName(QStringLiteral("RepaintKeys"));
+  repaint->setShortcuts(WithAnyModifiers(Qt::Key_F5, Qt::KeyboardModifiers()));
+  repaint->setShortcutContext(Qt::WindowShortcut);
+  connect(repaint, &QAction::triggered, &targets_.session, &EditorSession::RepaintMap);
+  window.addAction(repaint);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+
+#include <QObject>
+
+class QAction;
+class QActionGroup;
+class QMainWindow;
+class QMenu;
+
+namespace tarnwick {
+
+class DocumentCommands;
+class EditorSession;
+
+// The windows a menu item shows or runs.
+enum class EditorWindow {
+  TileSetPalette,
+  TilePalette,
+  ObjectSetWindow,
+  ObjectPalette,
+  SmallTilePalette,
+  ObjectEditor,
+  CellMove,
+  About,
+};
+
+// What the menu items act on.
+struct MenuTargets {
+  EditorSession& session;
+  DocumentCommands& commands;
+  std::function<void(EditorWindow)> showWindow;
+  std::function<void()> exit;
+};
+
+// The main window's menu bar and its keys, made from tables: File, Palette, Objects, Tools,
+// View, Options and Help, plus Ctrl+Z / Ctrl+F11 (undo) and F5 (repaint), which no menu shows.
+// Every action carries its design name as its object name ("New1", "DrawObject1", ...).
+class MainMenus : public QObject {
+  Q_OBJECT
+
+ public:
+  MainMenus(QMainWindow& window, MenuTargets targets);
+
+  QMenu* ToolsMenu() const { return toolsMenu_; }
+  // The Tools menu's radio items; none is checked at start.
+  QActionGroup* DrawModeItems() const { return drawModeItems_; }
+
+ private:
+  void BuildCommandMenus(QMainWindow& window);
+  void BuildToolsMenu(QMenu* tools);
+  void BuildViewMenus(QMainWindow& window);
+  void BuildKeys(QMainWindow& window);
+
+  MenuTargets targets_;
+  QMenu* toolsMenu_ = nullptr;
+  QActionGroup* drawModeItems_ = nullptr;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "ui/app/command_dialogs.h"
+
+namespace tarnwick::testing {
+
+// Answers the document commands' dialogs from queues; an empty queue answers as closing the
+// dialog would: no size, no shift.
+class FakeCommandDialogs : public CommandDialogs {
+ public:
+  std::optional<MapSize> AskMapSize() override {
+    ++sizeDialogs;
+    if (sizes.empty()) return std::nullopt;
+    const std::optional<MapSize> size = sizes.front();
+    sizes.pop_front();
+    return size;
+  }
+  MapShift AskMapShift() override {
+    if (shifts.empty()) return {};
+    const MapShift shift = shifts.front();
+    shifts.pop_front();
+    return shift;
+  }
+  void ShowProgress(int done, int total) override { progress.emplace_back(done, total); }
+
+  std::deque<std::optional<MapSize>> sizes;
+  std::deque<MapShift> shifts;
+  int sizeDialogs = 0;
+  std::vector<std::pair<int, int>> progress;
+};
+
+}  // namespace tarnwick::testing

@@ -1,0 +1,186 @@
+// Photographs the editor in the demo workspace for the README. Run by scripts/screenshot.sh
+// under a virtual X server, in a workspace that `tarnwick-cli demo` wrote:
+//   tarnwick-screenshots SCENE OUTPUT.png
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QToolButton>
+
+#include "core/tools/tool_state.h"
+#include "ui/app/editor_session.h"
+#include "ui/app/main_window.h"
+#include "ui/app/prompter.h"
+#include "ui/app/tarnwick_application.h"
+#include "ui/palettes/small_tile_palette.h"
+#include "ui/palettes/tile_set_palette.h"
+#include "ui/view/map_paint.h"
+#include "ui/view/map_view.h"
+
+namespace {
+
+using tarnwick::TarnwickApplication;
+
+// Chooses the files a scene names, and prints what the editor would have shown in a box.
+class ScriptedPrompter : public tarnwick::Prompter {
+ public:
+  tarnwick::PromptAnswer AskYesNoCancel(const QString& text) override {
+    Print("question", text);
+    return tarnwick::PromptAnswer::No;
+  }
+  void Notice(const QString& text) override { Print("notice", text); }
+  void Warning(const QString& text) override { Print("warning", text); }
+  QStringList ChooseOpenFiles() override { return Take(); }
+  QString ChooseSaveFile() override {
+    const QStringList files = Take();
+    return files.isEmpty() ? QString() : files.front();
+  }
+
+  std::deque<QString> files;
+
+ private:
+  QStringList Take() {
+    if (files.empty()) return {};
+    QStringList chosen{files.front()};
+    files.pop_front();
+    return chosen;
+  }
+  static void Print(const char* kind, const QString& text) {
+    std::fprintf(stderr, "%s: %s\n", kind, text.toLocal8Bit().constData());
+  }
+};
+
+void Settle(int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The screen as the X server shows it, or a grab of the window where there is no X.
+bool TakeScreenshot(QWidget& window, const QRect& area, const QString& output) {
+  const QString import = QStandardPaths::findExecutable(QStringLiteral("import"));
+  if (!import.isEmpty() && QGuiApplication::platformName() == QStringLiteral("xcb")) {
+    const QString crop = QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y());
+    if (QProcess::execute(import, {"-window", "root", "-crop", crop, "+repage", output}) == 0) return true;
+  }
+  return window.grab().save(output);
+}
+
+template <typename Widget>
+Widget& Named(QObject& root, const char* name) {
+  auto* found = root.findChild<Widget*>(QString::fromLatin1(name));
+  if (found == nullptr) {
+    std::fprintf(stderr, "no %s\n", name);
+    std::exit(1);
+  }
+  return *found;
+}
+
+void ClickMap(TarnwickApplication& editor, int col, int row, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+  tarnwick::MapPaint& paint = editor.Main().View().Paint();
+  const double zoom = editor.Session().View().ZoomFactor;
+  const QPointF at(col * 48 * zoom + 2, row * 32 * zoom + 2);
+  const QPointF global = paint.mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, keys);
+  QApplication::sendEvent(&paint, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, keys);
+  QApplication::sendEvent(&paint, &release);
+}
+
+void ZoomTo100(TarnwickApplication& editor) {
+  for (int i = 0; i < 3; ++i) Named<QToolButton>(editor.Main(), "ZoomOut").click();
+}
+
+// The editor with the demo map open at 100:100 and the pointer over a tree.
+bool EditorWithTheDemoMap(TarnwickApplication& editor, ScriptedPrompter& prompter, const QString& output) {
+  tarnwick::MainWindow& main = editor.Main();
+  prompter.files = {QStringLiteral("demo.map")};
+  Named<QAction>(main, "Open1").trigger();
+  ZoomTo100(editor);
+  main.RefreshMapName();
+  // A full repaint wipes the cursor preview: let the zoom's repaint happen first.
+  Settle(500);
+  tarnwick::MapPaint& paint = main.View().Paint();
+  const QPointF pointer(520, 330);
+  QMouseEvent move(QEvent::MouseMove, pointer, paint.mapToGlobal(pointer), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&paint, &move);
+  Settle(800);
+  return TakeScreenshot(main, main.frameGeometry(), output);
+}
+
+// The demo sets painted through the real mouse dispatch: a grass fill, sand and water patches
+// with Auto, and small-tile strokes, with the two set palettes open beside the map.
+bool PaintingWithAuto(TarnwickApplication& editor, ScriptedPrompter&, const QString& output) {
+  tarnwick::MainWindow& main = editor.Main();
+  tarnwick::EditorSession& session = editor.Session();
+  main.move(8, 8);  // the window centres itself when first shown; leave room for the palettes
+  ZoomTo100(editor);
+
+  Named<QToolButton>(main, "SpeedButton3").click();  // Fill: grass over the whole empty map
+  session.SelectTileSet(0);
+  ClickMap(editor, 0, 0);
+
+  Named<QToolButton>(main, "SpeedButton1").click();  // Auto
+  session.SelectTileSet(1);                          // sand: three presses grow one patch
+  for (const auto& [col, row] : {std::pair{2, 2}, {6, 2}, {6, 6}}) ClickMap(editor, col, row);
+  session.SelectTileSet(2);  // water in the middle of the sand
+  ClickMap(editor, 6, 4);
+
+  session.SetDrawMode(tarnwick::DrawMode::SmallTile);  // small-tile Auto: strokes side by side
+  session.SelectSmallTileSet(0);
+  for (const auto& [col, row] : {std::pair{12, 3}, {13, 3}, {13, 4}, {12, 8}}) ClickMap(editor, col, row);
+  session.SelectSmallTileSet(1);
+  for (const auto& [col, row] : {std::pair{3, 11}, {4, 11}, {5, 11}}) ClickMap(editor, col, row);
+  main.RefreshMapName();
+
+  QWidget& tileSets = editor.TileSets();
+  QWidget& smallSets = editor.SmallTiles();
+  tileSets.move(main.frameGeometry().right() + 8, 8);
+  tileSets.show();
+  smallSets.move(main.frameGeometry().right() + 8, tileSets.frameGeometry().bottom() + 8);
+  smallSets.show();
+  Settle(800);
+  const QRect screen = main.frameGeometry().united(tileSets.frameGeometry()).united(smallSets.frameGeometry());
+  return TakeScreenshot(main, screen, output);
+}
+
+using Scene = std::function<bool(TarnwickApplication&, ScriptedPrompter&, const QString&)>;
+
+const std::map<std::string, Scene>& Scenes() {
+  static const std::map<std::string, Scene> scenes = {
+      {"editor", EditorWithTheDemoMap},
+      {"painting", PaintingWithAuto},
+  };
+  return scenes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QStringList args = QApplication::arguments();
+  const auto scene = args.size() == 3 ? Scenes().find(args[1].toStdString()) : Scenes().end();
+  if (scene == Scenes().end()) {
+    std::fprintf(stderr, "usage: tarnwick-screenshots SCENE OUTPUT.png (scenes:");
+    for (const auto& [name, run] : Scenes()) std::fprintf(stderr, " %s", name.c_str());
+    std::fprintf(stderr, ")\n");
+    return 2;
+  }
+  ScriptedPrompter prompter;
+  TarnwickApplication editor(&prompter);
+  editor.Main().show();
+  Settle(300);
+  const bool written = scene->second(editor, prompter, args[2]) && !QImage(args[2]).isNull();
+  if (!written) std::fprintf(stderr, "no picture written to %s\n", args[2].toLocal8Bit().constData());
+  return written ? 0 : 1;
+}
