@@ -1,0 +1,95 @@
+#include "core/segments/segment_file.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <memory>
+
+#include "core/document/cell_grid.h"
+#include "core/segments/segment_io.h"
+#include "core/util/file_access.h"
+
+namespace tarnwick {
+
+static_assert(std::endian::native == std::endian::little, "cells are copied to and from files as they lie in memory");
+
+namespace {
+
+constexpr char TitleText[] = "Quorvantelish";
+constexpr std::size_t TitleLength = sizeof TitleText - 1;
+
+std::uint16_t GetU16(std::string_view bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                    (static_cast<unsigned char>(bytes[at + 1]) << 8));
+}
+
+void PutU16(std::string& bytes, std::size_t at, std::uint16_t value) {
+  bytes[at] = static_cast<char>(value & 0xFF);
+  bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+bool InGrid(std::int64_t x, std::int64_t y) { return x >= 0 && y >= 0 && x < CellGrid::Size && y < CellGrid::Size; }
+
+}  // namespace
+
+Result ParseSegmentBytes(std::string_view bytes, SegmentBlock& block) {
+  block = SegmentBlock{};
+  if (bytes.size() < SegmentHeaderSize)
+    return Result::Failure("the segment header is short: " + std::to_string(bytes.size()) + " of 52 bytes");
+  const std::uint16_t width = GetU16(bytes, 0);
+  const std::uint16_t height = GetU16(bytes, 2);
+  if (width == 0 || height == 0) return Result::Success();
+  // Every column is 40 cells whatever the height says; more than 40 columns would spill into
+  // the neighbouring segments.
+  const std::size_t columns = std::min<std::size_t>(width, SegmentCells);
+  const std::string_view body = bytes.substr(SegmentHeaderSize);
+  const std::size_t count = std::min(body.size(), columns * SegmentColumnBytes);
+  std::memcpy(static_cast<void*>(block.Cells.data()), body.data(), count);
+  return Result::Success();
+}
+
+std::string SegmentBytes(const SegmentBlock& block) {
+  std::string bytes(SegmentFileSize, '\0');
+  PutU16(bytes, 0, SegmentCells);
+  PutU16(bytes, 2, SegmentCells);
+  bytes[4] = static_cast<char>(TitleLength);
+  std::memcpy(bytes.data() + 5, TitleText, TitleLength);
+  std::memcpy(bytes.data() + SegmentHeaderSize, static_cast<const void*>(block.Cells.data()),
+              SegmentCells * SegmentColumnBytes);
+  return bytes;
+}
+
+void CutSegment(const MapDocument& doc, std::int32_t x, std::int32_t y, SegmentBlock& block) {
+  for (int col = 0; col < SegmentCells; ++col) {
+    for (int row = 0; row < SegmentCells; ++row) {
+      const std::int64_t gx = std::int64_t{x} + col, gy = std::int64_t{y} + row;
+      block.At(col, row) = InGrid(gx, gy) ? doc.MapGrid.At(static_cast<int>(gx), static_cast<int>(gy)) : MapCell{};
+    }
+  }
+}
+
+void PutSegment(MapDocument& doc, std::int32_t x, std::int32_t y, const SegmentBlock& block) {
+  for (int col = 0; col < SegmentCells; ++col) {
+    for (int row = 0; row < SegmentCells; ++row) {
+      const std::int64_t gx = std::int64_t{x} + col, gy = std::int64_t{y} + row;
+      if (InGrid(gx, gy)) doc.MapGrid.At(static_cast<int>(gx), static_cast<int>(gy)) = block.At(col, row);
+    }
+  }
+}
+
+Result LoadSegmentFile(MapDocument& doc, std::int32_t x, std::int32_t y, const std::filesystem::path& path) {
+  std::string bytes;
+  if (Result read = ReadFileStart(ResolveCaseInsensitive(path), SegmentFileSize, bytes); !read) return read;
+  auto block = std::make_unique<SegmentBlock>();
+  if (Result parsed = ParseSegmentBytes(bytes, *block); !parsed) return parsed;
+  PutSegment(doc, x, y, *block);
+  return Result::Success();
+}
+
+Result SaveSegmentFile(const MapDocument& doc, std::int32_t x, std::int32_t y, const std::filesystem::path& path) {
+  auto block = std::make_unique<SegmentBlock>();
+  CutSegment(doc, x, y, *block);
+  return WriteFileAtomically(ResolveCaseInsensitive(path), SegmentBytes(*block));
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,181 @@
+#include "core/segments/segment_plan.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "core/segments/plan_file.h"
+#include "core/segments/segment_file.h"
+#include "core/segments/segment_names.h"
+#include "core/util/file_access.h"
+#include "core/util/text_helpers.h"
+
+namespace tarnwick {
+
+namespace {
+
+// The whole window is 3 x 3 segments of 40 cells.
+constexpr std::int32_t WindowCells = SegmentPlan::WindowSize * SegmentCells;
+
+// The folder part of a plan path, "." for a bare file name.
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// Joins failure reasons into one text, one segment or problem per line.
+void AddProblem(std::string& problems, const std::string& problem) {
+  if (!problems.empty()) problems += "\n";
+  problems += problem;
+}
+
+}  // namespace
+
+SegmentPlan::SegmentPlan(MapDocument& doc) : doc_(doc) {}
+
+std::string SegmentPlan::SegmentNameAt(std::int32_t col, std::int32_t row) const {
+  if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return {};
+  return SegmentName(ident_, col, row);
+}
+
+std::filesystem::path SegmentPlan::SegmentPath(std::string_view name) const {
+  return planFolder_ / (std::string(name) + ".sem");
+}
+
+Result SegmentPlan::NewPlan(std::string_view identText, std::string_view colsText, std::string_view rowsText) {
+  const std::int32_t cols = ParseIntDef(colsText, 0);
+  const std::int32_t rows = ParseIntDef(rowsText, 0);
+  if (cols <= 0 || rows <= 0) return Result::Failure({});
+  std::string ident;
+  if (Result prepared = PrepareIdentifier(identText, ident); !prepared) return prepared;
+  if (Result counts = CheckPlanCounts(cols, rows); !counts) return counts;
+  ident_ = std::move(ident);
+  cols_ = cols;
+  rows_ = rows;
+  planFolder_.clear();
+  NotifyPlan();
+  return Result::Success();
+}
+
+Result SegmentPlan::SavePlan(const std::filesystem::path& path, std::string_view identText,
+                             std::string_view colsText, std::string_view rowsText) {
+  PlanFile plan;
+  plan.Ident = std::string(identText);
+  plan.Cols = ParseIntDef(colsText, 0);
+  plan.Rows = ParseIntDef(rowsText, 0);
+  if (Result written = WritePlanFile(path, plan); !written) return written;
+  planFolder_ = FolderOf(path);
+  return Result::Success();
+}
+
+Result SegmentPlan::OpenPlan(const std::filesystem::path& path) {
+  PlanFile plan;
+  if (Result read = ReadPlanFile(path, plan); !read) return read;
+  ident_ = std::move(plan.Ident);
+  cols_ = plan.Cols;
+  rows_ = plan.Rows;
+  planFolder_ = FolderOf(path);
+  NotifyPlan();
+  return Result::Success();
+}
+
+void SegmentPlan::TakeWindow() {
+  for (int i = 0; i < WindowSize; ++i)
+    for (int j = 0; j < WindowSize; ++j) windowNames_[i][j] = SegmentNameAt(left_ + i, top_ + j);
+}
+
+Result SegmentPlan::LoadSegmentWindow() {
+  if (!HasPlanFolder()) return Result::Failure(SaveProjectFirstText);
+  doc_.SegmentEditing = true;
+  // The undo snapshot goes too: undoing into another window would write its cells here.
+  doc_.ClearGrids();
+  windowFolder_ = planFolder_;
+  std::string problems;
+  for (int i = 0; i < WindowSize; ++i) {
+    for (int j = 0; j < WindowSize; ++j) {
+      const std::string& name = windowNames_[i][j];
+      if (name.empty()) continue;
+      const std::filesystem::path path = ResolveCaseInsensitive(SegmentPath(name));
+      std::error_code missing;
+      // A segment never saved yet is simply empty.
+      if (!std::filesystem::exists(path, missing)) continue;
+      if (Result read = LoadSegmentFile(doc_, i * SegmentCells, j * SegmentCells, path); !read)
+        AddProblem(problems, name + ".sem: " + read.Reason());
+    }
+  }
+  doc_.MapWidth = WindowCells;
+  doc_.MapHeight = WindowCells;
+  doc_.SetModified(false);
+  NotifyWindow();
+  if (!problems.empty()) return Result::Failure("These segments could not be read and are left empty:\n" + problems);
+  return Result::Success();
+}
+
+Result SegmentPlan::SaveSegmentWindow() {
+  if (!doc_.SegmentEditing) return Result::Failure(HasPlanFolder() ? std::string() : std::string(CancelledText));
+  if (windowFolder_.empty()) return Result::Failure(CancelledText);
+  std::string problems;
+  for (int i = 0; i < WindowSize; ++i) {
+    for (int j = 0; j < WindowSize; ++j) {
+      const std::string& name = windowNames_[i][j];
+      if (name.empty()) continue;
+      const std::filesystem::path path = windowFolder_ / (name + ".sem");
+      if (Result written = SaveSegmentFile(doc_, i * SegmentCells, j * SegmentCells, path); !written)
+        AddProblem(problems, name + ".sem: " + written.Reason());
+    }
+  }
+  if (!problems.empty()) return Result::Failure("These segments could not be saved:\n" + problems);
+  doc_.SetModified(false);
+  return Result::Success();
+}
+
+Result SegmentPlan::EditWindow(std::int32_t leftColumn, std::int32_t topRow) {
+  return ReloadAt(leftColumn, topRow);
+}
+
+Result SegmentPlan::ReloadAt(std::int32_t left, std::int32_t top) {
+  if (!HasPlanFolder()) return Result::Failure(SaveProjectFirstText);
+  // A plan opened since the window was loaded may be smaller.
+  left_ = std::clamp(left, 0, std::max(cols_ - 1, 0));
+  top_ = std::clamp(top, 0, std::max(rows_ - 1, 0));
+  TakeWindow();
+  return LoadSegmentWindow();
+}
+
+Result SegmentPlan::MoveWindowLeft() {
+  if (!doc_.SegmentEditing) return Result::Failure({});
+  return ReloadAt(left_ > 0 ? left_ - 1 : left_, top_);
+}
+
+Result SegmentPlan::MoveWindowRight() {
+  if (!doc_.SegmentEditing) return Result::Failure({});
+  return ReloadAt(left_ + 2 < cols_ - 1 ? left_ + 1 : left_, top_);
+}
+
+Result SegmentPlan::MoveWindowUp() {
+  if (!doc_.SegmentEditing) return Result::Failure({});
+  return ReloadAt(left_, top_ > 0 ? top_ - 1 : top_);
+}
+
+Result SegmentPlan::MoveWindowDown() {
+  if (!doc_.SegmentEditing) return Result::Failure({});
+  return ReloadAt(left_, top_ + 2 < rows_ - 1 ? top_ + 1 : top_);
+}
+
+void SegmentPlan::CancelEditing() {
+  doc_.SegmentEditing = false;
+  NotifyWindow();
+}
+
+void SegmentPlan::ClearSegments() {
+  doc_.TakeUndoSnapshot();
+  doc_.MapGrid.Clear();
+}
+
+void SegmentPlan::NotifyPlan() {
+  if (observer_ != nullptr) observer_->PlanChanged();
+}
+
+void SegmentPlan::NotifyWindow() {
+  if (observer_ != nullptr) observer_->WindowChanged();
+}
+
+}  // namespace tarnwick
