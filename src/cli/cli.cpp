@@ -45,6 +45,27 @@ Commands:
       Blank lines and lines starting with "#" are ignored. A bad line stops the run with its
       line number and nothing is written.
 
+  plan new PLAN.mp --ident ID --cols C --rows R
+      Writes a segment plan file: an identifier (at most 15 bytes in code page 936, no "/",
+      "\", ":" or control characters, not "." or "..") and C x R segments of 40 x 40 cells
+      (1 to 900 each way). Segment files live beside the plan, each named the identifier, then
+      its row + 100, then its column + 100, then ".sem" (A100100.sem, A101102.sem, ...).
+
+  plan info PLAN.mp [--json]
+      Prints the identifier, the column and row counts and every segment's column, row, name
+      and whether its file exists.
+      --json   one JSON object with the keys ident, cols, rows and segments, a list of
+               {"col", "row", "name", "exists"}
+
+  plan split MAP PLAN.mp
+      Writes every segment file of the plan from MAP: segment (c, r) takes the map's cells
+      40c..40c+39 and 40r..40r+39; cells outside the map are empty.
+
+  plan join PLAN.mp -o OUT.map
+      Assembles every segment of the plan into one map of min(999, 40 x cols) by
+      min(999, 40 x rows) cells and writes it to OUT.map. A missing segment leaves its area
+      empty and is named on standard error.
+
   help, --help, -h
       Shows this text.
 
@@ -69,6 +90,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (command == "demo") return RunDemo(rest, out, err);
   if (command == "export") return RunExport(rest, out, err);
   if (command == "apply") return RunApply(rest, out, err);
+  if (command == "plan") return RunPlan(rest, out, err);
   err << "tarnwick-cli: unknown command '" << command << "'; see tarnwick-cli --help\n";
   return ExitUsage;
 }

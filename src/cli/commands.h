@@ -14,5 +14,6 @@ int RunConvertOld(const CommandArgs& args, std::ostream& out, std::ostream& err)
 int RunDemo(const CommandArgs& args, std::ostream& out, std::ostream& err);
 int RunExport(const CommandArgs& args, std::ostream& out, std::ostream& err);
 int RunApply(const CommandArgs& args, std::ostream& out, std::ostream& err);
+int RunPlan(const CommandArgs& args, std::ostream& out, std::ostream& err);
 
 }  // namespace tarnwick::cli

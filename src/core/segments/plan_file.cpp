@@ -66,6 +66,10 @@ Result ReadPlanFile(const std::filesystem::path& path, PlanFile& plan) {
   return ParsePlanBytes(bytes, plan);
 }
 
+std::filesystem::path PlanFolderOf(const std::filesystem::path& planPath) {
+  return planPath.has_parent_path() ? planPath.parent_path() : std::filesystem::path(".");
+}
+
 Result WritePlanFile(const std::filesystem::path& path, const PlanFile& plan) {
   std::string bytes;
   if (Result made = PlanBytes(plan, bytes); !made) return made;

@@ -33,6 +33,9 @@ Result PlanBytes(const PlanFile& plan, std::string& bytes);
 // Reads a plan file, its name matched whatever its letter case.
 Result ReadPlanFile(const std::filesystem::path& path, PlanFile& plan);
 
+// The folder a plan's segment files live in: that of the plan file ("." for a bare name).
+std::filesystem::path PlanFolderOf(const std::filesystem::path& planPath);
+
 // Writes a plan file through a temporary file that replaces the old one only once complete
 // (an existing file whose name differs only in letter case is the one replaced). A refused
 // plan writes nothing.

@@ -16,11 +16,6 @@ namespace {
 // The whole window is 3 x 3 segments of 40 cells.
 constexpr std::int32_t WindowCells = SegmentPlan::WindowSize * SegmentCells;
 
-// The folder part of a plan path, "." for a bare file name.
-std::filesystem::path FolderOf(const std::filesystem::path& path) {
-  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-}
-
 // Joins failure reasons into one text, one segment or problem per line.
 void AddProblem(std::string& problems, const std::string& problem) {
   if (!problems.empty()) problems += "\n";
@@ -62,7 +57,7 @@ Result SegmentPlan::SavePlan(const std::filesystem::path& path, std::string_view
   plan.Cols = ParseIntDef(colsText, 0);
   plan.Rows = ParseIntDef(rowsText, 0);
   if (Result written = WritePlanFile(path, plan); !written) return written;
-  planFolder_ = FolderOf(path);
+  planFolder_ = PlanFolderOf(path);
   return Result::Success();
 }
 
@@ -72,7 +67,7 @@ Result SegmentPlan::OpenPlan(const std::filesystem::path& path) {
   ident_ = std::move(plan.Ident);
   cols_ = plan.Cols;
   rows_ = plan.Rows;
-  planFolder_ = FolderOf(path);
+  planFolder_ = PlanFolderOf(path);
   NotifyPlan();
   return Result::Success();
 }

@@ -1,0 +1,212 @@
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/cli.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "core/document/cell_grid.h"
+#include "core/document/map_file.h"
+#include "core/segments/plan_file.h"
+#include "core/segments/segment_file.h"
+#include "core/segments/segment_names.h"
+#include "core/util/file_access.h"
+
+namespace tarnwick::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A whole decimal number, nothing around it.
+bool ParseWhole(const std::string& text, std::int64_t& value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && stop == end && !text.empty();
+}
+
+std::string ExpectWords(const ParsedArgs& parsed, std::size_t count, const char* what) {
+  if (parsed.Positional.size() < count) return std::string("needs ") + what;
+  if (parsed.Positional.size() > count) return std::string("takes only ") + what;
+  return {};
+}
+
+bool ReadPlanForCommand(const std::string& path, PlanFile& plan, std::ostream& err) {
+  const Result read = ReadPlanFile(path, plan);
+  if (!read) FileError(err, path, read.Reason());
+  return read.Ok();
+}
+
+fs::path SegmentPathOf(const fs::path& folder, const PlanFile& plan, std::int32_t col, std::int32_t row) {
+  return folder / SegmentFileName(plan.Ident, col, row);
+}
+
+bool SegmentExists(const fs::path& path) {
+  std::error_code ignored;
+  return fs::exists(ResolveCaseInsensitive(path), ignored);
+}
+
+int RunPlanNew(const CommandArgs& args, std::ostream& out, std::ostream& err) {
+  ParsedArgs parsed;
+  if (std::string problem = ParseArgs(args, {}, {"--ident", "--cols", "--rows"}, parsed); !problem.empty())
+    return UsageError(err, "plan new", problem);
+  if (std::string problem = ExpectWords(parsed, 1, "one plan file"); !problem.empty())
+    return UsageError(err, "plan new", problem);
+  for (const char* option : {"--ident", "--cols", "--rows"})
+    if (parsed.Values.count(option) == 0) return UsageError(err, "plan new", std::string(option) + " is missing");
+  std::int64_t cols = 0, rows = 0;
+  if (!ParseWhole(parsed.Values.at("--cols"), cols) || cols < 1 || cols > MaxPlanSize)
+    return UsageError(err, "plan new", "--cols takes a whole number from 1 to 900");
+  if (!ParseWhole(parsed.Values.at("--rows"), rows) || rows < 1 || rows > MaxPlanSize)
+    return UsageError(err, "plan new", "--rows takes a whole number from 1 to 900");
+
+  const std::string& planPath = parsed.Positional.front();
+  PlanFile plan;
+  if (Result ident = PrepareIdentifier(parsed.Values.at("--ident"), plan.Ident); !ident)
+    return FileError(err, planPath, ident.Reason());
+  plan.Cols = static_cast<std::int32_t>(cols);
+  plan.Rows = static_cast<std::int32_t>(rows);
+  if (Result written = WritePlanFile(planPath, plan); !written) return FileError(err, planPath, written.Reason());
+  out << "Wrote " << planPath << ": " << plan.Cols << " x " << plan.Rows << " segments, the first "
+      << SegmentFileName(plan.Ident, 0, 0) << "\n";
+  return ExitOk;
+}
+
+int RunPlanInfo(const CommandArgs& args, std::ostream& out, std::ostream& err) {
+  ParsedArgs parsed;
+  if (std::string problem = ParseArgs(args, {"--json"}, {}, parsed); !problem.empty())
+    return UsageError(err, "plan info", problem);
+  if (std::string problem = ExpectWords(parsed, 1, "one plan file"); !problem.empty())
+    return UsageError(err, "plan info", problem);
+  const std::string& planPath = parsed.Positional.front();
+  PlanFile plan;
+  if (!ReadPlanForCommand(planPath, plan, err)) return ExitFailed;
+  const fs::path folder = PlanFolderOf(planPath);
+
+  if (parsed.Has("--json")) {
+    nlohmann::json segments = nlohmann::json::array();
+    for (std::int32_t row = 0; row < plan.Rows; ++row) {
+      for (std::int32_t col = 0; col < plan.Cols; ++col) {
+        segments.push_back({{"col", col},
+                            {"row", row},
+                            {"name", SegmentName(plan.Ident, col, row)},
+                            {"exists", SegmentExists(SegmentPathOf(folder, plan, col, row))}});
+      }
+    }
+    const nlohmann::json info = {
+        {"ident", plan.Ident}, {"cols", plan.Cols}, {"rows", plan.Rows}, {"segments", std::move(segments)}};
+    out << info.dump() << "\n";
+    return ExitOk;
+  }
+
+  out << "ident:    " << plan.Ident << "\n"
+      << "cols:     " << plan.Cols << "\n"
+      << "rows:     " << plan.Rows << "\n"
+      << "segments: (column, row, name, file)\n";
+  for (std::int32_t row = 0; row < plan.Rows; ++row) {
+    for (std::int32_t col = 0; col < plan.Cols; ++col) {
+      out << "  " << col << " " << row << " " << SegmentName(plan.Ident, col, row) << " "
+          << (SegmentExists(SegmentPathOf(folder, plan, col, row)) ? "exists" : "missing") << "\n";
+    }
+  }
+  return ExitOk;
+}
+
+// Empties every cell of the grid outside the map, so that segments reaching past the map's
+// edge hold empty cells there.
+void ClearOutsideTheMap(MapDocument& doc) {
+  for (int x = 0; x < CellGrid::Size; ++x)
+    for (int y = 0; y < CellGrid::Size; ++y)
+      if (x >= doc.MapWidth || y >= doc.MapHeight) doc.MapGrid.At(x, y) = MapCell{};
+}
+
+int RunPlanSplit(const CommandArgs& args, std::ostream& out, std::ostream& err) {
+  ParsedArgs parsed;
+  if (std::string problem = ParseArgs(args, {}, {}, parsed); !problem.empty())
+    return UsageError(err, "plan split", problem);
+  if (std::string problem = ExpectWords(parsed, 2, "a map and a plan file"); !problem.empty())
+    return UsageError(err, "plan split", problem);
+  const std::string& mapPath = parsed.Positional[0];
+  const std::string& planPath = parsed.Positional[1];
+  PlanFile plan;
+  if (!ReadPlanForCommand(planPath, plan, err)) return ExitFailed;
+  auto doc = std::make_unique<MapDocument>();
+  if (!ReadMapForCommand(*doc, mapPath, err)) return ExitFailed;
+  ClearOutsideTheMap(*doc);
+
+  const fs::path folder = PlanFolderOf(planPath);
+  long long written = 0;
+  bool failed = false;
+  for (std::int32_t col = 0; col < plan.Cols; ++col) {
+    for (std::int32_t row = 0; row < plan.Rows; ++row) {
+      const fs::path path = SegmentPathOf(folder, plan, col, row);
+      // Past the grid SaveSegmentFile writes empty cells, as it does past the map.
+      if (Result saved = SaveSegmentFile(*doc, col * SegmentCells, row * SegmentCells, path); !saved) {
+        FileError(err, path.string(), saved.Reason());
+        failed = true;
+      } else {
+        ++written;
+      }
+    }
+  }
+  out << "Wrote " << written << " segment files into " << folder.string() << "\n";
+  return failed ? ExitFailed : ExitOk;
+}
+
+int RunPlanJoin(const CommandArgs& args, std::ostream& out, std::ostream& err) {
+  ParsedArgs parsed;
+  if (std::string problem = ParseArgs(args, {}, {"-o"}, parsed); !problem.empty())
+    return UsageError(err, "plan join", problem);
+  if (std::string problem = ExpectWords(parsed, 1, "one plan file"); !problem.empty())
+    return UsageError(err, "plan join", problem);
+  if (parsed.Values.count("-o") == 0) return UsageError(err, "plan join", "-o OUT.map is missing");
+  const std::string& planPath = parsed.Positional.front();
+  const std::string outputPath = parsed.Values.at("-o");
+  PlanFile plan;
+  if (!ReadPlanForCommand(planPath, plan, err)) return ExitFailed;
+  if (plan.Cols <= 0 || plan.Rows <= 0) return FileError(err, planPath, "the plan has no segments");
+
+  auto doc = std::make_unique<MapDocument>();
+  doc->MapWidth = std::min<std::int32_t>(MapDocument::MaxMapSize, plan.Cols * SegmentCells);
+  doc->MapHeight = std::min<std::int32_t>(MapDocument::MaxMapSize, plan.Rows * SegmentCells);
+  const fs::path folder = PlanFolderOf(planPath);
+  bool failed = false;
+  // Segments that start beyond the map's 999 cells are not part of it.
+  for (std::int32_t col = 0; col * SegmentCells < doc->MapWidth; ++col) {
+    for (std::int32_t row = 0; row * SegmentCells < doc->MapHeight; ++row) {
+      const fs::path path = SegmentPathOf(folder, plan, col, row);
+      if (!SegmentExists(path)) {
+        err << "tarnwick-cli: " << path.string() << ": missing; its area is left empty\n";
+        continue;
+      }
+      if (Result loaded = LoadSegmentFile(*doc, col * SegmentCells, row * SegmentCells, path); !loaded) {
+        FileError(err, path.string(), loaded.Reason() + "; its area is left empty");
+        failed = true;
+      }
+    }
+  }
+  if (Result written = WriteMapFile(*doc, outputPath); !written) return FileError(err, outputPath, written.Reason());
+  out << "Wrote " << outputPath << ": " << doc->MapWidth << " x " << doc->MapHeight << " cells\n";
+  return failed ? ExitFailed : ExitOk;
+}
+
+}  // namespace
+
+int RunPlan(const CommandArgs& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) return UsageError(err, "plan", "needs new, info, split or join");
+  const std::string& action = args.front();
+  const CommandArgs rest(args.begin() + 1, args.end());
+  if (action == "new") return RunPlanNew(rest, out, err);
+  if (action == "info") return RunPlanInfo(rest, out, err);
+  if (action == "split") return RunPlanSplit(rest, out, err);
+  if (action == "join") return RunPlanJoin(rest, out, err);
+  return UsageError(err, "plan", "unknown action '" + action + "'; use new, info, split or join");
+}
+
+}  // namespace tarnwick::cli

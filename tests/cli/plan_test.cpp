@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/document/map_file.h"
+#include "core/segments/plan_file.h"
+#include "core/segments/segment_file.h"
+#include "support/cli_runner.h"
+#include "support/temp_dir.h"
+
+namespace tarnwick {
+namespace {
+
+using testing::CliRun;
+using testing::ReadBytes;
+using testing::RunTool;
+using testing::TempDir;
+using testing::WriteBytes;
+
+// A cell whose fields differ from its neighbours' (library 7 would be written as 6).
+MapCell DistinctCell(int x, int y) {
+  const int seed = x * 211 + y * 7 + 1;
+  MapCell cell{};
+  cell.BackImage = static_cast<std::uint16_t>(seed);
+  cell.ExtraImage = static_cast<std::uint16_t>(seed * 3);
+  cell.MiddleImage = static_cast<std::uint16_t>(seed * 5);
+  cell.FrontImage = static_cast<std::uint16_t>(0x8000 | (seed & 0x7FFF));
+  cell.DoorIndex = static_cast<std::uint8_t>(seed);
+  cell.DoorOffset = static_cast<std::uint8_t>(seed >> 3);
+  cell.AniFrame = static_cast<std::uint8_t>(seed >> 5);
+  cell.AniTick = static_cast<std::uint8_t>(seed + 9);
+  cell.ObjectLibrary = static_cast<std::uint8_t>(seed % 6);
+  cell.Light = static_cast<std::uint8_t>(seed >> 2);
+  cell.Trailer = 10;
+  return cell;
+}
+
+bool SameCell(const MapCell& a, const MapCell& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Empty as a map file stores it: every field 0 but the trailer byte.
+bool EmptyInMap(const MapCell& cell) {
+  MapCell empty{};
+  empty.Trailer = cell.Trailer;
+  return SameCell(cell, empty);
+}
+
+class PlanCommandTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+
+  std::string WriteDistinctMap(const std::string& name, int width, int height) {
+    auto doc = std::make_unique<MapDocument>();
+    doc->MapWidth = width;
+    doc->MapHeight = height;
+    doc->XorWord = 0x3C5A;
+    for (int x = 0; x < width; ++x)
+      for (int y = 0; y < height; ++y) doc->MapGrid.At(x, y) = DistinctCell(x, y);
+    EXPECT_TRUE(WriteMapFile(*doc, Path(name)));
+    return Path(name);
+  }
+
+  std::unique_ptr<MapDocument> ReadMap(const std::string& path) {
+    auto doc = std::make_unique<MapDocument>();
+    EXPECT_TRUE(ReadMapFile(*doc, path, false)) << path;
+    return doc;
+  }
+};
+
+TEST_F(PlanCommandTest, SplitThenJoinGivesTheSameCells) {
+  const std::string map = WriteDistinctMap("whole.map", 200, 200);
+  const std::string plan = Path("world.mp");
+  ASSERT_EQ(RunTool({"plan", "new", plan, "--ident", "W", "--cols", "5", "--rows", "5"}).code, 0);
+
+  const CliRun split = RunTool({"plan", "split", map, plan});
+  ASSERT_EQ(split.code, 0) << split.err;
+  EXPECT_TRUE(std::filesystem::exists(dir / "W104104.sem"));
+  EXPECT_EQ(ReadBytes(dir / "W102103.sem").size(), SegmentFileSize);
+
+  const CliRun join = RunTool({"plan", "join", plan, "-o", Path("joined.map")});
+  ASSERT_EQ(join.code, 0) << join.err;
+  EXPECT_TRUE(join.err.empty()) << join.err;
+
+  const auto original = ReadMap(map);
+  const auto joined = ReadMap(Path("joined.map"));
+  ASSERT_EQ(joined->MapWidth, 200);
+  ASSERT_EQ(joined->MapHeight, 200);
+  for (int x = 0; x < 200; ++x)
+    for (int y = 0; y < 200; ++y)
+      ASSERT_TRUE(SameCell(joined->MapGrid.At(x, y), original->MapGrid.At(x, y))) << x << "," << y;
+}
+
+TEST_F(PlanCommandTest, SegmentsPastTheMapAreEmptyAndAMissingOneIsNamed) {
+  const std::string map = WriteDistinctMap("small.map", 50, 30);
+  const std::string plan = Path("wide.mp");
+  ASSERT_EQ(RunTool({"plan", "new", plan, "--ident", "A", "--cols", "3", "--rows", "2"}).code, 0);
+  ASSERT_EQ(RunTool({"plan", "split", map, plan}).code, 0);
+
+  auto block = std::make_unique<SegmentBlock>();
+  ASSERT_TRUE(ParseSegmentBytes(ReadBytes(dir / "A100101.sem"), *block));
+  EXPECT_TRUE(SameCell(block->At(9, 29), DistinctCell(49, 29)));
+  EXPECT_TRUE(SameCell(block->At(10, 0), MapCell{})) << "column 50 is outside the map";
+  EXPECT_TRUE(SameCell(block->At(0, 30), MapCell{})) << "row 30 is outside the map";
+  ASSERT_TRUE(ParseSegmentBytes(ReadBytes(dir / "A101102.sem"), *block));
+  for (const MapCell& cell : block->Cells) ASSERT_TRUE(SameCell(cell, MapCell{}));
+
+  std::filesystem::remove(dir / "A100100.sem");
+  // Letter case does not matter.
+  std::filesystem::rename(dir / "A101101.sem", dir / "a101101.SEM");
+  const CliRun join = RunTool({"plan", "join", plan, "-o", Path("joined.map")});
+  ASSERT_EQ(join.code, 0) << join.err;
+  EXPECT_NE(join.err.find("A100100.sem"), std::string::npos) << join.err;
+  EXPECT_EQ(join.err.find("101101"), std::string::npos) << join.err;
+
+  const auto joined = ReadMap(Path("joined.map"));
+  EXPECT_EQ(joined->MapWidth, 120);
+  EXPECT_EQ(joined->MapHeight, 80);
+  EXPECT_TRUE(EmptyInMap(joined->MapGrid.At(39, 29))) << "the missing segment's area";
+  EXPECT_TRUE(SameCell(joined->MapGrid.At(45, 29), DistinctCell(45, 29)));
+  EXPECT_TRUE(EmptyInMap(joined->MapGrid.At(45, 30)));
+}
+
+TEST_F(PlanCommandTest, JoinKeepsTo999Cells) {
+  const std::string plan = Path("big.mp");
+  ASSERT_EQ(RunTool({"plan", "new", plan, "--ident", "B", "--cols", "30", "--rows", "1"}).code, 0);
+  const CliRun join = RunTool({"plan", "join", plan, "-o", Path("big.map")});
+  ASSERT_EQ(join.code, 0) << join.err;
+  const auto joined = ReadMap(Path("big.map"));
+  EXPECT_EQ(joined->MapWidth, 999);
+  EXPECT_EQ(joined->MapHeight, 40);
+  EXPECT_NE(join.err.find("B100124.sem"), std::string::npos);
+  EXPECT_EQ(join.err.find("B100125.sem"), std::string::npos) << "beyond 999 cells";
+}
+
+TEST_F(PlanCommandTest, InfoListsTheSegmentsAndWhichFilesExist) {
+  const std::string plan = Path("地图.mp");
+  ASSERT_EQ(RunTool({"plan", "new", plan, "--ident", "地图", "--cols", "2", "--rows", "1"}).code, 0);
+  WriteBytes(dir / "地图100101.sem", SegmentBytes(SegmentBlock{}));
+
+  const CliRun json = RunTool({"plan", "info", plan, "--json"});
+  ASSERT_EQ(json.code, 0) << json.err;
+  EXPECT_EQ(json.out,
+            "{\"cols\":2,\"ident\":\"地图\",\"rows\":1,\"segments\":["
+            "{\"col\":0,\"exists\":false,\"name\":\"地图100100\",\"row\":0},"
+            "{\"col\":1,\"exists\":true,\"name\":\"地图100101\",\"row\":0}]}\n");
+
+  const CliRun text = RunTool({"plan", "info", plan});
+  ASSERT_EQ(text.code, 0);
+  EXPECT_NE(text.out.find("ident:    地图"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("0 0 地图100100 missing"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("1 0 地图100101 exists"), std::string::npos) << text.out;
+
+  // The identifier is stored in code page 936.
+  const std::string bytes = ReadBytes(plan);
+  ASSERT_EQ(bytes.size(), PlanFileSize);
+  EXPECT_EQ(bytes.substr(0, 5), "\x04\xB5\xD8\xCD\xBC");
+}
+
+TEST_F(PlanCommandTest, ErrorsNameTheFileAndWriteNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* mentions;
+  };
+  const std::string plan = Path("p.mp");
+  const Case cases[] = {
+      {{"plan", "new", plan, "--ident", "../x", "--cols", "2", "--rows", "2"}, 1, "p.mp"},
+      {{"plan", "new", plan, "--ident", "..", "--cols", "2", "--rows", "2"}, 1, "p.mp"},
+      {{"plan", "new", plan, "--ident", "a\\b", "--cols", "2", "--rows", "2"}, 1, "p.mp"},
+      {{"plan", "new", plan, "--ident", "c:", "--cols", "2", "--rows", "2"}, 1, "p.mp"},
+      {{"plan", "new", Path("none/p.mp"), "--ident", "A", "--cols", "2", "--rows", "2"}, 1, "none/p.mp"},
+      {{"plan", "new", plan, "--ident", "A", "--cols", "0", "--rows", "2"}, 2, "--cols"},
+      {{"plan", "new", plan, "--ident", "A", "--cols", "2", "--rows", "901"}, 2, "--rows"},
+      {{"plan", "new", plan, "--ident", "A", "--cols", "2x", "--rows", "2"}, 2, "--cols"},
+      {{"plan", "new", plan, "--cols", "2", "--rows", "2"}, 2, "--ident"},
+      {{"plan", "info", Path("missing.mp")}, 1, "missing.mp"},
+      {{"plan", "split", Path("missing.map"), Path("missing.mp")}, 1, "missing.mp"},
+      {{"plan", "join", Path("missing.mp"), "-o", Path("out.map")}, 1, "missing.mp"},
+      {{"plan", "join", Path("missing.mp")}, 2, "-o"},
+      {{"plan"}, 2, "plan"},
+      {{"plan", "bogus"}, 2, "bogus"},
+      {{"plan", "info"}, 2, "plan info"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = RunTool(c.args);
+    EXPECT_EQ(run.code, c.code) << c.args[1] << " " << run.err;
+    EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(plan)) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.map"));
+  }
+
+  // A plan file that names a path is refused before any segment is read or written.
+  WriteBytes(plan, std::string("\x05../up") + std::string(18, '\0'));
+  const std::string map = WriteDistinctMap("m.map", 40, 40);
+  const CliRun split = RunTool({"plan", "split", map, plan});
+  EXPECT_EQ(split.code, 1);
+  EXPECT_NE(split.err.find("p.mp"), std::string::npos) << split.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path().parent_path() / "up100100.sem"));
+}
+
+TEST_F(PlanCommandTest, HelpNamesThePlanCommands) {
+  const CliRun help = RunTool({"--help"});
+  for (const char* text : {"plan new", "plan info", "plan split", "plan join"})
+    EXPECT_NE(help.out.find(text), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace tarnwick
