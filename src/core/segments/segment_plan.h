@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/document/map_document.h"
+#include "core/segments/segment_names.h"
 #include "core/util/result.h"
 
 namespace tarnwick {
@@ -58,8 +59,8 @@ class SegmentPlan {
   // the names of its segments ("" where the plan has none).
   std::int32_t LeftColumn() const { return left_; }
   std::int32_t TopRow() const { return top_; }
-  std::int32_t WindowOriginX() const { return left_ * 40; }
-  std::int32_t WindowOriginY() const { return top_ * 40; }
+  std::int32_t WindowOriginX() const { return left_ * SegmentCells; }
+  std::int32_t WindowOriginY() const { return top_ * SegmentCells; }
   const Names& WindowNames() const { return windowNames_; }
   // What the map-name label shows while segments are edited.
   const std::string& TopLeftSegmentName() const { return windowNames_[0][0]; }
