@@ -20,12 +20,14 @@ class FakePrompter : public Prompter {
   }
   void Notice(const QString& text) override { notices.push_back(text); }
   void Warning(const QString& text) override { warnings.push_back(text); }
-  QStringList ChooseOpenFiles() override {
+  QStringList ChooseOpenFiles(FileKind kind) override {
     ++openDialogs;
+    fileKinds.push_back(kind);
     return Take(openChoices, QStringList());
   }
-  QString ChooseSaveFile() override {
+  QString ChooseSaveFile(FileKind kind) override {
     ++saveDialogs;
+    fileKinds.push_back(kind);
     return Take(saveChoices, QString());
   }
 
@@ -36,6 +38,7 @@ class FakePrompter : public Prompter {
   std::vector<QString> questions;
   std::vector<QString> notices;
   std::vector<QString> warnings;
+  std::vector<FileKind> fileKinds;  // of every file dialog, in order
   int openDialogs = 0;
   int saveDialogs = 0;
 

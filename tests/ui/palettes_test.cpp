@@ -29,7 +29,6 @@
 #include "ui/palettes/small_tile_palette.h"
 #include "ui/palettes/tile_palette.h"
 #include "ui/palettes/tile_set_palette.h"
-#include "ui/segments/segment_window.h"
 #include "ui/tools/door_dialog.h"
 #include "ui/tools/light_dialog.h"
 
@@ -349,7 +348,6 @@ TEST_F(PalettesTest, WindowsAreMadeHiddenWithTheirCaptions) {
       {[](QWidget* p) { return std::make_unique<ObjectPalette>(p); }, "Objects"},
       {[](QWidget* p) { return std::make_unique<ObjectEditorWindow>(p); }, "???????     (+[Ctrl] ???\?)"},
       {[](QWidget* p) { return std::make_unique<ObjectSetWindow>(p); }, "Object Sets"},
-      {[](QWidget* p) { return std::make_unique<SegmentWindow>(p); }, "Map方案设置"},
       {[](QWidget* p) { return std::make_unique<LightDialog>(p); }, "Edit Light"},
       {[](QWidget* p) { return std::make_unique<DoorDialog>(p); }, "FrmDoorDlg"},
       {[](QWidget* p) { return std::make_unique<AboutDialog>(p); }, "About"},

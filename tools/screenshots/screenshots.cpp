@@ -40,8 +40,8 @@ class ScriptedPrompter : public tarnwick::Prompter {
   }
   void Notice(const QString& text) override { Print("notice", text); }
   void Warning(const QString& text) override { Print("warning", text); }
-  QStringList ChooseOpenFiles() override { return Take(); }
-  QString ChooseSaveFile() override {
+  QStringList ChooseOpenFiles(tarnwick::FileKind) override { return Take(); }
+  QString ChooseSaveFile(tarnwick::FileKind) override {
     const QStringList files = Take();
     return files.isEmpty() ? QString() : files.front();
   }

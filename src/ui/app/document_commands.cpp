@@ -8,6 +8,7 @@
 #include "core/document/bulk_commands.h"
 #include "core/document/map_file.h"
 #include "core/render/overview_export.h"
+#include "core/segments/segment_plan.h"
 #include "core/util/text_helpers.h"
 #include "ui/app/command_dialogs.h"
 #include "ui/app/editor_session.h"
@@ -39,16 +40,30 @@ bool DocumentCommands::AskToSave() {
   if (!session_.Document().Modified()) return true;
   switch (prompter_.AskYesNoCancel(SaveQuestion)) {
     case PromptAnswer::Yes:
-      // Segments are saved by the segment window, which keeps them up to date.
-      if (session_.Document().SegmentEditing) return true;
       // A save that was cancelled or failed must stop the command: the work is still unsaved.
-      return SaveAs();
+      return session_.Document().SegmentEditing ? SaveSegments() : SaveAs();
     case PromptAnswer::No:
       return true;
     case PromptAnswer::Cancel:
       break;
   }
   return false;
+}
+
+bool DocumentCommands::SaveSegments() {
+  const Result saved = session_.Segments().SaveSegmentWindow();
+  Report(saved);
+  return saved.Ok();
+}
+
+void DocumentCommands::Report(const Result& result) {
+  if (result || result.Reason().empty()) return;
+  const QString reason = QString::fromStdString(result.Reason());
+  if (result.Reason() == SaveProjectFirstText || result.Reason() == CancelledText) {
+    prompter_.Notice(reason);
+  } else {
+    prompter_.Warning(reason);
+  }
 }
 
 bool DocumentCommands::RefuseWhileSegmentEditing() {
@@ -86,7 +101,7 @@ void DocumentCommands::OpenOldFormat() { OpenMapFile(true); }
 void DocumentCommands::OpenMapFile(bool oldFormat) {
   if (!AskToSave()) return;
   if (RefuseWhileSegmentEditing()) return;
-  const QStringList files = prompter_.ChooseOpenFiles();
+  const QStringList files = prompter_.ChooseOpenFiles(FileKind::Map);
   if (files.isEmpty()) return;
   const QString& file = files.constFirst();
   MapDocument& doc = session_.Document();
@@ -106,7 +121,7 @@ void DocumentCommands::OpenMapFile(bool oldFormat) {
 void DocumentCommands::OldBatchConvert() {
   if (!AskToSave()) return;
   if (RefuseWhileSegmentEditing()) return;
-  const QStringList files = prompter_.ChooseOpenFiles();
+  const QStringList files = prompter_.ChooseOpenFiles(FileKind::Map);
   if (files.isEmpty()) return;
 
   // The files go through a document of their own: the open map must not turn into the last
@@ -136,7 +151,7 @@ void DocumentCommands::Save() {
 }
 
 bool DocumentCommands::SaveAs() {
-  const QString file = prompter_.ChooseSaveFile();
+  const QString file = prompter_.ChooseSaveFile(FileKind::Map);
   if (file.isEmpty()) return false;
   MapDocument& doc = session_.Document();
   if (const Result written = WriteMapFile(doc, PathOf(file)); !written) {

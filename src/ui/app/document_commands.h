@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "core/util/result.h"
+
 namespace tarnwick {
 
 class CommandDialogs;
@@ -17,8 +19,14 @@ class DocumentCommands {
  public:
   DocumentCommands(EditorSession& session, Prompter& prompter, CommandDialogs& dialogs);
 
-  // The save question: true to go on (unmodified, No, or Yes and the save succeeded).
+  // The save question: true to go on (unmodified, No, or Yes and the save succeeded). While
+  // segments are edited, Yes saves the segments.
   bool AskToSave();
+  // Writes the segment window back into its files; false, having said why, when that failed.
+  bool SaveSegments();
+  // Tells the user why a command failed, when it says: a segment notice in a plain box, any
+  // other reason as a warning. A failure without a reason did nothing worth a word.
+  void Report(const Result& result);
   // An empty map of the current size, named "Untitled.map" until the label's next tick.
   void ResetMap();
 

@@ -32,9 +32,14 @@ EditorSession::EditorSession(std::string startDirectory, QObject* parent)
   doc_->MapHeight = 200;
   doc_->SetObserver(this);
   dispatch_ = std::make_unique<MouseDispatch>(ToolContext{*doc_, tools_, random_, *this}, view_);
+  segments_ = std::make_unique<SegmentPlan>(*doc_);
+  segments_->SetObserver(this);
 }
 
-EditorSession::~EditorSession() { doc_->SetObserver(nullptr); }
+EditorSession::~EditorSession() {
+  segments_->SetObserver(nullptr);
+  doc_->SetObserver(nullptr);
+}
 
 void EditorSession::OpenLibraries() {
   libraryProblems_ = libraries_.OpenAll(startDirectory_);
@@ -101,6 +106,10 @@ void EditorSession::SetMapFileName(const std::string& fileName) {
 
 QString EditorSession::MapNameLabelText() const {
   const MapDocument& doc = *doc_;
+  if (doc.SegmentEditing) {
+    const QString name = QString::fromStdString(segments_->TopLeftSegmentName());
+    return doc.Modified() ? MapNamePrefix + name : name;
+  }
   const QString name = QString::fromStdString(FileTitle(doc.MapFileName));
   const bool prefixed = doc.Modified() || doc.MapFileName.empty();
   return prefixed ? MapNamePrefix + name : name;
@@ -112,6 +121,15 @@ void EditorSession::Undo() {
 }
 
 void EditorSession::ModifiedChanged(bool modified) { emit modifiedChanged(modified); }
+
+void EditorSession::PlanChanged() { emit segmentPlanChanged(); }
+
+void EditorSession::WindowChanged() {
+  // The status line counts cells of the whole segmented map.
+  dispatch_->SetWindowOrigin(segments_->WindowOriginX(), segments_->WindowOriginY());
+  emit segmentWindowChanged();
+  NotifyMapReplaced();
+}
 
 void EditorSession::RedrawCells(int col, int row, int colSpan, int rowSpan) {
   emit cellsRedrawRequested(col, row, colSpan, rowSpan);

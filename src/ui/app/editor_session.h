@@ -13,6 +13,7 @@
 #include "core/document/map_document.h"
 #include "core/imagelib/image_libraries.h"
 #include "core/render/view_state.h"
+#include "core/segments/segment_plan.h"
 #include "core/tools/mouse_dispatch.h"
 #include "core/tools/tool_state.h"
 #include "core/util/program_random.h"
@@ -26,7 +27,7 @@ namespace tarnwick {
 // Every change a window shows is announced by a signal, so the tool bar, the menus, the palettes
 // and the labels follow this one source. The core reaches the windows through its EditorHost
 // side, which turns each call into a signal or asks the window that answers it.
-class EditorSession : public QObject, public EditorHost, private MapDocumentObserver {
+class EditorSession : public QObject, public EditorHost, private MapDocumentObserver, private SegmentPlanObserver {
   Q_OBJECT
 
  public:
@@ -51,6 +52,8 @@ class EditorSession : public QObject, public EditorHost, private MapDocumentObse
   const ToolState& Tools() const { return tools_; }
   ImageLibraries& Libraries() { return libraries_; }
   ProgramRandom& Random() { return random_; }
+  SegmentPlan& Segments() { return *segments_; }
+  const SegmentPlan& Segments() const { return *segments_; }
   MouseDispatch& Dispatch() { return *dispatch_; }
   const std::string& StartDirectory() const { return startDirectory_; }
 
@@ -85,6 +88,7 @@ class EditorSession : public QObject, public EditorHost, private MapDocumentObse
   void NotifyMapReplaced();
   void SetMapFileName(const std::string& fileName);
   // The name label's text once a second: "Map Name: " in front of a name means unsaved work.
+  // While segments are edited the name is the window's top-left segment.
   QString MapNameLabelText() const;
   // Shows a name in the name label until the next tick (ResetMap's "Untitled.map").
   void ShowMapName(const QString& text) { emit mapNameShown(text); }
@@ -112,6 +116,10 @@ class EditorSession : public QObject, public EditorHost, private MapDocumentObse
   void viewSwitchesChanged();
   void objectViewNormalSizeChanged(bool on);
   void librariesOpened();
+  // A segment plan was made or opened.
+  void segmentPlanChanged();
+  // The segment window was loaded or moved, or segment editing ended.
+  void segmentWindowChanged();
   // The map's size or whole contents changed: the paint area is sized again and repainted.
   void mapReplaced();
   void modifiedChanged(bool modified);
@@ -128,6 +136,8 @@ class EditorSession : public QObject, public EditorHost, private MapDocumentObse
 
  private:
   void ModifiedChanged(bool modified) override;
+  void PlanChanged() override;
+  void WindowChanged() override;
 
   std::string startDirectory_;
   std::unique_ptr<MapDocument> doc_;
@@ -136,6 +146,7 @@ class EditorSession : public QObject, public EditorHost, private MapDocumentObse
   ProgramRandom random_;
   ImageLibraries libraries_;
   std::unique_ptr<MouseDispatch> dispatch_;
+  std::unique_ptr<SegmentPlan> segments_;
   Answerers answerers_;
   std::vector<LibraryProblem> libraryProblems_;
   bool objectViewNormalSize_ = false;

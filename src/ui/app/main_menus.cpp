@@ -12,6 +12,7 @@
 #include "core/tools/tool_state.h"
 #include "ui/app/document_commands.h"
 #include "ui/app/editor_session.h"
+#include "ui/segments/segment_commands.h"
 
 namespace tarnwick {
 
@@ -44,8 +45,8 @@ const MenuSpec CommandMenus[] = {
      {
          {"New", "New1", "Ctrl+N", [](MenuTargets& t) { t.commands.New(); }},
          Separator,
-         {"Clear Segments", "ClearEditSegments1", nullptr, nullptr},
-         {"New Segment Map", "NewSegmentMap1", nullptr, nullptr},
+         {"Clear Segments", "ClearEditSegments1", nullptr, [](MenuTargets& t) { t.segments.ClearSegments(); }},
+         {"New Segment Map", "NewSegmentMap1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::SegmentWindow); }},
          {"Resize", "Resize1", nullptr, [](MenuTargets& t) { t.commands.Resize(); }},
          Separator,
          {"Open", "Open1", "Ctrl+O", [](MenuTargets& t) { t.commands.Open(); }},
@@ -141,11 +142,13 @@ void MainMenus::BuildCommandMenus(QMainWindow& window) {
       }
       QAction* action = AddItem(menu, item.caption, item.name);
       if (item.shortcut != nullptr) action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
-      if (item.handler != nullptr) connect(action, &QAction::triggered, this, [this, item] { item.handler(targets_); });
+      connect(action, &QAction::triggered, this, [this, item] { item.handler(targets_); });
     }
   }
   toolsMenu_ = window.menuBar()->addMenu(QStringLiteral("Tools"));
   toolsMenu_->setObjectName(QStringLiteral("Tool1"));
+  // Opening the Tools menu moves the segment window down, as the down arrow does.
+  connect(toolsMenu_, &QMenu::aboutToShow, this, [this] { targets_.segments.MoveDown(); });
   BuildToolsMenu(toolsMenu_);
 }
 

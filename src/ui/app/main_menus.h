@@ -13,6 +13,7 @@ namespace tarnwick {
 
 class DocumentCommands;
 class EditorSession;
+class SegmentCommands;
 
 // The windows a menu item shows or runs.
 enum class EditorWindow {
@@ -21,6 +22,7 @@ enum class EditorWindow {
   ObjectSetWindow,
   ObjectPalette,
   SmallTilePalette,
+  SegmentWindow,
   ObjectEditor,
   CellMove,
   About,
@@ -30,7 +32,9 @@ enum class EditorWindow {
 struct MenuTargets {
   EditorSession& session;
   DocumentCommands& commands;
+  SegmentCommands& segments;
   std::function<void(EditorWindow)> showWindow;
+  // Set by the main window: closes it.
   std::function<void()> exit;
 };
 

@@ -12,6 +12,7 @@
 #include "ui/app/document_commands.h"
 #include "ui/app/editor_session.h"
 #include "ui/app/editor_tool_bar.h"
+#include "ui/segments/segment_commands.h"
 #include "ui/view/map_view.h"
 
 namespace tarnwick {
@@ -34,9 +35,8 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const char* name, const Q
 
 }  // namespace
 
-MainWindow::MainWindow(EditorSession& session, DocumentCommands& commands,
-                       std::function<void(EditorWindow)> showWindow)
-    : session_(session), commands_(commands) {
+MainWindow::MainWindow(MenuTargets targets) : session_(targets.session), commands_(targets.commands) {
+  EditorSession& session = targets.session;
   setObjectName(QStringLiteral("TFrmMain"));
   setWindowTitle(QStringLiteral("Tarnwick"));
   QFont font(QStringLiteral("Segoe UI"));
@@ -48,10 +48,16 @@ MainWindow::MainWindow(EditorSession& session, DocumentCommands& commands,
   setCentralWidget(client);
   toolBar_ = new EditorToolBar(session, client);
   toolBar_->setGeometry(0, 0, ClientWidth, toolBar_->height());
+  SegmentCommands& segments = targets.segments;
+  connect(toolBar_, &EditorToolBar::segmentLeftClicked, this, [&segments] { segments.MoveLeft(); });
+  connect(toolBar_, &EditorToolBar::segmentRightClicked, this, [&segments] { segments.MoveRight(); });
+  connect(toolBar_, &EditorToolBar::segmentUpClicked, this, [&segments] { segments.MoveUp(); });
+  connect(toolBar_, &EditorToolBar::segmentDownClicked, this, [&segments] { segments.MoveDown(); });
   mapView_ = new MapView(session, [this] { return OuterSize(); }, client);
   mapView_->setGeometry(8, 43, 471, 319);
   BuildLabels(client);
-  menus_ = new MainMenus(*this, MenuTargets{session, commands, std::move(showWindow), [this] { close(); }});
+  targets.exit = [this] { close(); };
+  menus_ = new MainMenus(*this, std::move(targets));
   resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
 }
 
@@ -72,6 +78,7 @@ void MainWindow::BuildLabels(QWidget* client) {
   connect(&session_, &EditorSession::mapNameShown, mapNameLabel_, &QLabel::setText);
   // The prefix that marks unsaved work shows as soon as the work is done, not a second later.
   connect(&session_, &EditorSession::modifiedChanged, this, &MainWindow::RefreshMapName);
+  connect(&session_, &EditorSession::segmentWindowChanged, this, &MainWindow::RefreshMapName);
 
   nameTimer_ = new QTimer(this);
   nameTimer_->setObjectName(QStringLiteral("Timer1"));

@@ -23,7 +23,8 @@ class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  MainWindow(EditorSession& session, DocumentCommands& commands, std::function<void(EditorWindow)> showWindow);
+  // The targets' exit closes this window.
+  explicit MainWindow(MenuTargets targets);
   ~MainWindow() override;
 
   EditorToolBar& ToolBar() { return *toolBar_; }

@@ -11,6 +11,15 @@ namespace {
 
 QString Title() { return QApplication::applicationName(); }
 
+QString SuffixOf(FileKind kind) {
+  switch (kind) {
+    case FileKind::Map: return QStringLiteral("map");
+    case FileKind::Plan: return QStringLiteral("mp");
+    case FileKind::ObjectSets: return QStringLiteral("set");
+  }
+  return {};
+}
+
 }  // namespace
 
 PromptAnswer QtPrompter::AskYesNoCancel(const QString& text) {
@@ -31,22 +40,22 @@ void QtPrompter::Notice(const QString& text) { QMessageBox::information(parent_,
 
 void QtPrompter::Warning(const QString& text) { QMessageBox::warning(parent_, Title(), text); }
 
-QStringList QtPrompter::ChooseOpenFiles() {
+QStringList QtPrompter::ChooseOpenFiles(FileKind kind) {
   QFileDialog dialog(parent_, QString(), QDir::currentPath());
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFiles);
-  dialog.setDefaultSuffix("map");
+  dialog.setFileMode(kind == FileKind::Map ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(SuffixOf(kind));
   dialog.setOption(QFileDialog::ReadOnly, false);
   dialog.setSizeGripEnabled(true);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.selectedFiles();
 }
 
-QString QtPrompter::ChooseSaveFile() {
+QString QtPrompter::ChooseSaveFile(FileKind kind) {
   QFileDialog dialog(parent_, QString(), QDir::currentPath());
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix("map");
+  dialog.setDefaultSuffix(SuffixOf(kind));
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();

@@ -9,6 +9,10 @@ namespace tarnwick {
 
 enum class PromptAnswer { Yes, No, Cancel };
 
+// The kinds of file the editor asks for, each with its default extension: maps ("map"),
+// segment plans ("mp") and object-set files ("set").
+enum class FileKind { Map, Plan, ObjectSets };
+
 // Every message box and file dialog of the editor goes through this seam, so tests can answer
 // without a blocking dialog.
 class Prompter {
@@ -21,10 +25,10 @@ class Prompter {
   virtual void Notice(const QString& text) = 0;
   // A warning box with OK.
   virtual void Warning(const QString& text) = 0;
-  // The chosen map files, in the dialog's order; empty when cancelled.
-  virtual QStringList ChooseOpenFiles() = 0;
-  // The chosen path (default suffix "map"); empty when cancelled.
-  virtual QString ChooseSaveFile() = 0;
+  // The chosen files, in the dialog's order (several only for maps); empty when cancelled.
+  virtual QStringList ChooseOpenFiles(FileKind kind) = 0;
+  // The chosen path, with the kind's extension when none was typed; empty when cancelled.
+  virtual QString ChooseSaveFile(FileKind kind) = 0;
 };
 
 // The real dialogs: QMessageBox and QFileDialog, parented to a window.
@@ -36,8 +40,8 @@ class QtPrompter : public Prompter {
   PromptAnswer AskYesNoCancel(const QString& text) override;
   void Notice(const QString& text) override;
   void Warning(const QString& text) override;
-  QStringList ChooseOpenFiles() override;
-  QString ChooseSaveFile() override;
+  QStringList ChooseOpenFiles(FileKind kind) override;
+  QString ChooseSaveFile(FileKind kind) override;
 
  private:
   QWidget* parent_;

@@ -20,6 +20,7 @@
 #include "ui/palettes/small_tile_palette.h"
 #include "ui/palettes/tile_palette.h"
 #include "ui/palettes/tile_set_palette.h"
+#include "ui/segments/segment_commands.h"
 #include "ui/segments/segment_window.h"
 #include "ui/tools/door_dialog.h"
 #include "ui/tools/light_dialog.h"
@@ -58,11 +59,12 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter) {
   prompter_ = prompter;
   dialogs_ = std::make_unique<WindowCommandDialogs>();
   commands_ = std::make_unique<DocumentCommands>(*session_, *prompter, *dialogs_);
+  segmentCommands_ = std::make_unique<SegmentCommands>(*session_, *prompter, *commands_);
 
   // The main window first: its creation sets the defaults, opens the libraries and empties the
   // map, before any other window exists.
-  mainWindow_ = std::make_unique<MainWindow>(*session_, *commands_,
-                                             [this](EditorWindow window) { ShowWindow(window); });
+  mainWindow_ = std::make_unique<MainWindow>(MenuTargets{*session_, *commands_, *segmentCommands_,
+                                                         [this](EditorWindow window) { ShowWindow(window); }, {}});
   windows_.push_back(mainWindow_.get());
   if (ownPrompter_) ownPrompter_->SetParent(mainWindow_.get());
   session_->OpenLibraries();
@@ -74,7 +76,7 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter) {
   objectSetWindow_ = Create<ObjectSetWindow>();
   tilePalette_ = Create<TilePalette>(*session_);
   mapSizeDialog_ = Create<MapSizeDialog>();
-  segmentWindow_ = Create<SegmentWindow>();
+  segmentWindow_ = Create<SegmentWindow>(*session_, *segmentCommands_, *prompter_);
   smallTilePalette_ = Create<SmallTilePalette>(*session_);
   lightDialog_ = Create<LightDialog>();
   doorDialog_ = Create<DoorDialog>();
@@ -88,6 +90,7 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter) {
 // The main window deletes its child windows; the session outlives them all.
 TarnwickApplication::~TarnwickApplication() {
   mainWindow_.reset();
+  segmentCommands_.reset();
   commands_.reset();
   dialogs_.reset();
 }
@@ -112,6 +115,7 @@ void TarnwickApplication::ShowWindow(EditorWindow window) {
     case EditorWindow::ObjectSetWindow: ShowToolWindow(*objectSetWindow_); break;
     case EditorWindow::ObjectPalette: ShowToolWindow(*objectPalette_); break;
     case EditorWindow::SmallTilePalette: ShowToolWindow(*smallTilePalette_); break;
+    case EditorWindow::SegmentWindow: ShowToolWindow(*segmentWindow_); break;
     case EditorWindow::ObjectEditor: objectEditor_->exec(); break;
     case EditorWindow::CellMove: cellMoveWindow_->Open(); break;
     case EditorWindow::About: aboutDialog_->exec(); break;

@@ -21,6 +21,7 @@ class ObjectPalette;
 class ObjectSetWindow;
 class Prompter;
 class QtPrompter;
+class SegmentCommands;
 class SegmentWindow;
 class SmallTilePalette;
 class TilePalette;
@@ -41,6 +42,7 @@ class TarnwickApplication {
 
   EditorSession& Session() { return *session_; }
   DocumentCommands& Commands() { return *commands_; }
+  SegmentCommands& SegmentEditing() { return *segmentCommands_; }
   MainWindow& Main() { return *mainWindow_; }
   TileSetPalette& TileSets() { return *tileSetPalette_; }
   TilePalette& Tiles() { return *tilePalette_; }
@@ -72,6 +74,7 @@ class TarnwickApplication {
   Prompter* prompter_ = nullptr;
   std::unique_ptr<WindowCommandDialogs> dialogs_;
   std::unique_ptr<DocumentCommands> commands_;
+  std::unique_ptr<SegmentCommands> segmentCommands_;
   std::unique_ptr<MainWindow> mainWindow_;
   TileSetPalette* tileSetPalette_ = nullptr;
   ObjectPalette* objectPalette_ = nullptr;

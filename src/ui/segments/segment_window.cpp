@@ -1,12 +1,140 @@
 #include "ui/segments/segment_window.h"
 
+#include <algorithm>
+#include <filesystem>
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+
+#include "core/segments/segment_plan.h"
+#include "ui/app/editor_session.h"
+#include "ui/app/labelled_field.h"
+#include "ui/app/prompter.h"
 #include "ui/palettes/tool_window.h"
+#include "ui/segments/segment_commands.h"
 
 namespace tarnwick {
 
-SegmentWindow::SegmentWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
+namespace {
+
+constexpr int GridCellWidth = 120;
+constexpr int GridCellHeight = 40;
+
+std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+std::filesystem::path PathOf(const QString& file) { return std::filesystem::path(file.toStdU32String()); }
+
+}  // namespace
+
+SegmentWindow::SegmentWindow(EditorSession& session, SegmentCommands& commands, Prompter& prompter,
+                             QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+      session_(session),
+      commands_(commands),
+      prompter_(prompter) {
   setObjectName(QStringLiteral("TFrmSegment"));
   SetUpToolWindow(*this, QStringLiteral("Map方案设置"), QSize(418, 372), WindowBorder::Dialog);
+
+  identEdit_ = AddLabelledField(this, QStringLiteral("识别号"), {24, 11, 50, 16}, "Label1", "EdIdent", {80, 8, 105, 23});
+  columnsEdit_ = AddLabelledField(this, QStringLiteral("列数目"), {24, 43, 50, 16}, "Label2", "EdCol", {80, 40, 105, 23});
+  rowsEdit_ = AddLabelledField(this, QStringLiteral("行数目"), {224, 43, 50, 16}, "Label3", "EdRow", {280, 40, 105, 23});
+  identEdit_->setText(QStringLiteral("A"));
+  columnsEdit_->setText(QStringLiteral("3"));
+  rowsEdit_->setText(QStringLiteral("3"));
+
+  segmentGrid_ = new QTableWidget(3, 3, this);
+  segmentGrid_->setObjectName(QStringLiteral("SegGrid"));
+  segmentGrid_->setGeometry(13, 76, 383, 145);
+  segmentGrid_->horizontalHeader()->hide();
+  segmentGrid_->verticalHeader()->hide();
+  segmentGrid_->horizontalHeader()->setDefaultSectionSize(GridCellWidth);
+  segmentGrid_->verticalHeader()->setDefaultSectionSize(GridCellHeight);
+  segmentGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Whole cells a step, so the scroll position names the visible top-left segment.
+  segmentGrid_->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+  segmentGrid_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+
+  const struct {
+    const char* caption;
+    const char* name;
+    QRect geometry;
+    void (SegmentWindow::*handler)();
+  } buttons[] = {
+      {"新建", "BtnNew", {24, 232, 75, 25}, &SegmentWindow::NewPlan},
+      {"打开", "BtnOpen", {208, 232, 75, 25}, &SegmentWindow::OpenPlan},
+      {"保存", "BtnSave", {308, 232, 75, 25}, &SegmentWindow::SavePlan},
+      {"进行编辑", "BtnEdit", {16, 296, 80, 25}, &SegmentWindow::EditSegments},
+      {"保存编辑方案", "BtnSaveSegs", {104, 296, 120, 25}, &SegmentWindow::SaveSegments},
+      {"取消数据编辑", "BtnCancel", {240, 296, 120, 25}, &SegmentWindow::CancelEditing},
+  };
+  for (const auto& spec : buttons) {
+    auto* button = new QPushButton(QString::fromUtf8(spec.caption), this);
+    button->setObjectName(QString::fromLatin1(spec.name));
+    button->setGeometry(spec.geometry);
+    connect(button, &QPushButton::clicked, this, spec.handler);
+  }
+
+  connect(&session_, &EditorSession::segmentPlanChanged, this, &SegmentWindow::ShowPlan);
+  connect(&session_, &EditorSession::segmentWindowChanged, this, &SegmentWindow::ScrollToWindow);
+}
+
+int SegmentWindow::LeftColumn() const { return segmentGrid_->horizontalScrollBar()->value(); }
+
+int SegmentWindow::TopRow() const { return segmentGrid_->verticalScrollBar()->value(); }
+
+void SegmentWindow::NewPlan() {
+  commands_.Report(session_.Segments().NewPlan(Text(identEdit_), Text(columnsEdit_), Text(rowsEdit_)));
+}
+
+void SegmentWindow::OpenPlan() {
+  const QStringList files = prompter_.ChooseOpenFiles(FileKind::Plan);
+  if (files.isEmpty()) return;
+  commands_.Report(session_.Segments().OpenPlan(PathOf(files.constFirst())));
+}
+
+void SegmentWindow::SavePlan() {
+  const QString file = prompter_.ChooseSaveFile(FileKind::Plan);
+  if (file.isEmpty()) return;
+  commands_.Report(session_.Segments().SavePlan(PathOf(file), Text(identEdit_), Text(columnsEdit_), Text(rowsEdit_)));
+}
+
+void SegmentWindow::EditSegments() {
+  if (commands_.EditWindow(LeftColumn(), TopRow())) close();
+}
+
+void SegmentWindow::SaveSegments() { commands_.SaveSegments(); }
+
+void SegmentWindow::CancelEditing() {
+  commands_.CancelEditing();
+  close();
+}
+
+void SegmentWindow::ShowPlan() {
+  const SegmentPlan& plan = session_.Segments();
+  identEdit_->setText(QString::fromStdString(plan.Ident()));
+  columnsEdit_->setText(QString::number(plan.Columns()));
+  rowsEdit_->setText(QString::number(plan.Rows()));
+  // The grid keeps at least one cell.
+  const int columns = std::max(1, plan.Columns());
+  const int rows = std::max(1, plan.Rows());
+  segmentGrid_->clearContents();
+  segmentGrid_->setColumnCount(columns);
+  segmentGrid_->setRowCount(rows);
+  for (int c = 0; c < plan.Columns(); ++c)
+    for (int r = 0; r < plan.Rows(); ++r)
+      segmentGrid_->setItem(r, c, new QTableWidgetItem(QString::fromStdString(plan.SegmentNameAt(c, r))));
+  segmentGrid_->horizontalScrollBar()->setValue(0);
+  segmentGrid_->verticalScrollBar()->setValue(0);
+}
+
+void SegmentWindow::ScrollToWindow() {
+  const SegmentPlan& plan = session_.Segments();
+  segmentGrid_->horizontalScrollBar()->setValue(plan.LeftColumn());
+  segmentGrid_->verticalScrollBar()->setValue(plan.TopRow());
 }
 
 }  // namespace tarnwick

@@ -1,0 +1,250 @@
+// The segment window and the main window's segment controls, on the whole editor.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include "core/segments/segment_file.h"
+#include "core/segments/segment_plan.h"
+#include "editor_fixture.h"
+#include "ui/segments/segment_window.h"
+
+namespace tarnwick::testing {
+namespace {
+
+const QString SaveWorkQuestion = QString::fromUtf8("작업중인 맵을 저장하시겠습니까?");
+
+class SegmentsTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    Start();
+    window_ = &App().Segments();
+  }
+
+  SegmentWindow& Window() { return *window_; }
+  QLineEdit* Edit(const char* name) { return Named<QLineEdit>(Window(), name); }
+  QTableWidget* Grid() { return Named<QTableWidget>(Window(), "SegGrid"); }
+  void Click(const char* button) { Named<QPushButton>(Window(), button)->click(); }
+  void Arrow(const char* button) { MainNamed<QToolButton>(button)->click(); }
+
+  // A plan saved as plan.mp in the test's folder, shown in the window.
+  void MakePlan(const char* ident, const char* cols, const char* rows) {
+    Edit("EdIdent")->setText(QString::fromUtf8(ident));
+    Edit("EdCol")->setText(cols);
+    Edit("EdRow")->setText(rows);
+    Click("BtnNew");
+    prompter.saveChoices = {QDir("plan.mp")};
+    Click("BtnSave");
+  }
+
+  // A segment file holding one marked cell at (x, y) of its 40 x 40.
+  void WriteSegment(const std::string& name, int x, int y, std::uint8_t light) {
+    auto doc = std::make_unique<MapDocument>();
+    doc->MapGrid.At(x, y).Light = light;
+    ASSERT_TRUE(SaveSegmentFile(*doc, 0, 0, Dir(name + ".sem")));
+  }
+
+ private:
+  SegmentWindow* window_ = nullptr;
+};
+
+TEST_F(SegmentsTest, WindowCarriesItsTextsAndShowsFromTheMenu) {
+  EXPECT_EQ(Window().windowTitle(), QString::fromUtf8("Map方案设置"));
+  EXPECT_EQ(Window().size(), QSize(418, 372));
+  EXPECT_EQ(Window().parentWidget(), &Main());
+  const std::vector<std::pair<const char*, const char*>> labels = {
+      {"Label1", "识别号"}, {"Label2", "列数目"}, {"Label3", "行数目"}};
+  for (const auto& [name, text] : labels) EXPECT_EQ(Named<QLabel>(Window(), name)->text(), QString::fromUtf8(text));
+  const std::vector<std::pair<const char*, const char*>> buttons = {
+      {"BtnNew", "新建"},       {"BtnOpen", "打开"},           {"BtnSave", "保存"},
+      {"BtnEdit", "进行编辑"}, {"BtnSaveSegs", "保存编辑方案"}, {"BtnCancel", "取消数据编辑"}};
+  for (const auto& [name, text] : buttons)
+    EXPECT_EQ(Named<QPushButton>(Window(), name)->text(), QString::fromUtf8(text)) << name;
+  EXPECT_EQ(Edit("EdIdent")->text(), "A");
+  EXPECT_EQ(Edit("EdCol")->text(), "3");
+  EXPECT_EQ(Edit("EdRow")->text(), "3");
+
+  EXPECT_FALSE(Window().isVisible());
+  MainNamed<QAction>("NewSegmentMap1")->trigger();
+  EXPECT_TRUE(Window().isVisible());
+}
+
+TEST_F(SegmentsTest, NewFillsTheGridWithTheSegmentNames) {
+  Edit("EdIdent")->setText("Z");
+  Edit("EdCol")->setText("12");
+  Edit("EdRow")->setText("5");
+  Click("BtnNew");
+  ASSERT_EQ(Grid()->columnCount(), 12);
+  ASSERT_EQ(Grid()->rowCount(), 5);
+  EXPECT_EQ(Grid()->item(0, 0)->text(), "Z100100");
+  EXPECT_EQ(Grid()->item(1, 2)->text(), "Z101102");
+  EXPECT_EQ(Grid()->item(4, 11)->text(), "Z104111");
+
+  // Counts that are not positive do nothing; a path in the identifier is refused with a reason.
+  Edit("EdCol")->setText("abc");
+  Click("BtnNew");
+  EXPECT_EQ(Grid()->columnCount(), 12);
+  EXPECT_TRUE(prompter.warnings.empty() && prompter.notices.empty());
+  Edit("EdCol")->setText("3");
+  Edit("EdIdent")->setText("../x");
+  Click("BtnNew");
+  EXPECT_EQ(Grid()->columnCount(), 12);
+  EXPECT_EQ(prompter.warnings.size(), 1u);
+}
+
+TEST_F(SegmentsTest, EditWithoutAPlanSaysSaveFirstAndLeavesTheMap) {
+  Click("BtnNew");
+  Doc().MapGrid.At(5, 5).Light = 9;
+  Window().show();
+  Click("BtnEdit");
+  EXPECT_EQ(prompter.notices, std::vector<QString>{QString::fromUtf8(SaveProjectFirstText)});
+  EXPECT_FALSE(Doc().SegmentEditing);
+  EXPECT_EQ(Doc().MapGrid.At(5, 5).Light, 9);
+  EXPECT_TRUE(Window().isVisible());
+}
+
+TEST_F(SegmentsTest, SaveOpenAndEditLoadTheWindowOfNineSegments) {
+  MakePlan("A", "5", "4");
+  EXPECT_EQ(prompter.fileKinds.back(), FileKind::Plan);
+  EXPECT_TRUE(std::filesystem::exists(Dir("plan.mp")));
+  WriteSegment("A100100", 1, 2, 7);
+  WriteSegment("A101102", 3, 4, 8);
+
+  // Opening the plan again fills the boxes and the grid.
+  Edit("EdIdent")->setText("Q");
+  prompter.openChoices = {{QDir("plan.mp")}};
+  Click("BtnOpen");
+  EXPECT_EQ(Edit("EdIdent")->text(), "A");
+  EXPECT_EQ(Grid()->columnCount(), 5);
+
+  Window().show();
+  Click("BtnEdit");
+  EXPECT_FALSE(Window().isVisible()) << "editing began: the window closes";
+  EXPECT_TRUE(Doc().SegmentEditing);
+  EXPECT_EQ(Doc().MapWidth, 120);
+  EXPECT_EQ(Doc().MapGrid.At(1, 2).Light, 7);
+  EXPECT_EQ(Doc().MapGrid.At(80 + 3, 40 + 4).Light, 8);
+  EXPECT_EQ(Paint().size(), QSize(2305, 1537));
+  Main().RefreshMapName();
+  EXPECT_EQ(MainNamed<QLabel>("LbMapName")->text(), "A100100");
+
+  // The status line counts cells of the whole plan.
+  MoveMouse({100, 50});
+  EXPECT_EQ(MainNamed<QLabel>("LbXY")->text(), "Map Information: 5 : 3");
+}
+
+TEST_F(SegmentsTest, ArrowsMoveTheWindowAndSaveQuestionCancelMeansCancel) {
+  MakePlan("A", "5", "5");
+  Click("BtnEdit");
+  ASSERT_TRUE(Doc().SegmentEditing);
+
+  Arrow("BtnRightSeg");
+  EXPECT_EQ(Session().Segments().LeftColumn(), 1);
+  EXPECT_EQ(Grid()->horizontalScrollBar()->value(), 1) << "the grid follows the window";
+  Main().RefreshMapName();
+  EXPECT_EQ(MainNamed<QLabel>("LbMapName")->text(), "A100101");
+  MoveMouse({100, 50});
+  EXPECT_EQ(MainNamed<QLabel>("LbXY")->text(), "Map Information: 45 : 3");
+
+  // With the map modified: Cancel stops, the edit stays; No goes on without saving.
+  Doc().MapGrid.At(0, 0).Light = 5;
+  Doc().SetModified(true);
+  prompter.answers = {PromptAnswer::Cancel};
+  Arrow("BtnDownSeg");
+  EXPECT_EQ(prompter.questions.back(), SaveWorkQuestion);
+  EXPECT_EQ(Session().Segments().TopRow(), 0);
+  EXPECT_EQ(Doc().MapGrid.At(0, 0).Light, 5);
+  EXPECT_TRUE(Doc().Modified());
+
+  prompter.answers = {PromptAnswer::No};
+  Arrow("BtnDownSeg");
+  EXPECT_EQ(Session().Segments().TopRow(), 1);
+  EXPECT_EQ(Doc().MapGrid.At(0, 0).Light, 0);
+  EXPECT_FALSE(std::filesystem::exists(Dir("A100101.sem"))) << "No saves nothing";
+
+  // Yes saves the segments, then moves.
+  Doc().MapGrid.At(0, 0).Light = 6;
+  Doc().SetModified(true);
+  prompter.answers = {PromptAnswer::Yes};
+  Arrow("BtnLeftSeg");
+  EXPECT_EQ(Session().Segments().LeftColumn(), 0);
+  EXPECT_TRUE(std::filesystem::exists(Dir("A101101.sem")));
+  Arrow("BtnRightSeg");
+  Arrow("BtnUpSeg");
+  EXPECT_EQ(Doc().MapGrid.At(0, 40).Light, 6) << "segment A101101 kept what was saved";
+
+  // At the edge the window stays, and is loaded again.
+  Arrow("BtnUpSeg");
+  EXPECT_EQ(Session().Segments().TopRow(), 0);
+}
+
+TEST_F(SegmentsTest, OpeningTheToolsMenuMovesTheWindowDown) {
+  MakePlan("A", "3", "5");
+  Click("BtnEdit");
+  emit Main().Menus().ToolsMenu()->aboutToShow();
+  EXPECT_EQ(Session().Segments().TopRow(), 1);
+}
+
+TEST_F(SegmentsTest, AfterCancelEditingTheArrowsDoNothing) {
+  MakePlan("A", "5", "5");
+  Click("BtnEdit");
+  Doc().MapGrid.At(3, 3).Light = 4;
+  Window().show();
+  Click("BtnCancel");
+  EXPECT_FALSE(Window().isVisible());
+  EXPECT_FALSE(Doc().SegmentEditing);
+  for (const char* arrow : {"BtnRightSeg", "BtnDownSeg", "BtnLeftSeg", "BtnUpSeg"}) Arrow(arrow);
+  EXPECT_EQ(Session().Segments().LeftColumn(), 0);
+  EXPECT_EQ(Doc().MapGrid.At(3, 3).Light, 4) << "the assembled map stays as an ordinary map";
+  EXPECT_TRUE(prompter.questions.empty());
+}
+
+TEST_F(SegmentsTest, SaveSegmentsWritesTheNineFilesOrSaysWhyNot) {
+  Click("BtnSaveSegs");
+  EXPECT_EQ(prompter.notices, std::vector<QString>{QString::fromUtf8(CancelledText)});
+  MakePlan("B", "2", "2");
+  Click("BtnSaveSegs");  // a plan but no editing: nothing written
+  EXPECT_FALSE(std::filesystem::exists(Dir("B100100.sem")));
+  Click("BtnEdit");
+  Doc().MapGrid.At(41, 41).Light = 2;
+  Doc().SetModified(true);
+  Click("BtnSaveSegs");
+  EXPECT_FALSE(Doc().Modified());
+  for (const char* name : {"B100100.sem", "B100101.sem", "B101100.sem", "B101101.sem"})
+    EXPECT_TRUE(std::filesystem::exists(Dir(name))) << name;
+  EXPECT_FALSE(std::filesystem::exists(Dir("B100102.sem")));
+}
+
+TEST_F(SegmentsTest, WholeMapCommandsRefuseAndTheSaveQuestionSavesSegments) {
+  MakePlan("C", "3", "3");
+  Click("BtnEdit");
+  Doc().SetModified(true);
+  prompter.answers = {PromptAnswer::Yes};
+  MainNamed<QAction>("New1")->trigger();
+  EXPECT_EQ(prompter.saveDialogs, 1) << "only the plan's own save";
+  EXPECT_TRUE(std::filesystem::exists(Dir("C100100.sem")));
+  EXPECT_EQ(prompter.notices, std::vector<QString>{"Use Segment Tool"});
+}
+
+TEST_F(SegmentsTest, ClearSegmentsEmptiesTheMapAndCanBeUndone) {
+  Doc().MapGrid.At(7, 7).Light = 3;
+  Doc().SetModified(false);
+  MainNamed<QAction>("ClearEditSegments1")->trigger();
+  EXPECT_EQ(Doc().MapGrid.At(7, 7).Light, 0);
+  EXPECT_FALSE(Doc().Modified());
+  QApplication::setActiveWindow(&Main());
+  QTest::keyClick(&Paint(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Doc().MapGrid.At(7, 7).Light, 3);
+}
+
+}  // namespace
+}  // namespace tarnwick::testing
