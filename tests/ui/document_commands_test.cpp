@@ -15,6 +15,7 @@
 #include "support/temp_dir.h"
 #include "ui/app/document_commands.h"
 #include "ui/app/editor_session.h"
+#include "core/segments/segment_plan.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -217,14 +218,32 @@ TEST_F(DocumentCommandsTest, SegmentEditingRefusesTheWholeMapCommands) {
   EXPECT_TRUE(commands.SaveAs());
 }
 
-TEST_F(DocumentCommandsTest, NewWithSegmentsAsksFirstThenRefuses) {
-  Doc().SegmentEditing = true;
+TEST_F(DocumentCommandsTest, NewWithSegmentsAsksFirstSavesTheSegmentsThenRefuses) {
+  SegmentPlan& plan = session.Segments();
+  ASSERT_TRUE(plan.NewPlan("S", "2", "2"));
+  ASSERT_TRUE(plan.SavePlan(Dir("s.mp"), "S", "2", "2"));
+  ASSERT_TRUE(plan.EditWindow(0, 0));
   Doc().SetModified(true);
   prompter.answers = {PromptAnswer::Yes};
   commands.New();
   EXPECT_EQ(prompter.questions.size(), 1u);
-  EXPECT_EQ(prompter.saveDialogs, 0) << "segments are saved by the segment window, not Save As";
+  EXPECT_EQ(prompter.saveDialogs, 0) << "segments are saved into their files, not through Save As";
+  EXPECT_TRUE(std::filesystem::exists(Dir("S100100.sem")));
   EXPECT_EQ(prompter.notices, std::vector<QString>{"Use Segment Tool"});
+}
+
+TEST_F(DocumentCommandsTest, ASegmentSaveThatFailsStopsTheCommand) {
+  SegmentPlan& plan = session.Segments();
+  ASSERT_TRUE(plan.NewPlan("S", "1", "1"));
+  ASSERT_TRUE(plan.SavePlan(Dir("s.mp"), "S", "1", "1"));
+  ASSERT_TRUE(plan.EditWindow(0, 0));
+  std::filesystem::create_directory(Dir("S100100.sem"));  // a folder where the file must go
+  Doc().SetModified(true);
+  prompter.answers = {PromptAnswer::Yes};
+  EXPECT_FALSE(commands.AskToSave());
+  ASSERT_EQ(prompter.warnings.size(), 1u);
+  EXPECT_TRUE(prompter.warnings[0].contains("S100100"));
+  EXPECT_TRUE(Doc().Modified());
 }
 
 TEST_F(DocumentCommandsTest, BatchConvertSkipsUnreadableFilesAndReportsDone) {
