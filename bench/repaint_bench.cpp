@@ -74,6 +74,7 @@ void Populate(MapDocument& doc) {
 struct Viewer {
   ImageLibraries libraries;
   ScaledImageCache cache;
+  MapRenderer renderer;
   Surface surface{ViewportWidth, ViewportHeight};
   ViewState view;
 
@@ -89,7 +90,7 @@ struct Viewer {
   void Repaint(const MapDocument& doc, const ViewportGeometry& geometry, const RepaintThreading& threading = {}) {
     surface.Fill(ColourWhite);
     SurfaceCanvas canvas(surface, libraries, cache, geometry.ScrollX, geometry.ScrollY);
-    MapPaintPaint(doc, view, geometry, canvas, threading);
+    renderer.MapPaintPaint(doc, view, geometry, canvas, threading);
   }
 };
 
@@ -147,8 +148,9 @@ void BM_FullRepaintWalkOnly(benchmark::State& state) {
   const PixelSize paint = PaintAreaSize(doc->MapWidth, doc->MapHeight, view.ZoomFactor);
   const ViewportGeometry geometry{0, 0, paint.Width, paint.Height, paint.Width, paint.Height};
   DiscardingCanvas canvas;
+  MapRenderer renderer;
   for (auto _ : state) {
-    MapPaintPaint(*doc, view, geometry, canvas);
+    renderer.MapPaintPaint(*doc, view, geometry, canvas);
     benchmark::DoNotOptimize(canvas.Sink());
   }
 }

@@ -137,7 +137,17 @@ constexpr Viewport Viewports[] = {{0, 0, 1800, 1000}, {37, 23, 301, 187}, {700, 
 constexpr double Zooms[] = {0.05, 0.1, 0.2, 0.4, 0.6, 1.0, 1.4, 2.0};
 
 TEST_F(RepaintPathsTest, FullRepaintEqualsThePlainPathAtEveryZoom) {
-  ScaledImageCache cache;  // one cache across zooms, as the view keeps it
+  // One cache and one renderer across zooms and viewports, as the view keeps them; the plain
+  // path draws each frame with a renderer of its own.
+  ScaledImageCache cache;
+  MapRenderer renderer;
+  const auto paintFrame = [&](const ViewportGeometry& geometry, Canvas& canvas) {
+    if (dynamic_cast<SurfaceCanvas*>(&canvas) != nullptr) {
+      renderer.MapPaintPaint(*doc, view, geometry, canvas);
+    } else {
+      MapPaintPaint(*doc, view, geometry, canvas);
+    }
+  };
   for (const bool transparentMiddle : {true, false}) {
     view.TransparentMiddle = transparentMiddle;
     view.ShowAttributes = transparentMiddle;
@@ -147,7 +157,7 @@ TEST_F(RepaintPathsTest, FullRepaintEqualsThePlainPathAtEveryZoom) {
         const ViewportGeometry geometry = Geometry(port.scrollX, port.scrollY, port.width, port.height);
         for (int repaint = 0; repaint < 2; ++repaint) {  // the first fills the cache, the second hits it
           const Pair pair = Draw(geometry, port.width, port.height, cache,
-                                 [&](Canvas& canvas) { MapPaintPaint(*doc, view, geometry, canvas); });
+                                 [&](Canvas& canvas) { paintFrame(geometry, canvas); });
           ASSERT_TRUE(Same(pair.fast, pair.plain))
               << "zoom " << zoom << " scroll " << port.scrollX << "," << port.scrollY << " repaint " << repaint
               << " transparent middle " << transparentMiddle;
