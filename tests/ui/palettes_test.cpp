@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "ui/objects/object_editor_window.h"
 #include "ui/objects/object_set_window.h"
 #include "ui/palettes/object_palette.h"
+#include "ui/palettes/object_strip.h"
 #include "ui/palettes/palette_grid.h"
 #include "ui/palettes/small_tile_palette.h"
 #include "ui/palettes/tile_palette.h"
@@ -345,7 +347,7 @@ TEST_F(PalettesTest, WindowsAreMadeHiddenWithTheirCaptions) {
       {[&](QWidget* p) { return std::make_unique<TileSetPalette>(session, p); }, "Palette"},
       {[&](QWidget* p) { return std::make_unique<TilePalette>(session, p); }, "Tiles"},
       {[&](QWidget* p) { return std::make_unique<SmallTilePalette>(session, p); }, "Small Tile"},
-      {[](QWidget* p) { return std::make_unique<ObjectPalette>(p); }, "Objects"},
+      {[&](QWidget* p) { return std::make_unique<ObjectPalette>(session, p); }, "Objects"},
       {[](QWidget* p) { return std::make_unique<ObjectEditorWindow>(p); }, "???????     (+[Ctrl] ???\?)"},
       {[](QWidget* p) { return std::make_unique<ObjectSetWindow>(p); }, "Object Sets"},
       {[](QWidget* p) { return std::make_unique<LightDialog>(p); }, "Edit Light"},
@@ -361,6 +363,80 @@ TEST_F(PalettesTest, WindowsAreMadeHiddenWithTheirCaptions) {
     EXPECT_EQ(window->parentWidget(), &mainWindow) << "stays on top of the main window";
     EXPECT_FALSE(window->isVisible());
   }
+}
+
+TEST_F(PalettesTest, ObjectPaletteAnswersTheObjectOfTheChosenLibraryAndColumn) {
+  std::vector<LibraryImage> images = TinyImages(30);
+  testing::WriteFixtureLibrary(dir / "Objects3.qbl", images);
+  testing::WriteFixtureLibrary(dir / "Objects.qbl", TinyImages(4));
+  (void)session.Libraries().OpenAll(dir.Path());
+  ObjectPalette objects(session, &mainWindow);
+  auto* list = testing::Named<QComboBox>(objects, "CbQblIndexList");
+  ASSERT_EQ(list->count(), 7);
+  EXPECT_EQ(list->itemText(0), "0~9999");
+  EXPECT_EQ(list->itemText(6), "60000~69999");
+  objects.show();
+  ObjectStrip& strip = *objects.Strip();
+  EXPECT_EQ(strip.geometry(), QRect(8, 35, 449, 122));
+  EXPECT_EQ(strip.ColumnCount(), 4);
+  EXPECT_EQ(strip.ColumnWidth(), 24);
+  EXPECT_EQ(strip.RowHeight(), 118);
+
+  // The third item shows "Objects3.qbl"; column 17 is object 2 x 65535 + 17.
+  list->setCurrentIndex(2);
+  emit list->activated(2);
+  EXPECT_EQ(objects.LibraryIndex(), 2);
+  EXPECT_EQ(strip.ColumnCount(), 30);
+  session.SetDrawMode(DrawMode::Light);
+  for (int i = 0; i < 17; ++i) PressKey(strip, Qt::Key_Right);
+  EXPECT_EQ(objects.SelectedObject(), 2 * 65535 + 17);
+  EXPECT_EQ(tools.Draw, DrawMode::Object) << "keys that choose an object choose the object tool";
+
+  // Back to the first library, of four images: the current column is kept inside it.
+  list->setCurrentIndex(0);
+  emit list->activated(0);
+  EXPECT_EQ(objects.SelectedObject(), 3);
+
+  // A library that is missing shows one empty column and chooses nothing.
+  list->setCurrentIndex(4);
+  emit list->activated(4);
+  EXPECT_EQ(strip.ColumnCount(), 1);
+  EXPECT_EQ(objects.SelectedObject(), -1);
+
+  // A click anywhere, even on no image, chooses the object tool.
+  session.SetDrawMode(DrawMode::BigTile);
+  const QPointF at(300, 60);
+  QMouseEvent press(QEvent::MouseButtonPress, at, strip.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(strip.viewport(), &press);
+  EXPECT_EQ(tools.Draw, DrawMode::Object);
+}
+
+TEST_F(PalettesTest, ObjectPaletteFollowsViewNormalObjectSize) {
+  std::vector<LibraryImage> images(3, SolidImage(48, 96, FixRed));
+  images[1] = SolidImage(48, 96, FixBlue);
+  testing::WriteFixtureLibrary(dir / "Objects.qbl", images);
+  (void)session.Libraries().OpenAll(dir.Path());
+  ObjectPalette objects(session, &mainWindow);
+  objects.show();
+  ObjectStrip& strip = *objects.Strip();
+  // Half size: 24 x 48 of red, the rest of the cell its background.
+  QImage picture = strip.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect first = strip.CellRect(0);
+  EXPECT_EQ(picture.pixel(first.left() + 20, first.top() + 40), FixtureColour(FixRed));
+  EXPECT_NE(picture.pixel(first.left() + 20, first.top() + 60), FixtureColour(FixRed));
+
+  // The scale follows at the next redraw, the column width when the window is shown again.
+  session.SetObjectViewNormalSize(true);
+  picture = strip.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(picture.pixel(first.left() + 20, first.top() + 60), FixtureColour(FixRed));
+  EXPECT_EQ(strip.ColumnWidth(), 24);
+  objects.hide();
+  objects.show();
+  EXPECT_EQ(strip.ColumnWidth(), 48);
+  picture = strip.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect second = strip.CellRect(1);
+  EXPECT_EQ(picture.pixel(second.left() + 40, second.top() + 90), FixtureColour(FixBlue));
 }
 
 TEST_F(PalettesTest, PaletteWindowGeometry) {

@@ -71,7 +71,7 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter) {
   commands_->ResetMap();
 
   tileSetPalette_ = Create<TileSetPalette>(*session_);
-  objectPalette_ = Create<ObjectPalette>();
+  objectPalette_ = Create<ObjectPalette>(*session_);
   objectEditor_ = Create<ObjectEditorWindow>();
   objectSetWindow_ = Create<ObjectSetWindow>();
   tilePalette_ = Create<TilePalette>(*session_);
@@ -99,6 +99,7 @@ void TarnwickApplication::WireWindows() {
   dialogs_->Attach(mapSizeDialog_, mapScrollDialog_, mainWindow_.get());
   EditorSession::Answerers answerers;
   answerers.selectedTile = [this] { return tilePalette_->SelectedTile(); };
+  answerers.selectedObject = [this] { return objectPalette_->SelectedObject(); };
   session_->SetAnswerers(std::move(answerers));
 
   QObject::connect(cellMoveWindow_, &CellMoveWindow::moveRequested, cellMoveWindow_,
