@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/object_set.h"
 #include "core/tools/mouse_dispatch.h"
 #include "support/tool_fixture.h"
 
@@ -22,38 +23,41 @@ ShiftState Keys(bool left, bool ctrl = false, bool alt = false, bool right = fal
   return shift;
 }
 
-class RecordingPlacement : public PlacementTools {
- public:
-  void PlaceObject(ToolContext&, int col, int row, const ShiftState&) override { Note("PlaceObject", col, row); }
-  void PlaceObjectSet(ToolContext&, int col, int row, const ShiftState&) override {
-    Note("PlaceObjectSet", col, row);
-  }
-  void SetLightAt(ToolContext&, int col, int row) override { Note("SetLightAt", col, row); }
-  void EditLightAt(ToolContext&, int col, int row) override { Note("EditLightAt", col, row); }
-  void EditDoorAt(ToolContext&, int col, int row) override { Note("EditDoorAt", col, row); }
+// What the object, set, light and door tools left on a cell, as text ("object 5, light 9"),
+// with "beep" when the host beeped.
+std::string PlacementEffect(const ToolFixture& f, int col, int row) {
+  std::vector<std::string> parts;
+  const MapCell& cell = f.doc->MapGrid.At(col, row);
+  if (f.doc->GetObjectNumber(col, row) >= 0) parts.push_back("object " + std::to_string(f.doc->GetObjectNumber(col, row)));
+  if (cell.Light != 0) parts.push_back("light " + std::to_string(cell.Light));
+  if (cell.DoorIndex != 0) parts.push_back("door " + std::to_string(cell.DoorIndex) + "/" + std::to_string(cell.DoorOffset));
+  if (f.host.beeps != 0) parts.push_back("beep");
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+  return text;
+}
 
-  std::vector<std::string> calls;
-
- private:
-  void Note(const char* name, int col, int row) {
-    calls.push_back(std::string(name) + " " + std::to_string(col) + "," + std::to_string(row));
-  }
-};
+// The palettes' choices and the dialogs' answers, each telling which tool ran.
+void AnswerEveryPlacement(ToolFixture& f, const ObjectSet& set) {
+  f.host.selectedObject = 5;
+  f.host.currentObjectSet = &set;
+  f.host.lightAnswer = 9;
+  f.host.doorAnswered = true;
+  f.host.doorByteAnswer = 6;
+  f.host.doorOffsetAnswer = 2;
+}
 
 class MouseDispatchTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    f.dispatch.SetPlacementTools(&placement);
-    // Beyond any map, yet copied by every snapshot: tells whether one was taken.
-    f.doc->MapGrid.At(1005, 1005).Light = 77;
-  }
-  bool SnapshotTaken() const { return f.doc->UndoGrid.At(1005, 1005).Light == 77; }
+  void SetUp() override { MarkBeyondTheMap(f); }
+  // Beyond any map, yet copied by every snapshot: tells whether one was taken.
+  static void MarkBeyondTheMap(ToolFixture& fixture) { fixture.doc->MapGrid.At(1005, 1005).Light = 77; }
+  static bool SnapshotTaken(const ToolFixture& fixture) { return fixture.doc->UndoGrid.At(1005, 1005).Light == 77; }
   bool SameGrid(const CellGrid& a, const CellGrid& b) const {
     return std::memcmp(a.Data(), b.Data(), CellGrid::SlotCount * sizeof(MapCell)) == 0;
   }
 
   ToolFixture f;
-  RecordingPlacement placement;
 };
 
 TEST_F(MouseDispatchTest, PressDispatchTable) {
@@ -63,72 +67,86 @@ TEST_F(MouseDispatchTest, PressDispatchTable) {
     DrawMode draw;
     MouseButton button;
     ShiftState shift;
-    bool edits;           // snapshot taken and Modified set
-    const char* placed;  // the placement tool called, if any
+    bool edits;          // snapshot taken and Modified set
+    const char* effect;  // what the placement tools left on the cell
   };
   const auto L = MouseButton::Left, R = MouseButton::Right, M = MouseButton::Middle;
   const ShiftState none;
   const Case cases[] = {
-      {"auto big", ToolMode::Auto, DrawMode::BigTile, L, none, true, nullptr},
-      {"normal big without a tile", ToolMode::Normal, DrawMode::BigTile, L, none, true, nullptr},
-      {"fill big", ToolMode::Fill, DrawMode::BigTile, L, none, true, nullptr},
-      {"fill attribute right", ToolMode::FillAttribute, DrawMode::BigTile, R, none, true, nullptr},
-      {"fill attribute middle", ToolMode::FillAttribute, DrawMode::BigTile, M, none, true, nullptr},
-      {"fill attribute small", ToolMode::FillAttribute, DrawMode::SmallTile, L, none, false, nullptr},
-      {"auto small", ToolMode::Auto, DrawMode::SmallTile, L, none, true, nullptr},
-      {"normal small", ToolMode::Normal, DrawMode::SmallTile, L, none, false, nullptr},
-      {"fill small", ToolMode::Fill, DrawMode::SmallTile, L, none, false, nullptr},
-      {"object", ToolMode::Normal, DrawMode::Object, L, none, true, "PlaceObject 3,4"},
-      {"object set", ToolMode::Fill, DrawMode::ObjectSet, L, none, true, "PlaceObjectSet 3,4"},
-      {"light", ToolMode::Auto, DrawMode::Light, L, none, true, "SetLightAt 3,4"},
-      {"light with alt", ToolMode::Auto, DrawMode::Light, L, Keys(false, false, true), true, "EditLightAt 3,4"},
-      {"door", ToolMode::FillAttribute, DrawMode::Door, L, none, true, "EditDoorAt 3,4"},
-      {"eraser right", ToolMode::Eraser, DrawMode::Object, R, none, true, nullptr},
-      {"attribute middle", ToolMode::Attribute, DrawMode::SmallTile, M, none, true, nullptr},
-      {"auto right", ToolMode::Auto, DrawMode::BigTile, R, none, false, nullptr},
-      {"object right", ToolMode::Normal, DrawMode::Object, R, none, false, nullptr},
-      {"draw mode 2", ToolMode::Auto, static_cast<DrawMode>(2), L, none, false, nullptr},
-      {"draw mode 7", ToolMode::Auto, static_cast<DrawMode>(7), L, none, false, nullptr},
+      {"auto big", ToolMode::Auto, DrawMode::BigTile, L, none, true, ""},
+      {"normal big without a tile", ToolMode::Normal, DrawMode::BigTile, L, none, true, ""},
+      {"fill big", ToolMode::Fill, DrawMode::BigTile, L, none, true, ""},
+      {"fill attribute right", ToolMode::FillAttribute, DrawMode::BigTile, R, none, true, ""},
+      {"fill attribute middle", ToolMode::FillAttribute, DrawMode::BigTile, M, none, true, ""},
+      {"fill attribute small", ToolMode::FillAttribute, DrawMode::SmallTile, L, none, false, ""},
+      {"auto small", ToolMode::Auto, DrawMode::SmallTile, L, none, true, ""},
+      {"normal small", ToolMode::Normal, DrawMode::SmallTile, L, none, false, ""},
+      {"fill small", ToolMode::Fill, DrawMode::SmallTile, L, none, false, ""},
+      {"object", ToolMode::Normal, DrawMode::Object, L, none, true, "object 5"},
+      {"object set", ToolMode::Fill, DrawMode::ObjectSet, L, none, true, "object 7"},
+      {"light", ToolMode::Auto, DrawMode::Light, L, none, true, "light 9"},
+      {"light with alt on a cell without light", ToolMode::Auto, DrawMode::Light, L, Keys(false, false, true), true,
+       "beep"},
+      {"door", ToolMode::FillAttribute, DrawMode::Door, L, none, true, "door 6/2"},
+      {"eraser right", ToolMode::Eraser, DrawMode::Object, R, none, true, ""},
+      {"attribute middle", ToolMode::Attribute, DrawMode::SmallTile, M, none, true, ""},
+      {"auto right", ToolMode::Auto, DrawMode::BigTile, R, none, false, ""},
+      {"object right", ToolMode::Normal, DrawMode::Object, R, none, false, ""},
+      {"object middle", ToolMode::Normal, DrawMode::Object, M, none, false, ""},
+      {"draw mode 2", ToolMode::Auto, static_cast<DrawMode>(2), L, none, false, ""},
+      {"draw mode 7", ToolMode::Auto, static_cast<DrawMode>(7), L, none, false, ""},
   };
+  ObjectSet set;
+  set.Entries.push_back(ObjectSetEntry{0, 0, -1, 7});
   for (const Case& c : cases) {
-    SetUp();
-    f.doc->UndoGrid.At(1005, 1005).Light = 0;
-    f.doc->SetModified(false);
-    placement.calls.clear();
-    f.tools.Tool = c.tool;
-    f.tools.Draw = c.draw;
-    f.Press(3, 4, c.button, c.shift);
-    EXPECT_EQ(SnapshotTaken(), c.edits) << c.name;
-    EXPECT_EQ(f.doc->Modified(), c.edits) << c.name;
-    EXPECT_EQ(placement.calls, c.placed ? std::vector<std::string>{c.placed} : std::vector<std::string>{})
-        << c.name;
+    ToolFixture g;
+    MarkBeyondTheMap(g);
+    g.doc->UndoGrid.At(1005, 1005).Light = 0;
+    AnswerEveryPlacement(g, set);
+    g.tools.Tool = c.tool;
+    g.tools.Draw = c.draw;
+    g.Press(3, 4, c.button, c.shift);
+    EXPECT_EQ(SnapshotTaken(g), c.edits) << c.name;
+    EXPECT_EQ(g.doc->Modified(), c.edits) << c.name;
+    EXPECT_EQ(PlacementEffect(g, 3, 4), c.effect) << c.name;
+  }
+}
+
+TEST_F(MouseDispatchTest, PlacementThatChangesNothingStillSnapshotsAndMarks) {
+  // No object chosen, no set chosen, the door dialog cancelled.
+  for (const DrawMode draw : {DrawMode::Object, DrawMode::ObjectSet, DrawMode::Door}) {
+    ToolFixture g;
+    MarkBeyondTheMap(g);
+    g.tools.Draw = draw;
+    g.Press(3, 4);
+    EXPECT_TRUE(SnapshotTaken(g)) << static_cast<int>(draw);
+    EXPECT_TRUE(g.doc->Modified()) << static_cast<int>(draw);
+    EXPECT_EQ(PlacementEffect(g, 3, 4), "") << static_cast<int>(draw);
   }
 }
 
 TEST_F(MouseDispatchTest, PixelsBecomeCellsByTheZoom) {
   f.tools.Draw = DrawMode::Object;
+  f.host.selectedObject = 5;
   const struct {
     double zoom;
     int x, y;
-    const char* call;
+    int col, row;
   } cases[] = {
-      {0.4, 100, 50, "PlaceObject 5,3"},
-      {1.0, 100, 50, "PlaceObject 2,1"},
-      {0.05, 0, 0, "PlaceObject 0,0"},
-      {2.0, 95, 63, "PlaceObject 0,0"},
-      {2.0, 96, 64, "PlaceObject 1,1"},
+      {0.4, 100, 50, 5, 3}, {1.0, 100, 50, 2, 1}, {0.05, 0, 0, 0, 0}, {2.0, 95, 63, 0, 0}, {2.0, 96, 64, 1, 1},
   };
   for (const auto& c : cases) {
-    placement.calls.clear();
+    f.doc->MapGrid.Clear();
     f.view.ZoomFactor = c.zoom;
     f.dispatch.MapPaintMouseDown(MouseButton::Left, {}, c.x, c.y);
-    EXPECT_EQ(placement.calls, std::vector<std::string>{c.call}) << c.zoom << " " << c.x << "," << c.y;
+    EXPECT_EQ(f.doc->GetObjectNumber(c.col, c.row), 5) << c.zoom << " " << c.x << "," << c.y;
   }
-  placement.calls.clear();
+  f.doc->MapGrid.Clear();
   f.doc->SetModified(false);
   f.dispatch.MapPaintMouseDown(MouseButton::Left, {}, -1, 40);
   f.dispatch.MapPaintMouseDown(MouseButton::Left, {}, 40, -1);
-  EXPECT_TRUE(placement.calls.empty());
+  EXPECT_EQ(f.doc->GetObjectNumber(0, 0), -1);
+  EXPECT_EQ(f.doc->GetObjectNumber(0, 1), -1);
   EXPECT_FALSE(f.doc->Modified()) << "negative positions address no cell";
 }
 
@@ -156,7 +174,7 @@ TEST_F(MouseDispatchTest, FillOnTheSelectedSetChangesNothingButStillSnapshots) {
   f.Press(4, 2);
   EXPECT_EQ(f.doc->GetBackImage(4, 2), 150);
   EXPECT_TRUE(f.host.redraws.empty());
-  EXPECT_TRUE(SnapshotTaken());
+  EXPECT_TRUE(SnapshotTaken(f));
   EXPECT_TRUE(f.doc->Modified());
 }
 
@@ -202,7 +220,7 @@ TEST_F(MouseDispatchTest, SmallTileCtrlDragPaintsAndSnapshots) {
   EXPECT_FALSE(f.doc->Modified());
   f.Move(10, 10, Keys(true, true));
   EXPECT_GE(f.doc->GetMiddleImage(10, 10), 0);
-  EXPECT_TRUE(SnapshotTaken());
+  EXPECT_TRUE(SnapshotTaken(f));
   EXPECT_TRUE(f.doc->Modified());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -21,13 +22,16 @@ struct CanvasCall {
   std::string Label;
   int X1 = 0;
   int Y1 = 0;
+  std::uint32_t Colour = 0;  // lines: 0 for the plain black line
 
   friend bool operator==(const CanvasCall&, const CanvasCall&) = default;
   friend std::ostream& operator<<(std::ostream& out, const CanvasCall& call) {
     static const char* const Names[] = {"Scaled", "Transparent", "Text", "Line"};
     out << Names[static_cast<int>(call.What)] << "(lib " << call.Library << ", " << call.X << "," << call.Y
         << ", image " << call.Image << (call.TopAnchored ? "" : ", bottom") << ", \"" << call.Label << "\", "
-        << call.X1 << "," << call.Y1 << ")";
+        << call.X1 << "," << call.Y1;
+    if (call.Colour != 0) out << ", colour " << std::hex << call.Colour << std::dec;
+    out << ")";
     return out;
   }
 
@@ -58,6 +62,11 @@ struct CanvasCall {
     call.Y1 = y1;
     return call;
   }
+  static CanvasCall ColouredLine(int x0, int y0, int x1, int y1, std::uint32_t colour) {
+    CanvasCall call = Line(x0, y0, x1, y1);
+    call.Colour = colour;
+    return call;
+  }
 };
 
 // Records every drawing call in order, with the zoom each image call was given.
@@ -73,6 +82,9 @@ class RecordingCanvas : public Canvas {
   }
   void DrawText(int x, int y, const std::string& text) override { Calls.push_back(CanvasCall::Text(x, y, text)); }
   void DrawLine(int x0, int y0, int x1, int y1) override { Calls.push_back(CanvasCall::Line(x0, y0, x1, y1)); }
+  void DrawColouredLine(int x0, int y0, int x1, int y1, std::uint32_t colour) override {
+    Calls.push_back(CanvasCall::ColouredLine(x0, y0, x1, y1, colour));
+  }
 
   std::vector<CanvasCall> OfKind(CanvasCall::Kind kind) const {
     std::vector<CanvasCall> result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/imagelib/library_ids.h"
@@ -20,6 +21,12 @@ class Canvas {
   virtual void DrawText(int x, int y, const std::string& text) = 0;
   // A one-pixel black line, both ends included.
   virtual void DrawLine(int x0, int y0, int x1, int y1) = 0;
+  // The same in a colour 0xAARRGGBB (as surfaces hold pixels). The map draws black lines only:
+  // a canvas made for it alone may keep this default, which draws black.
+  virtual void DrawColouredLine(int x0, int y0, int x1, int y1, std::uint32_t colour) {
+    (void)colour;
+    DrawLine(x0, y0, x1, y1);
+  }
 };
 
 }  // namespace tarnwick

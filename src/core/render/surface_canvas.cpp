@@ -66,13 +66,15 @@ void PictureWriter::CopyInside(const ScaledImage& picture, int left, int top, bo
 
 void SurfaceCanvas::DrawText(int, int, const std::string&) {}
 
-void SurfaceCanvas::PutPixel(std::int64_t x, std::int64_t y) {
+void SurfaceCanvas::PutPixel(std::int64_t x, std::int64_t y, std::uint32_t colour) {
   const ClipRect& clip = writer_.Clip;
   if (x < clip.Left || x >= clip.Right || y < clip.Top || y >= clip.Bottom) return;
-  Target().Row(static_cast<int>(y))[x] = ColourBlack;
+  Target().Row(static_cast<int>(y))[x] = colour;
 }
 
-void SurfaceCanvas::DrawLine(int x0, int y0, int x1, int y1) {
+void SurfaceCanvas::DrawLine(int x0, int y0, int x1, int y1) { DrawColouredLine(x0, y0, x1, y1, ColourBlack); }
+
+void SurfaceCanvas::DrawColouredLine(int x0, int y0, int x1, int y1, std::uint32_t colour) {
   // Walk the longer axis, only over the part inside the clip: a line may start and end far
   // outside the surface, and walking all of it would take long.
   const ClipRect& clip = writer_.Clip;
@@ -89,9 +91,9 @@ void SurfaceCanvas::DrawLine(int x0, int y0, int x1, int y1) {
       minor += std::llround(static_cast<long double>(major - from) * static_cast<long double>(minorTo - minorFrom) /
                             static_cast<long double>(to - from));
     if (alongX)
-      PutPixel(major, minor);
+      PutPixel(major, minor, colour);
     else
-      PutPixel(minor, major);
+      PutPixel(minor, major, colour);
   }
 }
 

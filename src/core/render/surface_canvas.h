@@ -90,6 +90,7 @@ class SurfaceCanvas : public Canvas {
   // Text needs a font: the window's canvas draws it.
   void DrawText(int x, int y, const std::string& text) override;
   void DrawLine(int x0, int y0, int x1, int y1) override;
+  void DrawColouredLine(int x0, int y0, int x1, int y1, std::uint32_t colour) override;
 
   Surface& Target() { return *writer_.Target; }
 
@@ -103,7 +104,7 @@ class SurfaceCanvas : public Canvas {
   SurfaceBand Band(int top, int bottom) const;
 
  private:
-  void PutPixel(std::int64_t x, std::int64_t y);
+  void PutPixel(std::int64_t x, std::int64_t y, std::uint32_t colour);
 
   ImageLibraries& libraries_;
   ScaledImageCache& cache_;

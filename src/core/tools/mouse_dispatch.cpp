@@ -5,6 +5,7 @@
 #include "core/render/status_line.h"
 #include "core/tools/big_autotile.h"
 #include "core/tools/fill_erase.h"
+#include "core/tools/placement.h"
 #include "core/tools/small_autotile.h"
 #include "core/util/map_units.h"
 
@@ -15,11 +16,6 @@ namespace {
 // Far beyond the grid, yet small enough that the tools' offsets around a cell cannot overflow.
 constexpr double FarthestCell = 1.0e9;
 
-PlacementTools& NoPlacementTools() {
-  static PlacementTools none;
-  return none;
-}
-
 int SnapDown(int value, int multiple) { return (value / multiple) * multiple; }
 
 MouseButton BrushButtonOf(MouseButton button) {
@@ -29,11 +25,7 @@ MouseButton BrushButtonOf(MouseButton button) {
 }  // namespace
 
 MouseDispatch::MouseDispatch(ToolContext context, ViewState& view)
-    : ctx_(context), view_(view), placement_(&NoPlacementTools()) {}
-
-void MouseDispatch::SetPlacementTools(PlacementTools* tools) {
-  placement_ = tools != nullptr ? tools : &NoPlacementTools();
-}
+    : ctx_(context), view_(view) {}
 
 void MouseDispatch::SetWindowOrigin(std::int32_t x, std::int32_t y) {
   originX_ = x;
@@ -144,22 +136,22 @@ void MouseDispatch::DispatchDrawMode(const Cell& cell, const ShiftState& shift) 
       break;
     case DrawMode::Object:
       doc.TakeUndoSnapshot();
-      placement_->PlaceObject(ctx_, col, row, shift);
+      PlaceObject(ctx_, col, row, shift);
       break;
     case DrawMode::ObjectSet:
       doc.TakeUndoSnapshot();
-      placement_->PlaceObjectSet(ctx_, col, row, shift);
+      PlaceObjectSet(ctx_, col, row, shift);
       break;
     case DrawMode::Light:
       doc.TakeUndoSnapshot();
       if (shift.Alt)
-        placement_->EditLightAt(ctx_, col, row);
+        EditLightAt(ctx_, col, row);
       else
-        placement_->SetLightAt(ctx_, col, row);
+        SetLightAt(ctx_, col, row);
       break;
     case DrawMode::Door:
       doc.TakeUndoSnapshot();
-      placement_->EditDoorAt(ctx_, col, row);
+      EditDoorAt(ctx_, col, row);
       break;
     default:
       return;

@@ -7,21 +7,10 @@
 
 namespace tarnwick {
 
-// The object, object-set, light and door tools. The dispatcher calls them for DrawMode 3..6;
-// the defaults do nothing, so a dispatcher without them still snapshots and marks the map.
-class PlacementTools {
- public:
-  virtual ~PlacementTools() = default;
-  virtual void PlaceObject(ToolContext&, int /*col*/, int /*row*/, const ShiftState&) {}
-  virtual void PlaceObjectSet(ToolContext&, int /*col*/, int /*row*/, const ShiftState&) {}
-  virtual void SetLightAt(ToolContext&, int /*col*/, int /*row*/) {}
-  virtual void EditLightAt(ToolContext&, int /*col*/, int /*row*/) {}
-  virtual void EditDoorAt(ToolContext&, int /*col*/, int /*row*/) {}
-};
-
 // The paint area's mouse handlers: turn pixel positions into cells, run the tool chosen by
 // ToolMode and DrawMode, take the undo snapshot, mark the map modified, and keep the status
-// line and the cursor preview up to date.
+// line and the cursor preview up to date. The object, set, light and door tools ask the host
+// for the palettes' choices and for the light and door dialogs.
 class MouseDispatch {
  public:
   MouseDispatch(ToolContext context, ViewState& view);
@@ -29,8 +18,6 @@ class MouseDispatch {
   void MapPaintMouseDown(MouseButton button, const ShiftState& shift, int x, int y);
   void MapPaintMouseMove(const ShiftState& shift, int x, int y);
 
-  // Not owned; must outlive the dispatcher. Null restores the do-nothing tools.
-  void SetPlacementTools(PlacementTools* tools);
   // The map position of the segment window's top-left cell, shown while editing segments.
   void SetWindowOrigin(std::int32_t x, std::int32_t y);
 
@@ -49,7 +36,6 @@ class MouseDispatch {
 
   ToolContext ctx_;
   ViewState& view_;
-  PlacementTools* placement_;
   std::int32_t originX_ = 0;
   std::int32_t originY_ = 0;
 };

@@ -1,0 +1,37 @@
+#include "core/objects/object_palette.h"
+
+#include "core/imagelib/library_ids.h"
+#include "core/util/map_units.h"
+
+namespace tarnwick {
+
+namespace {
+
+// The grid holds at most this many columns: images from number 65535 on cannot be chosen.
+constexpr int MaxColumns = 65535;
+// Library choices accepted from the lists (the object editor's list uses the same bound).
+constexpr int LibraryChoices = 19;
+
+}  // namespace
+
+bool ObjectPalette::ChooseLibrary(int item) {
+  if (item < 0 || item >= LibraryChoices) return false;
+  LibraryIndex = item;
+  return true;
+}
+
+int ObjectPalette::LibraryId() const {
+  return ObjectLibraryId(ObjectLibraryOf(static_cast<std::int32_t>(EncodeObjectNumber(LibraryIndex, 0))));
+}
+
+int ObjectPalette::ColumnCount(int imageCount) {
+  if (imageCount < 1) return 1;
+  return imageCount < MaxColumns ? imageCount : MaxColumns;
+}
+
+std::int32_t ObjectPalette::SelectedObject(int column, int imageCount) const {
+  if (column < 0 || column >= imageCount || column >= MaxColumns) return NoObject;
+  return static_cast<std::int32_t>(EncodeObjectNumber(LibraryIndex, column));
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/objects/object_set.h"
+#include "core/objects/object_set_file.h"
+#include "support/temp_dir.h"
+
+namespace tarnwick {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+// An entry in the file's order of values, Alpha as t or f.
+std::string EntryText(const ObjectSetEntry& e) {
+  return std::to_string(e.Dx) + " " + std::to_string(e.Dy) + " " + std::to_string(e.TileIndex) + " " +
+         std::to_string(e.ObjectRef) + " " + std::to_string(e.Marks) + " " + std::to_string(e.Frames) + " " +
+         std::to_string(e.Ticks) + " " + (e.Alpha ? "t" : "f") + " " + std::to_string(e.LightValue) + " " +
+         std::to_string(e.DoorValue) + " " + std::to_string(e.DoorOffsetValue);
+}
+
+// Sets as "[entry; entry][...]".
+std::string Summary(const std::vector<ObjectSet>& sets) {
+  std::string text;
+  for (const ObjectSet& set : sets) {
+    text += "[";
+    for (std::size_t i = 0; i < set.Entries.size(); ++i) text += (i ? "; " : "") + EntryText(set.Entries[i]);
+    text += "]";
+  }
+  return text;
+}
+
+struct ReadCase {
+  const char* name;
+  std::string text;
+  std::string sets;
+};
+
+TEST(ObjectSetReader, ReadsEveryKindOfLine) {
+  const std::string zeros = "0 0 0 0 0 0 0 f 0 0 0";
+  const ReadCase cases[] = {
+      {"current numbering", "NEW\r\n[0]\r\n1 -2 -1 65540 0 0 0 f 0 0 0 \r\n", "[1 -2 -1 65540 0 0 0 f 0 0 0]"},
+      {"old numbering converts objects", "[0]\r\n0 0 -1 10005 0 0 0 f 0 0 0 \r\n", "[0 0 -1 65540 0 0 0 f 0 0 0]"},
+      {"the same after NEW stays", "NEW\r\n[0]\r\n0 0 -1 10005 0 0 0 f 0 0 0 \r\n", "[0 0 -1 10005 0 0 0 f 0 0 0]"},
+      {"NEW counts from where it stands", "[0]\n0 0 -1 10005\nNEW\n0 0 -1 10005\n",
+       "[0 0 -1 65540 0 0 0 f 0 0 0; 0 0 -1 10005 0 0 0 f 0 0 0]"},
+      {"old numbering converts every number", "[0]\n-10001 20000 12 -1\n",
+       "[-65536 131070 12 -1 0 0 0 f 0 0 0]"},
+      {"old hexadecimal is no number", "[0]\n$10 0x10\n", "[" + zeros + "]"},
+      {"new hexadecimal is", "NEW\n[0]\n+$10 0x10 $10\n", "[16 16 0 0 0 0 0 f 0 0 0]"},
+      {"old beyond 64 bits is no number", "[0]\n99999999999999999999 +7\n", "[0 7 0 0 0 0 0 f 0 0 0]"},
+      {"old keeps the low 32 bits first", "[0]\n4294977296\n", "[65535 0 0 0 0 0 0 f 0 0 0]"},
+      {"alpha t and T", "NEW\n[0]\n0 0 0 0 0 0 0 t\n0 0 0 0 0 0 0 T\n",
+       "[0 0 0 0 0 0 0 t 0 0 0; 0 0 0 0 0 0 0 t 0 0 0]"},
+      {"alpha f, a word or nothing", "NEW\n[0]\n0 0 0 0 0 0 0 f\n0 0 0 0 0 0 0 true\n0 0 0 0 0 0 0\n",
+       "[" + zeros + "; " + zeros + "; " + zeros + "]"},
+      {"short line", "NEW\n[0]\n3 4\n", "[3 4 0 0 0 0 0 f 0 0 0]"},
+      {"long line", "NEW\n[0]\n1 2 3 4 1 5 6 t 7 8 9 10 11 12\n", "[1 2 3 4 1 5 6 t 7 8 9]"},
+      {"byte columns keep 8 bits", "NEW\n[0]\n0 0 0 0 300 -1 256 f 511 -128 65537\n",
+       "[0 0 0 0 44 255 0 f 255 128 1]"},
+      {"lines before the first header", "NEW\n1 1 1 1\n[0]\n2 2\n", "[2 2 0 0 0 0 0 f 0 0 0]"},
+      {"a header as the last line", "NEW\n[0]\n2 2\n[1]\n", "[2 2 0 0 0 0 0 f 0 0 0]"},
+      {"two headers keep an empty set", "NEW\n[0]\n[1]\n2 2\n", "[][2 2 0 0 0 0 0 f 0 0 0]"},
+      {"NEW and a header only", "NEW\r\n[0]\r\n", ""},
+      {"a header is any line starting with [", "NEW\n[x\n1 1\n[\n2 2\n",
+       "[1 1 0 0 0 0 0 f 0 0 0][2 2 0 0 0 0 0 f 0 0 0]"},
+      {"line ends CR alone and LF alone", "NEW\r[0]\r1 1\n2 2\r\n\r\n3 3",
+       "[1 1 0 0 0 0 0 f 0 0 0; 2 2 0 0 0 0 0 f 0 0 0; 3 3 0 0 0 0 0 f 0 0 0]"},
+      {"blanks and control characters trimmed", "\t NEW \x01\n [0]\n\t 5 6 \t\x1f\n",
+       "[5 6 0 0 0 0 0 f 0 0 0]"},
+      {"a tab is no divider", "NEW\n[0]\n5\t6 7\n", "[0 7 0 0 0 0 0 f 0 0 0]"},
+      {"runs of spaces", "NEW\n[0]\n5   6    7\n", "[5 6 7 0 0 0 0 f 0 0 0]"},
+      {"lower-case new is an entry", "[0]\nnew\n", "[" + zeros + "]"},
+      {"empty text", "", ""},
+      {"the longest line that is split",
+       "NEW\n[0]\n7 8 " + std::string(20478 - 4, '9') + "\n", "[7 8 0 0 0 0 0 f 0 0 0]"},
+      {"a line too long to split", "NEW\n[0]\n7 8 " + std::string(20479 - 4, '9') + "\n", "[" + zeros + "]"},
+  };
+  for (const ReadCase& c : cases) EXPECT_EQ(Summary(ParseObjectSets(c.text)), c.sets) << c.name;
+}
+
+TEST(ObjectSetReader, ParseSetNumberInBothNumberings) {
+  const struct {
+    const char* text;
+    bool newFormat;
+    std::int32_t expected;
+  } cases[] = {
+      {"-1", false, -1},           {"12", false, 12},          {"10005", false, 65540},
+      {"-10005", false, -65540},   {"9999", false, 9999},      {"", false, -7},
+      {" 1", false, -7},           {"+", false, -7},           {"1a", false, -7},
+      {"$1F", false, -7},          {"0x1F", true, 31},         {"10005", true, 10005},
+      {"", true, -7},              {"abc", true, -7},
+      // v = 2147483647: 7483647 + 214748 x 65535 keeps its low 32 bits.
+      {"2147483647", false, static_cast<std::int32_t>(std::uint32_t(3647) + std::uint32_t(214748) * 65535u)},
+      {"-2147483648", false, static_cast<std::int32_t>(std::uint32_t(-3648) + std::uint32_t(-214748) * 65535u)},
+      {"9223372036854775807", false, -1},  // low 32 bits of 2^63 - 1 are -1
+      {"9223372036854775808", false, -7},  // beyond 64 bits
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ParseSetNumber(c.text, -7, c.newFormat), c.expected) << '"' << c.text << "\" new " << c.newFormat;
+}
+
+ObjectSet SetOf(std::vector<ObjectSetEntry> entries) { return ObjectSet{std::move(entries)}; }
+
+TEST(ObjectSetWriter, WritesNewThenEverySetWithItsSlotNumber) {
+  ObjectSetList list;
+  ObjectSetEntry door{1, -2, -1, 65535 + 5};
+  door.Marks = 3;
+  door.Frames = 4;
+  door.Ticks = 2;
+  door.Alpha = 1;
+  door.LightValue = 255;
+  door.DoorValue = 133;
+  door.DoorOffsetValue = 2;
+  list.ReplaceObjectSet(0, SetOf({ObjectSetEntry{1, -2, -1, 65535 + 5}, door}));
+  list.InsertEmptySlot(1);
+  list.ReplaceObjectSet(2, SetOf({ObjectSetEntry{0, 0, 100, -1}}));
+  list.ReplaceObjectSet(3, ObjectSet{});
+  EXPECT_EQ(FormatObjectSets(list),
+            "NEW\r\n"
+            "[0]\r\n"
+            "1 -2 -1 65540 0 0 0 f 0 0 0 \r\n"
+            "1 -2 -1 65540 3 4 2 t 255 133 2 \r\n"
+            "[2]\r\n"
+            "0 0 100 -1 0 0 0 f 0 0 0 \r\n"
+            "[3]\r\n");
+}
+
+TEST(ObjectSetWriter, WhatIsWrittenReadsBackSetForSet) {
+  ObjectSetList list;
+  ObjectSetEntry full{-2147483647 - 1, 2147483647, 2147483647, -1};
+  full.Marks = 255;
+  full.Frames = 128;
+  full.Ticks = 1;
+  full.Alpha = 1;
+  full.LightValue = 4;
+  full.DoorValue = 255;
+  full.DoorOffsetValue = 255;
+  list.ReplaceObjectSet(0, SetOf({full, ObjectSetEntry{3, 4, -1, 17 * 65535 + 65534}}));
+  list.InsertEmptySlot(1);
+  list.ReplaceObjectSet(2, ObjectSet{});
+  list.ReplaceObjectSet(3, SetOf({ObjectSetEntry{0, 0, 0, 0}}));
+
+  const std::vector<ObjectSet> read = ParseObjectSets(FormatObjectSets(list));
+  // The empty slot is gone; the set without entries keeps its place between two others.
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_EQ(read[0], *list.GetObjectSet(0));
+  EXPECT_EQ(read[1], ObjectSet{});
+  EXPECT_EQ(read[2], *list.GetObjectSet(3));
+}
+
+class ObjectSetFileTest : public ::testing::Test {
+ protected:
+  // A list with an empty slot and one set, marked as changed.
+  ObjectSetList EditedList() {
+    ObjectSetList list;
+    list.ReplaceObjectSet(0, SetOf({ObjectSetEntry{9, 9, -1, 1}}));
+    list.InsertEmptySlot(0);
+    return list;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(ObjectSetFileTest, SaveThenLoadGivesTheSetsWithoutEmptySlots) {
+  ObjectSetList list = EditedList();
+  const auto file = dir / "town.set";
+  ASSERT_TRUE(SaveObjectSets(list, file));
+  EXPECT_FALSE(list.Modified());
+  EXPECT_EQ(ReadBytes(file), "NEW\r\n[1]\r\n9 9 -1 1 0 0 0 f 0 0 0 \r\n");
+
+  ObjectSetList loaded = EditedList();
+  loaded.CopyObjectSet(1);
+  ASSERT_TRUE(LoadObjectSets(loaded, file));
+  EXPECT_EQ(loaded.Count(), 1);
+  EXPECT_EQ(*loaded.GetObjectSet(0), *list.GetObjectSet(1));
+  EXPECT_FALSE(loaded.Modified());
+  EXPECT_EQ(loaded.SetClipboard().size(), 1u) << "loading keeps the clipboard";
+}
+
+TEST_F(ObjectSetFileTest, LoadThatFailsLeavesTheListAsItWas) {
+  std::filesystem::create_directory(dir / "folder.set");
+  const struct {
+    const char* name;
+    std::filesystem::path path;
+    const char* reason;
+  } cases[] = {
+      {"missing", dir / "none.set", "no such file"},
+      {"a folder", dir / "folder.set", "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    ObjectSetList list = EditedList();
+    const Result loaded = LoadObjectSets(list, c.path);
+    EXPECT_FALSE(loaded) << c.name;
+    EXPECT_EQ(loaded.Reason(), c.reason) << c.name;
+    EXPECT_EQ(list.Count(), 2) << c.name;
+    EXPECT_NE(list.GetObjectSet(1), nullptr) << c.name;
+    EXPECT_TRUE(list.Modified()) << c.name;
+  }
+}
+
+TEST_F(ObjectSetFileTest, SaveThatFailsKeepsTheOldFileAndTheFlag) {
+  ObjectSetList list = EditedList();
+  const Result saved = SaveObjectSets(list, dir / "no folder" / "town.set");
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(saved.Reason().empty());
+  EXPECT_TRUE(list.Modified());
+
+  // A target that cannot be replaced (a folder with something in it) stays as it was.
+  std::filesystem::create_directories(dir / "busy.set" / "inside");
+  EXPECT_FALSE(SaveObjectSets(list, dir / "busy.set"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "busy.set" / "inside"));
+  EXPECT_TRUE(list.Modified());
+}
+
+TEST_F(ObjectSetFileTest, DefaultFileIsFoundWhateverItsCase) {
+  WriteBytes(dir / "QUORV.Set", "NEW\r\n[0]\r\n1 1 -1 5 \r\n");
+  ObjectSetList list;
+  ASSERT_TRUE(LoadDefaultObjectSets(list, dir.Path()));
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.GetObjectSet(0)->Entries.at(0).ObjectRef, 5);
+}
+
+TEST_F(ObjectSetFileTest, NoDefaultFileIsNoFailure) {
+  ObjectSetList list = EditedList();
+  EXPECT_TRUE(LoadDefaultObjectSets(list, dir.Path()));
+  EXPECT_EQ(list.Count(), 2);
+
+  std::filesystem::create_directory(dir / "quorv.set");
+  const Result unreadable = LoadDefaultObjectSets(list, dir.Path());
+  EXPECT_FALSE(unreadable);
+  EXPECT_EQ(list.Count(), 2);
+}
+
+}  // namespace
+}  // namespace tarnwick

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/imagelib/library_ids.h"
+#include "core/objects/object_palette.h"
+#include "core/objects/object_set.h"
+#include "core/objects/object_set_window.h"
+#include "core/render/view_state.h"
+#include "support/recording_canvas.h"
+
+namespace tarnwick {
+namespace {
+
+using testing::CanvasCall;
+using testing::RecordingCanvas;
+
+// A set told apart by the object of its one entry.
+ObjectSet Named(int object) { return ObjectSet{{ObjectSetEntry{0, 0, -1, object}}}; }
+
+// The slots as text: each set by its first entry's object, "-" for an empty slot, "0" for a
+// set without entries.
+std::string Rows(const ObjectSetList& list) {
+  std::string text;
+  for (const auto& slot : list.Slots()) {
+    if (!text.empty()) text += " ";
+    if (!slot)
+      text += "-";
+    else if (slot->Entries.empty())
+      text += "0";
+    else
+      text += std::to_string(slot->Entries.front().ObjectRef);
+  }
+  return text;
+}
+
+ObjectSetList ThreeSets() {
+  ObjectSetList list;
+  for (int object : {10, 11, 12}) list.ReplaceObjectSet(list.Count(), Named(object));
+  list.SetModified(false);
+  return list;
+}
+
+ShiftState Held(bool shift, bool ctrl, bool alt) {
+  ShiftState held;
+  held.Shift = shift;
+  held.Ctrl = ctrl;
+  held.Alt = alt;
+  return held;
+}
+
+const ShiftState None = Held(false, false, false);
+const ShiftState Ctrl = Held(false, true, false);
+const ShiftState Shift = Held(true, false, false);
+
+TEST(ObjectSetList, RowsWithoutASetAnswerNone) {
+  ObjectSetList list = ThreeSets();
+  list.InsertEmptySlot(1);
+  EXPECT_EQ(list.RowCount(), 5);
+  EXPECT_EQ(list.GetObjectSet(0)->Entries[0].ObjectRef, 10);
+  EXPECT_EQ(list.GetObjectSet(1), nullptr) << "empty slot";
+  EXPECT_EQ(list.GetObjectSet(4), nullptr) << "the blank last row";
+  EXPECT_EQ(list.GetObjectSet(-1), nullptr);
+  EXPECT_EQ(list.GetObjectSet(1000), nullptr);
+}
+
+TEST(ObjectSetList, ReplaceTakesTheSlotOrAppends) {
+  ObjectSetList list = ThreeSets();
+  list.InsertEmptySlot(1);
+  list.ReplaceObjectSet(1, Named(20));
+  list.ReplaceObjectSet(0, ObjectSet{});
+  list.ReplaceObjectSet(4, Named(21));   // the blank last row
+  list.ReplaceObjectSet(-1, Named(22));  // no slot either
+  EXPECT_EQ(Rows(list), "0 20 11 12 21 22");
+  EXPECT_TRUE(list.Modified());
+}
+
+TEST(ObjectSetWindowKeys, InsertAndDeleteOnASetList) {
+  ObjectSetList list = ThreeSets();
+  EXPECT_EQ(SetGridKeyDown(list, 0, SetGridKey::Insert, None), SetGridKeyResult::RepaintGrid);
+  EXPECT_EQ(Rows(list), "- 10 11 12");
+  EXPECT_EQ(list.RowCount(), 5);
+
+  SetGridKeyDown(list, 1, SetGridKey::Delete, None);
+  EXPECT_EQ(Rows(list), "- 10 11 12") << "Delete without Ctrl leaves a set";
+  SetGridKeyDown(list, 0, SetGridKey::Delete, None);
+  EXPECT_EQ(Rows(list), "10 11 12") << "an empty slot goes without Ctrl";
+  EXPECT_EQ(SetGridKeyDown(list, 1, SetGridKey::Delete, Ctrl), SetGridKeyResult::RepaintGrid);
+  EXPECT_EQ(Rows(list), "10 12");
+  SetGridKeyDown(list, 0, SetGridKey::Delete, Held(true, true, true));
+  EXPECT_EQ(Rows(list), "12") << "Ctrl with others still deletes";
+  SetGridKeyDown(list, 1, SetGridKey::Delete, Ctrl);
+  EXPECT_EQ(Rows(list), "12") << "the blank last row has nothing to delete";
+}
+
+TEST(ObjectSetWindowKeys, CopyThenPasteElsewhere) {
+  ObjectSetList list = ThreeSets();
+  EXPECT_EQ(SetGridKeyDown(list, 2, SetGridKey::Insert, Ctrl), SetGridKeyResult::Handled);
+  EXPECT_FALSE(list.Modified()) << "copying changes no slot";
+  SetGridKeyDown(list, 0, SetGridKey::Insert, Shift);
+  EXPECT_EQ(Rows(list), "12 10 11 12");
+  EXPECT_EQ(list.GetObjectSet(3)->Entries[0].ObjectRef, 12) << "the last set stays reachable";
+  SetGridKeyDown(list, 4, SetGridKey::Insert, Shift);
+  EXPECT_EQ(Rows(list), "12 10 11 12 12") << "the clipboard keeps its entries; the blank row appends";
+  EXPECT_TRUE(list.Modified());
+}
+
+TEST(ObjectSetWindowKeys, CopyingNothingAndPastingNothing) {
+  ObjectSetList list = ThreeSets();
+  SetGridKeyDown(list, 1, SetGridKey::Insert, Shift);
+  EXPECT_EQ(Rows(list), "10 11 12") << "nothing copied yet";
+  EXPECT_FALSE(list.Modified());
+
+  SetGridKeyDown(list, 1, SetGridKey::Insert, Ctrl);
+  SetGridKeyDown(list, 3, SetGridKey::Insert, Ctrl);  // the blank row: clipboard as it was
+  ASSERT_EQ(list.SetClipboard().size(), 1u);
+  EXPECT_EQ(list.SetClipboard()[0].ObjectRef, 11);
+
+  list.InsertEmptySlot(0);
+  SetGridKeyDown(list, 0, SetGridKey::Insert, Ctrl);  // an empty slot: clipboard emptied
+  EXPECT_TRUE(list.SetClipboard().empty());
+}
+
+TEST(ObjectSetWindowKeys, OnlyExactlyCtrlCopiesAndExactlyShiftPastes) {
+  const struct {
+    ShiftState held;
+    const char* rows;
+  } cases[] = {
+      {Ctrl, "10 11 12"},
+      {Shift, "10 10 11 12"},
+      {None, "10 - 11 12"},
+      {Held(true, true, false), "10 - 11 12"},
+      {Held(false, true, true), "10 - 11 12"},
+      {Held(true, false, true), "10 - 11 12"},
+      {Held(false, false, true), "10 - 11 12"},
+  };
+  for (const auto& c : cases) {
+    ObjectSetList list = ThreeSets();
+    list.CopyObjectSet(0);
+    SetGridKeyDown(list, 1, SetGridKey::Insert, c.held);
+    EXPECT_EQ(Rows(list), c.rows) << c.held.Shift << c.held.Ctrl << c.held.Alt;
+  }
+}
+
+TEST(ObjectSetWindowKeys, OtherKeysAskTheWindow) {
+  ObjectSetList list = ThreeSets();
+  EXPECT_EQ(SetGridKeyDown(list, 0, SetGridKey::Enter, Ctrl), SetGridKeyResult::OpenEditor);
+  EXPECT_EQ(SetGridKeyDown(list, 0, SetGridKey::F5, Shift), SetGridKeyResult::RepaintMap);
+  EXPECT_EQ(SetGridKeyDown(list, 0, SetGridKey::Other, None), SetGridKeyResult::NotHandled);
+  EXPECT_EQ(Rows(list), "10 11 12");
+  EXPECT_FALSE(list.Modified());
+}
+
+TEST(ObjectSetWindowClick, ChoosesTheSetForPlacementAndItsFootprint) {
+  ObjectSetList list = ThreeSets();
+  ToolState tools;
+  tools.Draw = DrawMode::Light;
+  ViewState view;
+  ChooseObjectSet(list, 1, tools, view);
+  EXPECT_EQ(tools.Draw, DrawMode::ObjectSet);
+  EXPECT_FALSE(view.FootprintEmpty());
+  ChooseObjectSet(list, 3, tools, view);
+  EXPECT_EQ(tools.Draw, DrawMode::ObjectSet);
+  EXPECT_TRUE(view.FootprintEmpty()) << "the blank row chooses no set";
+}
+
+TEST(ObjectSetWindowDrawing, TilesThenObjectsAtAQuarterAroundTheMiddle) {
+  ObjectSet set;
+  set.Entries = {ObjectSetEntry{1, 0, -1, 65535 + 5}, ObjectSetEntry{0, 0, 100, -1},
+                 ObjectSetEntry{-2, 1, 7, 3}};
+  RecordingCanvas canvas;
+  DrawObjectSetCell(&set, 10, 200, canvas);
+  const std::vector<CanvasCall> expected = {
+      CanvasCall::Scaled(LibraryTiles, 10 + 48, 200 + 50, 100),
+      CanvasCall::Scaled(LibraryTiles, 10 + 48 - 24, 200 + 50 + 8, 7),
+      CanvasCall::Transparent(ObjectLibraryId(1), 10 + 48 + 12, 200 + 50 + 8, 5, false),
+      CanvasCall::Transparent(ObjectLibraryId(0), 10 + 48 - 24, 200 + 50 + 16, 3, false),
+  };
+  EXPECT_EQ(canvas.Calls, expected);
+  for (const double zoom : canvas.Zooms) EXPECT_EQ(zoom, 0.25);
+}
+
+TEST(ObjectSetWindowDrawing, AnimationTextNeedsAnAnimatedObject) {
+  ObjectSet tilesOnly;
+  tilesOnly.Entries = {ObjectSetEntry{0, 0, 1, -1}};
+  tilesOnly.Entries[0].Frames = 3;
+  RecordingCanvas quiet;
+  DrawObjectSetCell(&tilesOnly, 0, 0, quiet);
+  EXPECT_TRUE(quiet.OfKind(CanvasCall::Kind::Text).empty());
+
+  ObjectSet animated;
+  animated.Entries = {ObjectSetEntry{0, 0, -1, 4}, ObjectSetEntry{1, 0, -1, -1}};
+  animated.Entries[0].Frames = 2;
+  animated.Entries[0].Ticks = 9;
+  animated.Entries[1].Ticks = 6;
+  RecordingCanvas canvas;
+  DrawObjectSetCell(&animated, 5, 100, canvas);
+  EXPECT_EQ(canvas.OfKind(CanvasCall::Kind::Text),
+            std::vector<CanvasCall>{CanvasCall::Text(5, 100, "animation 6")})
+      << "the last entry's ticks";
+}
+
+TEST(ObjectSetWindowDrawing, NothingForNoSetAndNothingOffEveryScreen) {
+  RecordingCanvas canvas;
+  DrawObjectSetCell(nullptr, 0, 0, canvas);
+  ObjectSet far;
+  far.Entries = {ObjectSetEntry{2147483647, 0, 1, 1}, ObjectSetEntry{0, -2147483647 - 1, 1, 1}};
+  DrawObjectSetCell(&far, 0, 0, canvas);
+  EXPECT_TRUE(canvas.Calls.empty());
+}
+
+TEST(ObjectPaletteRules, SelectedObjectAndColumns) {
+  ObjectPalette palette;
+  EXPECT_TRUE(palette.ChooseLibrary(2));
+  EXPECT_EQ(palette.SelectedObject(17, 40), 2 * 65535 + 17);
+  EXPECT_EQ(palette.SelectedObject(40, 40), -1);
+  EXPECT_EQ(palette.SelectedObject(0, 0), -1) << "a missing library";
+  EXPECT_EQ(palette.SelectedObject(-1, 40), -1);
+  EXPECT_EQ(palette.SelectedObject(65535, 70000), -1) << "no column that far";
+  EXPECT_EQ(palette.LibraryId(), ObjectLibraryId(2));
+
+  EXPECT_FALSE(palette.ChooseLibrary(19));
+  EXPECT_FALSE(palette.ChooseLibrary(-1));
+  EXPECT_EQ(palette.LibraryIndex, 2);
+  EXPECT_TRUE(palette.ChooseLibrary(18));
+  EXPECT_EQ(palette.LibraryId(), ObjectLibraryId(0)) << "no eighteenth library: the first draws";
+
+  EXPECT_EQ(ObjectPalette::ColumnCount(0), 1);
+  EXPECT_EQ(ObjectPalette::ColumnCount(-5), 1);
+  EXPECT_EQ(ObjectPalette::ColumnCount(40), 40);
+  EXPECT_EQ(ObjectPalette::ColumnCount(70000), 65535);
+  EXPECT_EQ(palette.ColumnWidth(), 24);
+  EXPECT_EQ(palette.Zoom(), 0.5);
+  palette.NormalSize = true;
+  EXPECT_EQ(palette.ColumnWidth(), 48);
+  EXPECT_EQ(palette.Zoom(), 1.0);
+}
+
+}  // namespace
+}  // namespace tarnwick
