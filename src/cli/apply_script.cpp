@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <charconv>
 #include <initializer_list>
+#include <limits>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <utility>
 
 #include "core/document/cell_grid.h"
+#include "core/objects/object_set_file.h"
 #include "core/tools/big_autotile.h"
+#include "core/tools/placement.h"
 #include "core/tools/small_autotile.h"
 #include "core/util/map_units.h"
 
@@ -21,6 +25,10 @@ constexpr int MaxTileSet = 65535 / BigTileSetSize - 1;
 constexpr int MaxSmallSet = 65535 / SmallTileSetSize - 1;
 constexpr int MaxTile = 65534;
 constexpr int MaxCell = CellGrid::Size - 1;
+// The last image of the last object library; -1 chooses none.
+constexpr int MaxObjectNumber = ObjectLibraryCount * ObjectNumberMultiplier - 1;
+constexpr int MinInt = std::numeric_limits<int>::min();
+constexpr int MaxInt = std::numeric_limits<int>::max();
 
 std::vector<std::string_view> SplitWords(std::string_view line) {
   std::vector<std::string_view> words;
@@ -51,6 +59,14 @@ class LineParser {
     if (verb == "tile-set") return Choice(command, ScriptCommand::Kind::TileSet, 0, MaxTileSet);
     if (verb == "small-set") return Choice(command, ScriptCommand::Kind::SmallSet, 0, MaxSmallSet);
     if (verb == "tile") return Choice(command, ScriptCommand::Kind::Tile, -1, MaxTile);
+    if (verb == "object") return Choice(command, ScriptCommand::Kind::Object, -1, MaxObjectNumber);
+    if (verb == "set") return Choice(command, ScriptCommand::Kind::SetRow, 0, MaxInt);
+    if (verb == "sets") {
+      command.kind = ScriptCommand::Kind::LoadSets;
+      if (words_.size() != 2) return "sets takes one file";
+      command.file = std::string(words_[1]);
+      return {};
+    }
 
     command.kind = ScriptCommand::Kind::Press;
     if (verb == "auto") return Press(command, ToolMode::Auto, DrawMode::BigTile, {"ctrl", "shift", "alt"});
@@ -66,6 +82,15 @@ class LineParser {
       if (std::string reason = Buttons(command, {"left", "right"}); !reason.empty()) return reason;
       return Press(command, ToolMode::Attribute, DrawMode::BigTile, {"ctrl", "shift"});
     }
+    if (verb == "place-object") return Press(command, ToolMode::Normal, DrawMode::Object, {"ctrl", "alt"});
+    if (verb == "place-set") return Press(command, ToolMode::Normal, DrawMode::ObjectSet, {});
+    if (verb == "light") {
+      const auto value = TakeNumber(3);
+      if (!value) return "light needs X Y and the light value";
+      command.lightAnswer = *value;
+      return Press(command, ToolMode::Normal, DrawMode::Light, {"alt"});
+    }
+    if (verb == "door") return Door(command);
     return "unknown command '" + std::string(verb) + "'";
   }
 
@@ -91,6 +116,30 @@ class LineParser {
     command.shift.Right = word != "left";
     words_.erase(words_.begin() + 3);
     return {};
+  }
+
+  // The number at `index`, taken out of the line so that the modifiers follow the cell.
+  std::optional<int> TakeNumber(std::size_t index) {
+    if (words_.size() <= index) return std::nullopt;
+    const auto value = ParseInt(words_[index], MinInt, MaxInt);
+    if (value) words_.erase(words_.begin() + static_cast<std::ptrdiff_t>(index));
+    return value;
+  }
+
+  // "door X Y INDEX OFFSET [core]": the dialog closed with OK; "door X Y cancel": closed otherwise.
+  std::string Door(ScriptCommand& command) {
+    if (words_.size() >= 4 && words_[3] == "cancel") {
+      words_.erase(words_.begin() + 3);
+      command.doorAnswered = false;
+      return Press(command, ToolMode::Normal, DrawMode::Door, {});
+    }
+    const auto index = TakeNumber(3);
+    const auto offset = index ? TakeNumber(3) : std::nullopt;
+    if (!index || !offset) return "door needs X Y INDEX OFFSET [core], or X Y cancel";
+    const bool core = std::find(words_.begin() + 3, words_.end(), "core") != words_.end();
+    command.doorAnswered = true;
+    DoorValuesFromNumbers(core, *index, *offset, command.doorByte, command.doorOffset);
+    return Press(command, ToolMode::Normal, DrawMode::Door, {"core"});
   }
 
   std::string Press(ScriptCommand& command, ToolMode tool, DrawMode draw,
@@ -148,7 +197,20 @@ ScriptParse ParseApplyScript(std::string_view text) {
   return parse;
 }
 
-void RunApplyScript(const std::vector<ScriptCommand>& commands, ScriptTarget target) {
+namespace {
+
+// Why the tool of a press beeped.
+const char* BeepReason(const ScriptCommand& command) {
+  if (command.draw == DrawMode::ObjectSet) return "the set is refused: a cell it puts an object on holds one";
+  if (command.draw == DrawMode::Light) return "no light to edit on this cell";
+  return "the tool refused the press";
+}
+
+}  // namespace
+
+bool RunApplyScript(const std::vector<ScriptCommand>& commands, ScriptTarget target) {
+  // The set window's current row, which survives loading a set file.
+  int setRow = 0;
   for (const ScriptCommand& command : commands) {
     switch (command.kind) {
       case ScriptCommand::Kind::TileSet:
@@ -160,15 +222,42 @@ void RunApplyScript(const std::vector<ScriptCommand>& commands, ScriptTarget tar
       case ScriptCommand::Kind::Tile:
         target.host.selectedTile = command.value;
         break;
-      case ScriptCommand::Kind::Press:
+      case ScriptCommand::Kind::Object:
+        target.host.selectedObject = command.value;
+        break;
+      case ScriptCommand::Kind::LoadSets: {
+        std::filesystem::path file(command.file);
+        if (file.is_relative()) file = target.folder / file;
+        if (const Result loaded = LoadObjectSets(target.sets, file); !loaded) {
+          target.err << target.scriptName << ":" << command.line << ": " << file.string() << ": " << loaded.Reason()
+                     << "\n";
+          return false;
+        }
+        target.host.currentObjectSet = target.sets.GetObjectSet(setRow);
+        break;
+      }
+      case ScriptCommand::Kind::SetRow:
+        setRow = command.value;
+        target.host.currentObjectSet = target.sets.GetObjectSet(setRow);
+        break;
+      case ScriptCommand::Kind::Press: {
         target.tools.Tool = command.tool;
         target.tools.Draw = command.draw;
+        target.host.lightAnswer = command.lightAnswer;
+        target.host.doorAnswered = command.doorAnswered;
+        target.host.doorByteAnswer = command.doorByte;
+        target.host.doorOffsetAnswer = command.doorOffset;
+        const int beepsBefore = target.host.beeps;
         // One pixel inside the cell, at zoom 1.
         target.dispatch.MapPaintMouseDown(command.button, command.shift, command.col * CellWidth + 1,
                                           command.row * CellHeight + 1);
+        if (target.host.beeps != beepsBefore)
+          target.err << target.scriptName << ":" << command.line << ": beep: " << BeepReason(command) << "\n";
         break;
+      }
     }
   }
+  return true;
 }
 
 }  // namespace tarnwick::cli

@@ -42,8 +42,30 @@ Commands:
         auto X Y [ctrl] [shift] [alt]      normal X Y [alt]       small X Y
         fill X Y                           fill-attribute X Y left|right|both
         erase X Y [ctrl] [shift] [alt]     attribute X Y left|right [ctrl] [shift]
+        object N              the "Objects" palette's choice, an object number
+                              (library x 65535 + image), -1 for none
+        place-object X Y [ctrl] [alt]      a "Draw Object" press
+        sets FILE             loads an object-set file (relative to the script's folder)
+        set K                 the "Object Sets" window's row K becomes the current set
+        place-set X Y         a "Draw Tile Set" press with the current set
+        light X Y V [alt]     a "Set Light Effect" press, the light dialog answering V
+        door X Y INDEX OFFSET [core] | door X Y cancel
+                              an "Update Door" press, the door dialog closed with OK (the
+                              door number INDEX, DoorCore with "core") or cancelled
       Blank lines and lines starting with "#" are ignored. A bad line stops the run with its
-      line number and nothing is written.
+      line number and nothing is written; so does a set file that cannot be loaded. A press
+      that beeps (a refused set, a light edit on a cell without light) is reported with its
+      line and the run goes on.
+
+  sets FILE --json
+      Prints the object sets of FILE as {"sets": [SET, ...]}: each SET a list of entries, each
+      entry an object with the keys Dx, Dy, TileIndex, ObjectRef, Frames, Ticks, Alpha
+      (true or false), LightValue, DoorValue, DoorOffsetValue and Marks.
+
+  sets --from-json IN.json -o OUT.set
+      Writes the sets of IN.json, in the same form, to the object-set file OUT.set; a SET may
+      be null for an empty slot. JSON of another form is wrong usage, named at its first bad
+      place.
 
   plan new PLAN.mp --ident ID --cols C --rows R
       Writes a segment plan file: an identifier (at most 15 bytes in code page 936, no "/",
@@ -91,6 +113,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (command == "export") return RunExport(rest, out, err);
   if (command == "apply") return RunApply(rest, out, err);
   if (command == "plan") return RunPlan(rest, out, err);
+  if (command == "sets") return RunSets(rest, out, err);
   err << "tarnwick-cli: unknown command '" << command << "'; see tarnwick-cli --help\n";
   return ExitUsage;
 }

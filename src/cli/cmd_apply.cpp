@@ -1,4 +1,5 @@
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "core/document/editor_host.h"
 #include "core/document/map_document.h"
 #include "core/document/map_file.h"
+#include "core/objects/object_set.h"
 #include "core/render/view_state.h"
 #include "core/tools/mouse_dispatch.h"
 #include "core/util/program_random.h"
@@ -91,11 +93,15 @@ int RunApply(const CommandArgs& args, std::ostream&, std::ostream& err) {
   // A fresh generator, as at the editor's start, so a script always paints the same pieces.
   ToolState tools;
   ProgramRandom random;
-  NullEditorHost host;
+  ScriptHost host;
   ViewState view;
   view.ZoomFactor = 1.0;
   MouseDispatch dispatch(ToolContext{*doc, tools, random, host}, view);
-  RunApplyScript(script.commands, ScriptTarget{dispatch, tools, host});
+  ObjectSetList sets;
+  const std::filesystem::path scriptFolder = std::filesystem::path(parsed.scriptPath).parent_path();
+  if (!RunApplyScript(script.commands,
+                      ScriptTarget{dispatch, tools, host, sets, scriptFolder, parsed.scriptPath, err}))
+    return ExitFailed;
 
   if (const Result written = WriteMapFile(*doc, parsed.outPath); !written)
     return FileError(err, parsed.outPath, written.Reason());

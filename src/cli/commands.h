@@ -15,5 +15,6 @@ int RunDemo(const CommandArgs& args, std::ostream& out, std::ostream& err);
 int RunExport(const CommandArgs& args, std::ostream& out, std::ostream& err);
 int RunApply(const CommandArgs& args, std::ostream& out, std::ostream& err);
 int RunPlan(const CommandArgs& args, std::ostream& out, std::ostream& err);
+int RunSets(const CommandArgs& args, std::ostream& out, std::ostream& err);
 
 }  // namespace tarnwick::cli

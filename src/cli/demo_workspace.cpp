@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <vector>
 
 #include "cli/demo_art.h"
@@ -10,6 +9,7 @@
 #include "core/document/map_file.h"
 #include "core/imagelib/library_writer.h"
 #include "core/objects/object_set.h"
+#include "core/objects/object_set_file.h"
 #include "core/tools/big_autotile.h"
 #include "core/tools/small_autotile.h"
 #include "core/util/file_access.h"
@@ -243,16 +243,20 @@ std::string DemoObjectSetText() {
        {2, 1, -1, object(StoneLibrary, stone::Barrels), 0, 0, 0, 0},
        {0, 2, -1, object(StoneLibrary, stone::Well), 1, 0, 0, 0}},
   };
-  std::ostringstream out;
-  out << "NEW\r\n";
-  for (std::size_t i = 0; i < sets.size(); ++i) {
-    out << "[" << i << "]\r\n";
-    // Dx Dy TileIndex ObjectRef Marks Frames Ticks Alpha Light Door DoorOffset, each followed by a space.
-    for (const Entry& e : sets[i])
-      out << e.dx << ' ' << e.dy << ' ' << e.tile << ' ' << e.object << ' ' << e.marks << ' ' << 0 << ' ' << 0 << ' '
-          << 'f' << ' ' << e.light << ' ' << e.door << ' ' << e.offset << " \r\n";
+  ObjectSetList list;
+  for (const std::vector<Entry>& entries : sets) {
+    ObjectSet set;
+    for (const Entry& e : entries) {
+      ObjectSetEntry entry{e.dx, e.dy, e.tile, e.object};
+      entry.Marks = static_cast<std::uint8_t>(e.marks);
+      entry.LightValue = static_cast<std::uint8_t>(e.light);
+      entry.DoorValue = static_cast<std::uint8_t>(e.door);
+      entry.DoorOffsetValue = static_cast<std::uint8_t>(e.offset);
+      set.Entries.push_back(entry);
+    }
+    list.ReplaceObjectSet(list.Count(), std::move(set));
   }
-  return out.str();
+  return FormatObjectSets(list);
 }
 
 Result WriteDemoWorkspace(const std::filesystem::path& dir) {
