@@ -42,7 +42,7 @@ class CliTest : public ::testing::Test {
 TEST_F(CliTest, HelpAndUsageErrors) {
   const CliRun help = RunTool({"--help"});
   EXPECT_EQ(help.code, 0);
-  for (const char* command : {"info", "convert-old", "demo", "export", "apply"})
+  for (const char* command : {"info", "convert-old", "demo", "export", "apply", "sets FILE --json", "--from-json"})
     EXPECT_NE(help.out.find(command), std::string::npos) << command;
 
   const std::vector<std::vector<std::string>> usageErrors = {

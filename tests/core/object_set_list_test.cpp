@@ -237,5 +237,18 @@ TEST(ObjectPaletteRules, SelectedObjectAndColumns) {
   EXPECT_EQ(palette.Zoom(), 1.0);
 }
 
+TEST(ObjectPaletteRules, CellsDrawTheirImageFromTheTop) {
+  ObjectPalette palette;
+  palette.ChooseLibrary(1);
+  RecordingCanvas canvas;
+  palette.DrawCell(canvas, 3, 10, 72, 0);
+  palette.DrawCell(canvas, 10, 10, 240, 0);
+  palette.NormalSize = true;
+  palette.DrawCell(canvas, 0, 10, 0, 0);
+  EXPECT_EQ(canvas.Calls, (std::vector<CanvasCall>{CanvasCall::Scaled(ObjectLibraryId(1), 72, 0, 3),
+                                                   CanvasCall::Scaled(ObjectLibraryId(1), 0, 0, 0)}));
+  EXPECT_EQ(canvas.Zooms, (std::vector<double>{0.5, 1.0}));
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -160,6 +160,10 @@ TEST_F(CanvasTest, ClipAndLines) {
   canvas.DrawLine(10, -2'000'000'000, 10, 2'000'000'000);
   EXPECT_EQ(surface.Pixel(5, 0), ColourBlack);
   EXPECT_EQ(surface.Pixel(5, 5), ColourBlack);
+  canvas.DrawColouredLine(5, 10, 14, 10, 0xFF808080u);  // the object editor's gray cross-hair
+  EXPECT_EQ(surface.Pixel(2, 5), 0xFF808080u);
+  EXPECT_EQ(surface.Pixel(5, 5), 0xFF808080u);
+  EXPECT_EQ(surface.Pixel(2, 4), ColourBlack);
   canvas.DrawText(0, 0, "no font in core");
 }
 

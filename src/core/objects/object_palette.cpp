@@ -1,6 +1,7 @@
 #include "core/objects/object_palette.h"
 
 #include "core/imagelib/library_ids.h"
+#include "core/render/canvas.h"
 #include "core/util/map_units.h"
 
 namespace tarnwick {
@@ -32,6 +33,11 @@ int ObjectPalette::ColumnCount(int imageCount) {
 std::int32_t ObjectPalette::SelectedObject(int column, int imageCount) const {
   if (column < 0 || column >= imageCount || column >= MaxColumns) return NoObject;
   return static_cast<std::int32_t>(EncodeObjectNumber(LibraryIndex, column));
+}
+
+void ObjectPalette::DrawCell(Canvas& canvas, int column, int imageCount, int left, int top) const {
+  if (column < 0 || column >= imageCount) return;
+  canvas.DrawScaled(LibraryId(), left, top, column, Zoom());
 }
 
 }  // namespace tarnwick

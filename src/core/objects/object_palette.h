@@ -4,6 +4,8 @@
 
 namespace tarnwick {
 
+class Canvas;
+
 // The "Objects" palette: the images of one object library in a single row of columns, from
 // which the object tool's object is chosen.
 struct ObjectPalette {
@@ -30,6 +32,10 @@ struct ObjectPalette {
   // The chosen object for the grid's current column: an ObjectNumber, or -1 when the column
   // shows no image of the library (imageCount images).
   std::int32_t SelectedObject(int column, int imageCount) const;
+
+  // A grid cell: image `column` of the shown library at the palette's scale, drawn from the
+  // cell's top-left corner (tall objects from their top); nothing beyond the library's images.
+  void DrawCell(Canvas& canvas, int column, int imageCount, int left, int top) const;
 };
 
 }  // namespace tarnwick

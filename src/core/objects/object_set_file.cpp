@@ -146,7 +146,9 @@ std::string FormatObjectSets(const ObjectSetList& list) {
   const auto& slots = list.Slots();
   for (std::size_t i = 0; i < slots.size(); ++i) {
     if (!slots[i]) continue;
-    out += "[" + std::to_string(i) + "]\r\n";
+    out += '[';
+    out += std::to_string(i);
+    out += "]\r\n";
     for (const ObjectSetEntry& entry : slots[i]->Entries) AppendEntryLine(out, entry);
   }
   return out;
