@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/imagelib/library_ids.h"
-#include "core/objects/object_palette.h"
+#include "core/objects/object_palette_rules.h"
 #include "core/objects/object_set.h"
 #include "core/objects/object_set_window.h"
 #include "core/render/view_state.h"
@@ -211,7 +211,7 @@ TEST(ObjectSetWindowDrawing, NothingForNoSetAndNothingOffEveryScreen) {
 }
 
 TEST(ObjectPaletteRules, SelectedObjectAndColumns) {
-  ObjectPalette palette;
+  ObjectPaletteRules palette;
   EXPECT_TRUE(palette.ChooseLibrary(2));
   EXPECT_EQ(palette.SelectedObject(17, 40), 2 * 65535 + 17);
   EXPECT_EQ(palette.SelectedObject(40, 40), -1);
@@ -226,10 +226,10 @@ TEST(ObjectPaletteRules, SelectedObjectAndColumns) {
   EXPECT_TRUE(palette.ChooseLibrary(18));
   EXPECT_EQ(palette.LibraryId(), ObjectLibraryId(0)) << "no eighteenth library: the first draws";
 
-  EXPECT_EQ(ObjectPalette::ColumnCount(0), 1);
-  EXPECT_EQ(ObjectPalette::ColumnCount(-5), 1);
-  EXPECT_EQ(ObjectPalette::ColumnCount(40), 40);
-  EXPECT_EQ(ObjectPalette::ColumnCount(70000), 65535);
+  EXPECT_EQ(ObjectPaletteRules::ColumnCount(0), 1);
+  EXPECT_EQ(ObjectPaletteRules::ColumnCount(-5), 1);
+  EXPECT_EQ(ObjectPaletteRules::ColumnCount(40), 40);
+  EXPECT_EQ(ObjectPaletteRules::ColumnCount(70000), 65535);
   EXPECT_EQ(palette.ColumnWidth(), 24);
   EXPECT_EQ(palette.Zoom(), 0.5);
   palette.NormalSize = true;
@@ -238,7 +238,7 @@ TEST(ObjectPaletteRules, SelectedObjectAndColumns) {
 }
 
 TEST(ObjectPaletteRules, CellsDrawTheirImageFromTheTop) {
-  ObjectPalette palette;
+  ObjectPaletteRules palette;
   palette.ChooseLibrary(1);
   RecordingCanvas canvas;
   palette.DrawCell(canvas, 3, 10, 72, 0);

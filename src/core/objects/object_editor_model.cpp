@@ -4,7 +4,7 @@
 
 #include "core/document/map_cell.h"
 #include "core/imagelib/library_ids.h"
-#include "core/objects/object_palette.h"
+#include "core/objects/object_palette_rules.h"
 #include "core/util/map_units.h"
 #include "core/util/text_helpers.h"
 
@@ -149,22 +149,22 @@ void ObjectEditorModel::ShiftEntries(ShiftDirection direction) {
 }
 
 bool ObjectEditorModel::ChooseLibrary(int item) {
-  ObjectPalette rules;
+  ObjectPaletteRules rules;
   if (!rules.ChooseLibrary(item)) return false;
   SelectedLibrary = rules.LibraryIndex;
   return true;
 }
 
 int ObjectEditorModel::SelectedLibraryId() const {
-  ObjectPalette rules;
+  ObjectPaletteRules rules;
   rules.LibraryIndex = SelectedLibrary;
   return rules.LibraryId();
 }
 
-int ObjectEditorModel::StripColumnCount(int imageCount) { return ObjectPalette::ColumnCount(imageCount); }
+int ObjectEditorModel::StripColumnCount(int imageCount) { return ObjectPaletteRules::ColumnCount(imageCount); }
 
 std::int32_t ObjectEditorModel::SelectedObjectRef(int column, int imageCount) const {
-  ObjectPalette rules;
+  ObjectPaletteRules rules;
   rules.LibraryIndex = SelectedLibrary;
   return rules.SelectedObject(column, imageCount);
 }

@@ -5,7 +5,6 @@
 #include <QComboBox>
 
 #include "core/imagelib/tqb_images.h"
-#include "core/util/map_units.h"
 #include "ui/app/editor_session.h"
 #include "ui/palettes/object_strip.h"
 #include "ui/palettes/tool_window.h"
@@ -15,10 +14,8 @@ namespace tarnwick {
 namespace {
 
 // The list offers the first seven object libraries; its texts are only labels.
-constexpr const char* LibraryItems[] = {"0~9999",      "10000~19999", "20000~29999", "30000~39999",
-                                        "40000~49999", "50000~59999", "60000~69999"};
-// A column a image, as many as an ObjectNumber can address within one library.
-constexpr int MaxColumns = 65535;
+constexpr const char* LibraryItems[ObjectPaletteRules::LibraryItems] = {
+    "0~9999", "10000~19999", "20000~29999", "30000~39999", "40000~49999", "50000~59999", "60000~69999"};
 
 }  // namespace
 
@@ -41,16 +38,9 @@ ObjectPalette::ObjectPalette(EditorSession& session, QWidget* parent)
   connect(&session_, &EditorSession::objectViewNormalSizeChanged, strip_->viewport(), qOverload<>(&QWidget::update));
 }
 
-TQbImages& ObjectPalette::ShownLibrary() const {
-  return session_.Libraries().Objects(
-      ObjectLibraryOf(static_cast<std::int32_t>(EncodeObjectNumber(libraryIndex_, 0))));
-}
+int ObjectPalette::ShownImageCount() const { return session_.Libraries().Library(rules_.LibraryId()).ImageCount(); }
 
-std::int32_t ObjectPalette::SelectedObject() const {
-  const int column = strip_->Col();
-  if (column >= ShownLibrary().ImageCount()) return NoObject;
-  return static_cast<std::int32_t>(EncodeObjectNumber(libraryIndex_, column));
-}
+std::int32_t ObjectPalette::SelectedObject() const { return rules_.SelectedObject(strip_->Col(), ShownImageCount()); }
 
 void ObjectPalette::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -58,23 +48,21 @@ void ObjectPalette::showEvent(QShowEvent* event) {
 }
 
 void ObjectPalette::LayOutColumns() {
-  const int width = session_.ObjectViewNormalSize() ? CellWidth : CellWidth / 2;
-  strip_->SetColumns(std::clamp(ShownLibrary().ImageCount(), 1, MaxColumns), width);
+  rules_.NormalSize = session_.ObjectViewNormalSize();
+  strip_->SetColumns(ObjectPaletteRules::ColumnCount(ShownImageCount()), rules_.ColumnWidth());
   // The row fills the strip, which keeps its size.
   strip_->SetRowHeight(strip_->height() - 4);
 }
 
 void ObjectPalette::ChooseLibrary(int index) {
-  if (index < 0 || index >= ObjectLibraryCount + 1) return;
-  libraryIndex_ = index;
-  LayOutColumns();
+  if (rules_.ChooseLibrary(index)) LayOutColumns();
 }
 
 void ObjectPalette::DrawCell(QPainter& painter, const QRect& cell, int column) {
-  TQbImages& library = ShownLibrary();
-  if (column >= library.ImageCount()) return;
-  const double zoom = session_.ObjectViewNormalSize() ? 1.0 : 0.5;
-  cellPainter_.Paint(painter, cell, strip_->palette().color(QPalette::Base), library, column, zoom);
+  rules_.NormalSize = session_.ObjectViewNormalSize();
+  const int imageCount = ShownImageCount();
+  cellPainter_.PaintThrough(painter, cell, strip_->palette().color(QPalette::Base), session_.Libraries(),
+                            [&](Canvas& canvas) { rules_.DrawCell(canvas, column, imageCount, 0, 0); });
 }
 
 }  // namespace tarnwick

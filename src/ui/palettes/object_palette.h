@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include "core/objects/object_palette_rules.h"
 #include "ui/palettes/library_cell_painter.h"
 
 class QComboBox;
@@ -12,7 +13,6 @@ namespace tarnwick {
 
 class EditorSession;
 class ObjectStrip;
-class TQbImages;
 
 // "Objects": the images of one object library side by side, at half size in 24-pixel columns or,
 // with "View Normal Object Size", at full size in 48-pixel columns. A click chooses the object
@@ -25,7 +25,7 @@ class ObjectPalette : public QWidget {
 
   // The ObjectNumber of the current column, -1 when the shown library has no such image.
   std::int32_t SelectedObject() const;
-  int LibraryIndex() const { return libraryIndex_; }
+  int LibraryIndex() const { return rules_.LibraryIndex; }
 
   ObjectStrip* Strip() const { return strip_; }
 
@@ -33,7 +33,7 @@ class ObjectPalette : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  TQbImages& ShownLibrary() const;
+  int ShownImageCount() const;
   // The columns for the shown library and the scale of "View Normal Object Size".
   void LayOutColumns();
   void ChooseLibrary(int index);
@@ -43,7 +43,8 @@ class ObjectPalette : public QWidget {
   QComboBox* libraryList_;
   ObjectStrip* strip_;
   LibraryCellPainter cellPainter_;
-  int libraryIndex_ = 0;
+  // Its NormalSize follows "View Normal Object Size" as the palette shows and draws.
+  ObjectPaletteRules rules_;
 };
 
 }  // namespace tarnwick

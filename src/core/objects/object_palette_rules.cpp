@@ -1,4 +1,4 @@
-#include "core/objects/object_palette.h"
+#include "core/objects/object_palette_rules.h"
 
 #include "core/imagelib/library_ids.h"
 #include "core/render/canvas.h"
@@ -15,27 +15,27 @@ constexpr int LibraryChoices = 19;
 
 }  // namespace
 
-bool ObjectPalette::ChooseLibrary(int item) {
+bool ObjectPaletteRules::ChooseLibrary(int item) {
   if (item < 0 || item >= LibraryChoices) return false;
   LibraryIndex = item;
   return true;
 }
 
-int ObjectPalette::LibraryId() const {
+int ObjectPaletteRules::LibraryId() const {
   return ObjectLibraryId(ObjectLibraryOf(static_cast<std::int32_t>(EncodeObjectNumber(LibraryIndex, 0))));
 }
 
-int ObjectPalette::ColumnCount(int imageCount) {
+int ObjectPaletteRules::ColumnCount(int imageCount) {
   if (imageCount < 1) return 1;
   return imageCount < MaxColumns ? imageCount : MaxColumns;
 }
 
-std::int32_t ObjectPalette::SelectedObject(int column, int imageCount) const {
+std::int32_t ObjectPaletteRules::SelectedObject(int column, int imageCount) const {
   if (column < 0 || column >= imageCount || column >= MaxColumns) return NoObject;
   return static_cast<std::int32_t>(EncodeObjectNumber(LibraryIndex, column));
 }
 
-void ObjectPalette::DrawCell(Canvas& canvas, int column, int imageCount, int left, int top) const {
+void ObjectPaletteRules::DrawCell(Canvas& canvas, int column, int imageCount, int left, int top) const {
   if (column < 0 || column >= imageCount) return;
   canvas.DrawScaled(LibraryId(), left, top, column, Zoom());
 }

@@ -6,9 +6,9 @@ namespace tarnwick {
 
 class Canvas;
 
-// The "Objects" palette: the images of one object library in a single row of columns, from
+// The rules of the "Objects" palette: the images of one object library in a single row of columns, from
 // which the object tool's object is chosen.
-struct ObjectPalette {
+struct ObjectPaletteRules {
   // The drop-down list's items; item k shows object library k.
   static constexpr int LibraryItems = 7;
 
