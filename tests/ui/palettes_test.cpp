@@ -24,7 +24,6 @@
 #include "ui/app/about_dialog.h"
 #include "ui/app/editor_session.h"
 #include "ui/objects/object_editor_window.h"
-#include "ui/objects/object_set_window.h"
 #include "ui/palettes/object_palette.h"
 #include "ui/palettes/object_strip.h"
 #include "ui/palettes/palette_grid.h"
@@ -349,7 +348,6 @@ TEST_F(PalettesTest, WindowsAreMadeHiddenWithTheirCaptions) {
       {[&](QWidget* p) { return std::make_unique<SmallTilePalette>(session, p); }, "Small Tile"},
       {[&](QWidget* p) { return std::make_unique<ObjectPalette>(session, p); }, "Objects"},
       {[](QWidget* p) { return std::make_unique<ObjectEditorWindow>(p); }, "???????     (+[Ctrl] ???\?)"},
-      {[](QWidget* p) { return std::make_unique<ObjectSetWindow>(p); }, "Object Sets"},
       {[](QWidget* p) { return std::make_unique<LightDialog>(p); }, "Edit Light"},
       {[](QWidget* p) { return std::make_unique<DoorDialog>(p); }, "FrmDoorDlg"},
       {[](QWidget* p) { return std::make_unique<AboutDialog>(p); }, "About"},

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "core/objects/object_set_window.h"
 #include "core/tools/tile_palette_rules.h"
 #include "core/util/text_helpers.h"
 
@@ -75,6 +76,12 @@ void EditorSession::SetDrawMode(DrawMode mode) {
 void EditorSession::SelectTileSet(std::int32_t set) { tools_.SelectedTileSet = set; }
 
 void EditorSession::SelectSmallTileSet(std::int32_t set) { tools_.SelectedSmallTileSet = set; }
+
+void EditorSession::ChooseObjectSet(int row) {
+  tarnwick::ChooseObjectSet(objectSets_, row, tools_, view_);
+  emit drawModeChanged(tools_.Draw);
+  emit previewChanged();
+}
 
 void EditorSession::SetZoom(double zoom) {
   view_.ZoomFactor = zoom;

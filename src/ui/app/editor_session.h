@@ -12,6 +12,7 @@
 #include "core/document/editor_host.h"
 #include "core/document/map_document.h"
 #include "core/imagelib/image_libraries.h"
+#include "core/objects/object_set.h"
 #include "core/render/view_state.h"
 #include "core/segments/segment_plan.h"
 #include "core/tools/mouse_dispatch.h"
@@ -53,6 +54,8 @@ class EditorSession : public QObject, public EditorHost, private MapDocumentObse
   ImageLibraries& Libraries() { return libraries_; }
   ProgramRandom& Random() { return random_; }
   SegmentPlan& Segments() { return *segments_; }
+  ObjectSetList& ObjectSets() { return objectSets_; }
+  const ObjectSetList& ObjectSets() const { return objectSets_; }
   const SegmentPlan& Segments() const { return *segments_; }
   MouseDispatch& Dispatch() { return *dispatch_; }
   const std::string& StartDirectory() const { return startDirectory_; }
@@ -73,6 +76,10 @@ class EditorSession : public QObject, public EditorHost, private MapDocumentObse
   void SetDrawMode(DrawMode mode);
   void SelectTileSet(std::int32_t set);
   void SelectSmallTileSet(std::int32_t set);
+  // A click in "Object Sets": sets are placed, and the preview shows the row's set's footprint.
+  void ChooseObjectSet(int row);
+  // The set list was loaded or changed: the set window shows it again.
+  void NotifyObjectSetsChanged() { emit objectSetsChanged(); }
 
   // The view: the zoom ladder and the View menu's switches.
   void SetZoom(double zoom);
@@ -120,6 +127,7 @@ class EditorSession : public QObject, public EditorHost, private MapDocumentObse
   void segmentPlanChanged();
   // The segment window was loaded or moved, or segment editing ended.
   void segmentWindowChanged();
+  void objectSetsChanged();
   // The map's size or whole contents changed: the paint area is sized again and repainted.
   void mapReplaced();
   void modifiedChanged(bool modified);
@@ -147,6 +155,7 @@ class EditorSession : public QObject, public EditorHost, private MapDocumentObse
   ImageLibraries libraries_;
   std::unique_ptr<MouseDispatch> dispatch_;
   std::unique_ptr<SegmentPlan> segments_;
+  ObjectSetList objectSets_;
   Answerers answerers_;
   std::vector<LibraryProblem> libraryProblems_;
   bool objectViewNormalSize_ = false;

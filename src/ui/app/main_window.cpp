@@ -103,7 +103,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (commands_.AskToSave()) {
+  if (closeCheck_ ? closeCheck_() : commands_.AskToSave()) {
     event->accept();
   } else {
     event->ignore();

@@ -37,6 +37,8 @@ class MainWindow : public QMainWindow {
 
   // The name label's once-a-second refresh.
   void RefreshMapName();
+  // Asked when the window is closed: true lets it close. The map's save question by default.
+  void SetCloseCheck(std::function<bool()> check) { closeCheck_ = std::move(check); }
 
  signals:
   // The window was shown for the first time: every other window exists by now.
@@ -62,6 +64,7 @@ class MainWindow : public QMainWindow {
   QLabel* zoomCaptionLabel_ = nullptr;
   QLabel* zoomLabel_ = nullptr;
   QTimer* nameTimer_ = nullptr;
+  std::function<bool()> closeCheck_;
   bool shownOnce_ = false;
 };
 

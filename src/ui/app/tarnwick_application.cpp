@@ -15,6 +15,7 @@
 #include "ui/app/prompter.h"
 #include "ui/app/window_command_dialogs.h"
 #include "ui/objects/object_editor_window.h"
+#include "ui/objects/object_set_commands.h"
 #include "ui/objects/object_set_window.h"
 #include "ui/palettes/object_palette.h"
 #include "ui/palettes/small_tile_palette.h"
@@ -60,6 +61,7 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter) {
   dialogs_ = std::make_unique<WindowCommandDialogs>();
   commands_ = std::make_unique<DocumentCommands>(*session_, *prompter, *dialogs_);
   segmentCommands_ = std::make_unique<SegmentCommands>(*session_, *prompter, *commands_);
+  objectSetCommands_ = std::make_unique<ObjectSetCommands>(*session_, *prompter);
 
   // The main window first: its creation sets the defaults, opens the libraries and empties the
   // map, before any other window exists.
@@ -73,7 +75,7 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter) {
   tileSetPalette_ = Create<TileSetPalette>(*session_);
   objectPalette_ = Create<ObjectPalette>(*session_);
   objectEditor_ = Create<ObjectEditorWindow>();
-  objectSetWindow_ = Create<ObjectSetWindow>();
+  objectSetWindow_ = Create<ObjectSetWindow>(*session_, *objectSetCommands_);
   tilePalette_ = Create<TilePalette>(*session_);
   mapSizeDialog_ = Create<MapSizeDialog>();
   segmentWindow_ = Create<SegmentWindow>(*session_, *segmentCommands_, *prompter_);
@@ -91,6 +93,7 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter) {
 TarnwickApplication::~TarnwickApplication() {
   mainWindow_.reset();
   segmentCommands_.reset();
+  objectSetCommands_.reset();
   commands_.reset();
   dialogs_.reset();
 }
@@ -100,6 +103,9 @@ void TarnwickApplication::WireWindows() {
   EditorSession::Answerers answerers;
   answerers.selectedTile = [this] { return tilePalette_->SelectedTile(); };
   answerers.selectedObject = [this] { return objectPalette_->SelectedObject(); };
+  answerers.currentObjectSet = [this] { return objectSetWindow_->CurrentObjectSet(); };
+  answerers.askLight = [this](std::int32_t value) { return lightDialog_->Ask(value); };
+  answerers.askDoor = [this](std::uint8_t& doorByte, std::uint8_t& offset) { return doorDialog_->Ask(doorByte, offset); };
   session_->SetAnswerers(std::move(answerers));
 
   QObject::connect(cellMoveWindow_, &CellMoveWindow::moveRequested, cellMoveWindow_,
@@ -107,6 +113,8 @@ void TarnwickApplication::WireWindows() {
   QObject::connect(cellMoveWindow_, &CellMoveWindow::removeRequested, cellMoveWindow_,
                    [this](std::int32_t image) { commands_->RemoveObjects(image); });
   QObject::connect(mainWindow_.get(), &MainWindow::firstShown, mainWindow_.get(), [this] { FirstShow(); });
+  // Changed object sets are worth a question too before the editor closes.
+  mainWindow_->SetCloseCheck([this] { return commands_->AskToSave() && objectSetCommands_->AskToSaveSets(); });
 }
 
 void TarnwickApplication::ShowWindow(EditorWindow window) {
@@ -129,6 +137,7 @@ void TarnwickApplication::FirstShow() {
   smallTilePalette_->SetSetCount(session_->SmallTileSetCount());
   if (const QString problems = session_->TakeLibraryProblems(); !problems.isEmpty())
     prompter_->Warning(problems);
+  objectSetCommands_->LoadDefaults();
 }
 
 }  // namespace tarnwick

@@ -18,6 +18,7 @@ class MapScrollDialog;
 class MapSizeDialog;
 class ObjectEditorWindow;
 class ObjectPalette;
+class ObjectSetCommands;
 class ObjectSetWindow;
 class Prompter;
 class QtPrompter;
@@ -43,6 +44,7 @@ class TarnwickApplication {
   EditorSession& Session() { return *session_; }
   DocumentCommands& Commands() { return *commands_; }
   SegmentCommands& SegmentEditing() { return *segmentCommands_; }
+  ObjectSetCommands& ObjectSetFiles() { return *objectSetCommands_; }
   MainWindow& Main() { return *mainWindow_; }
   TileSetPalette& TileSets() { return *tileSetPalette_; }
   TilePalette& Tiles() { return *tilePalette_; }
@@ -75,6 +77,7 @@ class TarnwickApplication {
   std::unique_ptr<WindowCommandDialogs> dialogs_;
   std::unique_ptr<DocumentCommands> commands_;
   std::unique_ptr<SegmentCommands> segmentCommands_;
+  std::unique_ptr<ObjectSetCommands> objectSetCommands_;
   std::unique_ptr<MainWindow> mainWindow_;
   TileSetPalette* tileSetPalette_ = nullptr;
   ObjectPalette* objectPalette_ = nullptr;

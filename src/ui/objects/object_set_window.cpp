@@ -1,12 +1,136 @@
 #include "ui/objects/object_set_window.h"
 
+#include <QKeyEvent>
+#include <QPainter>
+#include <QToolButton>
+
+#include "core/objects/object_set_window.h"
+#include "ui/app/editor_session.h"
+#include "ui/objects/object_set_commands.h"
+#include "ui/palettes/palette_grid.h"
 #include "ui/palettes/tool_window.h"
+#include "ui/view/text_surface_canvas.h"
 
 namespace tarnwick {
 
-ObjectSetWindow::ObjectSetWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
+namespace {
+
+SetGridKey KeyOf(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return SetGridKey::Enter;
+    case Qt::Key_Insert: return SetGridKey::Insert;
+    case Qt::Key_Delete: return SetGridKey::Delete;
+    case Qt::Key_F5: return SetGridKey::F5;
+    default: return SetGridKey::Other;
+  }
+}
+
+ShiftState HeldOf(const QKeyEvent& event) {
+  ShiftState held;
+  held.Shift = event.modifiers().testFlag(Qt::ShiftModifier);
+  held.Ctrl = event.modifiers().testFlag(Qt::ControlModifier);
+  held.Alt = event.modifiers().testFlag(Qt::AltModifier);
+  return held;
+}
+
+}  // namespace
+
+ObjectSetWindow::ObjectSetWindow(EditorSession& session, ObjectSetCommands& commands, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+      session_(session),
+      commands_(commands),
+      setGrid_(new PaletteGrid(1, 1, this, QSize(SetGridColWidth, SetGridRowHeight))) {
   setObjectName(QStringLiteral("TFrmObjSet"));
   SetUpToolWindow(*this, QStringLiteral("Object Sets"), QSize(159, 455), WindowBorder::Dialog);
+
+  const struct {
+    const char* caption;
+    const char* name;
+    QRect geometry;
+  } buttons[] = {{"Save", "BtnSave", {8, 8, 71, 25}}, {"Load", "BtnLoad", {80, 8, 71, 25}}};
+  for (const auto& spec : buttons) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(QString::fromLatin1(spec.name));
+    button->setText(QString::fromLatin1(spec.caption));
+    button->setGeometry(spec.geometry);
+    button->setFocusPolicy(Qt::NoFocus);
+  }
+  connect(findChild<QToolButton*>(QStringLiteral("BtnSave")), &QToolButton::clicked, this,
+          [this] { (void)commands_.Save(); });
+  connect(findChild<QToolButton*>(QStringLiteral("BtnLoad")), &QToolButton::clicked, this, [this] { commands_.Load(); });
+
+  setGrid_->setObjectName(QStringLiteral("SetGrid"));
+  setGrid_->setGeometry(8, 42, 142, 405);
+  setGrid_->setFrameShape(QFrame::NoFrame);
+  setGrid_->SetRowsPainter([this](QPainter& painter, int first, int last) { DrawRows(painter, first, last); });
+  setGrid_->SetKeyHook([this](QKeyEvent& event) { return SetGridKeyDown(event); },
+                       {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F5});
+  connect(setGrid_, &PaletteGrid::CellClicked, this, [this] { session_.ChooseObjectSet(setGrid_->Row()); });
+  connect(setGrid_, &PaletteGrid::CellDoubleClicked, this, &ObjectSetWindow::OpenInEditor);
+  connect(&session_, &EditorSession::objectSetsChanged, this, &ObjectSetWindow::ShowList);
+  ShowList();
+}
+
+const ObjectSet* ObjectSetWindow::CurrentObjectSet() const {
+  return session_.ObjectSets().GetObjectSet(setGrid_->Row());
+}
+
+void ObjectSetWindow::ShowList() {
+  setGrid_->SetRowCount(session_.ObjectSets().RowCount());
+  setGrid_->viewport()->update();
+}
+
+void ObjectSetWindow::DrawRows(QPainter& painter, int firstRow, int lastRow) {
+  // One picture for all rows: a set's drawing is not cut at its cell, and the next row's
+  // background and drawing go over what reaches into it.
+  QWidget* viewport = setGrid_->viewport();
+  const QPalette& colours = setGrid_->palette();
+  const std::uint32_t window = 0xFF000000u | colours.color(QPalette::Window).rgb();
+  rowsSurface_.Resize(viewport->width(), viewport->height(), window);
+  QImage image = SurfaceImage(rowsSurface_);
+  const ObjectSetList& list = session_.ObjectSets();
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const QRect cell = setGrid_->CellRect(row, 0);
+    const QColor background = colours.color(row == setGrid_->Row() ? QPalette::Highlight : QPalette::Base);
+    {
+      QPainter fill(&image);
+      fill.fillRect(cell, background);
+    }
+    TextSurfaceCanvas canvas(rowsSurface_, session_.Libraries(), cache_, QPoint(0, 0), image, setGrid_->font(),
+                             background);
+    DrawObjectSetCell(list.GetObjectSet(row), cell.left(), cell.top(), canvas);
+  }
+  painter.drawImage(0, 0, image);
+}
+
+bool ObjectSetWindow::SetGridKeyDown(QKeyEvent& event) {
+  const int row = setGrid_->Row();
+  switch (tarnwick::SetGridKeyDown(session_.ObjectSets(), row, KeyOf(event), HeldOf(event))) {
+    case SetGridKeyResult::NotHandled:
+      return false;
+    case SetGridKeyResult::Handled:
+      return true;
+    case SetGridKeyResult::RepaintGrid:
+      ShowList();
+      return true;
+    case SetGridKeyResult::OpenEditor:
+      OpenInEditor();
+      return true;
+    case SetGridKeyResult::RepaintMap:
+      session_.RepaintMap();
+      return true;
+  }
+  return false;
+}
+
+void ObjectSetWindow::OpenInEditor() {
+  if (!setEditor_) return;
+  const int row = setGrid_->Row();
+  std::optional<ObjectSet> stored = setEditor_(session_.ObjectSets().GetObjectSet(row));
+  if (!stored) return;
+  session_.ObjectSets().ReplaceObjectSet(row, std::move(*stored));
+  ShowList();
 }
 
 }  // namespace tarnwick

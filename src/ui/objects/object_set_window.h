@@ -1,15 +1,54 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include <QWidget>
+
+#include "core/objects/object_set.h"
+#include "core/pixels/surface.h"
+#include "core/render/scaled_image_cache.h"
+
+class QKeyEvent;
 
 namespace tarnwick {
 
-// "Object Sets": the list of object sets. Created hidden at start-up; the sets arrive with it.
+class EditorSession;
+class ObjectSetCommands;
+class PaletteGrid;
+
+// "Object Sets": every set of the session's list as a small picture, one a row, with a blank
+// row at the end for a new set. A click chooses the row's set for "Draw Tile Set", a double
+// click or Enter opens it in the object editor, and Insert and Delete (with Ctrl or Shift)
+// insert, copy, paste and delete sets. Save and Load write and read the whole list.
 class ObjectSetWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit ObjectSetWindow(QWidget* parent);
+  // Opens a set (null for none) in the object editor: the set to store back when the user
+  // pressed "Done/Save", nothing when the editor was left any other way.
+  using SetEditor = std::function<std::optional<ObjectSet>(const ObjectSet* set)>;
+
+  ObjectSetWindow(EditorSession& session, ObjectSetCommands& commands, QWidget* parent);
+
+  void SetSetEditor(SetEditor editor) { setEditor_ = std::move(editor); }
+
+  // The set of the grid's current row: what "Draw Tile Set" places.
+  const ObjectSet* CurrentObjectSet() const;
+  PaletteGrid* Grid() const { return setGrid_; }
+
+ private:
+  void DrawRows(QPainter& painter, int firstRow, int lastRow);
+  bool SetGridKeyDown(QKeyEvent& event);
+  void OpenInEditor();
+  void ShowList();
+
+  EditorSession& session_;
+  ObjectSetCommands& commands_;
+  PaletteGrid* setGrid_;
+  SetEditor setEditor_;
+  Surface rowsSurface_;
+  ScaledImageCache cache_;
 };
 
 }  // namespace tarnwick

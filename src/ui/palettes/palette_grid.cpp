@@ -9,8 +9,11 @@
 
 namespace tarnwick {
 
-PaletteGrid::PaletteGrid(int columns, int gridLineWidth, QWidget* parent)
-    : QAbstractScrollArea(parent), columns_(std::max(1, columns)), lineWidth_(std::max(0, gridLineWidth)) {
+PaletteGrid::PaletteGrid(int columns, int gridLineWidth, QWidget* parent, QSize cellSize)
+    : QAbstractScrollArea(parent),
+      columns_(std::max(1, columns)),
+      lineWidth_(std::max(0, gridLineWidth)),
+      cellSize_(cellSize.expandedTo(QSize(1, 1))) {
   setFocusPolicy(Qt::StrongFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -35,13 +38,13 @@ void PaletteGrid::SetCurrentCell(int row, int column) {
 int PaletteGrid::TopRow() const { return verticalScrollBar()->value(); }
 
 QRect PaletteGrid::CellRect(int row, int column) const {
-  return QRect(column * Pitch(CellWidth), (row - TopRow()) * Pitch(CellHeight), CellWidth, CellHeight);
+  return QRect(column * Pitch(CellWidth()), (row - TopRow()) * Pitch(CellHeight()), CellWidth(), CellHeight());
 }
 
 bool PaletteGrid::CellAt(const QPoint& point, int& row, int& column) const {
   if (point.x() < 0 || point.y() < 0) return false;
-  const int c = point.x() / Pitch(CellWidth);
-  const int r = TopRow() + point.y() / Pitch(CellHeight);
+  const int c = point.x() / Pitch(CellWidth());
+  const int r = TopRow() + point.y() / Pitch(CellHeight());
   if (c >= columns_ || r >= rows_) return false;
   row = r;
   column = c;
@@ -49,7 +52,7 @@ bool PaletteGrid::CellAt(const QPoint& point, int& row, int& column) const {
 }
 
 int PaletteGrid::VisibleRows() const {
-  return std::max(1, viewport()->height() / Pitch(CellHeight));
+  return std::max(1, viewport()->height() / Pitch(CellHeight()));
 }
 
 void PaletteGrid::UpdateScrollRange() {
@@ -80,7 +83,8 @@ void PaletteGrid::paintEvent(QPaintEvent*) {
   painter.fillRect(viewport()->rect(), palette().color(QPalette::Window));
   const int top = TopRow();
   const int last = std::min(rows_, top + VisibleRows() + 1);
-  for (int row = top; row < last; ++row) {
+  if (rowsPainter_) rowsPainter_(painter, top, last - 1);
+  for (int row = top; row < last && !rowsPainter_; ++row) {
     for (int column = 0; column < columns_; ++column) {
       const QRect cell = CellRect(row, column);
       painter.fillRect(cell, background);
@@ -115,6 +119,15 @@ void PaletteGrid::mousePressEvent(QMouseEvent* event) {
   if (!CellAt(event->position().toPoint(), row, column)) return;
   SetCurrentCell(row, column);
   emit CellClicked();
+}
+
+void PaletteGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  int row = 0;
+  int column = 0;
+  if (!CellAt(event->position().toPoint(), row, column)) return;
+  SetCurrentCell(row, column);
+  emit CellDoubleClicked();
 }
 
 void PaletteGrid::keyPressEvent(QKeyEvent* event) {
@@ -152,8 +165,8 @@ void PaletteGrid::scrollContentsBy(int, int) { viewport()->update(); }
 
 QSize PaletteGrid::sizeHint() const {
   const int frame = 2 * frameWidth();
-  return QSize(columns_ * Pitch(CellWidth) + verticalScrollBar()->sizeHint().width() + frame,
-               4 * Pitch(CellHeight) + frame);
+  return QSize(columns_ * Pitch(CellWidth()) + verticalScrollBar()->sizeHint().width() + frame,
+               4 * Pitch(CellHeight()) + frame);
 }
 
 }  // namespace tarnwick

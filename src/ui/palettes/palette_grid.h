@@ -6,24 +6,28 @@
 
 namespace tarnwick {
 
-// A draw grid of fixed 48 x 32 cells without fixed rows or columns: a current cell moved by
-// mouse and keys, whole-row vertical scrolling, and cells painted by the owner.
+// A draw grid of cells of one size (48 x 32 unless told) without fixed rows or columns: a
+// current cell moved by mouse and keys, whole-row vertical scrolling, and cells painted by the
+// owner.
 class PaletteGrid : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
-  static constexpr int CellWidth = 48;
-  static constexpr int CellHeight = 32;
+  static constexpr QSize TileCellSize{48, 32};
 
   // Paints one cell whose rectangle (viewport coordinates) is given; the grid has already
   // filled it with its background.
   using CellPainter = std::function<void(QPainter& painter, const QRect& cell, int row, int column)>;
+  // Paints the visible rows first..last (both included) at once, for drawings that reach out of
+  // their cells; the grid fills nothing itself.
+  using RowsPainter = std::function<void(QPainter& painter, int firstRow, int lastRow)>;
   // Sees a key before the grid; true when it handled the key.
   using KeyHook = std::function<bool(QKeyEvent& event)>;
 
-  PaletteGrid(int columns, int gridLineWidth, QWidget* parent);
+  PaletteGrid(int columns, int gridLineWidth, QWidget* parent, QSize cellSize = TileCellSize);
 
   void SetCellPainter(CellPainter painter) { cellPainter_ = std::move(painter); }
+  void SetRowsPainter(RowsPainter painter) { rowsPainter_ = std::move(painter); }
   // The hook sees keys before the grid. The keys it names in `ownKeys` stay with it even where
   // the main window has a shortcut on the same key.
   void SetKeyHook(KeyHook hook, QList<int> ownKeys = {}) {
@@ -50,11 +54,14 @@ class PaletteGrid : public QAbstractScrollArea {
  signals:
   // The user chose a cell: a press on a cell, or a key that moved the current cell.
   void CellClicked();
+  // A double click on a cell, which is chosen first.
+  void CellDoubleClicked();
 
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
@@ -62,16 +69,20 @@ class PaletteGrid : public QAbstractScrollArea {
 
  private:
   int Pitch(int cellSize) const { return cellSize + lineWidth_; }
+  int CellWidth() const { return cellSize_.width(); }
+  int CellHeight() const { return cellSize_.height(); }
   int VisibleRows() const;
   void UpdateScrollRange();
   void EnsureRowVisible(int row);
 
   int columns_;
   int lineWidth_;
+  QSize cellSize_;
   int rows_ = 1;
   int row_ = 0;
   int column_ = 0;
   CellPainter cellPainter_;
+  RowsPainter rowsPainter_;
   KeyHook keyHook_;
   QList<int> ownKeys_;
 };

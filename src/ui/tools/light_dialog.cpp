@@ -1,5 +1,10 @@
 #include "ui/tools/light_dialog.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/tools/placement.h"
+#include "ui/app/labelled_field.h"
 #include "ui/palettes/tool_window.h"
 
 namespace tarnwick {
@@ -8,6 +13,26 @@ LightDialog::LightDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TFrmGetLight"));
   setModal(true);
   SetUpToolWindow(*this, QStringLiteral("Edit Light"), QSize(228, 78), WindowBorder::Dialog);
+  valueEdit_ =
+      AddLabelledField(this, QStringLiteral("Light Value (0..4)"), {8, 12, 120, 16}, "Label1", "Edit1", {8, 36, 121, 23});
+  valueEdit_->setText(QStringLiteral("0"));
+  auto* okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton->setObjectName(QStringLiteral("BitBtn1"));
+  okButton->setGeometry(144, 34, 75, 27);
+  okButton->setDefault(true);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+std::int32_t LightDialog::Ask(std::int32_t value) {
+  valueEdit_->setText(QString::fromStdString(LightDialogText(value)));
+  exec();
+  return LightFromDialog(valueEdit_->text().toStdString());
+}
+
+void LightDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  valueEdit_->setFocus();
+  valueEdit_->setSelection(0, 100);
 }
 
 }  // namespace tarnwick

@@ -11,6 +11,7 @@
 #include "core/render/cursor_preview.h"
 #include "core/render/surface_canvas.h"
 #include "core/render/view_state.h"
+#include "ui/view/text_surface_canvas.h"
 
 namespace tarnwick {
 
@@ -29,29 +30,6 @@ std::uint32_t ToPixel(const QColor& colour) { return 0xFF000000u | (colour.rgb()
 
 }  // namespace
 
-// The core canvas for pixels and lines, with text written by Qt: black on the button face,
-// opaque, top-left at the point (as the map's door labels and "*" marks expect).
-class MapPaint::TextCanvas : public SurfaceCanvas {
- public:
-  TextCanvas(Surface& surface, ImageLibraries& libs, ScaledImageCache& cache, QPoint origin, QImage& image)
-      : SurfaceCanvas(surface, libs, cache, origin.x(), origin.y()), origin_(origin), image_(image) {}
-
-  void DrawText(int x, int y, const std::string& text) override {
-    QPainter painter(&image_);
-    painter.setFont(MapFont());
-    const QString qtext = QString::fromStdString(text);
-    const QFontMetrics metrics(painter.font());
-    const QRect box(x - origin_.x(), y - origin_.y(), metrics.horizontalAdvance(qtext), metrics.height());
-    painter.fillRect(box, ButtonFace());
-    painter.setPen(Qt::black);
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, qtext);
-  }
-
- private:
-  QPoint origin_;
-  QImage& image_;
-};
-
 MapPaint::MapPaint(const MapDocument& doc, ViewState& view, ImageLibraries& libs, QWidget* parent)
     : QWidget(parent), doc_(doc), view_(view), libs_(libs) {
   setMouseTracking(true);
@@ -60,6 +38,11 @@ MapPaint::MapPaint(const MapDocument& doc, ViewState& view, ImageLibraries& libs
 }
 
 MapPaint::~MapPaint() = default;
+
+// Door labels and "*" marks are written on the button face, as the map's own text.
+TextSurfaceCanvas MapPaint::Canvas() {
+  return TextSurfaceCanvas(surface_, libs_, cache_, origin_, image_, MapFont(), ButtonFace());
+}
 
 QRect MapPaint::VisibleRect() const {
   // Inside a scroll area the parent is the viewport and our position is minus the scroll.
@@ -93,15 +76,14 @@ void MapPaint::RenderFull(const QRect& visible) {
   surface_.Fill(ToPixel(background));
   origin_ = visible.topLeft();
   // Wrapped, not copied: the image shows the surface's own pixels.
-  image_ = QImage(reinterpret_cast<uchar*>(surface_.Data()), surface_.Width(), surface_.Height(),
-                  static_cast<qsizetype>(surface_.Width()) * 4, QImage::Format_RGB32);
+  image_ = SurfaceImage(surface_);
   fullPending_ = false;
   ++fullRepaints_;
   if (surface_.Width() == 0 || surface_.Height() == 0) {
     view_.PreviewShown = false;
     return;
   }
-  TextCanvas canvas(surface_, libs_, cache_, origin_, image_);
+  TextSurfaceCanvas canvas = Canvas();
   renderer_.MapPaintPaint(doc_, view_, Geometry(), canvas);
 }
 
@@ -116,7 +98,7 @@ void MapPaint::RedrawCells(int col, int row, int colSpan, int rowSpan) {
     RepaintMap();
     return;
   }
-  TextCanvas canvas(surface_, libs_, cache_, origin_, image_);
+  TextSurfaceCanvas canvas = Canvas();
   tarnwick::RedrawCells(doc_, view_, Geometry(), canvas, col, row, colSpan, rowSpan);
   update(visible);
 }
@@ -127,7 +109,7 @@ void MapPaint::DrawCellObject(int col, int row) {
     RepaintMap();
     return;
   }
-  TextCanvas canvas(surface_, libs_, cache_, origin_, image_);
+  TextSurfaceCanvas canvas = Canvas();
   tarnwick::DrawCellObject(doc_, view_, Geometry(), canvas, col, row);
   update(visible);
 }

@@ -14,6 +14,7 @@
 namespace tarnwick {
 
 class ImageLibraries;
+class TextSurfaceCanvas;
 class MapDocument;
 struct ViewState;
 
@@ -60,13 +61,13 @@ class MapPaint : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
-  class TextCanvas;
 
   // The part of the paint area the scroll box shows.
   QRect VisibleRect() const;
   ViewportGeometry Geometry() const;
   bool BackingMatches(const QRect& visible) const;
   void RenderFull(const QRect& visible);
+  TextSurfaceCanvas Canvas();
   void DrawPreview(QPainter& painter) const;
   static ShiftState ShiftStateOf(const QMouseEvent& event);
 

@@ -1,0 +1,70 @@
+#include "ui/objects/object_set_commands.h"
+
+#include <filesystem>
+
+#include <QString>
+#include <QStringList>
+
+#include "core/objects/object_set_file.h"
+#include "ui/app/editor_session.h"
+#include "ui/app/prompter.h"
+
+namespace tarnwick {
+
+namespace {
+
+const QString SaveSetsQuestion = QStringLiteral("The object sets were changed. Save them first?");
+
+std::filesystem::path PathOf(const QString& file) { return std::filesystem::path(file.toStdU32String()); }
+
+QString Reasoned(const QString& what, const QString& file, const Result& result) {
+  return what.arg(file) + QStringLiteral("\n") + QString::fromStdString(result.Reason());
+}
+
+}  // namespace
+
+ObjectSetCommands::ObjectSetCommands(EditorSession& session, Prompter& prompter)
+    : session_(session), prompter_(prompter) {}
+
+void ObjectSetCommands::LoadDefaults() {
+  const Result loaded = LoadDefaultObjectSets(session_.ObjectSets(), session_.StartDirectory());
+  if (!loaded) prompter_.Warning(Reasoned(QStringLiteral("The object sets \"%1\" could not be read."),
+                                          QStringLiteral("quorv.set"), loaded));
+  session_.NotifyObjectSetsChanged();
+}
+
+bool ObjectSetCommands::Save() {
+  const QString file = prompter_.ChooseSaveFile(FileKind::ObjectSets);
+  if (file.isEmpty()) return false;
+  if (const Result saved = SaveObjectSets(session_.ObjectSets(), PathOf(file)); !saved) {
+    prompter_.Warning(Reasoned(QStringLiteral("The object sets could not be saved to \"%1\"."), file, saved));
+    return false;
+  }
+  return true;
+}
+
+void ObjectSetCommands::Load() {
+  const QStringList files = prompter_.ChooseOpenFiles(FileKind::ObjectSets);
+  if (files.isEmpty()) return;
+  const QString& file = files.constFirst();
+  if (const Result loaded = LoadObjectSets(session_.ObjectSets(), PathOf(file)); !loaded) {
+    prompter_.Warning(Reasoned(QStringLiteral("The object sets \"%1\" could not be read."), file, loaded));
+    return;
+  }
+  session_.NotifyObjectSetsChanged();
+}
+
+bool ObjectSetCommands::AskToSaveSets() {
+  if (!session_.ObjectSets().Modified()) return true;
+  switch (prompter_.AskYesNoCancel(SaveSetsQuestion)) {
+    case PromptAnswer::Yes:
+      return Save();
+    case PromptAnswer::No:
+      return true;
+    case PromptAnswer::Cancel:
+      break;
+  }
+  return false;
+}
+
+}  // namespace tarnwick

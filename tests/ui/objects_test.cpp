@@ -1,0 +1,242 @@
+// The object palette's choice, the "Object Sets" window, and the light and door dialogs, on the
+// whole editor.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include "core/objects/object_set_file.h"
+#include "editor_fixture.h"
+#include "support/library_fixture.h"
+#include "ui/objects/object_set_window.h"
+#include "ui/palettes/object_palette.h"
+#include "ui/palettes/object_strip.h"
+#include "ui/palettes/palette_grid.h"
+#include "ui/tools/door_dialog.h"
+#include "ui/tools/light_dialog.h"
+
+namespace tarnwick::testing {
+namespace {
+
+// Three sets: an object at (0, 0); a tile; an object at (1, 0).
+const char* const ThreeSets =
+    "NEW\r\n"
+    "[1]\r\n0 0 -1 5 0 0 0 f 0 0 0 \r\n"
+    "[2]\r\n0 0 3 -1 0 0 0 f 0 0 0 \r\n"
+    "[3]\r\n1 0 -1 7 0 0 0 f 0 0 0 \r\n";
+
+class ObjectsTest : public EditorTest {
+ protected:
+  void StartWithSets(const std::string& text = ThreeSets) {
+    WriteBytes(Dir("quorv.set"), text);
+    Start();
+  }
+
+  ObjectSetWindow& SetWindow() { return App().ObjectSets(); }
+  PaletteGrid& SetGrid() { return *SetWindow().Grid(); }
+  const ObjectSetList& Sets() { return Session().ObjectSets(); }
+
+  void ClickRow(int row) {
+    SetWindow().show();
+    SetGrid().SetCurrentCell(row, 0);
+    const QPoint at = SetGrid().CellRect(row, 0).center();
+    QTest::mouseClick(SetGrid().viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  }
+
+  void SetKey(Qt::Key key, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    SetWindow().show();
+    QApplication::setActiveWindow(&SetWindow());
+    QTest::keyClick(&SetGrid(), key, keys);
+  }
+
+  // The first entry's ObjectRef of each slot, -1 for an empty slot.
+  std::vector<int> FirstObjects() {
+    std::vector<int> objects;
+    for (const ObjectSetList::Slot& slot : Sets().Slots())
+      objects.push_back(slot && !slot->Entries.empty() ? slot->Entries.front().ObjectRef : -1);
+    return objects;
+  }
+};
+
+TEST_F(ObjectsTest, DefaultSetsAreLoadedWhenTheEditorIsFirstShown) {
+  StartWithSets();
+  EXPECT_EQ(Sets().Count(), 3);
+  EXPECT_FALSE(Sets().Modified());
+  EXPECT_EQ(SetGrid().RowCount(), 4) << "a blank row for a new set";
+  EXPECT_TRUE(prompter.warnings.empty());
+}
+
+TEST_F(ObjectsTest, ASetClickChoosesDrawTileSetWithoutMovingTheToolsMenusCheck) {
+  StartWithSets();
+  QAction* drawObject = MainNamed<QAction>("DrawObject1");
+  drawObject->trigger();
+  ClickRow(2);
+  EXPECT_EQ(Session().Tools().Draw, DrawMode::ObjectSet);
+  EXPECT_EQ(Main().Menus().DrawModeItems()->checkedAction(), drawObject);
+  EXPECT_FALSE(Session().View().FootprintEmpty());
+  EXPECT_EQ(Session().View().FootprintRects[0].Left, 1) << "the third set's object at (1, 0)";
+  EXPECT_EQ(Session().CurrentObjectSet(), Sets().GetObjectSet(2));
+
+  ClickRow(3);  // the blank row: no set, no footprint
+  EXPECT_TRUE(Session().View().FootprintEmpty());
+  EXPECT_EQ(Session().CurrentObjectSet(), nullptr);
+}
+
+TEST_F(ObjectsTest, StampingTheChosenSetThroughTheMap) {
+  StartWithSets();
+  ClickRow(2);
+  PressMouse({0, 0});  // cell (0, 0) at zoom 0.4
+  EXPECT_EQ(Doc().GetObjectNumber(1, 0), 7);
+  EXPECT_TRUE(Doc().Modified());
+}
+
+TEST_F(ObjectsTest, InsertAndDeleteKeysEditTheList) {
+  StartWithSets();
+  SetGrid().SetCurrentCell(0, 0);
+  SetKey(Qt::Key_Insert);
+  EXPECT_EQ(FirstObjects(), (std::vector<int>{-1, 5, -1, 7}));
+  EXPECT_EQ(SetGrid().RowCount(), 5);
+  EXPECT_TRUE(Sets().Modified());
+
+  SetKey(Qt::Key_Delete);  // an empty slot goes
+  EXPECT_EQ(FirstObjects(), (std::vector<int>{5, -1, 7}));
+  SetKey(Qt::Key_Delete);  // a set stays without Ctrl
+  EXPECT_EQ(Sets().Count(), 3);
+
+  SetGrid().SetCurrentCell(2, 0);
+  SetKey(Qt::Key_Insert, Qt::ControlModifier);  // copy set 2
+  SetGrid().SetCurrentCell(0, 0);
+  SetKey(Qt::Key_Insert, Qt::ShiftModifier);  // paste at row 0
+  EXPECT_EQ(FirstObjects(), (std::vector<int>{7, 5, -1, 7}));
+  EXPECT_EQ(SetGrid().RowCount(), 5);
+
+  SetKey(Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(FirstObjects(), (std::vector<int>{5, -1, 7}));
+}
+
+TEST_F(ObjectsTest, SaveAndLoadGoThroughTheFileDialogs) {
+  StartWithSets();
+  SetGrid().SetCurrentCell(0, 0);
+  SetKey(Qt::Key_Insert);
+  prompter.saveChoices = {QDir("mine.set")};
+  Named<QToolButton>(SetWindow(), "BtnSave")->click();
+  EXPECT_EQ(prompter.fileKinds.back(), FileKind::ObjectSets);
+  EXPECT_FALSE(Sets().Modified());
+  ObjectSetList reread;
+  ASSERT_TRUE(LoadObjectSets(reread, Dir("mine.set")));
+  EXPECT_EQ(reread.Count(), 3) << "empty slots are not written";
+
+  // A file that cannot be read leaves the list and names the file.
+  prompter.openChoices = {{QDir("missing.set")}};
+  Named<QToolButton>(SetWindow(), "BtnLoad")->click();
+  ASSERT_EQ(prompter.warnings.size(), 1u);
+  EXPECT_TRUE(prompter.warnings[0].contains("missing.set"));
+  EXPECT_EQ(Sets().Count(), 4);
+
+  prompter.openChoices = {{QDir("mine.set")}};
+  Named<QToolButton>(SetWindow(), "BtnLoad")->click();
+  EXPECT_EQ(Sets().Count(), 3);
+  EXPECT_EQ(SetGrid().RowCount(), 4);
+}
+
+TEST_F(ObjectsTest, ClosingWithChangedSetsAsksToSaveThemFirst) {
+  struct Case {
+    const char* name;
+    PromptAnswer answer;
+    bool chooseFile;
+    bool closes;
+    bool saved;
+  };
+  const std::vector<Case> table = {
+      {"cancel keeps the editor open", PromptAnswer::Cancel, false, false, false},
+      {"no discards", PromptAnswer::No, false, true, false},
+      {"yes saves, then closes", PromptAnswer::Yes, true, true, true},
+      {"yes with the save cancelled stays open", PromptAnswer::Yes, false, false, false},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Dir("closing.set"));
+    StartWithSets();
+    SetGrid().SetCurrentCell(0, 0);
+    SetKey(Qt::Key_Insert);
+    prompter.questions.clear();
+    prompter.answers = {c.answer};
+    if (c.chooseFile) prompter.saveChoices = {QDir("closing.set")};
+    EXPECT_EQ(Main().close(), c.closes);
+    EXPECT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(std::filesystem::exists(Dir("closing.set")), c.saved);
+  }
+}
+
+TEST_F(ObjectsTest, LightAndDoorDialogsAnswerThePlacementTools) {
+  Start();
+  // Light: the dialog opens on the cell's value, selected; typing 300 stores 44.
+  Doc().MapGrid.At(5, 3).Light = 3;
+  MainNamed<QAction>("SetLightEffect1")->trigger();
+  auto handled = std::make_shared<bool>(false);
+  WhenModal<LightDialog>(
+      [](LightDialog& dialog) {
+        auto* edit = Named<QLineEdit>(dialog, "Edit1");
+        EXPECT_EQ(edit->text(), "3");
+        EXPECT_EQ(edit->selectedText(), "3");
+        edit->setText("300");
+        dialog.close();  // the close box keeps the typed value too
+      },
+      true, handled);
+  PressMouse({100, 50});
+  ASSERT_TRUE(*handled);
+  EXPECT_EQ(Doc().MapGrid.At(5, 3).Light, 44);
+
+  // Door: 133 opens checked with index 5; unchecking and OK stores 5, offset 2.
+  Doc().MapGrid.At(5, 3).DoorIndex = 133;
+  MainNamed<QAction>("UpdateDoor1")->trigger();
+  WhenModal<DoorDialog>([](DoorDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "FrmDoorDlg");
+    auto* core = Named<QCheckBox>(dialog, "CkDoor");
+    EXPECT_EQ(core->text(), QString::fromUtf8("巩娄"));
+    EXPECT_TRUE(core->isChecked());
+    EXPECT_EQ(Named<QLineEdit>(dialog, "EdIndex")->text(), "5");
+    core->setChecked(false);
+    Named<QLineEdit>(dialog, "EdOffset")->setText("2");
+    Named<QPushButton>(dialog, "BitBtn1")->click();
+  });
+  PressMouse({100, 50});
+  EXPECT_EQ(Doc().MapGrid.At(5, 3).DoorIndex, 5);
+  EXPECT_EQ(Doc().MapGrid.At(5, 3).DoorOffset, 2);
+
+  // Closed any other way: nothing changes.
+  WhenModal<DoorDialog>([](DoorDialog& dialog) {
+    Named<QLineEdit>(dialog, "EdIndex")->setText("9");
+    dialog.reject();
+  });
+  PressMouse({100, 50});
+  EXPECT_EQ(Doc().MapGrid.At(5, 3).DoorIndex, 5);
+}
+
+TEST_F(ObjectsTest, PlacingTheObjectChosenInThePalette) {
+  WriteFixtureLibrary(Dir("Objects2.qbl"), std::vector<LibraryImage>(4, SolidImage(2, 2, FixGrey)));
+  Start();
+  ObjectPalette& objects = App().Objects();
+  MainNamed<QAction>("Object1")->trigger();
+  auto* list = Named<QComboBox>(objects, "CbQblIndexList");
+  list->setCurrentIndex(1);
+  emit list->activated(1);
+  QTest::mouseClick(objects.Strip()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    objects.Strip()->CellRect(2).center());
+  EXPECT_EQ(Session().Tools().Draw, DrawMode::Object);
+  PressMouse({100, 50}, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(Doc().GetObjectNumber(5, 3), 65535 + 2);
+  EXPECT_NE(Doc().GetFrontMark(5, 3), 0) << "Ctrl inverts FrontMark";
+}
+
+}  // namespace
+}  // namespace tarnwick::testing
