@@ -9,11 +9,13 @@
 #include <utility>
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QToolButton>
 
@@ -22,6 +24,9 @@
 #include "ui/app/main_window.h"
 #include "ui/app/prompter.h"
 #include "ui/app/tarnwick_application.h"
+#include "ui/objects/object_set_window.h"
+#include "ui/palettes/object_palette.h"
+#include "ui/palettes/palette_grid.h"
 #include "ui/palettes/small_tile_palette.h"
 #include "ui/palettes/tile_set_palette.h"
 #include "ui/view/map_paint.h"
@@ -154,12 +159,52 @@ bool PaintingWithAuto(TarnwickApplication& editor, ScriptedPrompter&, const QStr
   return TakeScreenshot(main, screen, output);
 }
 
+void MoveMouseOverMap(TarnwickApplication& editor, const QPointF& at) {
+  tarnwick::MapPaint& paint = editor.Main().View().Paint();
+  QMouseEvent move(QEvent::MouseMove, at, paint.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&paint, &move);
+}
+
+// The demo map with the "Objects" palette and the "Object Sets" window open beside it, a set
+// chosen and its footprint shown under the pointer.
+bool ObjectsAndSets(TarnwickApplication& editor, ScriptedPrompter& prompter, const QString& output) {
+  tarnwick::MainWindow& main = editor.Main();
+  main.move(8, 8);
+  prompter.files = {QStringLiteral("demo.map")};
+  Named<QAction>(main, "Open1").trigger();
+  ZoomTo100(editor);
+  main.RefreshMapName();
+
+  QWidget& objects = editor.Objects();
+  Named<QAction>(main, "Object1").trigger();
+  objects.move(8, main.frameGeometry().bottom() + 8);
+  auto& libraries = Named<QComboBox>(objects, "CbQblIndexList");
+  libraries.setCurrentIndex(2);
+  emit libraries.activated(2);
+
+  QWidget& sets = editor.ObjectSets();
+  Named<QAction>(main, "ObjectSet1").trigger();
+  sets.move(main.frameGeometry().right() + 8, 8);
+  auto& grid = Named<tarnwick::PaletteGrid>(sets, "SetGrid");
+  grid.SetCurrentCell(0, 0);
+  editor.Session().ChooseObjectSet(0);
+  // The village, where the houses stand.
+  main.View().horizontalScrollBar()->setValue(14 * 48);
+  main.View().verticalScrollBar()->setValue(50 * 32);
+  Settle(500);
+  MoveMouseOverMap(editor, QPointF(14 * 48 + 450, 50 * 32 + 170));
+  Settle(800);
+  const QRect screen = main.frameGeometry().united(objects.frameGeometry()).united(sets.frameGeometry());
+  return TakeScreenshot(main, screen, output);
+}
+
 using Scene = std::function<bool(TarnwickApplication&, ScriptedPrompter&, const QString&)>;
 
 const std::map<std::string, Scene>& Scenes() {
   static const std::map<std::string, Scene> scenes = {
       {"editor", EditorWithTheDemoMap},
       {"painting", PaintingWithAuto},
+      {"objects", ObjectsAndSets},
   };
   return scenes;
 }
