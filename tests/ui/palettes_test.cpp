@@ -347,7 +347,7 @@ TEST_F(PalettesTest, WindowsAreMadeHiddenWithTheirCaptions) {
       {[&](QWidget* p) { return std::make_unique<TilePalette>(session, p); }, "Tiles"},
       {[&](QWidget* p) { return std::make_unique<SmallTilePalette>(session, p); }, "Small Tile"},
       {[&](QWidget* p) { return std::make_unique<ObjectPalette>(session, p); }, "Objects"},
-      {[](QWidget* p) { return std::make_unique<ObjectEditorWindow>(p); }, "???????     (+[Ctrl] ???\?)"},
+      {[&](QWidget* p) { return std::make_unique<ObjectEditorWindow>(session, p); }, "???????     (+[Ctrl] ???\?)"},
       {[](QWidget* p) { return std::make_unique<LightDialog>(p); }, "Edit Light"},
       {[](QWidget* p) { return std::make_unique<DoorDialog>(p); }, "FrmDoorDlg"},
       {[](QWidget* p) { return std::make_unique<AboutDialog>(p); }, "About"},

@@ -66,9 +66,14 @@ EditorRect EditorCanvasGeometry::CellRect(EditorCell cell) const {
   return EditorRect{left, top, left + CellWidth, top + CellHeight};
 }
 
-ObjectEditor::ObjectEditor(Clock clock)
-    : clock_(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); })),
-      openTick_(clock_()) {}
+ObjectEditor::ObjectEditor(Clock clock) : openTick_() {
+  SetClock(std::move(clock));
+  openTick_ = clock_();
+}
+
+void ObjectEditor::SetClock(Clock clock) {
+  clock_ = clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); });
+}
 
 void ObjectEditor::BeginRun(ObjectEditorControls& controls) {
   openTick_ = clock_();

@@ -85,6 +85,8 @@ class ObjectEditor {
 
   // A null clock reads std::chrono::steady_clock. Creation counts as an opening.
   explicit ObjectEditor(Clock clock = nullptr);
+  // Another clock from now on (null: the steady clock); the next opening reads it.
+  void SetClock(Clock clock);
 
   ObjectEditorModel Model;
   EditorCursor Cursor;

@@ -74,7 +74,7 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter) {
 
   tileSetPalette_ = Create<TileSetPalette>(*session_);
   objectPalette_ = Create<ObjectPalette>(*session_);
-  objectEditor_ = Create<ObjectEditorWindow>();
+  objectEditor_ = Create<ObjectEditorWindow>(*session_);
   objectSetWindow_ = Create<ObjectSetWindow>(*session_, *objectSetCommands_);
   tilePalette_ = Create<TilePalette>(*session_);
   mapSizeDialog_ = Create<MapSizeDialog>();
@@ -100,6 +100,8 @@ TarnwickApplication::~TarnwickApplication() {
 
 void TarnwickApplication::WireWindows() {
   dialogs_->Attach(mapSizeDialog_, mapScrollDialog_, mainWindow_.get());
+  objectEditor_->AttachTilePalette(*tilePalette_);
+  objectSetWindow_->SetSetEditor([this](const ObjectSet* set) { return objectEditor_->Edit(set); });
   EditorSession::Answerers answerers;
   answerers.selectedTile = [this] { return tilePalette_->SelectedTile(); };
   answerers.selectedObject = [this] { return objectPalette_->SelectedObject(); };
@@ -125,7 +127,7 @@ void TarnwickApplication::ShowWindow(EditorWindow window) {
     case EditorWindow::ObjectPalette: ShowToolWindow(*objectPalette_); break;
     case EditorWindow::SmallTilePalette: ShowToolWindow(*smallTilePalette_); break;
     case EditorWindow::SegmentWindow: ShowToolWindow(*segmentWindow_); break;
-    case EditorWindow::ObjectEditor: objectEditor_->exec(); break;
+    case EditorWindow::ObjectEditor: (void)objectEditor_->Run(); break;
     case EditorWindow::CellMove: cellMoveWindow_->Open(); break;
     case EditorWindow::About: aboutDialog_->exec(); break;
   }

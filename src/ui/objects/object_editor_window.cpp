@@ -1,13 +1,406 @@
 #include "ui/objects/object_editor_window.h"
 
-#include "ui/palettes/tool_window.h"
+#include <climits>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/imagelib/tqb_images.h"
+#include "core/util/map_units.h"
+#include "ui/app/editor_session.h"
+#include "ui/objects/editor_canvas.h"
+#include "ui/palettes/object_strip.h"
+#include "ui/palettes/tile_palette.h"
 
 namespace tarnwick {
 
-ObjectEditorWindow::ObjectEditorWindow(QWidget* parent) : QDialog(parent) {
+namespace {
+
+constexpr QSize DesignClientSize{815, 584};
+constexpr int TopBarHeight = 25;
+constexpr int StripHeight = 157;
+constexpr int StripRowHeight = 120;
+constexpr QSize LeftPanelSize{74, 392};
+// Where the tile palette sits inside the editor.
+constexpr QPoint TilePalettePlace{80, 30};
+
+QToolButton* AddToolButton(QWidget* parent, QLayout* layout, const char* caption, const char* name,
+                           bool checkable) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setText(QString::fromLatin1(caption));
+  button->setCheckable(checkable);
+  button->setFocusPolicy(Qt::NoFocus);
+  layout->addWidget(button);
+  return button;
+}
+
+QLabel* AddLabel(QWidget* parent, QLayout* layout, const char* caption, const char* name) {
+  auto* label = new QLabel(QString::fromLatin1(caption), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setWordWrap(true);
+  layout->addWidget(label);
+  return label;
+}
+
+// Spin edits hold any integer unless the window gives them a range.
+QSpinBox* AddSpinEdit(QWidget* parent, QLayout* layout, const char* name, int low = INT_MIN, int high = INT_MAX) {
+  auto* edit = new QSpinBox(parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->setRange(low, high);
+  layout->addWidget(edit);
+  return edit;
+}
+
+QCheckBox* AddCheckBox(QWidget* parent, QLayout* layout, const char* caption, const char* name) {
+  auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
+  box->setObjectName(QString::fromLatin1(name));
+  layout->addWidget(box);
+  return box;
+}
+
+std::int32_t SpinValue(const QSpinBox* edit, std::int32_t low = INT_MIN, std::int32_t high = INT_MAX) {
+  return SpinEditValue(edit->cleanText().toStdString(), low, high);
+}
+
+EditorKey EditorKeyOf(int key) {
+  switch (key) {
+    case Qt::Key_F1: return EditorKey::F1;
+    case Qt::Key_F2: return EditorKey::F2;
+    case Qt::Key_F3: return EditorKey::F3;
+    case Qt::Key_F4: return EditorKey::F4;
+    case Qt::Key_F5: return EditorKey::F5;
+    case Qt::Key_F6: return EditorKey::F6;
+    case Qt::Key_F7: return EditorKey::F7;
+    case Qt::Key_F8: return EditorKey::F8;
+    default: return EditorKey::Other;
+  }
+}
+
+}  // namespace
+
+ObjectEditorWindow::ObjectEditorWindow(EditorSession& session, QWidget* parent) : QDialog(parent), session_(session) {
   setObjectName(QStringLiteral("TFrmObjEdit"));
+  setWindowTitle(QStringLiteral("???????     (+[Ctrl] ???\?)"));
   setModal(true);
-  SetUpToolWindow(*this, QStringLiteral("???????     (+[Ctrl] ???\?)"), QSize(815, 584), WindowBorder::Sizeable);
+  resize(DesignClientSize);
+  setAutoFillBackground(true);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+
+  canvas_ = new EditorCanvas(editor_, session_.Libraries(), [this] { return ReadControls(); }, this);
+  topBar_ = BuildTopBar();
+  BuildStrip();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(topBar_);
+  layout->addWidget(canvas_, 1);
+  layout->addWidget(strip_);
+  // Over the left edge of the canvas, not beside it.
+  leftPanel_ = BuildLeftPanel();
+  leftPanel_->setGeometry(QRect(QPoint(0, TopBarHeight), LeftPanelSize));
+  leftPanel_->raise();
+
+  connect(canvas_, &EditorCanvas::pressed, this, &ObjectEditorWindow::PressOnCanvas);
+  connect(canvas_, &EditorCanvas::moved, this, &ObjectEditorWindow::MoveOnCanvas);
+  hide();
+}
+
+void ObjectEditorWindow::AttachTilePalette(TilePalette& tiles) {
+  tiles_ = &tiles;
+  // A tile picked in the palette is placed with the Tile mode.
+  connect(&tiles, &TilePalette::tileChosen, this, [this] {
+    if (isVisible()) modeButtons_->button(static_cast<int>(EditorMode::Tile))->setChecked(true);
+  });
+}
+
+ObjectEditorWindow::~ObjectEditorWindow() = default;
+
+QWidget* ObjectEditorWindow::BuildTopBar() {
+  auto* bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("Panel1"));
+  bar->setFixedHeight(TopBarHeight);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(2, 0, 2, 0);
+  row->setSpacing(2);
+
+  frontMarkButton_ = AddToolButton(bar, row, "MFR", "BtnMark1", true);
+  backMarkButton_ = AddToolButton(bar, row, "MBK", "BtnMark2", true);
+  modeButtons_ = new QButtonGroup(this);
+  modeButtons_->setExclusive(true);
+  const struct {
+    const char* caption;
+    const char* name;
+    EditorMode mode;
+  } modes[] = {{"Object", "BObj", EditorMode::Object},
+               {"Tile", "BTile", EditorMode::Tile},
+               {"Door", "BDoor", EditorMode::Door},
+               {"Door Core", "BDoorCore", EditorMode::DoorCore},
+               {"Ligght", "BLight", EditorMode::Light}};
+  for (const auto& spec : modes)
+    modeButtons_->addButton(AddToolButton(bar, row, spec.caption, spec.name, true), static_cast<int>(spec.mode));
+  modeButtons_->button(static_cast<int>(EditorMode::Object))->setChecked(true);
+
+  cellLabel_ = AddLabel(bar, row, "X:Y", "Label1");
+  cellLabel_->setWordWrap(false);
+  cellLabel_->setMinimumWidth(60);
+  connect(AddToolButton(bar, row, "Show Tile", "BtnTile", false), &QToolButton::clicked, this,
+          &ObjectEditorWindow::PlaceTilePalette);
+  AddLabel(bar, row, "Object Index:", "Label7")->setWordWrap(false);
+  indexLabel_ = AddLabel(bar, row, "", "LabelIndex");
+  indexLabel_->setFixedWidth(89);
+
+  libraryList_ = new QComboBox(bar);
+  libraryList_->setObjectName(QStringLiteral("CbQblIndexList"));
+  for (int library = 0; library < ObjectLibraryCount; ++library)
+    libraryList_->addItem(library == 0 ? QStringLiteral("Objects.qbl") : QStringLiteral("Objects%1.qbl").arg(library + 1));
+  row->addWidget(libraryList_);
+  connect(libraryList_, &QComboBox::activated, this, [this](int index) {
+    if (editor_.Model.ChooseLibrary(index)) ShowLibraryAndTiles();
+  });
+  row->addStretch(1);
+
+  auto* clearButton = new QPushButton(QStringLiteral("Clear"), bar);
+  clearButton->setObjectName(QStringLiteral("BtnClear"));
+  row->addWidget(clearButton);
+  connect(clearButton, &QPushButton::clicked, this, [this] {
+    editor_.Model.ClearEntries();
+    canvas_->Repaint();
+  });
+  auto* okButton = new QPushButton(QStringLiteral("Done/Save"), bar);
+  okButton->setObjectName(QStringLiteral("BtnOk"));
+  okButton->setAutoDefault(false);
+  row->addWidget(okButton);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+  auto* exitButton = new QPushButton(QStringLiteral("Exit"), bar);
+  exitButton->setObjectName(QStringLiteral("BitBtn1"));
+  exitButton->setAutoDefault(false);
+  row->addWidget(exitButton);
+  connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
+  return bar;
+}
+
+QWidget* ObjectEditorWindow::BuildLeftPanel() {
+  auto* panel = new QWidget(this);
+  panel->setObjectName(QStringLiteral("Panel3"));
+  panel->setAutoFillBackground(true);
+  auto* column = new QVBoxLayout(panel);
+  column->setContentsMargins(2, 2, 2, 2);
+  column->setSpacing(1);
+
+  AddLabel(panel, column, "Frames", "Label2");
+  framesEdit_ = AddSpinEdit(panel, column, "SeAniFrame");
+  AddLabel(panel, column, "Ticks", "Label3");
+  ticksEdit_ = AddSpinEdit(panel, column, "SeAniTick");
+  alphaBox_ = AddCheckBox(panel, column, "Alpha??", "CkAlpha");
+
+  auto* arrows = new QGridLayout;
+  arrows->setSpacing(0);
+  const struct {
+    const char* caption;
+    const char* name;
+    int row;
+    int column;
+    ShiftDirection direction;
+  } shifts[] = {{"^", "BtnUp", 0, 1, ShiftDirection::Up},
+                {"<", "BtnLeft", 1, 0, ShiftDirection::Left},
+                {">", "BtnRight", 1, 2, ShiftDirection::Right},
+                {"V", "BtnDown", 2, 1, ShiftDirection::Down}};
+  for (const auto& spec : shifts) {
+    auto* button = new QToolButton(panel);
+    button->setObjectName(QString::fromLatin1(spec.name));
+    button->setText(QString::fromLatin1(spec.caption));
+    button->setFocusPolicy(Qt::NoFocus);
+    arrows->addWidget(button, spec.row, spec.column);
+    const ShiftDirection direction = spec.direction;
+    connect(button, &QToolButton::clicked, this, [this, direction] {
+      editor_.Model.ShiftEntries(direction);
+      canvas_->Repaint();
+    });
+  }
+  column->addLayout(arrows);
+
+  viewMarksBox_ = AddCheckBox(panel, column, "View Mask (atributes)", "CkViewMark");
+  viewMarksBox_->setChecked(true);
+  lineNumbersBox_ = AddCheckBox(panel, column, "Line numbers", "CkViewLineNumber");
+  connect(viewMarksBox_, &QCheckBox::clicked, canvas_, &EditorCanvas::Repaint);
+  connect(lineNumbersBox_, &QCheckBox::toggled, this, [this] { strip_->viewport()->update(); });
+  AddLabel(panel, column, "Light(0-4) (can be more)", "Label4");
+  lightEdit_ = AddSpinEdit(panel, column, "SeLight");
+  AddLabel(panel, column, "Door Number", "Label5");
+  doorEdit_ = AddSpinEdit(panel, column, "SeDoor", 0, MaxDoorNumber);
+  AddLabel(panel, column, "Door offset", "Label6");
+  doorOffsetEdit_ = AddSpinEdit(panel, column, "SeDoorOffset");
+
+  // Alone in an exclusive group: once down, a second click does not release it.
+  doorTestButton_ = AddToolButton(panel, column, "Door Test", "BtnDoorTest", true);
+  auto* doorTestGroup = new QButtonGroup(this);
+  doorTestGroup->setExclusive(true);
+  doorTestGroup->addButton(doorTestButton_);
+  connect(doorTestButton_, &QToolButton::clicked, canvas_, &EditorCanvas::Repaint);
+  column->addStretch(1);
+  return panel;
+}
+
+void ObjectEditorWindow::BuildStrip() {
+  strip_ = new ObjectStrip(this);
+  strip_->setObjectName(QStringLiteral("DetailGrid"));
+  strip_->setFixedHeight(StripHeight);
+  strip_->SetColumns(1, StripColWidth);
+  strip_->SetRowHeight(StripRowHeight);
+  strip_->SetCellPainter([this](QPainter& painter, const QRect& cell, int column) { DrawStripCell(painter, cell, column); });
+  connect(strip_, &ObjectStrip::clicked, this,
+          [this] { modeButtons_->button(static_cast<int>(EditorMode::Object))->setChecked(true); });
+}
+
+ObjectEditorControls ObjectEditorWindow::ReadControls() const {
+  ObjectEditorControls controls;
+  controls.SeAniFrame = SpinValue(framesEdit_);
+  controls.SeAniTick = SpinValue(ticksEdit_);
+  controls.CkAlpha = alphaBox_->isChecked();
+  controls.SeLight = SpinValue(lightEdit_);
+  controls.SeDoor = SpinValue(doorEdit_, 0, MaxDoorNumber);
+  controls.SeDoorOffset = SpinValue(doorOffsetEdit_);
+  controls.CkViewMark = viewMarksBox_->isChecked();
+  controls.CkViewLineNumber = lineNumbersBox_->isChecked();
+  controls.Mode = static_cast<EditorMode>(modeButtons_->checkedId());
+  controls.BtnMark1 = frontMarkButton_->isChecked();
+  controls.BtnMark2 = backMarkButton_->isChecked();
+  controls.BtnDoorTest = doorTestButton_->isChecked();
+  controls.StripColumn = strip_->Col();
+  return controls;
+}
+
+void ObjectEditorWindow::ShowControls(const ObjectEditorControls& controls) {
+  framesEdit_->setValue(controls.SeAniFrame);
+  ticksEdit_->setValue(controls.SeAniTick);
+  alphaBox_->setChecked(controls.CkAlpha);
+  modeButtons_->button(static_cast<int>(controls.Mode))->setChecked(true);
+  frontMarkButton_->setChecked(controls.BtnMark1);
+  backMarkButton_->setChecked(controls.BtnMark2);
+}
+
+void ObjectEditorWindow::SetClock(ObjectEditor::Clock clock) { editor_.SetClock(std::move(clock)); }
+
+std::optional<ObjectSet> ObjectEditorWindow::Edit(const ObjectSet* set) {
+  editor_.Model.LoadEntries(set);
+  if (!Run()) return std::nullopt;
+  ObjectSet stored;
+  editor_.Model.StoreEntries(stored.Entries);
+  return stored;
+}
+
+bool ObjectEditorWindow::Run() {
+  ObjectEditorControls controls = ReadControls();
+  editor_.BeginRun(controls);
+  ShowControls(controls);
+  canvas_->Repaint();
+  setWindowState(windowState() | Qt::WindowMaximized);
+  const bool ok = exec() == QDialog::Accepted;
+  return editor_.EndRun(ok, ReadControls());
+}
+
+void ObjectEditorWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  ShowLibraryAndTiles();
+}
+
+int ObjectEditorWindow::LibraryImageCount() const {
+  return session_.Libraries().Library(editor_.Model.SelectedLibraryId()).ImageCount();
+}
+
+void ObjectEditorWindow::ShowLibraryAndTiles() {
+  strip_->SetColumns(ObjectEditorModel::StripColumnCount(LibraryImageCount()), StripColWidth);
+  PlaceTilePalette();
+}
+
+void ObjectEditorWindow::PlaceTilePalette() {
+  if (tiles_ == nullptr) return;
+  if (tiles_->parentWidget() != this) tiles_->setParent(this);
+  tiles_->move(TilePalettePlace);
+  tiles_->show();
+  tiles_->raise();
+}
+
+void ObjectEditorWindow::GiveBackTilePalette() {
+  if (tiles_ == nullptr || tiles_->parentWidget() != this) return;
+  tiles_->hide();
+  tiles_->setParent(parentWidget(), Qt::Tool);
+}
+
+void ObjectEditorWindow::done(int result) {
+  GiveBackTilePalette();
+  QDialog::done(result);
+}
+
+void ObjectEditorWindow::keyPressEvent(QKeyEvent* event) {
+  ObjectEditorControls controls = ReadControls();
+  switch (ObjectEditor::FormKeyDown(EditorKeyOf(event->key()), controls)) {
+    case EditorKeyResult::NotHandled:
+      QDialog::keyPressEvent(event);
+      return;
+    case EditorKeyResult::ControlsChanged:
+      ShowControls(controls);
+      break;
+    case EditorKeyResult::RepaintCanvas:
+      canvas_->Repaint();
+      break;
+  }
+  event->accept();
+}
+
+void ObjectEditorWindow::PressOnCanvas(int x, int y, bool ctrl) {
+  const EditorPress press = editor_.PboxMouseDown(ReadControls(), canvas_->Geometry(), x, y, ctrl,
+                                                  tiles_ != nullptr ? tiles_->SelectedTile() : -1, LibraryImageCount());
+  switch (press.What) {
+    case EditorPress::Effect::Ignored:
+      return;
+    case EditorPress::Effect::NoRedraw:
+      canvas_->update();  // the cursor went
+      return;
+    case EditorPress::Effect::DrawCell:
+      canvas_->DrawEntryCell(press.Cell);
+      return;
+    case EditorPress::Effect::RepaintCanvas:
+      canvas_->Repaint();
+      return;
+    case EditorPress::Effect::Beep:
+      session_.Beep();
+      canvas_->update();
+      return;
+  }
+}
+
+void ObjectEditorWindow::MoveOnCanvas(int x, int y) {
+  cellLabel_->setText(QString::fromStdString(editor_.PboxMouseMove(canvas_->Geometry(), x, y)));
+  canvas_->update();
+}
+
+void ObjectEditorWindow::DrawStripCell(QPainter& painter, const QRect& cell, int column) {
+  const int imageCount = LibraryImageCount();
+  stripPainter_.PaintThrough(painter, cell, strip_->palette().color(QPalette::Base), session_.Libraries(),
+                             [&](tarnwick::Canvas& canvas) {
+                               tarnwick::DrawStripCell(editor_.Model, canvas, column, imageCount, 0, 0);
+                             });
+  if (!lineNumbersBox_->isChecked() && column != strip_->Col()) return;
+  const QString number = QString::number(column);
+  indexLabel_->setText(number);
+  const int width = QFontMetrics(strip_->font()).horizontalAdvance(number);
+  painter.setPen(strip_->palette().color(QPalette::Text));
+  painter.drawText(StripNumberLeft(cell.left(), width), cell.bottom() - 16 + QFontMetrics(strip_->font()).ascent(),
+                   number);
 }
 
 }  // namespace tarnwick

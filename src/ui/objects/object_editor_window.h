@@ -1,16 +1,101 @@
 #pragma once
 
+#include <optional>
+
 #include <QDialog>
+
+#include "core/objects/object_editor_canvas.h"
+#include "core/objects/object_set.h"
+#include "ui/palettes/library_cell_painter.h"
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QSpinBox;
+class QToolButton;
 
 namespace tarnwick {
 
-// The object editor, a modal window composing one object set. Created hidden at start-up; the
-// editing arrives with it.
+class EditorCanvas;
+class EditorSession;
+class ObjectStrip;
+class TilePalette;
+
+// The object editor: a maximized modal window in which one object set is composed at full size
+// on a canvas around a fixed origin. Big tiles come from the "Tiles" palette, which sits inside
+// the editor while it is open; objects come from the library strip along the bottom. The mode
+// buttons (F1, F2) say what a click places, the mark buttons (F3/F7, F4/F8) toggle marks, and
+// Ctrl with a click empties a cell. Its working entries and library survive between openings.
 class ObjectEditorWindow : public QDialog {
   Q_OBJECT
 
  public:
-  explicit ObjectEditorWindow(QWidget* parent);
+  ObjectEditorWindow(EditorSession& session, QWidget* parent);
+  ~ObjectEditorWindow() override;
+
+  // The "Tiles" palette, made after the editor: placed inside it while it is open.
+  void AttachTilePalette(TilePalette& tiles);
+
+  // A set (null for none) opened in the editor: the set to store back when the user pressed
+  // "Done/Save", nothing when the editor was left any other way (its entries stay edited).
+  std::optional<ObjectSet> Edit(const ObjectSet* set);
+  // The editor on what it holds from its last use: true for "Done/Save".
+  bool Run();
+
+  ObjectEditor& Editor() { return editor_; }
+  EditorCanvas& Canvas() { return *canvas_; }
+  ObjectStrip& Strip() { return *strip_; }
+  // What the controls hold now.
+  ObjectEditorControls ReadControls() const;
+
+  // When the editor was opened, for the guard against the tail of the opening double click.
+  // Tests move it back instead of waiting.
+  void SetClock(ObjectEditor::Clock clock);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void done(int result) override;
+
+ private:
+  QWidget* BuildTopBar();
+  QWidget* BuildLeftPanel();
+  void BuildStrip();
+  void ShowControls(const ObjectEditorControls& controls);
+  int LibraryImageCount() const;
+  // The strip sized for the library, and the tile palette placed inside the editor.
+  void ShowLibraryAndTiles();
+  void PlaceTilePalette();
+  void GiveBackTilePalette();
+  void PressOnCanvas(int x, int y, bool ctrl);
+  void MoveOnCanvas(int x, int y);
+  void DrawStripCell(QPainter& painter, const QRect& cell, int column);
+
+  EditorSession& session_;
+  TilePalette* tiles_ = nullptr;
+  ObjectEditor editor_;
+  EditorCanvas* canvas_ = nullptr;
+  ObjectStrip* strip_ = nullptr;
+  LibraryCellPainter stripPainter_;
+  QButtonGroup* modeButtons_ = nullptr;
+  QToolButton* frontMarkButton_ = nullptr;
+  QToolButton* backMarkButton_ = nullptr;
+  QToolButton* doorTestButton_ = nullptr;
+  QLabel* cellLabel_ = nullptr;
+  QLabel* indexLabel_ = nullptr;
+  QComboBox* libraryList_ = nullptr;
+  QSpinBox* framesEdit_ = nullptr;
+  QSpinBox* ticksEdit_ = nullptr;
+  QCheckBox* alphaBox_ = nullptr;
+  QCheckBox* viewMarksBox_ = nullptr;
+  QCheckBox* lineNumbersBox_ = nullptr;
+  QSpinBox* lightEdit_ = nullptr;
+  QSpinBox* doorEdit_ = nullptr;
+  QSpinBox* doorOffsetEdit_ = nullptr;
+  QWidget* leftPanel_ = nullptr;
+  QWidget* topBar_ = nullptr;
 };
 
 }  // namespace tarnwick

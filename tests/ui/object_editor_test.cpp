@@ -1,0 +1,240 @@
+// The object editor window: opened from the set window and the menu, composing on its canvas,
+// its library strip and the tile palette that sits inside it while it is open.
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include "editor_fixture.h"
+#include "support/library_fixture.h"
+#include "ui/objects/editor_canvas.h"
+#include "ui/objects/object_editor_window.h"
+#include "ui/objects/object_set_window.h"
+#include "ui/palettes/object_strip.h"
+#include "ui/palettes/palette_grid.h"
+#include "ui/palettes/tile_palette.h"
+
+namespace tarnwick::testing {
+namespace {
+
+// One set: object 5 of the first library at (0, 0) with 4 frames, 2 ticks and Alpha.
+const char* const OneSet = "NEW\r\n[1]\r\n0 0 -1 5 0 4 2 t 0 0 0 \r\n";
+
+class ObjectEditorTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    WriteFixtureLibrary(Dir("Objects.qbl"), std::vector<LibraryImage>(10, SolidImage(48, 32, FixRed)));
+    WriteFixtureLibrary(Dir("Objects3.qbl"), std::vector<LibraryImage>(40, SolidImage(48, 32, FixGreen)));
+    WriteFixtureLibrary(Dir("Tiles.qbl"), std::vector<LibraryImage>(20, SolidImage(96, 64, FixBlue)));
+    WriteBytes(Dir("quorv.set"), OneSet);
+    Start();
+    // Presses count from two seconds after opening: the guard is tested in core.
+    Editor().SetClock([this] { return now_; });
+  }
+
+  ObjectEditorWindow& Editor() { return App().ObjectEditor(); }
+  void PassTheGuard() { now_ += std::chrono::seconds(2); }
+
+  // A click on the canvas cell (col, row).
+  void ClickCell(ObjectEditorWindow& editor, int col, int row, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    EditorCanvas& canvas = editor.Canvas();
+    const EditorRect rect = canvas.Geometry().CellRect({col, row});
+    QTest::mouseClick(&canvas, Qt::LeftButton, keys,
+                      QPoint(static_cast<int>(rect.Left) + 5, static_cast<int>(rect.Top) + 5));
+  }
+
+  // Runs `act` on the editor once it is open; true when it ran.
+  std::shared_ptr<bool> WhenEditorOpens(std::function<void(ObjectEditorWindow&)> act) {
+    auto handled = std::make_shared<bool>(false);
+    WhenModal<ObjectEditorWindow>(
+        [this, act](ObjectEditorWindow& editor) {
+          PassTheGuard();
+          act(editor);
+        },
+        true, handled);
+    return handled;
+  }
+
+  void DoubleClickSet(int row) {
+    ObjectSetWindow& sets = App().ObjectSets();
+    sets.show();
+    PaletteGrid& grid = *sets.Grid();
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(row, 0).center());
+  }
+
+ private:
+  std::chrono::steady_clock::time_point now_ = std::chrono::steady_clock::now();
+};
+
+TEST_F(ObjectEditorTest, OpensTheSetShowsItsAnimationAndDoneSaveStoresTheChanges) {
+  const auto handled = WhenEditorOpens([this](ObjectEditorWindow& editor) {
+    EXPECT_TRUE(editor.windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(Named<QSpinBox>(editor, "SeAniFrame")->value(), 4);
+    EXPECT_EQ(Named<QSpinBox>(editor, "SeAniTick")->value(), 2);
+    EXPECT_TRUE(Named<QCheckBox>(editor, "CkAlpha")->isChecked());
+    EXPECT_EQ(editor.Editor().Model.EditEntries.size(), 1u);
+    // An object of the strip's library at (1, 0), then a FrontMark on (0, 0).
+    editor.Strip().SetColumns(10, 24);
+    QTest::mouseClick(editor.Strip().viewport(), Qt::LeftButton, Qt::NoModifier, editor.Strip().CellRect(3).center());
+    ClickCell(editor, 1, 0);
+    Named<QToolButton>(editor, "BtnMark1")->click();
+    ClickCell(editor, 0, 0);
+    Named<QSpinBox>(editor, "SeAniTick")->setValue(7);
+    Named<QPushButton>(editor, "BtnOk")->click();
+  });
+  DoubleClickSet(0);
+  ASSERT_TRUE(*handled);
+  const ObjectSet* stored = Session().ObjectSets().GetObjectSet(0);
+  ASSERT_NE(stored, nullptr);
+  ASSERT_EQ(stored->Entries.size(), 2u);
+  EXPECT_EQ(stored->Entries[0].Marks, 2);
+  EXPECT_EQ(stored->Entries[1].Dx, 1);
+  EXPECT_EQ(stored->Entries[1].ObjectRef, 3);
+  for (const ObjectSetEntry& entry : stored->Entries) {
+    EXPECT_EQ(entry.Ticks, 7) << "the animation belongs to the whole set";
+    EXPECT_EQ(entry.Frames, 4);
+    EXPECT_EQ(entry.Alpha, 1);
+  }
+  EXPECT_TRUE(Session().ObjectSets().Modified()) << "the unsaved-sets question will ask";
+}
+
+TEST_F(ObjectEditorTest, ExitLeavesTheSetButTheEditorKeepsItsEntries) {
+  const auto handled = WhenEditorOpens([this](ObjectEditorWindow& editor) {
+    ClickCell(editor, 2, 2, Qt::ControlModifier);  // nothing there
+    ClickCell(editor, 0, 0, Qt::ControlModifier);  // removes the set's entry
+    EXPECT_TRUE(editor.Editor().Model.EditEntries.empty());
+    Named<QPushButton>(editor, "BitBtn1")->click();
+  });
+  DoubleClickSet(0);
+  ASSERT_TRUE(*handled);
+  ASSERT_NE(Session().ObjectSets().GetObjectSet(0), nullptr);
+  EXPECT_EQ(Session().ObjectSets().GetObjectSet(0)->Entries.size(), 1u);
+  EXPECT_FALSE(Session().ObjectSets().Modified());
+
+  // The menu item opens what the editor holds from its last use.
+  const auto again = WhenEditorOpens([](ObjectEditorWindow& editor) {
+    EXPECT_TRUE(editor.Editor().Model.EditEntries.empty());
+    editor.reject();
+  });
+  MainNamed<QAction>("RunObjEditer1")->trigger();
+  EXPECT_TRUE(*again);
+}
+
+TEST_F(ObjectEditorTest, DoneSaveOnTheBlankRowAddsASet) {
+  const auto handled = WhenEditorOpens([this](ObjectEditorWindow& editor) {
+    EXPECT_TRUE(editor.Editor().Model.EditEntries.empty());
+    editor.Strip().SetColumns(10, 24);
+    QTest::mouseClick(editor.Strip().viewport(), Qt::LeftButton, Qt::NoModifier, editor.Strip().CellRect(1).center());
+    ClickCell(editor, 0, 0);
+    Named<QPushButton>(editor, "BtnOk")->click();
+  });
+  DoubleClickSet(1);
+  ASSERT_TRUE(*handled);
+  EXPECT_EQ(Session().ObjectSets().Count(), 2);
+  EXPECT_EQ(App().ObjectSets().Grid()->RowCount(), 3);
+}
+
+TEST_F(ObjectEditorTest, TheLibraryListChoosesTheStripsLibrary) {
+  const auto handled = WhenEditorOpens([this](ObjectEditorWindow& editor) {
+    auto* list = Named<QComboBox>(editor, "CbQblIndexList");
+    ASSERT_EQ(list->count(), 18);
+    EXPECT_EQ(list->itemText(0), "Objects.qbl");
+    EXPECT_EQ(list->itemText(17), "Objects18.qbl");
+    EXPECT_EQ(editor.Strip().ColumnCount(), 10);
+    list->setCurrentIndex(2);
+    emit list->activated(2);
+    EXPECT_EQ(editor.Editor().Model.SelectedLibrary, 2);
+    EXPECT_EQ(editor.Strip().ColumnCount(), 40);
+    for (int i = 0; i < 17; ++i) QTest::keyClick(&editor.Strip(), Qt::Key_Right);
+    ClickCell(editor, -3, 1);
+    const ObjectSetEntry* entry = editor.Editor().Model.FindEntry(-3, 1);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->ObjectRef, 2 * 65535 + 17);
+    editor.reject();
+  });
+  MainNamed<QAction>("RunObjEditer1")->trigger();
+  EXPECT_TRUE(*handled);
+}
+
+TEST_F(ObjectEditorTest, TheTilePaletteMovesInAndBackOut) {
+  TilePalette& tiles = App().Tiles();
+  const auto handled = WhenEditorOpens([&](ObjectEditorWindow& editor) {
+    EXPECT_EQ(tiles.parentWidget(), &editor);
+    EXPECT_FALSE(tiles.isWindow()) << "inside the editor";
+    EXPECT_TRUE(tiles.isVisible());
+    EXPECT_EQ(tiles.pos(), QPoint(80, 30));
+    // A tile picked there presses the editor's Tile button; an even cell takes it, an odd one beeps.
+    PaletteGrid& grid = *tiles.Grid();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(0, 3).center());
+    EXPECT_TRUE(Named<QToolButton>(editor, "BTile")->isChecked());
+    ClickCell(editor, -2, 2);
+    ClickCell(editor, 1, 0);
+    ASSERT_NE(editor.Editor().Model.FindEntry(-2, 2), nullptr);
+    EXPECT_EQ(editor.Editor().Model.FindEntry(-2, 2)->TileIndex, 3);
+    EXPECT_EQ(editor.Editor().Model.FindEntry(1, 0), nullptr);
+    editor.reject();
+  });
+  MainNamed<QAction>("RunObjEditer1")->trigger();
+  ASSERT_TRUE(*handled);
+  EXPECT_EQ(tiles.parentWidget(), &Main());
+  EXPECT_TRUE(tiles.isWindow());
+  EXPECT_FALSE(tiles.isVisible());
+}
+
+TEST_F(ObjectEditorTest, KeysSwitchModesAndMarks) {
+  const auto handled = WhenEditorOpens([](ObjectEditorWindow& editor) {
+    QTest::keyClick(&editor, Qt::Key_F1);
+    EXPECT_TRUE(Named<QToolButton>(editor, "BTile")->isChecked());
+    QTest::keyClick(&editor, Qt::Key_F1);
+    EXPECT_TRUE(Named<QToolButton>(editor, "BTile")->isChecked()) << "a mode button stays down";
+    QTest::keyClick(&editor, Qt::Key_F2);
+    EXPECT_TRUE(Named<QToolButton>(editor, "BObj")->isChecked());
+    QTest::keyClick(&editor, Qt::Key_F7);
+    EXPECT_TRUE(Named<QToolButton>(editor, "BtnMark1")->isChecked());
+    QTest::keyClick(&editor, Qt::Key_F3);
+    EXPECT_FALSE(Named<QToolButton>(editor, "BtnMark1")->isChecked());
+    QTest::keyClick(&editor, Qt::Key_F8);
+    EXPECT_TRUE(Named<QToolButton>(editor, "BtnMark2")->isChecked());
+    // Door Test stays down once pressed.
+    QToolButton* doorTest = Named<QToolButton>(editor, "BtnDoorTest");
+    doorTest->click();
+    doorTest->click();
+    EXPECT_TRUE(doorTest->isChecked());
+    editor.reject();
+  });
+  MainNamed<QAction>("RunObjEditer1")->trigger();
+  EXPECT_TRUE(*handled);
+}
+
+TEST_F(ObjectEditorTest, TheCursorLabelNamesTheCellUnderThePointer) {
+  const auto handled = WhenEditorOpens([](ObjectEditorWindow& editor) {
+    EditorCanvas& canvas = editor.Canvas();
+    const EditorCanvasGeometry geometry = canvas.Geometry();
+    const auto moveTo = [&canvas](QPointF at) {
+      QMouseEvent move(QEvent::MouseMove, at, canvas.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(&canvas, &move);
+    };
+    moveTo(QPointF(geometry.OriginX() - 1, geometry.OriginY() - 1));
+    EXPECT_EQ(Named<QLabel>(editor, "Label1")->text(), "-1 : -1");
+    moveTo(QPointF(geometry.OriginX() + 48 * 3, geometry.OriginY() - 5));
+    EXPECT_EQ(Named<QLabel>(editor, "Label1")->text(), "3 : -1");
+    EXPECT_TRUE(editor.Editor().CursorRect(geometry).has_value());
+    editor.reject();
+  });
+  MainNamed<QAction>("RunObjEditer1")->trigger();
+  EXPECT_TRUE(*handled);
+}
+
+}  // namespace
+}  // namespace tarnwick::testing
