@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolButton>
 
 #include "core/tools/tool_state.h"
@@ -24,6 +25,8 @@
 #include "ui/app/main_window.h"
 #include "ui/app/prompter.h"
 #include "ui/app/tarnwick_application.h"
+#include "ui/objects/editor_canvas.h"
+#include "ui/objects/object_editor_window.h"
 #include "ui/objects/object_set_window.h"
 #include "ui/palettes/object_palette.h"
 #include "ui/palettes/palette_grid.h"
@@ -198,6 +201,27 @@ bool ObjectsAndSets(TarnwickApplication& editor, ScriptedPrompter& prompter, con
   return TakeScreenshot(main, screen, output);
 }
 
+// The object editor composing the demo's cottage: the house, its door cell with the DoorCore
+// label, the blocked cells' marks and the lamp's light, with the tile palette inside it.
+bool ObjectEditorWithACottage(TarnwickApplication& editor, ScriptedPrompter&, const QString& output) {
+  tarnwick::ObjectEditorWindow& objectEditor = editor.ObjectEditor();
+  bool written = false;
+  QTimer::singleShot(0, &objectEditor, [&] {
+    Settle(800);
+    // The pointer over the door cell: the cursor and the cell's numbers show.
+    tarnwick::EditorCanvas& canvas = objectEditor.Canvas();
+    const tarnwick::EditorRect door = canvas.Geometry().CellRect({1, 0});
+    const QPointF at(static_cast<double>(door.Left + 10), static_cast<double>(door.Top + 10));
+    QMouseEvent move(QEvent::MouseMove, at, canvas.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&canvas, &move);
+    Settle(500);
+    written = TakeScreenshot(objectEditor, objectEditor.frameGeometry(), output);
+    objectEditor.reject();
+  });
+  (void)objectEditor.Edit(editor.Session().ObjectSets().GetObjectSet(0));
+  return written;
+}
+
 using Scene = std::function<bool(TarnwickApplication&, ScriptedPrompter&, const QString&)>;
 
 const std::map<std::string, Scene>& Scenes() {
@@ -205,6 +229,7 @@ const std::map<std::string, Scene>& Scenes() {
       {"editor", EditorWithTheDemoMap},
       {"painting", PaintingWithAuto},
       {"objects", ObjectsAndSets},
+      {"object-editor", ObjectEditorWithACottage},
   };
   return scenes;
 }

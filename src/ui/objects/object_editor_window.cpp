@@ -65,6 +65,8 @@ QSpinBox* AddSpinEdit(QWidget* parent, QLayout* layout, const char* name, int lo
 QCheckBox* AddCheckBox(QWidget* parent, QLayout* layout, const char* caption, const char* name) {
   auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
   box->setObjectName(QString::fromLatin1(name));
+  // The panel is narrow: the whole caption shows when the pointer rests on it.
+  box->setToolTip(box->text());
   layout->addWidget(box);
   return box;
 }
