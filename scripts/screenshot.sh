@@ -12,11 +12,14 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_BUILD_
 nice cmake --build "$build" --target tarnwick-cli tarnwick-screenshots
 
 scenes=("$@")
-[ "${#scenes[@]}" -gt 0 ] || scenes=(editor painting objects object-editor)
+[ "${#scenes[@]}" -gt 0 ] || scenes=(editor painting objects object-editor segments)
 
 workspace="$(mktemp -d)"
 trap 'rm -rf "$workspace"' EXIT
 "$build/tarnwick-cli" demo "$workspace" >/dev/null
+# A 5 x 5 segment plan of the demo map, for the segments scene.
+"$build/tarnwick-cli" plan new "$workspace/demo.mp" --ident D --cols 5 --rows 5 >/dev/null
+"$build/tarnwick-cli" plan split "$workspace/demo.map" "$workspace/demo.mp" >/dev/null
 
 mkdir -p "$root/docs"
 for scene in "${scenes[@]}"; do

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTimer>
@@ -31,6 +32,7 @@
 #include "ui/palettes/object_palette.h"
 #include "ui/palettes/palette_grid.h"
 #include "ui/palettes/small_tile_palette.h"
+#include "ui/segments/segment_window.h"
 #include "ui/palettes/tile_set_palette.h"
 #include "ui/view/map_paint.h"
 #include "ui/view/map_view.h"
@@ -222,6 +224,28 @@ bool ObjectEditorWithACottage(TarnwickApplication& editor, ScriptedPrompter&, co
   return written;
 }
 
+// Editing a 5 x 5 segment plan made from the demo map (scripts/screenshot.sh splits it into
+// "demo.mp"): the plan opened in "Map方案设置", the window of 3 x 3 segments moved one column right,
+// and the segment window shown again beside the map with its grid following the window.
+bool EditingSegments(TarnwickApplication& editor, ScriptedPrompter& prompter, const QString& output) {
+  tarnwick::MainWindow& main = editor.Main();
+  main.move(8, 8);
+  QWidget& segments = editor.Segments();
+  Named<QAction>(main, "NewSegmentMap1").trigger();
+  prompter.files = {QStringLiteral("demo.mp")};
+  Named<QPushButton>(segments, "BtnOpen").click();
+  Named<QPushButton>(segments, "BtnEdit").click();
+  Named<QToolButton>(main, "BtnRightSeg").click();
+  for (int i = 0; i < 2; ++i) Named<QToolButton>(main, "ZoomIn").click();  // 100:20: the whole window
+  main.RefreshMapName();
+  Named<QAction>(main, "NewSegmentMap1").trigger();
+  segments.move(main.frameGeometry().right() + 8, 8);
+  Settle(500);
+  MoveMouseOverMap(editor, QPointF(200, 150));
+  Settle(800);
+  return TakeScreenshot(main, main.frameGeometry().united(segments.frameGeometry()), output);
+}
+
 using Scene = std::function<bool(TarnwickApplication&, ScriptedPrompter&, const QString&)>;
 
 const std::map<std::string, Scene>& Scenes() {
@@ -230,6 +254,7 @@ const std::map<std::string, Scene>& Scenes() {
       {"painting", PaintingWithAuto},
       {"objects", ObjectsAndSets},
       {"object-editor", ObjectEditorWithACottage},
+      {"segments", EditingSegments},
   };
   return scenes;
 }
