@@ -12,6 +12,7 @@
 #include "core/document/map_file.h"
 #include "support/fake_command_dialogs.h"
 #include "support/fake_prompter.h"
+#include "support/map_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/app/document_commands.h"
 #include "ui/app/editor_session.h"
@@ -30,14 +31,6 @@ class DocumentCommandsTest : public ::testing::Test {
   std::filesystem::path Dir(const std::string& name) const { return dir / name; }
   QString QDir(const std::string& name) const { return QString::fromStdString((dir / name).string()); }
 
-  void WriteMap(const std::filesystem::path& path, int width, int height, std::uint16_t backImage = 7) {
-    auto doc = std::make_unique<MapDocument>();
-    doc->MapWidth = width;
-    doc->MapHeight = height;
-    doc->MapGrid.At(1, 1).BackImage = backImage;
-    const Result written = WriteMapFile(*doc, path);
-    ASSERT_TRUE(written) << written.Reason();
-  }
 
   // The last text the name label was given, if any since the spy started.
   static QString LastShownName(const QSignalSpy& shown) {
@@ -121,7 +114,7 @@ TEST_F(DocumentCommandsTest, NewKeepsTheScrambleWordAndCancelledSizeChangesNothi
 }
 
 TEST_F(DocumentCommandsTest, OpenReadsTheMapAndNamesIt) {
-  WriteMap(Dir("forest.map"), 30, 20);
+  WriteMarkedMap(Dir("forest.map"), 30, 20);
   QSignalSpy shown(&session, &EditorSession::mapNameShown);
   QSignalSpy renamed(&session, &EditorSession::fileNameChanged);
   prompter.openChoices = {{QDir("forest.map")}};
@@ -140,7 +133,7 @@ TEST_F(DocumentCommandsTest, OpenReadsTheMapAndNamesIt) {
 }
 
 TEST_F(DocumentCommandsTest, OpenOldFormatConvertsTheCells) {
-  WriteMap(Dir("old.map"), 10, 10, 3);
+  WriteMarkedMap(Dir("old.map"), 10, 10, 3);
   {
     // An old map gave FrontMark and ObjectLibrary no meaning.
     auto doc = std::make_unique<MapDocument>();
@@ -247,10 +240,10 @@ TEST_F(DocumentCommandsTest, ASegmentSaveThatFailsStopsTheCommand) {
 }
 
 TEST_F(DocumentCommandsTest, BatchConvertSkipsUnreadableFilesAndReportsDone) {
-  WriteMap(Dir("a.map"), 10, 10, 0x8005);
+  WriteMarkedMap(Dir("a.map"), 10, 10, 0x8005);
   testing::WriteBytes(Dir("b.map"), std::string(54, '\0'));
-  WriteMap(Dir("c.map"), 12, 8, 0x8005);
-  WriteMap(Dir("d.map"), 6, 6, 0x8005);
+  WriteMarkedMap(Dir("c.map"), 12, 8, 0x8005);
+  WriteMarkedMap(Dir("d.map"), 6, 6, 0x8005);
   Doc().MapGrid.At(2, 2).MiddleImage = 42;
   Doc().SetModified(true);
   prompter.answers = {PromptAnswer::No};
@@ -276,7 +269,7 @@ TEST_F(DocumentCommandsTest, BatchConvertSkipsUnreadableFilesAndReportsDone) {
 }
 
 TEST_F(DocumentCommandsTest, BatchConvertNamesFilesItCouldNotWriteBack) {
-  WriteMap(Dir("locked.map"), 4, 4);
+  WriteMarkedMap(Dir("locked.map"), 4, 4);
   std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   prompter.openChoices = {{QDir("locked.map")}};
   commands.OldBatchConvert();

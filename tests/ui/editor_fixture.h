@@ -12,6 +12,7 @@
 #include "core/document/map_document.h"
 #include "core/document/map_file.h"
 #include "support/fake_prompter.h"
+#include "support/map_fixture.h"
 #include "support/temp_dir.h"
 #include "support/ui_waits.h"
 #include "ui/app/editor_session.h"
@@ -61,15 +62,6 @@ class EditorTest : public ::testing::Test {
     QApplication::sendEvent(&Paint(), &event);
   }
 
-  // A map file of the given size with one marked cell, written with the core writer.
-  void WriteMap(const std::filesystem::path& path, int width, int height, std::uint16_t backImage = 7) {
-    auto doc = std::make_unique<MapDocument>();
-    doc->MapWidth = width;
-    doc->MapHeight = height;
-    doc->MapGrid.At(1, 1).BackImage = backImage;
-    const Result written = WriteMapFile(*doc, path);
-    ASSERT_TRUE(written) << written.Reason();
-  }
 
   FakePrompter prompter;
 

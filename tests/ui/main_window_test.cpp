@@ -483,7 +483,7 @@ TEST_F(MainWindowTest, ClosingFollowsTheAnswerToTheSaveQuestion) {
 }
 
 TEST_F(MainWindowTest, OpenThroughTheMenuShowsTheMapAndItsName) {
-  WriteMap(Dir("forest.map"), 30, 20);
+  WriteMarkedMap(Dir("forest.map"), 30, 20);
   Start();
   prompter.openChoices = {{QDir("forest.map")}};
   Action("Open1")->trigger();
