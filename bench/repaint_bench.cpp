@@ -119,7 +119,11 @@ void RepaintAtZoom(benchmark::State& state, const RepaintThreading& threading) {
 }
 
 void BM_FullRepaint(benchmark::State& state) { RepaintAtZoom(state, RepaintThreading{}); }
-BENCHMARK(BM_FullRepaint)->Arg(5)->Arg(20)->Arg(40)->Arg(100)->Arg(200)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Every level of the zoom ladder, in hundredths.
+void ZoomLadder(benchmark::internal::Benchmark* bench) {
+  for (const int zoom : {5, 10, 15, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200}) bench->Arg(zoom);
+}
+BENCHMARK(BM_FullRepaint)->Apply(ZoomLadder)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The same frames all on the calling thread, to show what the second thread brings.
 void BM_FullRepaintOneThread(benchmark::State& state) {
