@@ -18,6 +18,7 @@
 #include "core/document/map_file.h"
 #include "core/imagelib/image_libraries.h"
 #include "core/render/map_renderer.h"
+#include "core/render/map_tile_cache.h"
 #include "core/render/scaled_image_cache.h"
 #include "core/pixels/surface.h"
 #include "core/render/surface_canvas.h"
@@ -78,7 +79,11 @@ struct Viewer {
   Surface surface{ViewportWidth, ViewportHeight};
   ViewState view;
 
-  Viewer() { libraries.OpenAll(Workspace()); }
+  // The editor's view draws through tiles; `tiles` false measures drawing every frame.
+  explicit Viewer(bool tiles = true) {
+    (void)libraries.OpenAll(Workspace());
+    if (tiles) renderer.UseTiles(ColourWhite);
+  }
 
   // The scroll box centred over the map, as far as the map is larger than the viewport.
   ViewportGeometry CentredGeometry(const MapDocument& doc) const {
@@ -103,9 +108,9 @@ const MapDocument& PopulatedMap() {
   return *doc;
 }
 
-void RepaintAtZoom(benchmark::State& state, const RepaintThreading& threading) {
+void RepaintAtZoom(benchmark::State& state, const RepaintThreading& threading, bool tiles) {
   const MapDocument& doc = PopulatedMap();
-  Viewer viewer;
+  Viewer viewer(tiles);
   viewer.view.ZoomFactor = static_cast<double>(state.range(0)) / 100.0;
   const ViewportGeometry geometry = viewer.CentredGeometry(doc);
   viewer.Repaint(doc, geometry, threading);  // a steady zoom: the cache is warm
@@ -118,18 +123,80 @@ void RepaintAtZoom(benchmark::State& state, const RepaintThreading& threading) {
   state.counters["cells"] = static_cast<double>((cells.LastCol - cells.FirstCol + 1) * (cells.LastRow - cells.FirstRow + 1));
 }
 
-void BM_FullRepaint(benchmark::State& state) { RepaintAtZoom(state, RepaintThreading{}); }
+void BM_FullRepaint(benchmark::State& state) { RepaintAtZoom(state, RepaintThreading{}, true); }
 // Every level of the zoom ladder, in hundredths.
 void ZoomLadder(benchmark::internal::Benchmark* bench) {
   for (const int zoom : {5, 10, 15, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200}) bench->Arg(zoom);
 }
 BENCHMARK(BM_FullRepaint)->Apply(ZoomLadder)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The same frames all on the calling thread, to show what the second thread brings.
-void BM_FullRepaintOneThread(benchmark::State& state) {
-  RepaintAtZoom(state, RepaintThreading{std::numeric_limits<std::int64_t>::max()});
+// The baseline: every frame drawn, on two threads where the frame is large enough.
+void BM_FullRepaintDrawn(benchmark::State& state) { RepaintAtZoom(state, RepaintThreading{}, false); }
+BENCHMARK(BM_FullRepaintDrawn)->Apply(ZoomLadder)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Every frame drawn on the calling thread alone, to show what the second thread brings.
+void BM_FullRepaintDrawnOneThread(benchmark::State& state) {
+  RepaintAtZoom(state, RepaintThreading{std::numeric_limits<std::int64_t>::max()}, false);
 }
-BENCHMARK(BM_FullRepaintOneThread)->Arg(5)->Arg(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaintDrawnOneThread)->Arg(5)->Arg(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The first frame at a zoom: the pictures are in the cache, no tile is (drawn: tiles 0).
+void BM_FirstFrameAtZoom(benchmark::State& state) {
+  const MapDocument& doc = PopulatedMap();
+  Viewer viewer(state.range(1) != 0);
+  viewer.view.ZoomFactor = static_cast<double>(state.range(0)) / 100.0;
+  const ViewportGeometry geometry = viewer.CentredGeometry(doc);
+  viewer.Repaint(doc, geometry);
+  for (auto _ : state) {
+    if (MapTileCache* tiles = viewer.renderer.Tiles()) tiles->Clear();
+    viewer.Repaint(doc, geometry);
+    benchmark::DoNotOptimize(viewer.surface.Data());
+  }
+}
+BENCHMARK(BM_FirstFrameAtZoom)->ArgsProduct({{5, 40, 100}, {1, 0}})->ArgNames({"zoom", "tiles"})->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A scroll box's step (four cells) each frame, back and forth across the middle of the map.
+void BM_ScrollStep(benchmark::State& state) {
+  const MapDocument& doc = PopulatedMap();
+  Viewer viewer(state.range(1) != 0);
+  viewer.view.ZoomFactor = static_cast<double>(state.range(0)) / 100.0;
+  ViewportGeometry geometry = viewer.CentredGeometry(doc);
+  const int step = ScrollStepsFor(viewer.view.ZoomFactor).Horizontal;
+  const int start = geometry.ScrollX;
+  int direction = 1;
+  viewer.Repaint(doc, geometry);
+  for (auto _ : state) {
+    if (geometry.ScrollX + direction * step > start + 40 * step || geometry.ScrollX + direction * step < start)
+      direction = -direction;
+    geometry.ScrollX += direction * step;
+    viewer.Repaint(doc, geometry);
+    benchmark::DoNotOptimize(viewer.surface.Data());
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ScrollStep)->ArgsProduct({{5, 100}, {1, 0}})->ArgNames({"zoom", "tiles"})->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// An Auto-sized edit (a 4 x 4 block changes) and the repaint that shows it.
+void BM_EditThenRepaint(benchmark::State& state) {
+  auto doc = std::make_unique<MapDocument>();
+  Populate(*doc);
+  Viewer viewer(state.range(1) != 0);
+  viewer.view.ZoomFactor = static_cast<double>(state.range(0)) / 100.0;
+  const ViewportGeometry geometry = viewer.CentredGeometry(*doc);
+  viewer.Repaint(*doc, geometry);
+  int edit = 0;
+  for (auto _ : state) {
+    const int x = 400 + (edit % 40) * 4;
+    const int y = 400 + (edit / 40 % 40) * 4;
+    for (int dx = 0; dx < 4; ++dx)
+      for (int dy = 0; dy < 4; ++dy) doc->SetMiddleImage(x + dx, y + dy, 1 + (edit + dx + dy) % 50);
+    ++edit;
+    viewer.Repaint(*doc, geometry);
+    benchmark::DoNotOptimize(viewer.surface.Data());
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EditThenRepaint)->ArgsProduct({{5}, {1, 0}})->ArgNames({"zoom", "tiles"})->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The renderer's own share at the smallest zoom: the same walk with a canvas that draws nothing.
 class DiscardingCanvas : public Canvas {
@@ -172,6 +239,7 @@ void BM_OpenMapThroughFirstRepaint(benchmark::State& state) {
   Viewer viewer;  // the libraries are open from the start; the scaled images are not
   for (auto _ : state) {
     viewer.cache.Clear();
+    if (MapTileCache* tiles = viewer.renderer.Tiles()) tiles->Clear();
     if (!ReadMapFile(*doc, file, false)) state.SkipWithError("map file not readable");
     viewer.Repaint(*doc, viewer.CentredGeometry(*doc));
     benchmark::DoNotOptimize(viewer.surface.Data());

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "core/pixels/blit.h"
@@ -85,6 +86,7 @@ struct TQbImages::State {
   std::int64_t LibrarySize = 0;
 
   std::int64_t ImageHeaderSize() const { return ShortHeader ? 8 : 12; }
+  std::optional<TQbImages::Size> Largest;  // known once asked for, until the next opening
 
   void ReadIndex(const std::filesystem::path& indexName) {
     ImageOffsets.clear();
@@ -155,6 +157,7 @@ Result TQbImages::OpenLibrary() {
     std::setvbuf(s.LibraryStream.get(), nullptr, _IONBF, 0);
   }
   s.ImageCount = 0;
+  s.Largest.reset();
   s.BmpArr.clear();
   s.ImageOffsets.clear();
   s.LibrarySize = FileSize(s.LibraryStream.get());
@@ -239,6 +242,24 @@ void TQbImages::DrawScaledTransparent(Surface& surface, int x, int y, std::int32
                height, BlitMode::Keyed);
   }
   ReleaseImage(n);
+}
+
+TQbImages::Size TQbImages::LargestImageSize() {
+  State& s = *state_;
+  if (s.Largest) return *s.Largest;
+  Size largest;
+  std::array<unsigned char, 12> header{};
+  const std::int64_t headerSize = s.ImageHeaderSize();
+  const auto images = std::min<std::size_t>(s.ImageOffsets.size(), static_cast<std::size_t>(s.ImageCount));
+  for (std::size_t n = 0; n < images && s.LibraryStream; ++n) {
+    const std::int64_t position = s.ImageOffsets[n];
+    if (position + headerSize > s.LibrarySize) continue;
+    if (!ReadAt(s.LibraryStream.get(), position, header.data(), static_cast<std::size_t>(headerSize))) continue;
+    largest.Width = std::max<int>(largest.Width, ReadInt16(header.data()));
+    largest.Height = std::max<int>(largest.Height, ReadInt16(header.data() + 2));
+  }
+  s.Largest = largest;
+  return largest;
 }
 
 }  // namespace tarnwick

@@ -53,6 +53,14 @@ class TQbImages {
   void ReleaseImage(std::int32_t n);
   void SweepIdleImages();
 
+  // The widest and the tallest of the library's images (not necessarily one image), from their
+  // headers, read once after each opening. 0 x 0 for a library without images.
+  struct Size {
+    int Width = 0;
+    int Height = 0;
+  };
+  Size LargestImageSize();
+
   void DrawScaled(Surface& surface, int x, int y, std::int32_t n, double zoom);
   void DrawScaledTransparent(Surface& surface, int x, int y, std::int32_t n, double zoom,
                              std::uint8_t topAnchored);

@@ -6,6 +6,7 @@
 namespace tarnwick {
 
 class Canvas;
+class MapTileCache;
 class MapDocument;
 struct ViewState;
 
@@ -53,6 +54,13 @@ class MapRenderer {
   // then the border; clears the cursor preview flag since repainting wipes it.
   void MapPaintPaint(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry, Canvas& canvas,
                      const RepaintThreading& threading = {});
+
+  // From now on, full repaints into a surface canvas keep their image passes as tiles and copy
+  // them into later frames (pixel for pixel what drawing them gives). `background` is the
+  // colour the caller fills the surface with before each repaint.
+  void UseTiles(std::uint32_t background);
+  // The tiles, once used; null before.
+  MapTileCache* Tiles();
 
  private:
   struct Scratch;

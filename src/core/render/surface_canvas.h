@@ -93,6 +93,8 @@ class SurfaceCanvas : public Canvas {
   void DrawColouredLine(int x0, int y0, int x1, int y1, std::uint32_t colour) override;
 
   Surface& Target() { return *writer_.Target; }
+  ImageLibraries& Libraries() { return libraries_; }
+  ScaledImageCache& Cache() { return cache_; }
 
   // For drawing in bands on several threads: the picture an image draws as (put in the cache
   // if missing), how many pictures the cache has let go so far, and the band of surface rows

@@ -74,6 +74,8 @@ void MapPaint::RenderFull(const QRect& visible) {
                                                       : palette().color(QPalette::Window);
   surface_.Resize(visible.width(), visible.height(), ToPixel(background));
   surface_.Fill(ToPixel(background));
+  // A steady or scrolled view copies the map's pictures from tiles instead of drawing them.
+  renderer_.UseTiles(ToPixel(background));
   origin_ = visible.topLeft();
   // Wrapped, not copied: the image shows the surface's own pixels.
   image_ = SurfaceImage(surface_);

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "core/render/map_renderer.h"
+
+namespace tarnwick {
+
+class MapDocument;
+class SurfaceCanvas;
+struct ViewState;
+
+// The largest picture each image pass may draw at the current zoom, in pixels: how far a cell's
+// pictures can reach from its cell.
+struct PictureReach {
+  std::int64_t TileWidth = 0;
+  std::int64_t TileHeight = 0;
+  std::int64_t SmallWidth = 0;
+  std::int64_t SmallHeight = 0;
+  std::int64_t ObjectWidth = 0;
+  std::int64_t ObjectHeight = 0;
+};
+
+// The image passes of a full repaint (big tiles, small tiles, objects), kept as square tiles of
+// the paint area so that a steady or scrolled view copies pixels instead of drawing a million
+// pictures.
+//
+// A tile holds exactly what those passes draw into its pixels: every cell whose pictures can
+// reach the tile (by PictureReach), cut to the cells the repaint draws, in the passes' order.
+// It remembers the bytes of those cells and is drawn again when any of them differs, whoever
+// wrote the grid, and whenever the repaint's cells around it change (near the window's edges
+// they depend on where the view stands). So a frame from tiles equals the one drawn directly,
+// pixel for pixel. Tiles of other zooms, switches or backgrounds are let go; the least recently
+// used go when the pixels exceed the budget.
+class MapTileCache {
+ public:
+  static constexpr int TileSize = 256;
+  static constexpr std::size_t DefaultBudgetBytes = std::size_t{128} << 20;
+
+  explicit MapTileCache(std::size_t budgetBytes = DefaultBudgetBytes);
+  ~MapTileCache();
+  MapTileCache(const MapTileCache&) = delete;
+  MapTileCache& operator=(const MapTileCache&) = delete;
+
+  // Tiles that would together depend on more cells than this (besides four times the frame's own
+  // cells) are not made: with pictures that large, the frame is drawn directly instead.
+  static constexpr std::size_t SpareTileCells = std::size_t{1} << 18;
+
+  // Draws the image passes of the cells of `range` (tiles only down to `tileRows`) into the
+  // canvas's surface, over `background`, from tiles made as needed. False, having drawn
+  // nothing, when the pictures reach so far that tiles would depend on too many cells.
+  bool DrawLayers(const MapDocument& doc, const ViewState& view, SurfaceCanvas& canvas, const CellRange& range,
+                  std::int64_t tileRows, std::uint32_t background, const PictureReach& reach);
+
+  void Clear();
+  // Tiles drawn since the cache was made, and tiles reused: for benchmarks and tests.
+  std::uint64_t TilesDrawn() const;
+  std::uint64_t TilesReused() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,278 @@
+#pragma once
+
+// The pieces of the map renderer that its passes share: what a pass reads of a cell, where the
+// cells lie on the paint area, and the walker that draws a pass over a range of cells. Only the
+// renderer's own files include this.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/document/map_cell.h"
+#include "core/document/map_document.h"
+#include "core/render/canvas.h"
+#include "core/render/map_renderer.h"
+#include "core/render/view_state.h"
+#include "core/util/map_units.h"
+
+namespace tarnwick::render_detail {
+
+
+// The accessors answer "empty" at 999, so nothing there can be drawn.
+constexpr std::int64_t LastDrawable = MapDocument::MaxMapSize - 1;
+
+constexpr int FillerBigTile = 99;
+
+// Door texts need room: a full repaint labels doors from 100:100 up, a partial redraw writes
+// its short mark from 100:80 up.
+constexpr double DoorLabelMinZoom = 0.9;
+constexpr double DoorMarkMinZoom = 0.8;
+
+// Trunc toward zero, kept far inside 64 bits whatever the zoom or window size.
+inline std::int64_t TruncClamped(double value) {
+  constexpr double Limit = 1e15;
+  if (std::isnan(value)) return 0;
+  return static_cast<std::int64_t>(std::clamp(value, -Limit, Limit));
+}
+
+// Trunc(index x cellPixels x Z): the multiplication order decides the rounding, so keep it.
+inline int CellPixel(std::int64_t index, int cellPixels, double zoom) {
+  return static_cast<int>(std::clamp<std::int64_t>(
+      TruncClamped(static_cast<double>(index * cellPixels) * zoom), INT32_MIN, INT32_MAX));
+}
+
+inline CellRange Intersect(CellRange a, std::int64_t lastCol, std::int64_t lastRow) {
+  a.FirstCol = std::max<std::int64_t>(a.FirstCol, 0);
+  a.FirstRow = std::max<std::int64_t>(a.FirstRow, 0);
+  a.LastCol = std::min(a.LastCol, lastCol);
+  a.LastRow = std::min(a.LastRow, lastRow);
+  return a;
+}
+
+// Pixel positions of the cells of a range, computed once per routine instead of per pass.
+struct CellOrigins {
+  std::vector<int> X;  // left edge of each column
+  std::vector<int> Y;  // top edge of each row, plus one more: the bottom of the last row
+
+  CellOrigins(const CellRange& range, double zoom) {
+    if (range.Empty()) return;
+    X.reserve(static_cast<std::size_t>(range.LastCol - range.FirstCol + 1));
+    for (std::int64_t c = range.FirstCol; c <= range.LastCol; ++c) X.push_back(CellPixel(c, CellWidth, zoom));
+    Y.reserve(static_cast<std::size_t>(range.LastRow - range.FirstRow + 2));
+    for (std::int64_t r = range.FirstRow; r <= range.LastRow + 1; ++r) Y.push_back(CellPixel(r, CellHeight, zoom));
+  }
+};
+
+inline std::string DoorPrefix(std::uint8_t doorIndex) { return (doorIndex & DoorCore) ? "Dx" : "D"; }
+
+// What the passes read of a cell. Every drawn cell lies in 0..998, where these give exactly the
+// answers of the MapDocument accessors; reading the grid directly lets a pass take a band of
+// rows per column, along the grid's column-major layout, instead of striding across it per cell.
+inline std::int32_t BigTileOf(const MapCell& cell) { return std::int32_t{cell.BackImage} - 1; }
+inline std::int32_t SmallTileOf(const MapCell& cell) { return std::int32_t{cell.MiddleImage} - 1; }
+
+// The marks of a cell packed into one value: flags in the low byte, DoorIndex and DoorOffset above.
+constexpr std::int32_t HasExtra = 1;
+constexpr std::int32_t HasFrontMark = 2;
+constexpr std::int32_t IsAnimated = 4;
+constexpr std::int32_t HasLight = 8;
+inline std::int32_t MarksOf(const MapCell& cell) {
+  return (cell.ExtraImage != 0 ? HasExtra : 0) | ((cell.FrontImage & FrontMark) != 0 ? HasFrontMark : 0) |
+         ((cell.AniFrame & 0x7F) != 0 ? IsAnimated : 0) | (cell.Light != 0 ? HasLight : 0) |
+         (std::int32_t{cell.DoorIndex} << 8) | (std::int32_t{cell.DoorOffset} << 16);
+}
+inline std::uint8_t DoorIndexOf(std::int32_t marks) { return static_cast<std::uint8_t>(marks >> 8); }
+inline std::uint8_t DoorOffsetOf(std::int32_t marks) { return static_cast<std::uint8_t>(marks >> 16); }
+
+// A cell with marks, by its row-major index in the range.
+struct KeptMark {
+  std::size_t Cell;
+  std::int32_t Marks;
+};
+
+// What the full repaint's later passes draw, read in its single sweep of the grid.
+struct KeptLayers {
+  std::vector<std::int32_t> BigTiles;    // row-major, -1 where none starts; only when asked for
+  std::vector<std::int32_t> SmallTiles;  // row-major over the range
+  std::vector<std::int32_t> Objects;
+  std::vector<KeptMark> Marks;           // in row-major order
+};
+
+// Walks a range, rows outer and columns inner, both ascending, handing each cell's value to the
+// drawing step. Drawing goes to any Canvas, or straight to a SurfaceCanvas, whose image drawing
+// is final and inline.
+template <typename CanvasType>
+class PassPainter {
+ public:
+  PassPainter(const MapDocument& doc, const ViewState& view, CanvasType& canvas, const CellRange& range)
+      : doc_(doc), view_(view), canvas_(canvas), range_(range), origins_(range, view.ZoomFactor) {}
+
+  template <typename Extract, typename Draw>
+  void ForEachCell(std::int64_t lastRow, Extract extract, Draw draw) {
+    const std::int64_t rowEnd = std::min(lastRow, range_.LastRow);
+    const std::size_t cols = Columns();
+    for (std::int64_t band = range_.FirstRow; band <= rowEnd; band += BandRows) {
+      const auto rows = static_cast<std::size_t>(std::min(band + BandRows - 1, rowEnd) - band + 1);
+      band_.resize(rows * cols);
+      ReadBand(band, rows, [&](std::size_t at, const MapCell& cell) { band_[at] = extract(cell); });
+      for (std::size_t ri = 0; ri < rows; ++ri) {
+        const auto r = static_cast<std::int32_t>(band + static_cast<std::int64_t>(ri));
+        const std::int32_t* values = &band_[ri * cols];
+        for (std::size_t ci = 0; ci < cols; ++ci) draw(Column(ci), r, origins_.X[ci], Top(r), values[ci]);
+      }
+    }
+  }
+
+  // The full repaint reads the grid once for all its passes: each band of rows has its big tiles
+  // drawn at once (they are the first pass) and keeps the small tiles, objects and marks, row by
+  // row, for the later passes. With keepBigTiles it keeps the big tiles instead of drawing them.
+  void SweepDrawingBigTiles(std::int64_t tileRows, bool drawBigTiles, bool keepBigTiles, KeptLayers& kept) {
+    const std::size_t cols = Columns();
+    const auto rowsTotal = static_cast<std::size_t>(range_.LastRow - range_.FirstRow + 1);
+    if (keepBigTiles) kept.BigTiles.resize(rowsTotal * cols);
+    kept.SmallTiles.resize(rowsTotal * cols);
+    kept.Objects.resize(rowsTotal * cols);
+    kept.Marks.clear();
+    for (std::int64_t band = range_.FirstRow; band <= range_.LastRow; band += BandRows) {
+      const auto rows = static_cast<std::size_t>(std::min(band + BandRows - 1, range_.LastRow) - band + 1);
+      const std::size_t keptStart = static_cast<std::size_t>(band - range_.FirstRow) * cols;
+      band_.resize(rows * cols);
+      marks_.resize(rows * cols);
+      ReadBand(band, rows, [&](std::size_t at, const MapCell& cell) {
+        band_[at] = BigTileOf(cell);
+        kept.SmallTiles[keptStart + at] = SmallTileOf(cell);
+        kept.Objects[keptStart + at] = ObjectNumberOf(cell);
+        marks_[at] = MarksOf(cell);
+      });
+      for (std::size_t ri = 0; ri < rows; ++ri) {
+        const auto r = static_cast<std::int32_t>(band + static_cast<std::int64_t>(ri));
+        if (r > tileRows) break;
+        if (keepBigTiles) {
+          std::int32_t* keptRow = &kept.BigTiles[keptStart + ri * cols];
+          for (std::size_t ci = 0; ci < cols; ++ci)
+            keptRow[ci] = drawBigTiles && (r % 2) == 0 && (Column(ci) % 2) == 0 ? band_[ri * cols + ci] : -1;
+        } else if (drawBigTiles && (r % 2) == 0) {
+          for (std::size_t ci = 0; ci < cols; ++ci)
+            if ((Column(ci) % 2) == 0) BigTile(origins_.X[ci], Top(r), band_[ri * cols + ci]);
+        }
+        // Nearly every cell has no marks: keep only those that have.
+        for (std::size_t ci = 0; ci < cols; ++ci)
+          if (const std::int32_t marks = marks_[ri * cols + ci]; marks != 0)
+            kept.Marks.push_back({keptStart + ri * cols + ci, marks});
+      }
+    }
+  }
+
+  // Walks values kept by the sweep, rows outer and columns inner, up to lastRow, over the rows
+  // wanted(row) lets through.
+  template <typename Draw, typename Wanted>
+  void ForEachKept(std::int64_t lastRow, const std::vector<std::int32_t>& values, Draw draw, Wanted wanted) const {
+    const std::size_t cols = Columns();
+    const std::int64_t rowEnd = std::min(lastRow, range_.LastRow);
+    for (std::int64_t row = range_.FirstRow; row <= rowEnd; ++row) {
+      const auto r = static_cast<std::int32_t>(row);
+      if (!wanted(r)) continue;
+      const std::int32_t* rowValues = &values[static_cast<std::size_t>(row - range_.FirstRow) * cols];
+      for (std::size_t ci = 0; ci < cols; ++ci) draw(r, origins_.X[ci], Top(r), rowValues[ci]);
+    }
+  }
+
+  template <typename Draw>
+  void ForEachKept(std::int64_t lastRow, const std::vector<std::int32_t>& values, Draw draw) const {
+    ForEachKept(lastRow, values, draw, [](std::int32_t) { return true; });
+  }
+
+  // Walks the kept marks in the same order; every cell left out had none.
+  template <typename Draw>
+  void ForEachKeptMark(const KeptLayers& kept, Draw draw) const {
+    const std::size_t cols = Columns();
+    for (const KeptMark& mark : kept.Marks) {
+      const auto r = static_cast<std::int32_t>(range_.FirstRow + static_cast<std::int64_t>(mark.Cell / cols));
+      draw(origins_.X[mark.Cell % cols], Top(r), mark.Marks);
+    }
+  }
+
+  int TopOf(std::int32_t row) const { return Top(row); }
+  int BottomOf(std::int32_t row) const { return origins_.Y[static_cast<std::size_t>(row - range_.FirstRow + 1)]; }
+
+  // The library and image each kind of drawing copies.
+  static std::pair<int, std::int32_t> BigTileImage(std::int32_t n) { return {LibraryTiles, n}; }
+  static std::pair<int, std::int32_t> SmallTileImage(std::int32_t n) { return {LibrarySmTiles, n}; }
+  static std::pair<int, std::int32_t> ObjectImage(std::int32_t n) {
+    return {ObjectLibraryId(ObjectLibraryOf(n)), ObjectImageOf(n)};
+  }
+
+  void BigTile(int x, int y, std::int32_t n) const {
+    if (n < 0) return;
+    const auto [library, image] = BigTileImage(n);
+    canvas_.DrawScaled(library, x, y, image, view_.ZoomFactor);
+  }
+
+  void SmallTile(int x, int y, std::int32_t n) const {
+    if (n < 0) return;
+    const auto [library, image] = SmallTileImage(n);
+    if (view_.TransparentMiddle) {
+      canvas_.DrawScaledTransparent(library, x, y, image, view_.ZoomFactor, true);
+    } else {
+      canvas_.DrawScaled(library, x, y, image, view_.ZoomFactor);
+    }
+  }
+
+  void Object(std::int32_t r, int x, std::int32_t n) const {
+    if (n < 0) return;
+    const auto [library, image] = ObjectImage(n);
+    canvas_.DrawScaledTransparent(library, x, BottomOf(r), image, view_.ZoomFactor, false);
+  }
+
+  void AttributeMarks(int x, int y, std::int32_t marks) const {
+    if (marks & HasExtra) Mark(MarkExtra, x, y);
+    if (marks & HasFrontMark) Mark(MarkFront, x, y);
+  }
+
+  void Mark(int image, int x, int y) const {
+    canvas_.DrawScaledTransparent(LibrarySmTiles, x, y, image, view_.ZoomFactor, true);
+  }
+
+ private:
+  static constexpr std::int64_t BandRows = 32;
+
+  std::size_t Columns() const { return static_cast<std::size_t>(range_.LastCol - range_.FirstCol + 1); }
+  std::int32_t Column(std::size_t ci) const {
+    return static_cast<std::int32_t>(range_.FirstCol + static_cast<std::int64_t>(ci));
+  }
+  int Top(std::int32_t row) const { return origins_.Y[static_cast<std::size_t>(row - range_.FirstRow)]; }
+
+  // Hands every cell of `rows` rows from `band` on to take(row-major index in the band, cell),
+  // reading the grid column by column, along its layout.
+  template <typename Take>
+  void ReadBand(std::int64_t band, std::size_t rows, Take take) const {
+    constexpr std::size_t PrefetchAhead = 4;
+    const std::size_t cols = Columns();
+    const auto firstCol = static_cast<int>(range_.FirstCol);
+    for (std::size_t ci = 0; ci < cols; ++ci) {
+      const MapCell* column = doc_.MapGrid.Column(firstCol + static_cast<int>(ci)) + band;
+      // Each column's piece of the band is short; asking for a later one early hides the
+      // memory latency the hardware prefetcher does not.
+      if (ci + PrefetchAhead < cols) {
+        const auto* ahead =
+            reinterpret_cast<const char*>(doc_.MapGrid.Column(firstCol + static_cast<int>(ci + PrefetchAhead)) + band);
+        for (std::size_t offset = 0; offset < rows * sizeof(MapCell); offset += 64) __builtin_prefetch(ahead + offset);
+      }
+      for (std::size_t ri = 0; ri < rows; ++ri) take(ri * cols + ci, column[ri]);
+    }
+  }
+
+  const MapDocument& doc_;
+  const ViewState& view_;
+  CanvasType& canvas_;
+  CellRange range_;
+  CellOrigins origins_;
+  std::vector<std::int32_t> band_;   // one band of rows of the current pass, row by row
+  std::vector<std::int32_t> marks_;  // the sweep's marks of one band
+};
+
+
+}  // namespace tarnwick::render_detail

@@ -1,0 +1,237 @@
+// Frames copied from tiles against frames drawn directly, pixel for pixel: over scrolling, edits
+// anywhere in the grid, view switches and pictures that reach far from their cells.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/document/map_document.h"
+#include "core/imagelib/library_writer.h"
+#include "core/imagelib/image_libraries.h"
+#include "core/render/map_renderer.h"
+#include "core/render/map_tile_cache.h"
+#include "core/render/scaled_image_cache.h"
+#include "core/render/surface_canvas.h"
+#include "core/render/view_state.h"
+#include "support/library_fixture.h"
+#include "support/temp_dir.h"
+
+namespace tarnwick {
+namespace {
+
+using testing::PatternImage;
+using testing::SolidImage;
+using testing::TempDir;
+using testing::WriteFixtureLibrary;
+
+constexpr std::uint32_t Background = 0xFF203040u;
+
+// Text as a block whose colour depends on the text, so that a label out of place shows.
+class StampingCanvas : public SurfaceCanvas {
+ public:
+  using SurfaceCanvas::SurfaceCanvas;
+
+  void DrawText(int x, int y, const std::string& text) override {
+    const auto colour = static_cast<std::uint32_t>(0xFF000000u | (std::hash<std::string>{}(text) & 0xFFFFFFu) | 1u);
+    for (int dy = 0; dy < 6; ++dy) {
+      for (int dx = 0; dx < 11; ++dx) {
+        const int px = x - OriginX() + dx, py = y - OriginY() + dy;
+        if (px >= 0 && py >= 0 && px < Target().Width() && py < Target().Height()) Target().Row(py)[px] = colour;
+      }
+    }
+  }
+};
+
+class MapTileCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<LibraryImage> tiles;
+    for (int i = 0; i < 12; ++i) tiles.push_back(PatternImage(91 + i % 7, 61 + i % 5));
+    WriteFixtureLibrary(dir / "Tiles.qbl", tiles);
+    std::vector<LibraryImage> smallTiles;
+    for (int i = 0; i < 60; ++i) {
+      LibraryImage image = PatternImage(47 + i % 3, 31 + i % 4);
+      for (std::size_t p = static_cast<std::size_t>(i) % 5; p < image.Pixels.size(); p += 5)
+        image.Pixels[p] = testing::FixBlack;
+      smallTiles.push_back(image);
+    }
+    WriteFixtureLibrary(dir / "SmTiles.Qbl", smallTiles, LibraryHeaderForm::Short56);
+    // Objects far taller and wider than a cell: cells well outside a tile reach into it.
+    WriteFixtureLibrary(dir / "Objects.qbl", {PatternImage(48, 96), PatternImage(150, 40), PatternImage(30, 700),
+                                              SolidImage(48, 32, testing::FixBlack), PatternImage(400, 260)});
+    (void)libraries.OpenAll(dir.Path());
+
+    doc->MapWidth = 90;
+    doc->MapHeight = 80;
+    for (int x = 0; x < doc->MapWidth + 3; ++x) {
+      for (int y = 0; y < doc->MapHeight + 9; ++y) {
+        MapCell& cell = *doc->CellAt(x, y);
+        cell.BackImage = static_cast<std::uint16_t>(1 + (x * 5 + y * 3) % 12);
+        if ((x * y) % 7 != 3) cell.MiddleImage = static_cast<std::uint16_t>(1 + (x * 5 + y * 3) % 57);
+        if ((x + y) % 3 != 0) doc->SetObject(x, y, 1 + (x * 3 + y * 7) % 5);
+        cell.Light = static_cast<std::uint8_t>((x * 7 + y) % 13 == 0);
+        cell.ExtraImage = static_cast<std::uint16_t>((x + y * 5) % 9 == 0);
+        if ((x + y) % 11 == 0) cell.FrontImage = static_cast<std::uint16_t>(cell.FrontImage | FrontMark);
+        if ((x * 3 + y) % 19 == 0) cell.DoorIndex = static_cast<std::uint8_t>(0x80 | (x % 5 + 1));
+        if ((x + y * 2) % 23 == 0) cell.AniFrame = 3;
+      }
+    }
+    view.ShowAttributes = true;
+    tiled.UseTiles(Background);
+  }
+
+  ViewportGeometry Geometry(int scrollX, int scrollY) const {
+    const PixelSize paint = PaintAreaSize(doc->MapWidth, doc->MapHeight, view.ZoomFactor);
+    return ViewportGeometry{scrollX, scrollY, Width + 20, Height + 160, paint.Width, paint.Height};
+  }
+
+  Surface Frame(MapRenderer& renderer, ScaledImageCache& cache, const ViewportGeometry& geometry) {
+    Surface surface(Width, Height, Background);
+    StampingCanvas canvas(surface, libraries, cache, geometry.ScrollX, geometry.ScrollY);
+    renderer.MapPaintPaint(*doc, view, geometry, canvas);
+    return surface;
+  }
+
+  // The frame from tiles equals the frame drawn directly by a renderer of its own.
+  ::testing::AssertionResult SameFrame(int scrollX, int scrollY) {
+    const ViewportGeometry geometry = Geometry(scrollX, scrollY);
+    const Surface fromTiles = Frame(tiled, tiledCache, geometry);
+    MapRenderer direct;
+    ScaledImageCache directCache;
+    const Surface drawn = Frame(direct, directCache, geometry);
+    for (int y = 0; y < Height; ++y)
+      for (int x = 0; x < Width; ++x)
+        if (fromTiles.Pixel(x, y) != drawn.Pixel(x, y))
+          return ::testing::AssertionFailure() << "zoom " << view.ZoomFactor << " scroll " << scrollX << "," << scrollY
+                                               << " first difference at " << x << "," << y;
+    return ::testing::AssertionSuccess();
+  }
+
+  static constexpr int Width = 700;
+  static constexpr int Height = 500;
+  TempDir dir;
+  ImageLibraries libraries;
+  std::unique_ptr<MapDocument> doc = std::make_unique<MapDocument>();
+  ViewState view;
+  MapRenderer tiled;
+  ScaledImageCache tiledCache;
+};
+
+TEST_F(MapTileCacheTest, ScrollingFramesEqualDirectDrawingAtEveryZoom) {
+  for (const double zoom : {0.05, 0.1, 0.15, 0.2, 0.4, 0.6, 0.8, 1.0, 1.2, 1.4, 1.6, 1.8, 2.0}) {
+    view.ZoomFactor = zoom;
+    const PixelSize paint = PaintAreaSize(doc->MapWidth, doc->MapHeight, zoom);
+    const int maxX = std::max(0, paint.Width - Width);
+    const int maxY = std::max(0, paint.Height - Height);
+    // A scroll box's steps, then jumps, then back: tiles are kept, reused and redrawn at edges.
+    const int steps[][2] = {{0, 0}, {19, 0}, {38, 13}, {maxX / 2, maxY / 3}, {maxX, maxY}, {maxX / 2 + 7, maxY / 3}, {0, 0}};
+    for (const auto& step : steps) ASSERT_TRUE(SameFrame(std::min(step[0], maxX), std::min(step[1], maxY)));
+  }
+  EXPECT_GT(tiled.Tiles()->TilesReused(), 0u) << "steady frames copy tiles";
+}
+
+TEST_F(MapTileCacheTest, EditsAnywhereShowInTheNextFrame) {
+  view.ZoomFactor = 0.4;
+  ASSERT_TRUE(SameFrame(100, 80));
+  struct Edit {
+    const char* what;
+    std::function<void(MapDocument&)> apply;
+  };
+  const std::vector<Edit> edits = {
+      {"a big tile", [](MapDocument& d) { d.SetBigTileBlock(20, 20, 5); }},
+      {"a small tile", [](MapDocument& d) { d.SetMiddleImage(25, 21, 0); }},
+      {"a tall object below the window", [](MapDocument& d) { d.SetObject(30, 60, 3); }},
+      {"a wide object left of the window", [](MapDocument& d) { d.SetObject(2, 25, 5); }},
+      {"a light", [](MapDocument& d) { d.SetLight(28, 22, 9); }},
+      {"a cell written directly", [](MapDocument& d) { d.MapGrid.At(26, 23).MiddleImage = 7; }},
+      {"everything", [](MapDocument& d) { d.ClearGrids(); }},
+  };
+  for (const Edit& edit : edits) {
+    edit.apply(*doc);
+    ASSERT_TRUE(SameFrame(100, 80)) << edit.what;
+  }
+}
+
+TEST_F(MapTileCacheTest, ViewSwitchesAndUndoShowInTheNextFrame) {
+  view.ZoomFactor = 0.6;
+  doc->TakeUndoSnapshot();
+  ASSERT_TRUE(SameFrame(40, 40));
+  for (bool ViewState::*flag : {&ViewState::ShowBackgroundTiles, &ViewState::ShowMiddleTiles, &ViewState::ShowObjects,
+                                &ViewState::TransparentMiddle, &ViewState::ShowAttributes}) {
+    view.*flag = !(view.*flag);
+    ASSERT_TRUE(SameFrame(40, 40));
+    view.*flag = !(view.*flag);
+    ASSERT_TRUE(SameFrame(40, 40));
+  }
+  doc->SetObject(12, 12, 2);
+  ASSERT_TRUE(SameFrame(40, 40));
+  doc->RestoreUndoSnapshot();
+  ASSERT_TRUE(SameFrame(40, 40));
+}
+
+TEST_F(MapTileCacheTest, AMapSmallerThanTheWindowAndEmptyMaps) {
+  doc->MapWidth = 5;
+  doc->MapHeight = 3;
+  view.ZoomFactor = 1.0;
+  ASSERT_TRUE(SameFrame(0, 0)) << "cells beyond the map are drawn as the rule says";
+  doc->MapWidth = 0;
+  doc->MapHeight = 0;
+  ASSERT_TRUE(SameFrame(0, 0));
+}
+
+TEST_F(MapTileCacheTest, PicturesThatReachFarKeepTheFramesExact) {
+  // An object library whose only image says it is 32767 pixels square: it reaches far.
+  LibraryFiles files = BuildLibraryFiles(testing::FixturePalette(), {PatternImage(4, 4)}, LibraryHeaderForm::Long60);
+  const std::size_t header = 60 + 1024;  // the first image's record follows the palette
+  files.Library[header] = files.Library[header + 2] = static_cast<char>(0xFF);
+  files.Library[header + 1] = files.Library[header + 3] = static_cast<char>(0x7F);
+  testing::WriteBytes(dir / "Objects2.qbl", files.Library);
+  testing::WriteBytes(dir / "Objects2.QBX", files.Index);
+  (void)libraries.OpenAll(dir.Path());
+  ASSERT_EQ(libraries.Objects(1).LargestImageSize().Height, 32767);
+  doc->MapWidth = MapDocument::MaxMapSize;
+  doc->MapHeight = MapDocument::MaxMapSize;
+  for (const double zoom : {0.05, 1.0}) {
+    view.ZoomFactor = zoom;
+    ASSERT_TRUE(SameFrame(30, 30));
+    ASSERT_TRUE(SameFrame(30, 78));
+  }
+}
+
+TEST_F(MapTileCacheTest, TilesThatWouldKeepMostOfTheGridAreNotMade) {
+  MapTileCache tiles;
+  doc->MapWidth = MapDocument::MaxMapSize;
+  doc->MapHeight = MapDocument::MaxMapSize;
+  view.ZoomFactor = 0.05;
+  // A full-screen frame: thirty tiles, each of which would keep the whole frame's cells.
+  Surface surface(1400, 1100, Background);
+  ScaledImageCache cache;
+  StampingCanvas canvas(surface, libraries, cache, 0, 0);
+  const PixelSize paint = PaintAreaSize(doc->MapWidth, doc->MapHeight, view.ZoomFactor);
+  const CellRange range = VisibleCells({0, 0, 1420, 1260, paint.Width, paint.Height}, view.ZoomFactor);
+  const PictureReach everywhere{100000, 100000, 100000, 100000, 100000, 100000};
+  EXPECT_FALSE(tiles.DrawLayers(*doc, view, canvas, range, range.LastRow, Background, everywhere));
+  EXPECT_EQ(tiles.TilesDrawn(), 0u);
+  EXPECT_EQ(surface.Pixel(10, 10), Background) << "nothing drawn";
+}
+
+TEST_F(MapTileCacheTest, TheBudgetLetsOldTilesGo) {
+  MapTileCache tiles(MapTileCache::TileSize * MapTileCache::TileSize * 4 * 8);
+  view.ZoomFactor = 1.0;
+  Surface surface(Width, Height, Background);
+  ScaledImageCache cache;
+  const ViewportGeometry geometry = Geometry(0, 0);
+  StampingCanvas canvas(surface, libraries, cache, 0, 0);
+  const CellRange range = VisibleCells(geometry, view.ZoomFactor);
+  tiles.DrawLayers(*doc, view, canvas, range, range.LastRow, Background, PictureReach{});
+  const std::uint64_t drawn = tiles.TilesDrawn();
+  tiles.DrawLayers(*doc, view, canvas, range, range.LastRow, Background, PictureReach{});
+  EXPECT_EQ(tiles.TilesDrawn(), drawn) << "the tiles of one frame stay, even over the budget";
+}
+
+}  // namespace
+}  // namespace tarnwick
