@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/document/map_document.h"
-#include "core/imagelib/library_writer.h"
 #include "core/imagelib/image_libraries.h"
 #include "core/render/map_renderer.h"
 #include "core/render/map_tile_cache.h"
@@ -184,18 +183,13 @@ TEST_F(MapTileCacheTest, AMapSmallerThanTheWindowAndEmptyMaps) {
 }
 
 TEST_F(MapTileCacheTest, PicturesThatReachFarKeepTheFramesExact) {
-  // An object library whose only image says it is 32767 pixels square: it reaches far.
-  LibraryFiles files = BuildLibraryFiles(testing::FixturePalette(), {PatternImage(4, 4)}, LibraryHeaderForm::Long60);
-  const std::size_t header = 60 + 1024;  // the first image's record follows the palette
-  files.Library[header] = files.Library[header + 2] = static_cast<char>(0xFF);
-  files.Library[header + 1] = files.Library[header + 3] = static_cast<char>(0x7F);
-  testing::WriteBytes(dir / "Objects2.qbl", files.Library);
-  testing::WriteBytes(dir / "Objects2.QBX", files.Index);
+  // An object far larger than the window: every cell around reaches every tile.
+  WriteFixtureLibrary(dir / "Objects2.qbl", {PatternImage(1500, 1300)});
   (void)libraries.OpenAll(dir.Path());
-  ASSERT_EQ(libraries.Objects(1).LargestImageSize().Height, 32767);
-  doc->MapWidth = MapDocument::MaxMapSize;
-  doc->MapHeight = MapDocument::MaxMapSize;
-  for (const double zoom : {0.05, 1.0}) {
+  ASSERT_EQ(libraries.Objects(1).LargestImageSize().Width, 1500);
+  for (int x = 0; x < 60; x += 7)
+    for (int y = 0; y < 60; y += 5) doc->SetObject(x, y, static_cast<std::int32_t>(EncodeObjectNumber(1, 0)) + 1);
+  for (const double zoom : {0.05, 0.4, 1.0}) {
     view.ZoomFactor = zoom;
     ASSERT_TRUE(SameFrame(30, 30));
     ASSERT_TRUE(SameFrame(30, 78));
