@@ -1,15 +1,51 @@
 #include "core/document/cell_grid.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tarnwick {
 
 CellGrid::CellGrid() : slots_(new MapCell[SlotCount]()) {}
 
-void CellGrid::Clear() { std::memset(slots_.get(), 0, SlotCount * sizeof(MapCell)); }
+MapCell* CellGrid::Data() {
+  for (Span& span : used_) span = Span{0, Size};
+  return slots_.get();
+}
+
+void CellGrid::Clear() {
+  for (int x = 0; x < Size; ++x) {
+    Span& span = used_[static_cast<std::size_t>(x)];
+    if (span.First < span.End)
+      std::memset(&slots_[Slot(x, span.First)], 0, static_cast<std::size_t>(span.End - span.First) * sizeof(MapCell));
+    span = Span{};
+  }
+}
 
 void CellGrid::CopyFrom(const CellGrid& other) {
-  std::memcpy(slots_.get(), other.slots_.get(), SlotCount * sizeof(MapCell));
+  // Rows either grid may hold come from the other one, which is empty outside its own. Runs of
+  // whole columns go as one copy.
+  int runStart = -1;
+  const auto flushRun = [&](int end) {
+    if (runStart < 0) return;
+    std::memcpy(&slots_[Slot(runStart, 0)], &other.slots_[Slot(runStart, 0)],
+                static_cast<std::size_t>(end - runStart) * Size * sizeof(MapCell));
+    runStart = -1;
+  };
+  for (int x = 0; x < Size; ++x) {
+    const auto at = static_cast<std::size_t>(x);
+    const int first = std::min(used_[at].First, other.used_[at].First);
+    const int end = std::max(used_[at].End, other.used_[at].End);
+    used_[at] = other.used_[at];
+    if (first == 0 && end == Size) {
+      if (runStart < 0) runStart = x;
+      continue;
+    }
+    flushRun(x);
+    if (first < end)
+      std::memcpy(&slots_[Slot(x, first)], &other.slots_[Slot(x, first)],
+                  static_cast<std::size_t>(end - first) * sizeof(MapCell));
+  }
+  flushRun(Size);
 }
 
 }  // namespace tarnwick

@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -55,16 +57,6 @@ void ScrambleRecords(unsigned char* bytes, std::size_t count, std::uint16_t word
   for (std::size_t i = tail; i < count && i - tail < ScrambledBytes; ++i) bytes[i] ^= wordBytes[(i - tail) % 2];
 }
 
-struct FileDescriptor {
-  explicit FileDescriptor(int descriptor) : fd(descriptor) {}
-  ~FileDescriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int fd;
-};
-
 // Reads until `size` bytes are in or the file ends; answers how many arrived.
 std::size_t ReadFully(int fd, unsigned char* into, std::size_t size) {
   std::size_t got = 0;
@@ -81,7 +73,7 @@ std::size_t ReadFully(int fd, unsigned char* into, std::size_t size) {
 std::size_t ReadScattered(int fd, iovec* buffers, int count) {
   std::size_t total = 0;
   while (count > 0) {
-    const ssize_t n = ::readv(fd, buffers, count);
+    const ssize_t n = ::readv(fd, buffers, std::min(count, IOV_MAX));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     total += static_cast<std::size_t>(n);
@@ -99,18 +91,41 @@ std::size_t ReadScattered(int fd, iovec* buffers, int count) {
   return total;
 }
 
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
-  year -= month <= 2;
-  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const auto yearOfEra = static_cast<unsigned>(year - era * 400);
-  const unsigned dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
+// Checks a header and takes its size and word into the document. Both grids are emptied first
+// either way: the file has been opened.
+Result TakeHeader(MapDocument& doc, const unsigned char* header, bool complete) {
+  doc.ClearGrids();
+  const std::uint16_t word = GetU16(header + WordOffset);
+  const std::int32_t width = GetU16(header + WidthOffset) ^ word;
+  const std::int32_t height = GetU16(header + HeightOffset) ^ word;
+  if (!complete) return Result::Failure("the file is shorter than a map header");
+  if (!SizeInRange(width) || !SizeInRange(height))
+    return Result::Failure("the map size " + std::to_string(width) + " x " + std::to_string(height) +
+                           " is outside 1..999");
+  doc.MapWidth = width;
+  doc.MapHeight = height;
+  doc.XorWord = word;
+  return Result::Success();
 }
 
-// 1899-12-30 is 25569 days before 1970-01-01.
-constexpr std::int64_t OleEpochOffsetDays = 25569;
+// The body's bytes have been put, column after column, into the emptied grid: unscrambles them
+// and marks the rows they reached.
+void FinishColumns(MapDocument& doc, std::size_t bodyBytes, bool oldFormat) {
+  const std::size_t columnBytes = CellRecordSize * static_cast<std::size_t>(doc.MapHeight);
+  for (std::int32_t x = 0; x < doc.MapWidth; ++x) {
+    const std::size_t start = static_cast<std::size_t>(x) * columnBytes;
+    if (bodyBytes <= start) break;
+    const std::size_t got = std::min(bodyBytes - start, columnBytes);
+    auto* column = reinterpret_cast<unsigned char*>(doc.MapGrid.UnmarkedColumn(x));
+    ScrambleRecords(column, oldFormat ? std::min(got, CellRecordSize) : got, doc.XorWord);
+    doc.MapGrid.MarkRows(x, 0, static_cast<int>((got + CellRecordSize - 1) / CellRecordSize));
+  }
+}
+
+// 1899-12-30, day 0 of the stored save times.
+constexpr std::chrono::sys_days OleEpoch = std::chrono::year{1899} / std::chrono::December / 30;
+constexpr std::chrono::sys_days LastOleDay = std::chrono::year{9999} / std::chrono::December / 31;
+constexpr std::int64_t SecondsPerDay = 86400;
 
 }  // namespace
 
@@ -118,35 +133,34 @@ double CurrentOleDate() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const std::int64_t days = DaysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
-                                          static_cast<unsigned>(local.tm_mday));
+  const std::chrono::year_month_day date{std::chrono::year{local.tm_year + 1900},
+                                         std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
+                                         std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
+  const auto days = (std::chrono::sys_days{date} - OleEpoch).count();
   const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-  return static_cast<double>(days + OleEpochOffsetDays) + seconds / 86400.0;
+  return static_cast<double>(days) + seconds / SecondsPerDay;
 }
 
 std::string OleDateToIso8601(double oleDate) {
   // Beyond these bounds the value names no date anyone saved a map on.
-  if (!std::isfinite(oleDate) || oleDate < -657434.0 || oleDate > 2958466.0) return {};
+  if (!std::isfinite(oleDate) || oleDate < -657434.0 || oleDate >= 2958466.0) return {};
   // Before 1899-12-30 the whole part counts days back and the fraction still runs forward.
   const double wholeDays = std::trunc(oleDate);
-  std::int64_t secondsOfDay = std::llround(std::fabs(oleDate - wholeDays) * 86400.0);
-  std::int64_t days = static_cast<std::int64_t>(wholeDays) - OleEpochOffsetDays;
-  if (secondsOfDay >= 86400) {
-    secondsOfDay -= 86400;
-    ++days;
+  std::int64_t secondsOfDay = std::llround(std::fabs(oleDate - wholeDays) * SecondsPerDay);
+  std::chrono::sys_days day = OleEpoch + std::chrono::days{static_cast<std::int64_t>(wholeDays)};
+  if (secondsOfDay >= SecondsPerDay) {
+    secondsOfDay -= SecondsPerDay;
+    day += std::chrono::days{1};
   }
-  // Civil date from days since 1970-01-01.
-  const std::int64_t z = days + 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const auto dayOfEra = static_cast<unsigned>(z - era * 146097);
-  const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const unsigned mp = (5 * dayOfYear + 2) / 153;
-  const unsigned day = dayOfYear - (153 * mp + 2) / 5 + 1;
-  const unsigned month = mp < 10 ? mp + 3 : mp - 9;
-  const std::int64_t year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2);
-  char text[96];
-  std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02lld:%02lld:%02lld", static_cast<long long>(year), month, day,
+  // The last second of the last day must not round into a year of five digits.
+  if (day > LastOleDay) {
+    day = LastOleDay;
+    secondsOfDay = SecondsPerDay - 1;
+  }
+  const std::chrono::year_month_day date{day};
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02lld:%02lld:%02lld", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
                 static_cast<long long>(secondsOfDay / 3600), static_cast<long long>(secondsOfDay / 60 % 60),
                 static_cast<long long>(secondsOfDay % 60));
   return text;
@@ -156,7 +170,7 @@ Result WriteMapFile(MapDocument& doc, const std::filesystem::path& path) {
   return WriteMapFileAt(doc, path, CurrentOleDate());
 }
 
-Result WriteMapFileAt(MapDocument& doc, const std::filesystem::path& path, double saveTime) {
+Result EncodeMapFile(MapDocument& doc, double saveTime, std::string& result) {
   const std::int32_t width = doc.MapWidth;
   const std::int32_t height = doc.MapHeight;
   if (width < 0 || height < 0 || width > MapDocument::MaxMapSize || height > MapDocument::MaxMapSize) {
@@ -190,49 +204,47 @@ Result WriteMapFileAt(MapDocument& doc, const std::filesystem::path& path, doubl
       records[trailer] = TrailerByte;
     out += columnBytes;
   }
+  result = std::move(bytes);
+  return Result::Success();
+}
+
+Result WriteMapFileAt(MapDocument& doc, const std::filesystem::path& path, double saveTime) {
+  std::string bytes;
+  if (Result encoded = EncodeMapFile(doc, saveTime, bytes); !encoded) return encoded;
   return WriteFileAtomically(path, bytes);
 }
 
 Result ReadMapFile(MapDocument& doc, const std::filesystem::path& path, bool oldFormat) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error))
-    return Result::Failure(std::filesystem::exists(path, error) ? "not a regular file" : "no such file");
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.fd < 0) return Result::Failure(std::strerror(errno));
+  UniqueFd file;
+  if (Result opened = OpenRegularFile(path, file); !opened) return opened;
 
-  // Both grids end up empty apart from what the file holds. The map grid is cleared around
-  // the columns the file fills rather than in a separate pass over it.
   std::array<unsigned char, MapHeaderSize> header{};
-  const bool headerRead = ReadFully(file.fd, header.data(), header.size()) == header.size();
-  const std::uint16_t word = GetU16(&header[WordOffset]);
-  const std::int32_t width = GetU16(&header[WidthOffset]) ^ word;
-  const std::int32_t height = GetU16(&header[HeightOffset]) ^ word;
-  if (!headerRead || !SizeInRange(width) || !SizeInRange(height)) {
-    doc.ClearGrids();
-    return Result::Failure(!headerRead ? "the file is shorter than a map header"
-                                       : "the map size " + std::to_string(width) + " x " + std::to_string(height) +
-                                             " is outside 1..999");
-  }
-  doc.UndoGrid.Clear();
-  doc.MapWidth = width;
-  doc.MapHeight = height;
-  doc.XorWord = word;
+  const bool complete = ReadFully(file.Get(), header.data(), header.size()) == header.size();
+  if (Result taken = TakeHeader(doc, header.data(), complete); !taken) return taken;
 
   // One scattered read puts every column of the file straight into its grid column.
-  const std::size_t columnBytes = CellRecordSize * static_cast<std::size_t>(height);
+  const std::size_t columnBytes = CellRecordSize * static_cast<std::size_t>(doc.MapHeight);
   std::array<iovec, MapDocument::MaxMapSize> columns{};
-  for (std::int32_t x = 0; x < width; ++x)
-    columns[static_cast<std::size_t>(x)] = {doc.MapGrid.Column(x), columnBytes};
-  const std::size_t bodyBytes = ReadScattered(file.fd, columns.data(), width);
+  for (std::int32_t x = 0; x < doc.MapWidth; ++x)
+    columns[static_cast<std::size_t>(x)] = {doc.MapGrid.UnmarkedColumn(x), columnBytes};
+  FinishColumns(doc, ReadScattered(file.Get(), columns.data(), doc.MapWidth), oldFormat);
+  return Result::Success();
+}
 
-  constexpr std::size_t GridColumnBytes = sizeof(MapCell) * CellGrid::Size;
-  for (std::int32_t x = 0; x < CellGrid::Size; ++x) {
-    auto* column = reinterpret_cast<unsigned char*>(doc.MapGrid.Column(x));
-    const std::size_t start = x < width ? static_cast<std::size_t>(x) * columnBytes : bodyBytes;
-    const std::size_t got = bodyBytes > start ? std::min(bodyBytes - start, columnBytes) : 0;
-    ScrambleRecords(column, oldFormat ? std::min(got, CellRecordSize) : got, word);
-    std::memset(column + got, 0, GridColumnBytes - got);
+Result ReadMapBytes(MapDocument& doc, std::string_view bytes, bool oldFormat) {
+  std::array<unsigned char, MapHeaderSize> header{};
+  const std::size_t headerBytes = std::min(bytes.size(), header.size());
+  std::memcpy(header.data(), bytes.data(), headerBytes);
+  if (Result taken = TakeHeader(doc, header.data(), headerBytes == header.size()); !taken) return taken;
+
+  const std::string_view body = bytes.substr(MapHeaderSize);
+  const std::size_t columnBytes = CellRecordSize * static_cast<std::size_t>(doc.MapHeight);
+  for (std::int32_t x = 0; x < doc.MapWidth; ++x) {
+    const std::size_t start = static_cast<std::size_t>(x) * columnBytes;
+    if (body.size() <= start) break;
+    std::memcpy(doc.MapGrid.UnmarkedColumn(x), body.data() + start, std::min(body.size() - start, columnBytes));
   }
+  FinishColumns(doc, body.size(), oldFormat);
   return Result::Success();
 }
 
@@ -249,10 +261,10 @@ void ConvertOldCells(MapDocument& doc) {
 }
 
 Result ReadSaveTime(const std::filesystem::path& path, double& saveTime) {
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.fd < 0) return Result::Failure(std::strerror(errno));
+  UniqueFd file;
+  if (Result opened = OpenRegularFile(path, file); !opened) return opened;
   std::array<unsigned char, MapHeaderSize> header{};
-  if (ReadFully(file.fd, header.data(), header.size()) != header.size())
+  if (ReadFully(file.Get(), header.data(), header.size()) != header.size())
     return Result::Failure("the file is shorter than a map header");
   std::memcpy(&saveTime, &header[SaveTimeOffset], sizeof saveTime);
   return Result::Success();

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "core/document/map_document.h"
 #include "core/util/result.h"
@@ -22,11 +23,18 @@ Result WriteMapFile(MapDocument& doc, const std::filesystem::path& path);
 // The same with a given save time (days since 1899-12-30, local time).
 Result WriteMapFileAt(MapDocument& doc, const std::filesystem::path& path, double saveTime);
 
+// The file's bytes, as WriteMapFileAt writes them (and with the same change of library 7 to 6
+// in the grid). Fails, with `bytes` untouched, for a size outside 0..999.
+Result EncodeMapFile(MapDocument& doc, double saveTime, std::string& bytes);
+
 // Reads a map file into the document. Both grids are emptied as soon as the file is open. A
 // short body leaves the missing cells empty. The old format unscrambles only row 0 of each
-// column. False when there is no file, it cannot be opened, its header is short, or its width
-// or height is 0 or above 999 (the size and word then keep their previous values).
+// column. False when there is no file, it is not a regular file or cannot be opened, its header
+// is short, or its width or height is 0 or above 999 (the size and word then keep their
+// previous values). Nothing is allocated beyond the document's own grids.
 Result ReadMapFile(MapDocument& doc, const std::filesystem::path& path, bool oldFormat);
+// The same for a file's bytes held in memory.
+Result ReadMapBytes(MapDocument& doc, std::string_view bytes, bool oldFormat);
 
 // Old maps gave FrontMark and ObjectLibrary no meaning: clears both on every cell of the map.
 void ConvertOldCells(MapDocument& doc);
@@ -34,7 +42,8 @@ void ConvertOldCells(MapDocument& doc);
 // The save time stored in a header, and the clock that stamps it.
 double CurrentOleDate();
 Result ReadSaveTime(const std::filesystem::path& path, double& saveTime);
-// "2026-12-16T10:21:05" for a save time; "" for one that names no real date.
+// "2026-12-16T10:21:05" for a save time, to the nearest second; "" for one that names no date
+// between the years 100 and 9999.
 std::string OleDateToIso8601(double oleDate);
 
 }  // namespace tarnwick

@@ -43,6 +43,13 @@ std::vector<LibraryProblem> ImageLibraries::OpenAll(const std::filesystem::path&
   return problems;
 }
 
+std::vector<ImageProblem> ImageLibraries::TakeImageProblems() {
+  std::vector<ImageProblem> problems;
+  for (const auto& library : libraries_)
+    for (ImageProblem& problem : library->TakeImageProblems()) problems.push_back(std::move(problem));
+  return problems;
+}
+
 const char* ImageLibraries::FileNameOf(int id) {
   return (id >= 0 && id < LibraryCount) ? FileNames[id] : "";
 }

@@ -28,6 +28,14 @@ class ImageLibraries {
   // are there but cannot be used are answered, in order, with their reasons.
   std::vector<LibraryProblem> OpenAll(const std::filesystem::path& folder);
 
+  // Whether library `id` found no file at its last opening.
+  bool Missing(int id) const { return Library(id).FileMissing(); }
+
+  // The images of all twenty that could not be decoded (too large, or memory ran out) since the
+  // last call, library by library: each image is named once per opening of its library. For the
+  // session to show after a repaint or an export; drawing simply leaves such images out.
+  std::vector<ImageProblem> TakeImageProblems();
+
   TQbImages& Library(int id) { return *libraries_[static_cast<std::size_t>(id)]; }
   const TQbImages& Library(int id) const { return *libraries_[static_cast<std::size_t>(id)]; }
   TQbImages& Tiles() { return Library(LibraryTiles); }

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cerrno>
-#include <cstdio>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "core/pixels/blit.h"
 #include "core/pixels/surface.h"
@@ -25,11 +28,8 @@ constexpr std::int64_t LongHeaderSize = 60;
 constexpr std::int64_t ShortHeaderSize = 56;
 constexpr std::int64_t PaletteSize = 1024;
 constexpr std::int64_t CountOffset = 44;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+// A pixel block up to this size is read at once; larger ones only the rows a picture shows.
+constexpr std::int64_t WholeBlockBytes = std::int64_t{1} << 20;
 
 std::int32_t ReadInt32(const unsigned char* bytes) {
   const std::uint32_t value = static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
@@ -42,21 +42,43 @@ std::int16_t ReadInt16(const unsigned char* bytes) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
 }
 
-std::int64_t FileSize(std::FILE* file) {
-  if (std::fseek(file, 0, SEEK_END) != 0) return 0;
-  const long size = std::ftell(file);
-  return size < 0 ? 0 : size;
+std::int64_t FileSize(int fd) {
+  const off_t size = ::lseek(fd, 0, SEEK_END);
+  return size < 0 ? 0 : static_cast<std::int64_t>(size);
 }
 
-bool ReadAt(std::FILE* file, std::int64_t position, void* buffer, std::size_t count) {
-  if (std::fseek(file, static_cast<long>(position), SEEK_SET) != 0) return false;
-  return std::fread(buffer, 1, count, file) == count;
+bool ReadAt(int fd, std::int64_t position, void* buffer, std::size_t count) {
+  auto* into = static_cast<unsigned char*>(buffer);
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n = ::pread(fd, into + got, count - got, static_cast<off_t>(position + static_cast<std::int64_t>(got)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    got += static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 // "Tiles.qbl" -> "Tiles.QBX"; the folder is kept.
 std::filesystem::path IndexFileName(const std::string& fileName) {
   const std::filesystem::path path(fileName);
   return path.parent_path() / (FileTitle(fileName) + ".QBX");
+}
+
+std::string SizeText(std::int64_t width, std::int64_t height) {
+  return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
+// The part of a stretch of `size` pixels placed at `at` that falls inside [low, high).
+struct Span {
+  std::int64_t First = 0;  // offset into the stretch
+  std::int64_t Count = 0;
+};
+
+Span Visible(std::int64_t at, std::int64_t size, std::int64_t low, std::int64_t high) {
+  const std::int64_t first = std::max(at, low);
+  const std::int64_t last = std::min(at + size, high);
+  return last > first ? Span{first - at, last - first} : Span{};
 }
 
 }  // namespace
@@ -72,65 +94,159 @@ struct TQbImages::State {
     std::uint32_t LastUse = 0;
   };
 
+  // Where an image's pixels lie: Width x Height bytes, bottom row first.
+  struct Record {
+    std::int64_t Pixels = 0;
+    int Width = 0;
+    int Height = 0;
+    bool Empty() const { return Width <= 0 || Height <= 0; }
+  };
+
   explicit State(TickClock tickClock) : Clock(std::move(tickClock)) {}
 
   TickClock Clock;
   const void* DDraw = nullptr;  // nothing in this program provides one
   bool ShortHeader = false;
+  bool Missing = false;
   std::int32_t ImageCount = 0;
-  std::vector<BitmapEntry> BmpArr;
+  // Only decoded images have an entry: a damaged count costs nothing.
+  std::unordered_map<std::int32_t, BitmapEntry> BmpArr;
   std::vector<std::uint32_t> ImageOffsets;
   std::array<std::uint32_t, 256> LibraryPalette{};  // 0xFFRRGGBB
-  FileHandle LibraryStream;
-  std::filesystem::path OpenedPath;
+  UniqueFd LibraryStream;
   std::int64_t LibrarySize = 0;
+  std::string FileName;
+  std::vector<ImageProblem> Problems;
+  std::unordered_set<std::int32_t> Reported;
 
   std::int64_t ImageHeaderSize() const { return ShortHeader ? 8 : 12; }
   std::optional<TQbImages::Size> Largest;  // known once asked for, until the next opening
 
+  void Reset() {
+    ImageCount = 0;
+    Largest.reset();
+    BmpArr.clear();
+    ImageOffsets.clear();
+    LibraryStream.Reset();
+    LibrarySize = 0;
+    Reported.clear();
+  }
+
+  void Problem(std::int32_t n, std::string reason) {
+    if (Reported.insert(n).second) Problems.push_back({FileName, n, std::move(reason)});
+  }
+
   void ReadIndex(const std::filesystem::path& indexName) {
     ImageOffsets.clear();
-    FileHandle index(std::fopen(ResolveCaseInsensitive(indexName).c_str(), "rb"));
-    if (!index) return;
+    UniqueFd index;
+    if (!OpenRegularFile(ResolveCaseInsensitive(indexName), index)) return;
     const std::int64_t headerSize = ShortHeader ? 48 : 52;
-    const std::int64_t size = FileSize(index.get());
+    const std::int64_t size = FileSize(index.Get());
     std::array<unsigned char, 52> header{};
-    if (size < headerSize || !ReadAt(index.get(), 0, header.data(), static_cast<std::size_t>(headerSize))) return;
+    if (size < headerSize || !ReadAt(index.Get(), 0, header.data(), static_cast<std::size_t>(headerSize))) return;
     // A damaged count is held to the entries the file can hold.
     const std::int64_t stated = ReadInt32(header.data() + CountOffset);
     const std::int64_t count = std::clamp<std::int64_t>(stated, 0, (size - headerSize) / 4);
     std::vector<unsigned char> bytes(static_cast<std::size_t>(count) * 4);
-    if (count > 0 && !ReadAt(index.get(), headerSize, bytes.data(), bytes.size())) return;
+    if (count > 0 && !ReadAt(index.Get(), headerSize, bytes.data(), bytes.size())) return;
     ImageOffsets.reserve(static_cast<std::size_t>(count));
     for (std::int64_t i = 0; i < count; ++i)
       ImageOffsets.push_back(static_cast<std::uint32_t>(ReadInt32(bytes.data() + i * 4)));
   }
 
-  // Null when the record does not lie inside the file.
-  std::unique_ptr<DecodedImage> DecodeImage(std::uint32_t position) {
-    std::FILE* file = LibraryStream.get();
+  // False when image n yields nothing: no such image, no index entry, or a record that does not
+  // lie inside the file. A zero or negative size is an empty picture.
+  bool Locate(std::int32_t n, Record& record) const {
+    if (n < 0 || n >= ImageCount || static_cast<std::size_t>(n) >= ImageOffsets.size() || !LibraryStream)
+      return false;
+    const std::int64_t position = ImageOffsets[static_cast<std::size_t>(n)];
     const std::int64_t headerSize = ImageHeaderSize();
-    if (!file || static_cast<std::int64_t>(position) + headerSize > LibrarySize) return nullptr;
+    if (position + headerSize > LibrarySize) return false;
     std::array<unsigned char, 12> header{};
-    if (!ReadAt(file, position, header.data(), static_cast<std::size_t>(headerSize))) return nullptr;
-    const int width = ReadInt16(header.data());
-    const int height = ReadInt16(header.data() + 2);
-    auto image = std::make_unique<DecodedImage>();
-    if (width <= 0 || height <= 0) return image;  // an empty picture: draws nothing
-    const std::int64_t blockSize = static_cast<std::int64_t>(width) * height;
-    if (static_cast<std::int64_t>(position) + headerSize + blockSize > LibrarySize) return nullptr;
-    std::vector<unsigned char> block(static_cast<std::size_t>(blockSize));
-    if (!ReadAt(file, position + headerSize, block.data(), block.size())) return nullptr;
-    image->Width = width;
-    image->Height = height;
-    image->Pixels.resize(static_cast<std::size_t>(blockSize));
-    // The block is bottom-up rows of exactly `width` bytes.
-    for (int row = 0; row < height; ++row) {
-      const unsigned char* in = block.data() + static_cast<std::size_t>(height - 1 - row) * width;
-      std::uint32_t* out = image->Pixels.data() + static_cast<std::size_t>(row) * width;
-      for (int col = 0; col < width; ++col) out[col] = LibraryPalette[in[col]];
+    if (!ReadAt(LibraryStream.Get(), position, header.data(), static_cast<std::size_t>(headerSize))) return false;
+    record.Width = ReadInt16(header.data());
+    record.Height = ReadInt16(header.data() + 2);
+    record.Pixels = position + headerSize;
+    if (record.Empty()) return true;
+    return record.Pixels + static_cast<std::int64_t>(record.Width) * record.Height <= LibrarySize;
+  }
+
+  // Pixels [left, left + width) x [top, top + height) of the image stretched to scaledWidth x
+  // scaledHeight (nearest neighbour), into `out`, rows top-down. Reads only the source rows and
+  // columns those pixels show. False when the file cannot be read.
+  bool DecodeRegion(const Record& record, std::int64_t scaledWidth, std::int64_t scaledHeight, std::int64_t left,
+                    std::int64_t top, std::int64_t width, std::int64_t height, std::uint32_t* out) const {
+    std::vector<std::int32_t> columns(static_cast<std::size_t>(width));
+    for (std::int64_t i = 0; i < width; ++i)
+      columns[static_cast<std::size_t>(i)] =
+          static_cast<std::int32_t>(ScaledSourceIndex(left + i, record.Width, scaledWidth));
+    const std::int32_t firstColumn = columns.front();
+    const std::size_t span = static_cast<std::size_t>(columns.back() - firstColumn + 1);
+
+    // Source row r (top-down) is file row Height - 1 - r of the block.
+    const std::int64_t blockBytes = static_cast<std::int64_t>(record.Width) * record.Height;
+    std::vector<unsigned char> block;
+    if (blockBytes <= WholeBlockBytes) {
+      block.resize(static_cast<std::size_t>(blockBytes));
+      if (!ReadAt(LibraryStream.Get(), record.Pixels, block.data(), block.size())) return false;
     }
+    std::vector<unsigned char> rowBytes(block.empty() ? span : 0);
+    std::int64_t lastSourceRow = -1;
+    for (std::int64_t d = 0; d < height; ++d) {
+      std::uint32_t* line = out + d * width;
+      const std::int64_t sourceRow = ScaledSourceIndex(top + d, record.Height, scaledHeight);
+      if (sourceRow == lastSourceRow) {
+        std::copy(line - width, line, line);
+        continue;
+      }
+      lastSourceRow = sourceRow;
+      const std::int64_t fileRow = record.Height - 1 - sourceRow;
+      const unsigned char* in;
+      if (!block.empty()) {
+        in = block.data() + fileRow * record.Width + firstColumn;
+      } else {
+        if (!ReadAt(LibraryStream.Get(), record.Pixels + fileRow * record.Width + firstColumn, rowBytes.data(), span))
+          return false;
+        in = rowBytes.data();
+      }
+      for (std::int64_t i = 0; i < width; ++i)
+        line[i] = LibraryPalette[in[columns[static_cast<std::size_t>(i)] - firstColumn]];
+    }
+    return true;
+  }
+
+  // Room for a picture of width x height pixels, or false with the image's problem recorded.
+  bool Allocate(std::int32_t n, std::int64_t width, std::int64_t height, std::vector<std::uint32_t>& pixels) {
+    if (width * height > MaxDecodedPixels) {
+      Problem(n, "too large to decode: " + SizeText(width, height));
+      return false;
+    }
+    try {
+      pixels.resize(static_cast<std::size_t>(width * height));
+    } catch (const std::bad_alloc&) {
+      Problem(n, "not enough memory to decode " + SizeText(width, height));
+      return false;
+    }
+    return true;
+  }
+
+  // The whole image at its own size; null when it yields nothing or cannot be decoded.
+  std::unique_ptr<DecodedImage> DecodeImage(std::int32_t n) {
+    Record record;
+    if (!Locate(n, record)) return nullptr;
+    auto image = std::make_unique<DecodedImage>();
+    if (record.Empty()) return image;  // an empty picture: draws nothing
+    if (!Allocate(n, record.Width, record.Height, image->Pixels)) return nullptr;
+    if (!DecodeRegion(record, record.Width, record.Height, 0, 0, record.Width, record.Height, image->Pixels.data()))
+      return nullptr;
+    image->Width = record.Width;
+    image->Height = record.Height;
     return image;
+  }
+
+  const DecodedImage* Held(std::int32_t n) const {
+    const auto found = BmpArr.find(n);
+    return found == BmpArr.end() ? nullptr : found->second.Bitmap.get();
   }
 };
 
@@ -141,51 +257,44 @@ TQbImages::~TQbImages() = default;
 
 std::int32_t TQbImages::ImageCount() const { return state_->ImageCount; }
 
+bool TQbImages::FileMissing() const { return state_->Missing; }
+
+std::size_t TQbImages::DecodedCount() const { return state_->BmpArr.size(); }
+
 Result TQbImages::OpenLibrary() {
   State& s = *state_;
   if (FileName.empty()) throw std::runtime_error("FileName not assigned..");
   if (LibType != TLibType::ltLoadBmp && s.DDraw == nullptr) throw std::runtime_error("DDraw not assigned..");
+  s.Reset();
+  s.FileName = FileName;
   const std::filesystem::path path = ResolveCaseInsensitive(FileName);
   std::error_code error;
-  if (!std::filesystem::exists(path, error)) return Result::Success();
-  if (!std::filesystem::is_regular_file(path, error)) return Result::Failure("not a regular file");
-  if (!s.LibraryStream || s.OpenedPath != path) {
-    s.LibraryStream.reset(std::fopen(path.c_str(), "rb"));
-    s.OpenedPath = path;
-    if (!s.LibraryStream) return Result::Failure(std::strerror(errno));
-    // Each decoding is one seek and one header and one block read; a stdio buffer only copies.
-    std::setvbuf(s.LibraryStream.get(), nullptr, _IONBF, 0);
-  }
-  s.ImageCount = 0;
-  s.Largest.reset();
-  s.BmpArr.clear();
-  s.ImageOffsets.clear();
-  s.LibrarySize = FileSize(s.LibraryStream.get());
+  s.Missing = !std::filesystem::exists(path, error);
+  if (s.Missing) return Result::Success();
+  UniqueFd library;
+  if (Result opened = OpenRegularFile(path, library); !opened) return opened;
+  const std::int64_t size = FileSize(library.Get());
 
   std::array<unsigned char, LongHeaderSize> header{};
-  if (s.LibrarySize < LongHeaderSize || !ReadAt(s.LibraryStream.get(), 0, header.data(), header.size()))
+  if (size < LongHeaderSize || !ReadAt(library.Get(), 0, header.data(), header.size()))
     return Result::Failure("the file is shorter than a library header");
   s.ShortHeader = ReadInt32(header.data() + ShortHeaderSize) == 0;
   const std::int64_t paletteStart = s.ShortHeader ? ShortHeaderSize : LongHeaderSize;
   std::array<unsigned char, PaletteSize> palette{};
-  if (!ReadAt(s.LibraryStream.get(), paletteStart, palette.data(), palette.size()))
+  if (size < paletteStart + PaletteSize || !ReadAt(library.Get(), paletteStart, palette.data(), palette.size()))
     return Result::Failure("the file ends inside its palette");
 
   // A damaged count is held to the image headers the file can hold.
   const std::int64_t stated = ReadInt32(header.data() + CountOffset);
-  const std::int64_t room = (s.LibrarySize - paletteStart - PaletteSize) / s.ImageHeaderSize();
-  const auto count = static_cast<std::int32_t>(std::clamp<std::int64_t>(stated, 0, room));
-  try {
-    s.BmpArr.resize(static_cast<std::size_t>(count));
-  } catch (const std::bad_alloc&) {
-    throw std::runtime_error(Name + " BmpArr = nil");
-  }
-  s.ImageCount = count;
+  const std::int64_t room = (size - paletteStart - PaletteSize) / s.ImageHeaderSize();
+  s.ImageCount = static_cast<std::int32_t>(std::clamp<std::int64_t>(stated, 0, room));
   for (std::size_t k = 0; k < s.LibraryPalette.size(); ++k) {
     const unsigned char* entry = palette.data() + k * 4;  // blue, green, red, reserved
     s.LibraryPalette[k] = 0xFF000000u | (static_cast<std::uint32_t>(entry[2]) << 16) |
                           (static_cast<std::uint32_t>(entry[1]) << 8) | entry[0];
   }
+  s.LibraryStream = std::move(library);
+  s.LibrarySize = size;
   s.ReadIndex(IndexFileName(FileName));
   return Result::Success();
 }
@@ -194,72 +303,130 @@ const DecodedImage* TQbImages::ImageBitmap(std::int32_t n) {
   State& s = *state_;
   if (LibType != TLibType::ltLoadBmp) return nullptr;
   if (n < 0 || n >= s.ImageCount) return nullptr;
-  State::BitmapEntry& entry = s.BmpArr[static_cast<std::size_t>(n)];
-  if (entry.Bitmap) {
-    entry.LastUse = s.Clock();
-    return entry.Bitmap.get();
+  if (const auto found = s.BmpArr.find(n); found != s.BmpArr.end()) {
+    found->second.LastUse = s.Clock();
+    return found->second.Bitmap.get();
   }
-  if (static_cast<std::size_t>(n) >= s.ImageOffsets.size()) return nullptr;
-  entry.Bitmap = s.DecodeImage(s.ImageOffsets[static_cast<std::size_t>(n)]);
+  std::unique_ptr<DecodedImage> decoded = s.DecodeImage(n);
+  if (!decoded) {
+    SweepIdleImages();
+    return nullptr;
+  }
+  State::BitmapEntry& entry = s.BmpArr[n];
+  entry.Bitmap = std::move(decoded);
   entry.LastUse = s.Clock();
   SweepIdleImages();
   return entry.Bitmap.get();
 }
 
-void TQbImages::ReleaseImage(std::int32_t n) {
-  if (n < 0 || n >= state_->ImageCount) return;
-  state_->BmpArr[static_cast<std::size_t>(n)].Bitmap.reset();
-}
+void TQbImages::ReleaseImage(std::int32_t n) { state_->BmpArr.erase(n); }
 
 void TQbImages::SweepIdleImages() {
   const std::uint32_t now = state_->Clock();
-  for (State::BitmapEntry& entry : state_->BmpArr)
-    if (entry.Bitmap && static_cast<std::uint32_t>(now - entry.LastUse) > IdleLimitMs) entry.Bitmap.reset();
+  std::erase_if(state_->BmpArr, [now](const auto& item) {
+    return static_cast<std::uint32_t>(now - item.second.LastUse) > IdleLimitMs;
+  });
+}
+
+void TQbImages::DecodeScaled(std::int32_t n, double zoom, DecodedImage& picture) {
+  State& s = *state_;
+  picture = DecodedImage{};
+  if (LibType != TLibType::ltLoadBmp) return;
+  if (const DecodedImage* held = s.Held(n)) {
+    const std::int64_t width = ScaledSize(held->Width, zoom);
+    const std::int64_t height = ScaledSize(held->Height, zoom);
+    if (width <= 0 || height <= 0 || !s.Allocate(n, width, height, picture.Pixels)) return;
+    picture.Width = static_cast<int>(width);
+    picture.Height = static_cast<int>(height);
+    for (std::int64_t y = 0; y < height; ++y) {
+      const std::uint32_t* in = held->Pixels.data() + ScaledSourceIndex(y, held->Height, height) * held->Width;
+      for (std::int64_t x = 0; x < width; ++x)
+        picture.Pixels[static_cast<std::size_t>(y * width + x)] = in[ScaledSourceIndex(x, held->Width, width)];
+    }
+    return;
+  }
+  State::Record record;
+  if (!s.Locate(n, record) || record.Empty()) return;
+  const std::int64_t width = ScaledSize(record.Width, zoom);
+  const std::int64_t height = ScaledSize(record.Height, zoom);
+  if (width <= 0 || height <= 0 || !s.Allocate(n, width, height, picture.Pixels)) return;
+  if (!s.DecodeRegion(record, width, height, 0, 0, width, height, picture.Pixels.data())) {
+    picture = DecodedImage{};
+    return;
+  }
+  picture.Width = static_cast<int>(width);
+  picture.Height = static_cast<int>(height);
+}
+
+void TQbImages::Draw(Surface& surface, int x, int y, std::int32_t n, double zoom, bool topAnchored, bool keyed) {
+  State& s = *state_;
+  if (LibType != TLibType::ltLoadBmp) return;
+  if (n < 0 || n >= s.ImageCount) return;
+  const DecodedImage* held = s.Held(n);
+  State::Record record;
+  if (held != nullptr) {
+    s.BmpArr[n].LastUse = s.Clock();
+    record.Width = held->Width;
+    record.Height = held->Height;
+  } else if (!s.Locate(n, record)) {
+    SweepIdleImages();  // as after a decoding that found nothing
+    return;
+  }
+  const std::int64_t width = record.Empty() ? 0 : ScaledSize(record.Width, zoom);
+  const std::int64_t height = record.Empty() ? 0 : ScaledSize(record.Height, zoom);
+  if (width <= 0 || height <= 0) {
+    // Nothing to draw: the opaque drawing leaves the image decoded until a sweep frees it.
+    if (!keyed) {
+      ImageBitmap(n);
+      return;
+    }
+    if (held == nullptr) SweepIdleImages();
+    ReleaseImage(n);
+    return;
+  }
+  const BlitMode mode = keyed ? BlitMode::Keyed : BlitMode::Opaque;
+  const std::int64_t top = topAnchored ? std::int64_t{y} : std::int64_t{y} - height;
+  if (held != nullptr) {
+    BlitScaled(surface, FullClip(surface), x, top, {held->Width, held->Height, held->Pixels.data()}, width, height, mode);
+    ReleaseImage(n);
+    return;
+  }
+  // Only the part on the surface is decoded, straight at its drawn size.
+  const Span columns = Visible(x, width, 0, surface.Width());
+  const Span rows = Visible(top, height, 0, surface.Height());
+  DecodedImage part;
+  if (columns.Count > 0 && rows.Count > 0 && s.Allocate(n, columns.Count, rows.Count, part.Pixels) &&
+      s.DecodeRegion(record, width, height, columns.First, rows.First, columns.Count, rows.Count, part.Pixels.data())) {
+    BlitScaled(surface, FullClip(surface), x + columns.First, top + rows.First,
+               {static_cast<int>(columns.Count), static_cast<int>(rows.Count), part.Pixels.data()}, columns.Count,
+               rows.Count, mode);
+  }
+  SweepIdleImages();
 }
 
 void TQbImages::DrawScaled(Surface& surface, int x, int y, std::int32_t n, double zoom) {
-  if (LibType != TLibType::ltLoadBmp) return;
-  const DecodedImage* bitmap = ImageBitmap(n);
-  if (!bitmap) return;
-  const std::int64_t width = ScaledSize(bitmap->Width, zoom);
-  const std::int64_t height = ScaledSize(bitmap->Height, zoom);
-  if (width <= 0 || height <= 0) return;  // stays decoded until a sweep
-  BlitScaled(surface, FullClip(surface), x, y, {bitmap->Width, bitmap->Height, bitmap->Pixels.data()}, width, height,
-             BlitMode::Opaque);
-  ReleaseImage(n);
+  Draw(surface, x, y, n, zoom, true, false);
 }
 
 void TQbImages::DrawScaledTransparent(Surface& surface, int x, int y, std::int32_t n, double zoom,
                                       std::uint8_t topAnchored) {
-  if (LibType != TLibType::ltLoadBmp) return;
-  const DecodedImage* bitmap = ImageBitmap(n);
-  if (!bitmap) return;
-  const std::int64_t width = ScaledSize(bitmap->Width, zoom);
-  const std::int64_t height = ScaledSize(bitmap->Height, zoom);
-  if (width > 0 && height > 0) {
-    const std::int64_t top = topAnchored ? std::int64_t{y} : std::int64_t{y} - height;
-    BlitScaled(surface, FullClip(surface), x, top, {bitmap->Width, bitmap->Height, bitmap->Pixels.data()}, width,
-               height, BlitMode::Keyed);
-  }
-  ReleaseImage(n);
+  Draw(surface, x, y, n, zoom, topAnchored != 0, true);
 }
 
 TQbImages::Size TQbImages::LargestImageSize() {
   State& s = *state_;
   if (s.Largest) return *s.Largest;
   Size largest;
-  std::array<unsigned char, 12> header{};
-  const std::int64_t headerSize = s.ImageHeaderSize();
-  const auto images = std::min<std::size_t>(s.ImageOffsets.size(), static_cast<std::size_t>(s.ImageCount));
-  for (std::size_t n = 0; n < images && s.LibraryStream; ++n) {
-    const std::int64_t position = s.ImageOffsets[n];
-    if (position + headerSize > s.LibrarySize) continue;
-    if (!ReadAt(s.LibraryStream.get(), position, header.data(), static_cast<std::size_t>(headerSize))) continue;
-    largest.Width = std::max<int>(largest.Width, ReadInt16(header.data()));
-    largest.Height = std::max<int>(largest.Height, ReadInt16(header.data() + 2));
+  for (std::int32_t n = 0; n < s.ImageCount && static_cast<std::size_t>(n) < s.ImageOffsets.size(); ++n) {
+    State::Record record;
+    if (!s.Locate(n, record) || record.Empty()) continue;
+    largest.Width = std::max(largest.Width, record.Width);
+    largest.Height = std::max(largest.Height, record.Height);
   }
   s.Largest = largest;
   return largest;
 }
+
+std::vector<ImageProblem> TQbImages::TakeImageProblems() { return std::exchange(state_->Problems, {}); }
 
 }  // namespace tarnwick

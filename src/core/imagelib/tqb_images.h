@@ -21,6 +21,17 @@ struct DecodedImage {
   std::vector<std::uint32_t> Pixels;  // 0xFFRRGGBB
 };
 
+// An image that could not be decoded, and why ("too large to decode: 32767 x 32767 pixels").
+struct ImageProblem {
+  std::string FileName;  // the library's
+  std::int32_t Image = 0;
+  std::string Reason;
+};
+
+// The most pixels one decoded picture may have (256 MiB of them). Larger ones are skipped with
+// an ImageProblem rather than exhausting memory.
+inline constexpr std::int64_t MaxDecodedPixels = std::int64_t{1} << 26;
+
 // Milliseconds of a steady clock, as a wrapping 32-bit tick count.
 using TickClock = std::function<std::uint32_t()>;
 std::uint32_t SteadyTickCount();
@@ -42,30 +53,53 @@ class TQbImages {
   std::int32_t ImageCount() const;
 
   // Reads header, palette and index. A missing file is no failure: the library stays empty,
-  // as most of the eighteen object libraries are often absent. A file that is there but cannot
-  // be read, or is shorter than its header and palette, fails and leaves the library empty.
-  // Throws std::runtime_error with the library's texts for a missing name or DirectDraw object
-  // and a failed allocation.
+  // as most of the eighteen object libraries are often absent. A file that is there but is no
+  // regular file, cannot be read, or is shorter than its header and palette, fails and leaves
+  // the library empty. A missing or unusable index (a FIFO is never waited on) leaves the
+  // library without images. The image count is held to what the file can hold and costs no
+  // memory: an image takes room only while it is decoded.
+  // Throws std::runtime_error with the library's texts for a missing name or DirectDraw object.
   Result OpenLibrary();
+  // Whether the last OpenLibrary found no file at all.
+  bool FileMissing() const;
 
-  // The decoded image n, or null; decoding stamps LastUse and sweeps idle images.
+  // The decoded image n, or null; decoding stamps LastUse and sweeps idle images. An image of
+  // more than MaxDecodedPixels, or one memory cannot hold, is null and an ImageProblem.
   const DecodedImage* ImageBitmap(std::int32_t n);
   void ReleaseImage(std::int32_t n);
+  // Frees the decoded images idle for more than 5000 ms; visits only decoded images.
   void SweepIdleImages();
+  // How many images are held decoded.
+  std::size_t DecodedCount() const;
 
-  // The widest and the tallest of the library's images (not necessarily one image), from their
-  // headers, read once after each opening. 0 x 0 for a library without images.
+  // The widest and the tallest of the images the library can draw (not necessarily one image),
+  // from their headers, read once after each opening. 0 x 0 for a library without images.
   struct Size {
     int Width = 0;
     int Height = 0;
   };
   Size LargestImageSize();
 
+  // Image n scaled by zoom (each side rounded half to even) into `picture`: the pixels an
+  // opaque scaled drawing of ImageBitmap(n) gives, read from the file row by row as far as
+  // they are needed, so a picture drawn small never needs the memory of the full-size image.
+  // Stamps, holds and releases nothing. Empty (0 x 0) when the image yields none, its size
+  // rounds to 0, or the picture would exceed MaxDecodedPixels or memory (an ImageProblem).
+  void DecodeScaled(std::int32_t n, double zoom, DecodedImage& picture);
+
+  // Both draw only the part that lands on the surface, decoded straight from the file at its
+  // drawn size, and leave image n released afterwards (the opaque one keeps it decoded when
+  // its size rounds to 0).
   void DrawScaled(Surface& surface, int x, int y, std::int32_t n, double zoom);
   void DrawScaledTransparent(Surface& surface, int x, int y, std::int32_t n, double zoom,
                              std::uint8_t topAnchored);
 
+  // The images that could not be decoded since the last call, each named once per opening.
+  std::vector<ImageProblem> TakeImageProblems();
+
  private:
+  void Draw(Surface& surface, int x, int y, std::int32_t n, double zoom, bool topAnchored, bool keyed);
+
   struct State;
   std::unique_ptr<State> state_;
 };

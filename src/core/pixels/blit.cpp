@@ -21,15 +21,18 @@ void CopyRow(std::uint32_t* out, const std::uint32_t* in, std::int64_t count, Bl
     if (in[i] != TransparentKey) out[i] = in[i];
 }
 
-// The source row or column that destination offset `offset` of `size` shows. Exact in 64 bits
-// for any size a surface can have; beyond that approximate, but never out of range.
 std::int64_t SourceIndex(std::int64_t offset, int sourceSize, std::int64_t size) {
+  return ScaledSourceIndex(offset, sourceSize, size);
+}
+
+}  // namespace
+
+// Exact in 64 bits for any size a surface can have; beyond that approximate, but never out of range.
+std::int64_t ScaledSourceIndex(std::int64_t offset, int sourceSize, std::int64_t size) {
   if (size <= (std::int64_t{1} << 32)) return offset * sourceSize / size;
   const auto index = static_cast<std::int64_t>(static_cast<long double>(offset) * sourceSize / size);
   return std::clamp<std::int64_t>(index, 0, sourceSize - 1);
 }
-
-}  // namespace
 
 std::int64_t ScaledSize(int size, double zoom) {
   const double scaled = std::nearbyint(static_cast<double>(size) * zoom);

@@ -31,6 +31,10 @@ enum class BlitMode : std::uint8_t { Opaque, Keyed };
 // add them to coordinates in 64 bits without overflow.
 std::int64_t ScaledSize(int size, double zoom);
 
+// The source row or column that offset `offset` (0 <= offset < size) of a `size`-long stretch
+// of `sourceSize` pixels shows: offset * sourceSize / size, never out of range.
+std::int64_t ScaledSourceIndex(std::int64_t offset, int sourceSize, std::int64_t size);
+
 // Draws `source` stretched to `width` x `height` with its top-left corner at (x, y) of `target`,
 // nearest neighbour (destination column d takes source column d * sourceWidth / width), changing
 // only pixels inside `clip` and the surface. Keyed mode leaves out source pixels equal to

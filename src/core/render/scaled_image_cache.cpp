@@ -17,25 +17,17 @@ std::size_t ScaledImageCache::KeyHash::operator()(const Key& key) const {
 ScaledImage ScaledImageCache::Make(ImageLibraries& libraries, int library, std::int32_t image, double zoom) {
   ScaledImage picture;
   if (library < 0 || library >= LibraryCount) return picture;
-  TQbImages& source = libraries.Library(library);
-  const DecodedImage* decoded = source.ImageBitmap(image);
-  if (!decoded) return picture;
+  // Decoded straight at the drawn size: a large image drawn small never needs its full size in
+  // memory. One too large for memory stays empty; the library names it.
+  DecodedImage scaled;
+  libraries.Library(library).DecodeScaled(image, zoom, scaled);
+  if (scaled.Width <= 0 || scaled.Height <= 0) return picture;
   ++decodes_;
-  const std::int64_t width = ScaledSize(decoded->Width, zoom);
-  const std::int64_t height = ScaledSize(decoded->Height, zoom);
-  // A picture of more than 2^31 pixels is not kept; it draws nothing here.
-  if (width > 0 && height > 0 && width * height <= (std::int64_t{1} << 31) && width < (1 << 30) &&
-      height < (1 << 30)) {
-    Surface scaled(static_cast<int>(width), static_cast<int>(height), 0);
-    BlitScaled(scaled, FullClip(scaled), 0, 0, {decoded->Width, decoded->Height, decoded->Pixels.data()}, width,
-               height, BlitMode::Opaque);
-    picture.Width = scaled.Width();
-    picture.Height = scaled.Height();
-    picture.Pixels.assign(scaled.Data(), scaled.Data() + static_cast<std::size_t>(width * height));
-    picture.HasTransparentPixels =
-        std::find(picture.Pixels.begin(), picture.Pixels.end(), TransparentKey) != picture.Pixels.end();
-  }
-  source.ReleaseImage(image);
+  picture.Width = scaled.Width;
+  picture.Height = scaled.Height;
+  picture.Pixels = std::move(scaled.Pixels);
+  picture.HasTransparentPixels =
+      std::find(picture.Pixels.begin(), picture.Pixels.end(), TransparentKey) != picture.Pixels.end();
   return picture;
 }
 

@@ -27,8 +27,9 @@ struct ScaledImage {
 };
 
 // Decoded-and-scaled images by (library, image, zoom), least recently used first out when the
-// pixels exceed the byte budget. Misses decode through the library and release its copy at once,
-// so the library's own short-lived cache stays empty; the pixels equal a direct library drawing.
+// pixels exceed the byte budget. Misses decode through the library straight at the drawn size
+// (TQbImages::DecodeScaled), so the library's own short-lived cache stays empty and a large image
+// drawn small never needs its full size in memory; the pixels equal a direct library drawing.
 class ScaledImageCache {
  public:
   static constexpr std::size_t DefaultBudgetBytes = std::size_t{96} << 20;

@@ -8,17 +8,66 @@
 
 namespace tarnwick {
 
+// An open file descriptor, closed when it goes; -1 holds none.
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  ~UniqueFd() { Reset(); }
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept {
+    if (this != &other) Reset(other.Release());
+    return *this;
+  }
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+
+  int Get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  void Reset(int fd = -1);
+
+ private:
+  int fd_ = -1;
+};
+
 // The path itself when it exists; otherwise an entry of its folder whose name matches it
 // without regard to ASCII case; otherwise the path unchanged. Names the system builds itself
 // ("Tiles.QBX", "Tile.Atr") must still be found on file systems that tell case apart.
 std::filesystem::path ResolveCaseInsensitive(const std::filesystem::path& path);
 
-// Writes `bytes` to a temporary file beside `target`, flushes it to the disk and renames it
-// over `target`. On any failure the temporary file is removed, `target` is left as it was, and
-// the result says why.
+// Opens an existing regular file for reading. Anything else (a folder, a FIFO, a device) is
+// refused without waiting on it or reading from it: "no such file", "not a regular file", or
+// the system's reason.
+Result OpenRegularFile(const std::filesystem::path& path, UniqueFd& file);
+
+// Reads a whole regular file into `bytes`; refuses what OpenRegularFile refuses.
+Result ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
+
+// Replaces `target` with `bytes` so that, whatever happens meanwhile (a full disk, a kill, a
+// power cut after success was reported), it is either its old self or wholly the new bytes:
+// the bytes go to a temporary file beside it, which is flushed, renamed over it, and then the
+// folder is flushed too. The file keeps its permissions.
+// - A symbolic link is followed: the file it leads to is replaced, the link stays.
+// - An existing FIFO or character device is written straight through (no temporary file, no
+//   rename), so that a terminal or a pipe gets the bytes as a stream.
+// - A folder, another kind of special file, or a file nobody may write (no write permission
+//   bit, or none for this user) is refused and left alone.
+// A temporary file that a killed save left behind carries a name of bounded length that tells
+// which file it was for (TemporaryNamePattern); the next successful save of that file removes it.
+// On failure the temporary file is removed and the result says why.
 Result WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
-// Reads a whole file into `bytes`.
-Result ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
+// The name (without folder) a temporary file of a save of `target` gets: a dot, a short piece
+// of the target's name, ".tarnwick-", a hash of the whole name, then "." and six characters that
+// make it unique, here "XXXXXX". Never longer than 80 bytes.
+std::string TemporaryNamePattern(const std::filesystem::path& target);
+
+// Whether a file name (without folder) is that of a temporary file of a save of `target`.
+bool IsTemporaryFileOf(std::string_view name, const std::filesystem::path& target);
 
 }  // namespace tarnwick
