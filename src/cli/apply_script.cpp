@@ -30,6 +30,24 @@ constexpr int MaxObjectNumber = ObjectLibraryCount * ObjectNumberMultiplier - 1;
 constexpr int MinInt = std::numeric_limits<int>::min();
 constexpr int MaxInt = std::numeric_limits<int>::max();
 
+// A word of the script as an error message shows it: control characters (a NUL, an escape) as
+// \xNN, so that they neither cut the message short nor act on the terminal.
+std::string Shown(std::string_view word) {
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  std::string shown;
+  for (const char c : word) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      shown += "\\x";
+      shown += Hex[byte >> 4];
+      shown += Hex[byte & 0xF];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 std::vector<std::string_view> SplitWords(std::string_view line) {
   std::vector<std::string_view> words;
   std::size_t i = 0;
@@ -91,7 +109,7 @@ class LineParser {
       return Press(command, ToolMode::Normal, DrawMode::Light, {"alt"});
     }
     if (verb == "door") return Door(command);
-    return "unknown command '" + std::string(verb) + "'";
+    return "unknown command '" + Shown(verb) + "'";
   }
 
  private:
@@ -111,7 +129,7 @@ class LineParser {
     if (words_.size() < 4) return verb + " needs X Y and a button";
     const std::string_view word = words_[3];
     if (std::find(allowed.begin(), allowed.end(), word) == allowed.end())
-      return verb + ": unknown button '" + std::string(word) + "'";
+      return verb + ": unknown button '" + Shown(word) + "'";
     command.button = word == "right" ? MouseButton::Right : MouseButton::Left;
     command.shift.Right = word != "left";
     words_.erase(words_.begin() + 3);
@@ -157,8 +175,8 @@ class LineParser {
     for (std::size_t i = 3; i < words_.size(); ++i) {
       const std::string_view word = words_[i];
       if (std::find(modifiers.begin(), modifiers.end(), word) == modifiers.end())
-        return verb + ": unexpected '" + std::string(word) + "'";
-      if (!seen.insert(word).second) return verb + ": '" + std::string(word) + "' given twice";
+        return verb + ": unexpected '" + Shown(word) + "'";
+      if (!seen.insert(word).second) return verb + ": '" + Shown(word) + "' given twice";
       if (word == "ctrl") command.shift.Ctrl = true;
       if (word == "shift") command.shift.Shift = true;
       if (word == "alt") command.shift.Alt = true;

@@ -33,7 +33,9 @@ Commands:
   export MAP [-o FILE] [--libs DIR]
       Writes the overview picture of MAP (one pixel block of 6 x 4 per cell) to FILE
       (default "map.bmp"; a name ending in ".png" writes PNG), drawn with the image libraries
-      in DIR (default: the working directory).
+      in DIR (default: the working directory). A library the map draws from that DIR lacks,
+      and an image too large to decode, are named on standard error and left out. A FIFO or
+      a terminal (such as /dev/stdout) as FILE is written straight through.
 
   apply (MAP | --new WxH) SCRIPT -o OUT.map
       Applies a script of tool presses to MAP (or to a new empty map of W x H cells) and

@@ -1,10 +1,8 @@
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 
 #include "cli/apply_script.h"
@@ -17,6 +15,7 @@
 #include "core/objects/object_set.h"
 #include "core/render/view_state.h"
 #include "core/tools/mouse_dispatch.h"
+#include "core/util/file_access.h"
 #include "core/util/program_random.h"
 
 namespace tarnwick::cli {
@@ -72,11 +71,10 @@ int RunApply(const CommandArgs& args, std::ostream&, std::ostream& err) {
   ApplyArgs parsed;
   if (const std::string problem = ReadArgs(args, parsed); !problem.empty()) return UsageError(err, "apply", problem);
 
-  std::ifstream scriptFile(parsed.scriptPath, std::ios::binary);
-  if (!scriptFile) return FileError(err, parsed.scriptPath, "cannot read the script");
-  std::ostringstream scriptText;
-  scriptText << scriptFile.rdbuf();
-  const ScriptParse script = ParseApplyScript(scriptText.str());
+  std::string scriptText;
+  if (const Result read = ReadWholeFile(parsed.scriptPath, scriptText); !read)
+    return FileError(err, parsed.scriptPath, "cannot read the script: " + read.Reason());
+  const ScriptParse script = ParseApplyScript(scriptText);
   if (script.errorLine != 0) {
     err << parsed.scriptPath << ":" << script.errorLine << ": " << script.error << "\n";
     return ExitFailed;

@@ -1,3 +1,5 @@
+#include <array>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -8,8 +10,26 @@
 #include "core/document/map_file.h"
 #include "core/imagelib/image_libraries.h"
 #include "core/render/overview_export.h"
+#include "core/util/map_units.h"
 
 namespace tarnwick::cli {
+
+namespace {
+
+// The libraries the map's cells draw from, by library number.
+std::array<bool, LibraryCount> LibrariesUsed(const MapDocument& doc) {
+  std::array<bool, LibraryCount> used{};
+  for (int x = 0; x < doc.MapWidth; ++x)
+    for (int y = 0; y < doc.MapHeight; ++y) {
+      if (x % 2 == 0 && y % 2 == 0 && doc.GetBackImage(x, y) >= 0) used[LibraryTiles] = true;
+      if (doc.GetMiddleImage(x, y) >= 0) used[LibrarySmTiles] = true;
+      if (const std::int32_t object = doc.GetObjectNumber(x, y); object >= 0)
+        used[static_cast<std::size_t>(ObjectLibraryId(ObjectLibraryOf(object)))] = true;
+    }
+  return used;
+}
+
+}  // namespace
 
 int RunExport(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   ParsedArgs parsed;
@@ -19,6 +39,12 @@ int RunExport(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   const std::string& mapPath = parsed.Positional.front();
   const std::string outputPath = parsed.ValueOr("-o", "map.bmp");
   const std::string libraryFolder = parsed.ValueOr("--libs", ".");
+  // A mistyped folder would otherwise give an all-white picture and no word of why.
+  std::error_code error;
+  if (!std::filesystem::is_directory(libraryFolder, error)) {
+    return UsageError(err, "export", "--libs " + libraryFolder + ": " +
+                                         (std::filesystem::exists(libraryFolder, error) ? "not a folder" : "no such folder"));
+  }
 
   auto doc = std::make_unique<MapDocument>();
   if (!ReadMapForCommand(*doc, mapPath, err)) return ExitFailed;
@@ -26,7 +52,16 @@ int RunExport(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   // A library that cannot be used draws nothing; the picture is still worth having.
   for (const LibraryProblem& problem : libraries.OpenAll(libraryFolder))
     err << "tarnwick-cli: " << problem.FileName << ": " << problem.Reason << "\n";
-  if (const Result written = ExportOverview(*doc, libraries, outputPath); !written)
+  const std::array<bool, LibraryCount> used = LibrariesUsed(*doc);
+  for (int id = 0; id < LibraryCount; ++id) {
+    if (used[static_cast<std::size_t>(id)] && libraries.Missing(id))
+      err << "tarnwick-cli: " << libraries.Library(id).FileName << ": no such library; the map's images from it are left out\n";
+  }
+
+  const Surface picture = RenderOverview(*doc, libraries);
+  for (const ImageProblem& problem : libraries.TakeImageProblems())
+    err << "tarnwick-cli: " << problem.FileName << ": image " << problem.Image << " left out: " << problem.Reason << "\n";
+  if (const Result written = WritePicture(picture, outputPath); !written)
     return FileError(err, outputPath, written.Reason());
   out << "Wrote " << outputPath << "\n";
   return ExitOk;

@@ -2,6 +2,8 @@
 #include <ostream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/cli.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
@@ -40,36 +42,70 @@ bool HoldsAnything(const MapCell& cell) {
          cell.DoorOffset || cell.AniFrame || cell.AniTick || cell.ObjectLibrary || cell.Light;
 }
 
-void WriteCellJson(std::ostream& out, int x, int y, const MapCell& cell) {
-  out << "{\"x\":" << x << ",\"y\":" << y << ",\"BackImage\":" << cell.BackImage
-      << ",\"ExtraImage\":" << cell.ExtraImage << ",\"MiddleImage\":" << cell.MiddleImage
-      << ",\"FrontImage\":" << cell.FrontImage << ",\"DoorIndex\":" << int{cell.DoorIndex}
-      << ",\"DoorOffset\":" << int{cell.DoorOffset} << ",\"AniFrame\":" << int{cell.AniFrame}
-      << ",\"AniTick\":" << int{cell.AniTick} << ",\"ObjectLibrary\":" << int{cell.ObjectLibrary}
-      << ",\"Light\":" << int{cell.Light} << ",\"Trailer\":" << int{cell.Trailer} << "}";
+using Json = nlohmann::ordered_json;
+
+// One cell: its place, then its fields in file order.
+Json CellJson() {
+  return Json{{"x", 0},          {"y", 0},          {"BackImage", 0}, {"ExtraImage", 0}, {"MiddleImage", 0},
+              {"FrontImage", 0}, {"DoorIndex", 0},  {"DoorOffset", 0}, {"AniFrame", 0},  {"AniTick", 0},
+              {"ObjectLibrary", 0}, {"Light", 0}, {"Trailer", 0}};
 }
+
+void FillCellJson(Json& json, int x, int y, const MapCell& cell) {
+  const int values[] = {x,
+                        y,
+                        cell.BackImage,
+                        cell.ExtraImage,
+                        cell.MiddleImage,
+                        cell.FrontImage,
+                        cell.DoorIndex,
+                        cell.DoorOffset,
+                        cell.AniFrame,
+                        cell.AniTick,
+                        cell.ObjectLibrary,
+                        cell.Light,
+                        cell.Trailer};
+  // The fields are in place already: only their values change, in order.
+  auto field = json.begin();
+  for (const int value : values) (field++).value() = value;
+}
+
+std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 void WriteJson(std::ostream& out, const MapDocument& doc, const std::string& saveTime, bool withCells) {
   const LayerCounts counts = CountLayers(doc);
-  out << "{\"width\":" << doc.MapWidth << ",\"height\":" << doc.MapHeight << ",\"xorWord\":" << doc.XorWord
-      << ",\"saveTime\":\"" << saveTime << "\",\"counts\":{\"bigTiles\":" << counts.BigTiles
-      << ",\"smallTiles\":" << counts.SmallTiles << ",\"objects\":" << counts.Objects
-      << ",\"lights\":" << counts.Lights << ",\"doors\":" << counts.Doors << "}";
-  if (withCells) {
-    out << ",\"cells\":[";
-    bool first = true;
-    for (int x = 0; x < doc.MapWidth; ++x) {
-      for (int y = 0; y < doc.MapHeight; ++y) {
-        const MapCell& cell = doc.MapGrid.At(x, y);
-        if (!HoldsAnything(cell)) continue;
-        if (!first) out << ",";
-        first = false;
-        WriteCellJson(out, x, y, cell);
-      }
-    }
-    out << "]";
+  Json head = {{"width", doc.MapWidth},
+               {"height", doc.MapHeight},
+               {"xorWord", doc.XorWord},
+               {"saveTime", saveTime},
+               {"counts",
+                {{"bigTiles", counts.BigTiles},
+                 {"smallTiles", counts.SmallTiles},
+                 {"objects", counts.Objects},
+                 {"lights", counts.Lights},
+                 {"doors", counts.Doors}}}};
+  if (!withCells) {
+    out << Dump(head) << "\n";
+    return;
   }
-  out << "}\n";
+  // A full map has a million cells: they go out one at a time rather than as one tree. The
+  // head is the library's own text up to its closing brace.
+  std::string text = Dump(head);
+  text.pop_back();
+  out << text << ",\"cells\":[";
+  Json cellJson = CellJson();
+  bool first = true;
+  for (int x = 0; x < doc.MapWidth; ++x) {
+    for (int y = 0; y < doc.MapHeight; ++y) {
+      const MapCell& cell = doc.MapGrid.At(x, y);
+      if (!HoldsAnything(cell)) continue;
+      if (!first) out << ",";
+      first = false;
+      FillCellJson(cellJson, x, y, cell);
+      out << cellJson;
+    }
+  }
+  out << "]}\n";
 }
 
 void WriteText(std::ostream& out, const MapDocument& doc, const std::string& saveTime) {

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/cli.h"
 #include "core/document/map_file.h"
 #include "support/cli_runner.h"
@@ -15,6 +17,7 @@ using testing::ReadBytes;
 using testing::RunTool;
 using testing::TempDir;
 using testing::WriteBytes;
+using Json = nlohmann::json;
 
 class CliTest : public ::testing::Test {
  protected:
@@ -59,24 +62,59 @@ TEST_F(CliTest, InfoPrintsJsonWithCountsAndCells) {
   const std::string path = WriteSmallMap("town.map", 0x5A5A);
   const CliRun run = RunTool({"info", path, "--json", "--cells"});
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.out,
-            "{\"width\":3,\"height\":2,\"xorWord\":23130,\"saveTime\":\"2026-12-16T12:00:00\","
-            "\"counts\":{\"bigTiles\":1,\"smallTiles\":1,\"objects\":1,\"lights\":1,\"doors\":1},"
-            "\"cells\":["
-            "{\"x\":0,\"y\":0,\"BackImage\":101,\"ExtraImage\":0,\"MiddleImage\":0,\"FrontImage\":0,\"DoorIndex\":0,"
-            "\"DoorOffset\":0,\"AniFrame\":0,\"AniTick\":0,\"ObjectLibrary\":0,\"Light\":0,\"Trailer\":10},"
-            "{\"x\":0,\"y\":1,\"BackImage\":0,\"ExtraImage\":0,\"MiddleImage\":5,\"FrontImage\":0,\"DoorIndex\":0,"
-            "\"DoorOffset\":0,\"AniFrame\":0,\"AniTick\":0,\"ObjectLibrary\":0,\"Light\":0,\"Trailer\":10},"
-            "{\"x\":1,\"y\":0,\"BackImage\":0,\"ExtraImage\":0,\"MiddleImage\":0,\"FrontImage\":0,\"DoorIndex\":131,"
-            "\"DoorOffset\":2,\"AniFrame\":0,\"AniTick\":0,\"ObjectLibrary\":0,\"Light\":0,\"Trailer\":10},"
-            "{\"x\":2,\"y\":1,\"BackImage\":0,\"ExtraImage\":0,\"MiddleImage\":0,\"FrontImage\":32771,\"DoorIndex\":0,"
-            "\"DoorOffset\":0,\"AniFrame\":0,\"AniTick\":0,\"ObjectLibrary\":2,\"Light\":4,\"Trailer\":10}"
-            "]}\n");
+  ASSERT_EQ(run.out.back(), '\n');
+  const Json info = Json::parse(run.out);
+  EXPECT_EQ(info["width"], 3);
+  EXPECT_EQ(info["height"], 2);
+  EXPECT_EQ(info["xorWord"], 0x5A5A);
+  EXPECT_EQ(info["saveTime"], "2026-12-16T12:00:00");
+  EXPECT_EQ(info["counts"], Json::parse(R"({"bigTiles":1,"smallTiles":1,"objects":1,"lights":1,"doors":1})"));
+  // Cells inside the map that hold anything, column by column, every field named.
+  const Json cell = {{"x", 0},          {"y", 0},         {"BackImage", 0},  {"ExtraImage", 0}, {"MiddleImage", 0},
+                     {"FrontImage", 0}, {"DoorIndex", 0}, {"DoorOffset", 0}, {"AniFrame", 0},   {"AniTick", 0},
+                     {"ObjectLibrary", 0}, {"Light", 0}, {"Trailer", 10}};
+  const auto with = [&](Json fields) {
+    Json expected = cell;
+    expected.update(fields);
+    return expected;
+  };
+  const Json cells = Json::array({with({{"BackImage", 101}}), with({{"y", 1}, {"MiddleImage", 5}}),
+                                  with({{"x", 1}, {"DoorIndex", 131}, {"DoorOffset", 2}}),
+                                  with({{"x", 2}, {"y", 1}, {"FrontImage", 32771}, {"ObjectLibrary", 2}, {"Light", 4}})});
+  EXPECT_EQ(info["cells"], cells);
+  EXPECT_EQ(info.size(), 6u);
+
+  const CliRun plain = RunTool({"info", path, "--json"});
+  const Json head = Json::parse(plain.out);
+  EXPECT_FALSE(head.contains("cells"));
+  EXPECT_EQ(head, [&] {
+    Json without = info;
+    without.erase("cells");
+    return without;
+  }());
 
   const CliRun text = RunTool({"info", path});
   EXPECT_EQ(text.code, 0);
   EXPECT_NE(text.out.find("width:       3"), std::string::npos);
   EXPECT_NE(text.out.find("saveTime:    2026-12-16T12:00:00"), std::string::npos);
+}
+
+TEST_F(CliTest, InfoJsonOfAFullMapStreamsEveryCell) {
+  auto doc = std::make_unique<MapDocument>();
+  doc->MapWidth = 120;
+  doc->MapHeight = 80;
+  for (int x = 0; x < 120; ++x)
+    for (int y = 0; y < 80; ++y) doc->MapGrid.At(x, y).AniTick = static_cast<std::uint8_t>(x + y + 1);
+  const auto path = dir / "full.map";
+  ASSERT_TRUE(WriteMapFileAt(*doc, path, 1e300));  // a save time that names no date
+  const CliRun run = RunTool({"info", path.string(), "--json", "--cells"});
+  ASSERT_EQ(run.code, 0);
+  const Json info = Json::parse(run.out);
+  EXPECT_EQ(info["saveTime"], "");
+  ASSERT_EQ(info["cells"].size(), 9600u);
+  EXPECT_EQ(info["cells"][119 * 80 + 79]["x"], 119);
+  EXPECT_EQ(info["cells"][119 * 80 + 79]["y"], 79);
+  EXPECT_EQ(info["cells"][119 * 80 + 79]["AniTick"], 119 + 79 + 1);
 }
 
 TEST_F(CliTest, InfoNamesTheFileThatCannotBeRead) {

@@ -10,6 +10,7 @@
 #include "core/imagelib/image_libraries.h"
 #include "core/pixels/surface.h"
 #include "support/cli_runner.h"
+#include "support/png_reader.h"
 #include "support/temp_dir.h"
 
 namespace tarnwick {
@@ -195,7 +196,21 @@ TEST_F(DemoExportTest, ExportWritesBmpOrPng) {
 
   const testing::CliRun png = RunTool({"export", map, "-o", (dir / "o.png").string(), "--libs", Ws().string()});
   ASSERT_EQ(png.code, 0) << png.err;
-  EXPECT_EQ(ReadBytes(dir / "o.png").substr(1, 3), "PNG");
+  // The PNG, inflated by zlib, shows exactly the BMP's pixels, and is much the smaller file.
+  const std::string pngBytes = ReadBytes(dir / "o.png");
+  const testing::PngPicture decoded = testing::DecodePng(pngBytes);
+  ASSERT_EQ(decoded.Width, cli::DemoMapWidth * 6);
+  ASSERT_EQ(decoded.Height, cli::DemoMapHeight * 4);
+  const std::size_t rowBytes = (static_cast<std::size_t>(decoded.Width) * 3 + 3) & ~std::size_t{3};
+  for (int y = 0; y < decoded.Height; ++y)
+    for (int x = 0; x < decoded.Width; ++x) {
+      const std::size_t at = 54 + static_cast<std::size_t>(decoded.Height - 1 - y) * rowBytes + static_cast<std::size_t>(x) * 3;
+      const std::uint32_t bmpPixel = 0xFF000000u | static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+                                     static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+                                     static_cast<unsigned char>(bytes[at]);
+      ASSERT_EQ(decoded.Pixels[static_cast<std::size_t>(y) * decoded.Width + x], bmpPixel) << x << "," << y;
+    }
+  EXPECT_LT(pngBytes.size() * 2, bytes.size());
 
   // Without -o the picture is "map.bmp" in the working directory.
   const auto previous = std::filesystem::current_path();

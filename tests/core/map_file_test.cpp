@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
+#include <limits>
+#include <utility>
 #include <cstring>
 #include <memory>
 #include <sys/resource.h>
@@ -280,14 +283,147 @@ TEST_F(MapFileTest, FailedSaveLeavesThePreviousFileIntact) {
   EXPECT_FALSE(WriteMapFile(doc, dir / "no-such-folder" / "x.map"));
 }
 
+TEST_F(MapFileTest, ReadingBytesInMemoryGivesWhatReadingTheFileGives) {
+  FillDistinct(4, 3);
+  doc.XorWord = 0x3C3C;
+  std::string whole;
+  ASSERT_TRUE(EncodeMapFile(doc, 46000.25, whole));
+  ASSERT_TRUE(WriteMapFileAt(doc, dir / "same.map", 46000.25));
+  ASSERT_EQ(ReadBytes(dir / "same.map"), whole) << "the encoder is what the writer writes";
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool oldFormat;
+  };
+  const Case cases[] = {{"whole", whole, false},
+                        {"old format", whole, true},
+                        {"cut inside a record", whole.substr(0, 54 + 15 * 4 + 7), false},
+                        {"cut inside a column", whole.substr(0, 54 + 15 * 5), true},
+                        {"header only", whole.substr(0, 54), false},
+                        {"short header", whole.substr(0, 40), false},
+                        {"nothing", "", false}};
+  for (const Case& c : cases) {
+    auto fromFile = std::make_unique<MapDocument>();
+    auto fromBytes = std::make_unique<MapDocument>();
+    WriteBytes(dir / "case.map", c.bytes);
+    const Result fileRead = ReadMapFile(*fromFile, dir / "case.map", c.oldFormat);
+    const Result bytesRead = ReadMapBytes(*fromBytes, c.bytes, c.oldFormat);
+    EXPECT_EQ(fileRead.Ok(), bytesRead.Ok()) << c.what;
+    EXPECT_EQ(fileRead.Reason(), bytesRead.Reason()) << c.what;
+    EXPECT_EQ(fromFile->MapWidth, fromBytes->MapWidth) << c.what;
+    EXPECT_EQ(fromFile->XorWord, fromBytes->XorWord) << c.what;
+    EXPECT_EQ(std::memcmp(std::as_const(fromFile->MapGrid).Data(), std::as_const(fromBytes->MapGrid).Data(),
+                          CellGrid::SlotCount * sizeof(MapCell)),
+              0)
+        << c.what;
+  }
+}
+
+TEST_F(MapFileTest, ASmallMapReadAfterALargeOneShowsNothingOfIt) {
+  FillDistinct(999, 999);
+  ASSERT_TRUE(WriteMapFile(doc, dir / "large.map"));
+  doc.MapWidth = 2;
+  doc.MapHeight = 2;
+  doc.XorWord = 0;
+  ASSERT_TRUE(WriteMapFile(doc, dir / "small.map"));
+
+  auto reader = std::make_unique<MapDocument>();
+  ASSERT_TRUE(ReadMapFile(*reader, dir / "large.map", false));
+  reader->TakeUndoSnapshot();
+  reader->MapGrid.At(1005, 1005).Light = 1;  // beyond any map
+  ASSERT_TRUE(ReadMapFile(*reader, dir / "small.map", false));
+  auto expected = std::make_unique<MapDocument>();
+  for (int x = 0; x < 2; ++x)
+    for (int y = 0; y < 2; ++y) {
+      expected->MapGrid.At(x, y) = doc.MapGrid.At(x, y);
+      expected->MapGrid.At(x, y).Trailer = 10;
+    }
+  const auto same = [](const CellGrid& a, const CellGrid& b) {
+    return std::memcmp(a.Data(), b.Data(), CellGrid::SlotCount * sizeof(MapCell)) == 0;
+  };
+  EXPECT_TRUE(same(reader->MapGrid, expected->MapGrid));
+  EXPECT_TRUE(same(reader->UndoGrid, expected->UndoGrid)) << "the undo grid is empty";
+}
+
+TEST_F(MapFileTest, AMapThatReadsIsWrittenAndReadBackAsTheSameCells) {
+  // Whatever a file holds, what was read is what a save keeps (apart from the trailer, which
+  // is always written as 10, and library 7, which a save turns into 6).
+  FillDistinct(3, 5);
+  doc.MapGrid.At(1, 1).ObjectLibrary = 7;
+  doc.XorWord = 0x0102;
+  std::string bytes;
+  ASSERT_TRUE(EncodeMapFile(doc, 0.0, bytes));
+  for (bool oldFormat : {false, true}) {
+    for (std::size_t cut : {bytes.size(), bytes.size() - 20, std::size_t{54 + 15 * 6 + 3}}) {
+      auto first = std::make_unique<MapDocument>();
+      ASSERT_TRUE(ReadMapBytes(*first, std::string_view(bytes).substr(0, cut), oldFormat));
+      std::string written;
+      ASSERT_TRUE(EncodeMapFile(*first, 1.0, written));
+      auto second = std::make_unique<MapDocument>();
+      ASSERT_TRUE(ReadMapBytes(*second, written, false));
+      EXPECT_EQ(second->MapWidth, first->MapWidth);
+      EXPECT_EQ(second->MapHeight, first->MapHeight);
+      EXPECT_EQ(second->XorWord, first->XorWord);
+      for (int x = 0; x < CellGrid::Size; ++x)
+        for (int y = 0; y < CellGrid::Size; ++y) {
+          MapCell a = std::as_const(first->MapGrid).At(x, y);
+          MapCell b = std::as_const(second->MapGrid).At(x, y);
+          a.Trailer = b.Trailer = 0;
+          ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << x << "," << y << (oldFormat ? " old" : "") << " cut " << cut;
+        }
+      EXPECT_NE(std::as_const(first->MapGrid).At(1, 1).ObjectLibrary, 7);
+    }
+  }
+}
+
 TEST(OleDate, FormatsLocalDateAndTime) {
-  EXPECT_EQ(OleDateToIso8601(0.0), "1899-12-30T00:00:00");
-  EXPECT_EQ(OleDateToIso8601(46372.5), "2026-12-16T12:00:00");
-  EXPECT_EQ(OleDateToIso8601(-1.25), "1899-12-29T06:00:00") << "the fraction is the time of day, counted forward";
-  EXPECT_EQ(OleDateToIso8601(1e300), "");
+  struct Case {
+    double date;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.0, "1899-12-30T00:00:00"},
+      {1.0, "1899-12-31T00:00:00"},
+      {2.0, "1900-01-01T00:00:00"},
+      {60.0, "1900-02-28T00:00:00"},  // 1900 is no leap year
+      {61.0, "1900-03-01T00:00:00"},
+      {36584.0, "2000-02-28T00:00:00"},
+      {36585.0, "2000-02-29T00:00:00"},  // 2000 is one
+      {36586.0, "2000-03-01T00:00:00"},
+      {43890.75, "2020-02-29T18:00:00"},
+      {73415.0, "2100-12-31T00:00:00"},
+      {46372.5, "2026-12-16T12:00:00"},
+      {46372.0 + 43199.6 / 86400, "2026-12-16T12:00:00"},  // to the nearest second
+      {-1.0, "1899-12-29T00:00:00"},
+      {-1.25, "1899-12-29T06:00:00"},  // the fraction is the time of day, counted forward
+      {-366.5, "1898-12-29T12:00:00"},
+      {-36522.0, "1800-01-01T00:00:00"},
+      {-657434.0, "0100-01-01T00:00:00"},
+      {2958465.0, "9999-12-31T00:00:00"},
+      {2958465.9999999, "9999-12-31T23:59:59"},  // rounds to the next day, which is out of reach
+      {2958465.999999, "9999-12-31T23:59:59"},
+      {2958466.0, ""},
+      {-657435.0, ""},
+      {1e300, ""},
+      {std::numeric_limits<double>::quiet_NaN(), ""},
+      {-std::numeric_limits<double>::infinity(), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OleDateToIso8601(c.date), c.text) << c.date;
+
   const double now = CurrentOleDate();
   EXPECT_GT(now, 46000.0);
   EXPECT_LT(now, 80000.0);
+  // The clock and the formatter agree on today's date.
+  const std::time_t seconds = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char today[16];
+  std::strftime(today, sizeof today, "%Y-%m-%d", &local);
+  const std::string formatted = OleDateToIso8601(now);
+  if (local.tm_hour != 23 || local.tm_min != 59) {
+    EXPECT_EQ(formatted.substr(0, 10), today);
+  }
 }
 
 }  // namespace

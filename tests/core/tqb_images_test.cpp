@@ -6,8 +6,11 @@
 #include <functional>
 #include <random>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <utility>
 
 #include "core/imagelib/image_libraries.h"
+#include "core/pixels/blit.h"
 #include "core/pixels/surface.h"
 #include "support/library_fixture.h"
 
@@ -414,6 +417,147 @@ TEST(TQbImagesDamaged, RandomlyCorruptedFilesNeverCrash) {
       library.DrawScaledTransparent(surface, 4, 14, n, 1.6, 0);
     }
   }
+}
+
+// A library file of `size` bytes, mostly a hole: the header, the palette and one image header
+// are written, the rest reads as zeros without taking disk space.
+void WriteSparseLibrary(const std::filesystem::path& qbl, std::int64_t size, std::uint32_t count, std::int16_t width,
+                        std::int16_t height) {
+  LibraryFiles files = BuildLibraryFiles(testing::FixturePalette(), {testing::SolidImage(1, 1, testing::FixRed)},
+                                         LibraryHeaderForm::Long60);
+  PutInt32At(files.Library, 44, count);
+  PutInt32At(files.Library, 1084, static_cast<std::uint16_t>(width) | static_cast<std::uint32_t>(static_cast<std::uint16_t>(height)) << 16);
+  WriteBytes(qbl, files.Library);
+  std::filesystem::resize_file(qbl, static_cast<std::uintmax_t>(size));
+  WriteBytes(qbl.parent_path() / (qbl.stem().string() + ".QBX"), files.Index);
+}
+
+TEST(TQbImagesDamaged, AnAbsurdImageCountCostsNothingUntilImagesAreDecoded) {
+  TempDir dir;
+  // 1 GiB claiming 0x7FFFFFFF images: about 89 million fit, none of them costs a slot.
+  WriteSparseLibrary(dir / "Tiles.qbl", std::int64_t{1} << 30, 0x7FFFFFFFu, 2, 2);
+  TQbImages library;
+  library.FileName = (dir / "Tiles.qbl").string();
+  ASSERT_TRUE(library.OpenLibrary());
+  EXPECT_EQ(library.ImageCount(), ((std::int64_t{1} << 30) - 1084) / 12);
+  EXPECT_EQ(library.DecodedCount(), 0u);
+  ASSERT_NE(library.ImageBitmap(0), nullptr);
+  EXPECT_EQ(library.ImageBitmap(5'000'000), nullptr) << "no index entry";
+  EXPECT_EQ(library.DecodedCount(), 1u);
+  library.ReleaseImage(0);
+  EXPECT_EQ(library.DecodedCount(), 0u);
+}
+
+TEST(TQbImagesDamaged, AHugeImageIsDrawnSmallWithoutItsFullSizeAndNamedWhenTooLarge) {
+  TempDir dir;
+  // One 32767 x 32767 image: 1 GiB of pixels (all index 0), 4 GiB decoded.
+  WriteSparseLibrary(dir / "Objects.qbl", 1084 + 12 + std::int64_t{32767} * 32767, 1, 32767, 32767);
+  TQbImages library("QblObjects1");
+  library.FileName = (dir / "Objects.qbl").string();
+  ASSERT_TRUE(library.OpenLibrary());
+  const std::uint32_t black = testing::FixtureColour(testing::FixBlack);
+
+  DecodedImage small;
+  library.DecodeScaled(0, 0.05, small);
+  EXPECT_EQ(small.Width, 1638);
+  EXPECT_EQ(small.Height, 1638);
+  EXPECT_EQ(small.Pixels.size(), 1638u * 1638u);
+  EXPECT_EQ(small.Pixels.back(), black);
+  EXPECT_TRUE(library.TakeImageProblems().empty());
+
+  // At full size it does not fit: no picture, one problem however often it is asked.
+  EXPECT_EQ(library.ImageBitmap(0), nullptr);
+  DecodedImage full;
+  library.DecodeScaled(0, 1.0, full);
+  EXPECT_EQ(full.Width, 0);
+  const std::vector<ImageProblem> problems = library.TakeImageProblems();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].FileName, library.FileName);
+  EXPECT_EQ(problems[0].Image, 0);
+  EXPECT_EQ(problems[0].Reason, "too large to decode: 32767 x 32767 pixels");
+  EXPECT_TRUE(library.TakeImageProblems().empty());
+
+  // Drawn onto a surface, only the part that shows is decoded, at any zoom.
+  for (const double zoom : {2.0, 1.0, 0.5}) {
+    Surface surface(16, 8, Background);
+    library.DrawScaled(surface, -100, -50, 0, zoom);
+    EXPECT_EQ(surface.Pixel(15, 7), black) << zoom;
+    Surface keyed(16, 8, Background);
+    library.DrawScaledTransparent(keyed, 3, 8, 0, zoom, 0);
+    EXPECT_EQ(keyed.Pixel(10, 7), Background) << "black is transparent";
+    if (zoom >= 1.0) {
+      EXPECT_EQ(keyed.Pixel(3, 7), testing::FixtureColour(testing::FixRed)) << "the bottom row's first pixel";
+    }
+  }
+  EXPECT_TRUE(library.TakeImageProblems().empty());
+  EXPECT_EQ(library.DecodedCount(), 0u);
+}
+
+TEST(TQbImagesFiles, AFifoInPlaceOfAFileIsNeverWaitedOn) {
+  TempDir dir;
+  WriteFixtureLibrary(dir / "Tiles.qbl", {testing::SolidImage(2, 2, testing::FixRed)});
+  std::filesystem::remove(dir / "Tiles.QBX");
+  ASSERT_EQ(::mkfifo((dir / "Tiles.QBX").c_str(), 0600), 0);
+  TQbImages library;
+  library.FileName = (dir / "Tiles.qbl").string();
+  ASSERT_TRUE(library.OpenLibrary()) << "an unusable index leaves the library without images";
+  EXPECT_EQ(library.ImageCount(), 1);
+  EXPECT_EQ(library.ImageBitmap(0), nullptr);
+
+  ASSERT_EQ(::mkfifo((dir / "Objects.qbl").c_str(), 0600), 0);
+  TQbImages fifo;
+  fifo.FileName = (dir / "Objects.qbl").string();
+  const Result opened = fifo.OpenLibrary();
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(opened.Reason(), "not a regular file");
+  EXPECT_FALSE(fifo.FileMissing());
+}
+
+// Drawing decodes only the visible part, straight at its drawn size: it must give exactly what
+// scaling the whole decoded image gives.
+TEST_F(DrawingTest, DrawingThePartThatShowsEqualsScalingTheWholeImage) {
+  const std::vector<LibraryImage> images = {testing::PatternImage(37, 53), testing::PatternImage(96, 64),
+                                            testing::PatternImage(5, 3)};
+  Open(images);
+  TempDir other;
+  WriteFixtureLibrary(other / "Lib.qbl", images);
+  TQbImages reference;
+  reference.FileName = (other / "Lib.qbl").string();
+  ASSERT_TRUE(reference.OpenLibrary());
+  for (int n = 0; n < 3; ++n) {
+    const DecodedImage whole = *reference.ImageBitmap(n);
+    for (const double zoom : {0.05, 0.125, 0.4, 0.5, 1.0, 1.5, 2.0, 3.3}) {
+      DecodedImage scaled;
+      library.DecodeScaled(n, zoom, scaled);
+      const std::int64_t width = ScaledSize(whole.Width, zoom), height = ScaledSize(whole.Height, zoom);
+      if (width == 0 || height == 0) {
+        EXPECT_EQ(scaled.Width, 0) << n << " at " << zoom;
+        EXPECT_TRUE(scaled.Pixels.empty());
+        continue;
+      }
+      Surface expected(static_cast<int>(width), static_cast<int>(height), 0);
+      BlitScaled(expected, FullClip(expected), 0, 0, {whole.Width, whole.Height, whole.Pixels.data()}, width, height,
+                 BlitMode::Opaque);
+      ASSERT_EQ(scaled.Width, expected.Width()) << n << " at " << zoom;
+      ASSERT_TRUE(std::equal(scaled.Pixels.begin(), scaled.Pixels.end(), expected.Data())) << n << " at " << zoom;
+
+      for (const auto& [x, y] : {std::pair{0, 0}, std::pair{-13, 7}, std::pair{20, -9}, std::pair{45, 60}}) {
+        for (int mode = 0; mode < 3; ++mode) {
+          Surface direct(50, 70, Background), plain(50, 70, Background);
+          const std::int64_t top = mode == 2 ? std::int64_t{y} - height : y;
+          BlitScaled(plain, FullClip(plain), x, top, {whole.Width, whole.Height, whole.Pixels.data()}, width, height,
+                     mode == 0 ? BlitMode::Opaque : BlitMode::Keyed);
+          if (mode == 0)
+            library.DrawScaled(direct, x, y, n, zoom);
+          else
+            library.DrawScaledTransparent(direct, x, y, n, zoom, mode == 1 ? 1 : 0);
+          ASSERT_TRUE(std::equal(direct.Data(), direct.Data() + 50 * 70, plain.Data()))
+              << n << " at " << zoom << " (" << x << "," << y << ") mode " << mode;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(library.DecodedCount(), 0u);
 }
 
 // --- the twenty libraries --------------------------------------------------------------------

@@ -2,8 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
+
+#include <zlib.h>
 
 #include "core/util/file_access.h"
 
@@ -11,62 +15,105 @@ namespace tarnwick {
 
 namespace {
 
-const std::array<std::uint32_t, 256>& CrcTable() {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  return table;
-}
-
-std::uint32_t Crc(const std::string& bytes, std::size_t from) {
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = from; i < bytes.size(); ++i)
-    c = CrcTable()[(c ^ static_cast<std::uint8_t>(bytes[i])) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
+// Deflate effort: the map pictures are large and repetitive, so a middle level already finds
+// most of what there is to find at a fraction of the time of the highest.
+constexpr int CompressionLevel = 6;
+// Compressed bytes gathered before they go out as one IDAT chunk.
+constexpr std::size_t IdatChunkBytes = std::size_t{1} << 18;
 
 void PutBig32(std::string& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
 }
 
-void PutChunk(std::string& out, const char* type, const std::string& data) {
-  PutBig32(out, static_cast<std::uint32_t>(data.size()));
+void PutChunk(std::string& out, const char* type, const std::uint8_t* data, std::size_t size) {
+  PutBig32(out, static_cast<std::uint32_t>(size));
   const std::size_t start = out.size();
-  out += type;
-  out += data;
-  PutBig32(out, Crc(out, start));
+  out.append(type, 4);
+  out.append(reinterpret_cast<const char*>(data), size);
+  const auto* typed = reinterpret_cast<const Bytef*>(out.data() + start);
+  PutBig32(out, static_cast<std::uint32_t>(::crc32(0L, typed, static_cast<uInt>(4 + size))));
 }
 
-// A zlib stream of stored blocks.
-std::string StoredZlib(const std::string& raw) {
-  std::string out = "\x78\x01";
-  std::uint32_t a = 1, b = 0;
-  for (unsigned char byte : raw) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  constexpr std::size_t MaxBlock = 65535;
-  std::size_t at = 0;
-  do {
-    const std::size_t length = std::min(MaxBlock, raw.size() - at);
-    const bool last = at + length == raw.size();
-    out.push_back(last ? '\x01' : '\x00');
-    out.push_back(static_cast<char>(length & 0xFF));
-    out.push_back(static_cast<char>(length >> 8));
-    out.push_back(static_cast<char>(~length & 0xFF));
-    out.push_back(static_cast<char>((~length >> 8) & 0xFF));
-    out.append(raw, at, length);
-    at += length;
-  } while (at < raw.size());
-  PutBig32(out, (b << 16) | a);
-  return out;
+void PutChunk(std::string& out, const char* type, const std::string& data) {
+  PutChunk(out, type, reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
 }
+
+enum Filter : std::uint8_t { FilterNone = 0, FilterSub = 1, FilterUp = 2, FilterAverage = 3, FilterPaeth = 4 };
+
+std::uint8_t Paeth(int left, int up, int upLeft) {
+  const int estimate = left + up - upLeft;
+  const int toLeft = std::abs(estimate - left);
+  const int toUp = std::abs(estimate - up);
+  const int toUpLeft = std::abs(estimate - upLeft);
+  if (toLeft <= toUp && toLeft <= toUpLeft) return static_cast<std::uint8_t>(left);
+  return static_cast<std::uint8_t>(toUp <= toUpLeft ? up : upLeft);
+}
+
+// One row under one filter, into `out` (the filter byte first).
+void FilterRow(Filter filter, const std::uint8_t* row, const std::uint8_t* previous, std::size_t size, std::size_t pixel,
+               std::uint8_t* out) {
+  out[0] = filter;
+  for (std::size_t i = 0; i < size; ++i) {
+    const int left = i >= pixel ? row[i - pixel] : 0;
+    const int up = previous[i];
+    const int upLeft = i >= pixel ? previous[i - pixel] : 0;
+    int predicted = 0;
+    switch (filter) {
+      case FilterNone: predicted = 0; break;
+      case FilterSub: predicted = left; break;
+      case FilterUp: predicted = up; break;
+      case FilterAverage: predicted = (left + up) / 2; break;
+      case FilterPaeth: predicted = Paeth(left, up, upLeft); break;
+    }
+    out[i + 1] = static_cast<std::uint8_t>(row[i] - predicted);
+  }
+}
+
+// The usual guess at which filter deflates best: the smallest sum of the bytes taken as signed.
+std::uint64_t Cost(const std::uint8_t* filtered, std::size_t size) {
+  std::uint64_t sum = 0;
+  for (std::size_t i = 1; i <= size; ++i) sum += static_cast<std::uint64_t>(std::abs(static_cast<std::int8_t>(filtered[i])));
+  return sum;
+}
+
+// Feeds rows to deflate and turns what comes out into IDAT chunks.
+class IdatWriter {
+ public:
+  explicit IdatWriter(std::string& png) : png_(png), buffer_(IdatChunkBytes) {
+    if (::deflateInit(&stream_, CompressionLevel) != Z_OK) throw std::runtime_error("deflate cannot start");
+    stream_.next_out = buffer_.data();
+    stream_.avail_out = static_cast<uInt>(buffer_.size());
+  }
+  ~IdatWriter() { ::deflateEnd(&stream_); }
+  IdatWriter(const IdatWriter&) = delete;
+  IdatWriter& operator=(const IdatWriter&) = delete;
+
+  void Add(const std::uint8_t* bytes, std::size_t size) { Deflate(bytes, size, Z_NO_FLUSH); }
+  void Finish() { Deflate(nullptr, 0, Z_FINISH); }
+
+ private:
+  void Deflate(const std::uint8_t* bytes, std::size_t size, int flush) {
+    stream_.next_in = const_cast<Bytef*>(bytes);  // zlib's interface is not const
+    stream_.avail_in = static_cast<uInt>(size);
+    for (;;) {
+      const int status = ::deflate(&stream_, flush);
+      if (status == Z_STREAM_ERROR) throw std::runtime_error("deflate failed");
+      if (stream_.avail_out == 0 || (flush == Z_FINISH && status == Z_STREAM_END)) Emit();
+      if (flush == Z_FINISH ? status == Z_STREAM_END : stream_.avail_in == 0 && stream_.avail_out > 0) return;
+    }
+  }
+
+  void Emit() {
+    const std::size_t filled = buffer_.size() - stream_.avail_out;
+    if (filled > 0) PutChunk(png_, "IDAT", buffer_.data(), filled);
+    stream_.next_out = buffer_.data();
+    stream_.avail_out = static_cast<uInt>(buffer_.size());
+  }
+
+  std::string& png_;
+  std::vector<std::uint8_t> buffer_;
+  z_stream stream_{};
+};
 
 }  // namespace
 
@@ -88,23 +135,6 @@ std::string EncodePng(const Surface& surface) {
     }
   const bool indexed = palette.size() <= 256;
 
-  std::string raw;
-  raw.reserve(static_cast<std::size_t>(height) * (1 + static_cast<std::size_t>(width) * (indexed ? 1 : 3)));
-  for (int y = 0; y < height; ++y) {
-    raw.push_back('\0');  // filter: none
-    const std::uint32_t* row = surface.Row(y);
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t rgb = row[x] & 0xFFFFFFu;
-      if (indexed) {
-        raw.push_back(static_cast<char>(colours.at(rgb)));
-      } else {
-        raw.push_back(static_cast<char>(rgb >> 16));
-        raw.push_back(static_cast<char>((rgb >> 8) & 0xFF));
-        raw.push_back(static_cast<char>(rgb & 0xFF));
-      }
-    }
-  }
-
   std::string out = "\x89PNG\r\n\x1a\n";
   std::string header;
   PutBig32(header, static_cast<std::uint32_t>(width));
@@ -122,7 +152,45 @@ std::string EncodePng(const Surface& surface) {
     }
     PutChunk(out, "PLTE", plte);
   }
-  PutChunk(out, "IDAT", StoredZlib(raw));
+
+  // Row by row: raw bytes, each filter tried (palette rows are left unfiltered, as filters
+  // seldom help indices), the cheapest one deflated.
+  const std::size_t pixel = indexed ? 1 : 3;
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * pixel;
+  std::vector<std::uint8_t> row(rowBytes), previous(rowBytes, 0);
+  std::array<std::vector<std::uint8_t>, 5> filtered;
+  for (auto& candidate : filtered) candidate.resize(rowBytes + 1);
+  IdatWriter idat(out);
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* pixels = surface.Row(y);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t rgb = pixels[x] & 0xFFFFFFu;
+      if (indexed) {
+        row[static_cast<std::size_t>(x)] = colours.at(rgb);
+      } else {
+        std::uint8_t* at = row.data() + static_cast<std::size_t>(x) * 3;
+        at[0] = static_cast<std::uint8_t>(rgb >> 16);
+        at[1] = static_cast<std::uint8_t>((rgb >> 8) & 0xFF);
+        at[2] = static_cast<std::uint8_t>(rgb & 0xFF);
+      }
+    }
+    std::size_t best = FilterNone;
+    FilterRow(FilterNone, row.data(), previous.data(), rowBytes, pixel, filtered[FilterNone].data());
+    if (!indexed) {
+      std::uint64_t bestCost = Cost(filtered[FilterNone].data(), rowBytes);
+      for (const Filter filter : {FilterSub, FilterUp, FilterAverage, FilterPaeth}) {
+        FilterRow(filter, row.data(), previous.data(), rowBytes, pixel, filtered[filter].data());
+        const std::uint64_t cost = Cost(filtered[filter].data(), rowBytes);
+        if (cost < bestCost) {
+          bestCost = cost;
+          best = filter;
+        }
+      }
+    }
+    idat.Add(filtered[best].data(), rowBytes + 1);
+    row.swap(previous);
+  }
+  idat.Finish();
   PutChunk(out, "IEND", "");
   return out;
 }

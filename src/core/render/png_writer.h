@@ -8,8 +8,9 @@
 
 namespace tarnwick {
 
-// A PNG without a compression library: pixels go into deflate's "stored" blocks. A picture of
-// at most 256 colours is written with a palette (one byte per pixel), others as 8-bit RGB.
+// A PNG deflated by zlib. A picture of at most 256 colours is written with a palette (one byte
+// per pixel, rows unfiltered), others as 8-bit RGB with each row's filter chosen by the usual
+// smallest-sum guess. Rows are deflated as they are made: no second copy of the picture.
 std::string EncodePng(const Surface& surface);
 
 // Writes it through a temporary file and a rename.

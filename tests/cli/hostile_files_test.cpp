@@ -1,0 +1,230 @@
+// The command line meets files that are not what they seem: special files in place of outputs
+// and inputs, damaged and enormous libraries, folders where files belong.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+#include "core/document/map_file.h"
+#include "core/imagelib/library_writer.h"
+#include "core/render/bmp_writer.h"
+#include "support/cli_runner.h"
+#include "support/library_fixture.h"
+#include "support/png_reader.h"
+#include "support/temp_dir.h"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CliRun;
+using testing::ReadBytes;
+using testing::RunTool;
+using testing::TempDir;
+using testing::WriteBytes;
+
+class HostileFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(libs);
+    testing::WriteFixtureLibrary(libs / "Tiles.qbl", {testing::SolidImage(96, 64, testing::FixRed)});
+    auto doc = std::make_unique<MapDocument>();
+    doc->MapWidth = 2;
+    doc->MapHeight = 2;
+    doc->SetBigTileBlock(0, 0, 1);
+    ASSERT_TRUE(WriteMapFile(*doc, map));
+  }
+
+  // Runs the tool while another thread reads the FIFO `path` to its end.
+  CliRun RunReadingFifo(const std::vector<std::string>& args, const fs::path& path, std::string& received) {
+    std::thread reader([&] { received = ReadBytes(path); });
+    CliRun run = RunTool(args);
+    reader.join();
+    return run;
+  }
+
+  TempDir dir;
+  const fs::path libs = dir / "libs";
+  const fs::path map = dir / "town.map";
+};
+
+bool IsFifo(const fs::path& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+TEST_F(HostileFilesTest, OutputsOntoAFifoStreamThroughIt) {
+  const fs::path fifo = dir / "out.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string picture;
+  const CliRun exported = RunReadingFifo({"export", map.string(), "--libs", libs.string(), "-o", fifo.string()}, fifo, picture);
+  ASSERT_EQ(exported.code, 0) << exported.err;
+  EXPECT_TRUE(IsFifo(fifo));
+  EXPECT_EQ(picture.substr(0, 2), "BM");
+  EXPECT_EQ(picture.size(), 54u + 12u * 8u * 3u);
+
+  WriteBytes(dir / "edit.txt", "tile 3\nnormal 0 0\n");
+  std::string written;
+  const CliRun applied =
+      RunReadingFifo({"apply", map.string(), (dir / "edit.txt").string(), "-o", fifo.string()}, fifo, written);
+  ASSERT_EQ(applied.code, 0) << applied.err;
+  EXPECT_TRUE(IsFifo(fifo));
+  auto doc = std::make_unique<MapDocument>();
+  ASSERT_TRUE(ReadMapBytes(*doc, written, false));
+  EXPECT_EQ(doc->GetBackImage(0, 0), 3);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 4) << "no temporary file beside it";
+}
+
+TEST_F(HostileFilesTest, OutputsThroughALinkReplaceItsTargetAndKeepTheLink) {
+  fs::create_directory(dir / "pictures");
+  WriteBytes(dir / "pictures" / "town.bmp", "old picture");
+  fs::create_symlink("pictures/town.bmp", dir / "latest.bmp");
+  const CliRun run = RunTool({"export", map.string(), "--libs", libs.string(), "-o", (dir / "latest.bmp").string()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink(dir / "latest.bmp"));
+  EXPECT_EQ(ReadBytes(dir / "pictures" / "town.bmp").substr(0, 2), "BM");
+
+  // convert-old writes each map back in place: through the link too.
+  fs::create_symlink("town.map", dir / "link.map");
+  const CliRun converted = RunTool({"convert-old", (dir / "link.map").string()});
+  ASSERT_EQ(converted.code, 0) << converted.err;
+  EXPECT_TRUE(fs::is_symlink(dir / "link.map"));
+}
+
+TEST_F(HostileFilesTest, OutputsOntoAFolderOrAReadOnlyFileAreRefused) {
+  fs::create_directory(dir / "folder.bmp");
+  WriteBytes(dir / "locked.bmp", "keep me");
+  fs::permissions(dir / "locked.bmp", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  struct Case {
+    std::string output;
+    std::string reason;
+  };
+  for (const Case& c : {Case{(dir / "folder.bmp").string(), "Is a directory"},
+                        Case{(dir / "locked.bmp").string(), "Permission denied"}}) {
+    const CliRun run = RunTool({"export", map.string(), "--libs", libs.string(), "-o", c.output});
+    EXPECT_EQ(run.code, 1) << c.output;
+    EXPECT_EQ(run.err, "tarnwick-cli: " + c.output + ": " + c.reason + "\n");
+  }
+  EXPECT_EQ(ReadBytes(dir / "locked.bmp"), "keep me");
+  EXPECT_TRUE(fs::is_empty(dir / "folder.bmp"));
+}
+
+TEST_F(HostileFilesTest, AFifoNamedLikeAnIndexOrAScriptIsNotWaitedOn) {
+  fs::remove(libs / "Tiles.QBX");
+  ASSERT_EQ(::mkfifo((libs / "Tiles.QBX").c_str(), 0600), 0);
+  const CliRun exported = RunTool({"export", map.string(), "--libs", libs.string(), "-o", (dir / "o.bmp").string()});
+  EXPECT_EQ(exported.code, 0) << exported.err;
+
+  ASSERT_EQ(::mkfifo((dir / "script.fifo").c_str(), 0600), 0);
+  const CliRun applied = RunTool({"apply", map.string(), (dir / "script.fifo").string(), "-o", (dir / "x.map").string()});
+  EXPECT_EQ(applied.code, 1);
+  EXPECT_NE(applied.err.find("script.fifo"), std::string::npos) << applied.err;
+}
+
+TEST_F(HostileFilesTest, AFolderAsTheScriptIsAnErrorNamingIt) {
+  fs::create_directory(dir / "scripts");
+  const std::string out = (dir / "x.map").string();
+  const CliRun run = RunTool({"apply", "--new", "5x5", (dir / "scripts").string(), "-o", out});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "tarnwick-cli: " + (dir / "scripts").string() + ": cannot read the script: not a regular file\n");
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(HostileFilesTest, ScriptErrorsShowControlCharactersEscaped) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {std::string("pa\0nt 1 1\n", 10), "unknown command 'pa\\x00nt'"},
+      {"auto 1 1 \x1b[2J\n", "auto: unexpected '\\x1B[2J'"},
+      {"fill-attribute 1 1 \x7f\n", "fill-attribute: unknown button '\\x7F'"},
+      {"caf\xC3\xA9 1 1\n", "unknown command 'caf\xC3\xA9'"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(dir / "bad.txt", c.text);
+    const CliRun run = RunTool({"apply", "--new", "5x5", (dir / "bad.txt").string(), "-o", (dir / "x.map").string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, (dir / "bad.txt").string() + ":1: " + c.shown + "\n");
+    EXPECT_EQ(run.err.find('\0'), std::string::npos);
+  }
+}
+
+TEST_F(HostileFilesTest, ExportNamesMissingLibrariesAndFolders) {
+  const std::string out = (dir / "o.bmp").string();
+  struct Case {
+    std::string libs;
+    std::string error;
+  };
+  WriteBytes(dir / "plain.txt", "x");
+  for (const Case& c : {Case{(dir / "nowhere").string(), "no such folder"}, Case{(dir / "plain.txt").string(), "not a folder"}}) {
+    const CliRun run = RunTool({"export", map.string(), "--libs", c.libs, "-o", out});
+    EXPECT_EQ(run.code, 2) << c.libs;
+    EXPECT_EQ(run.err, "tarnwick-cli: export: --libs " + c.libs + ": " + c.error + "\n");
+    EXPECT_FALSE(fs::exists(out));
+  }
+
+  // An existing folder without the small tiles and objects the map draws from: named, and the
+  // picture is made all the same. Libraries the map does not use are not mentioned.
+  auto doc = std::make_unique<MapDocument>();
+  ASSERT_TRUE(ReadMapFile(*doc, map, false));
+  doc->SetMiddleImage(1, 1, 4);
+  doc->SetObject(0, 1, 5 * 65535 + 2);
+  ASSERT_TRUE(WriteMapFile(*doc, map));
+  const CliRun run = RunTool({"export", map.string(), "--libs", libs.string(), "-o", out});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.err, "tarnwick-cli: " + (libs / "SmTiles.Qbl").string() +
+                         ": no such library; the map's images from it are left out\n"
+                         "tarnwick-cli: " + (libs / "Objects6.qbl").string() +
+                         ": no such library; the map's images from it are left out\n");
+  EXPECT_EQ(ReadBytes(out).substr(0, 2), "BM");
+}
+
+// 1 GiB library files that are mostly holes: they cost no disk space.
+void WriteSparseTiles(const fs::path& qbl, std::uint32_t count, std::uint16_t width, std::uint16_t height) {
+  LibraryFiles files =
+      BuildLibraryFiles(testing::FixturePalette(), {testing::SolidImage(1, 1, testing::FixGreen)}, LibraryHeaderForm::Long60);
+  for (int i = 0; i < 4; ++i) files.Library[44 + i] = static_cast<char>(count >> (8 * i));
+  files.Library[1084] = static_cast<char>(width & 0xFF);
+  files.Library[1085] = static_cast<char>(width >> 8);
+  files.Library[1086] = static_cast<char>(height & 0xFF);
+  files.Library[1087] = static_cast<char>(height >> 8);
+  WriteBytes(qbl, files.Library);
+  fs::resize_file(qbl, std::uintmax_t{1} << 30);
+  WriteBytes(qbl.parent_path() / "Tiles.QBX", files.Index);
+}
+
+TEST_F(HostileFilesTest, AnAbsurdImageCountAndAHugeImageExportAsUsual) {
+  const std::string out = (dir / "o.png").string();
+  auto doc = std::make_unique<MapDocument>();
+  doc->MapWidth = 2;
+  doc->MapHeight = 2;
+  doc->SetBigTileBlock(0, 0, 1);
+  ASSERT_TRUE(WriteMapFile(*doc, map));
+
+  // 0x7FFFFFFF images claimed, 1 x 1 green image 0.
+  WriteSparseTiles(libs / "Tiles.qbl", 0x7FFFFFFFu, 1, 1);
+  CliRun run = RunTool({"export", map.string(), "--libs", libs.string(), "-o", out});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  testing::PngPicture picture = testing::DecodePng(ReadBytes(out));
+  ASSERT_EQ(picture.Pixels.size(), 12u * 8u);
+  EXPECT_EQ(picture.Pixels[0], 0xFFFFFFFFu) << "a 1 x 1 image at 1/8 rounds to nothing";
+
+  // One image of 32767 x 32767: the overview needs it at 1/8 only.
+  WriteSparseTiles(libs / "Tiles.qbl", 1, 32767, 32767);
+  run = RunTool({"export", map.string(), "--libs", libs.string(), "-o", out});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  picture = testing::DecodePng(ReadBytes(out));
+  ASSERT_EQ(picture.Pixels.size(), 12u * 8u);
+  for (const std::uint32_t pixel : picture.Pixels) EXPECT_EQ(pixel, testing::FixtureColour(testing::FixBlack));
+}
+
+}  // namespace
+}  // namespace tarnwick
