@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 
 namespace tarnwick::testing {
@@ -29,9 +29,13 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The whole file (or what a FIFO gives until its writer closes it); empty when it cannot be read.
 inline std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in) return {};
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
