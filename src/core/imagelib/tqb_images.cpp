@@ -30,6 +30,8 @@ constexpr std::int64_t PaletteSize = 1024;
 constexpr std::int64_t CountOffset = 44;
 // A pixel block up to this size is read at once; larger ones only the rows a picture shows.
 constexpr std::int64_t WholeBlockBytes = std::int64_t{1} << 20;
+// Scratch buffers larger than this are let go after use.
+constexpr std::size_t ScratchKeep = std::size_t{1} << 18;
 
 std::int32_t ReadInt32(const unsigned char* bytes) {
   const std::uint32_t value = static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
@@ -118,6 +120,11 @@ struct TQbImages::State {
   std::string FileName;
   std::vector<ImageProblem> Problems;
   std::unordered_set<std::int32_t> Reported;
+  // Reused by every decoding: the source column of each picture column, file bytes, the part of
+  // a picture a drawing shows.
+  std::vector<std::int32_t> ColumnScratch;
+  std::vector<unsigned char> ByteScratch;
+  std::vector<std::uint32_t> PartScratch;
 
   std::int64_t ImageHeaderSize() const { return ShortHeader ? 8 : 12; }
   std::optional<TQbImages::Size> Largest;  // known once asked for, until the next opening
@@ -173,24 +180,27 @@ struct TQbImages::State {
 
   // Pixels [left, left + width) x [top, top + height) of the image stretched to scaledWidth x
   // scaledHeight (nearest neighbour), into `out`, rows top-down. Reads only the source rows and
-  // columns those pixels show. False when the file cannot be read.
+  // columns those pixels show: in one read when they lie close together, else row by row.
+  // False when the file cannot be read.
   bool DecodeRegion(const Record& record, std::int64_t scaledWidth, std::int64_t scaledHeight, std::int64_t left,
-                    std::int64_t top, std::int64_t width, std::int64_t height, std::uint32_t* out) const {
-    std::vector<std::int32_t> columns(static_cast<std::size_t>(width));
+                    std::int64_t top, std::int64_t width, std::int64_t height, std::uint32_t* out) {
+    ColumnScratch.resize(static_cast<std::size_t>(width));
     for (std::int64_t i = 0; i < width; ++i)
-      columns[static_cast<std::size_t>(i)] =
+      ColumnScratch[static_cast<std::size_t>(i)] =
           static_cast<std::int32_t>(ScaledSourceIndex(left + i, record.Width, scaledWidth));
-    const std::int32_t firstColumn = columns.front();
-    const std::size_t span = static_cast<std::size_t>(columns.back() - firstColumn + 1);
+    const std::int32_t firstColumn = ColumnScratch.front();
+    const std::int64_t span = ColumnScratch.back() - firstColumn + 1;
 
-    // Source row r (top-down) is file row Height - 1 - r of the block.
-    const std::int64_t blockBytes = static_cast<std::int64_t>(record.Width) * record.Height;
-    std::vector<unsigned char> block;
-    if (blockBytes <= WholeBlockBytes) {
-      block.resize(static_cast<std::size_t>(blockBytes));
-      if (!ReadAt(LibraryStream.Get(), record.Pixels, block.data(), block.size())) return false;
-    }
-    std::vector<unsigned char> rowBytes(block.empty() ? span : 0);
+    // Source row r (top-down) is file row Height - 1 - r of the block; the rows shown run from
+    // the source row of the region's top to that of its bottom.
+    const std::int64_t firstFileRow = record.Height - 1 - ScaledSourceIndex(top + height - 1, record.Height, scaledHeight);
+    const std::int64_t lastFileRow = record.Height - 1 - ScaledSourceIndex(top, record.Height, scaledHeight);
+    const std::int64_t rangeBytes = (lastFileRow - firstFileRow) * record.Width + span;
+    const bool together = rangeBytes <= WholeBlockBytes;
+    const std::int64_t rangeStart = record.Pixels + firstFileRow * record.Width + firstColumn;
+    ByteScratch.resize(static_cast<std::size_t>(together ? rangeBytes : span));
+    if (together && !ReadAt(LibraryStream.Get(), rangeStart, ByteScratch.data(), ByteScratch.size())) return false;
+
     std::int64_t lastSourceRow = -1;
     for (std::int64_t d = 0; d < height; ++d) {
       std::uint32_t* line = out + d * width;
@@ -201,17 +211,19 @@ struct TQbImages::State {
       }
       lastSourceRow = sourceRow;
       const std::int64_t fileRow = record.Height - 1 - sourceRow;
-      const unsigned char* in;
-      if (!block.empty()) {
-        in = block.data() + fileRow * record.Width + firstColumn;
-      } else {
-        if (!ReadAt(LibraryStream.Get(), record.Pixels + fileRow * record.Width + firstColumn, rowBytes.data(), span))
-          return false;
-        in = rowBytes.data();
+      const unsigned char* in = ByteScratch.data();
+      if (together) {
+        in += (fileRow - firstFileRow) * record.Width;
+      } else if (!ReadAt(LibraryStream.Get(), rangeStart + (fileRow - firstFileRow) * record.Width, ByteScratch.data(),
+                         ByteScratch.size())) {
+        return false;
       }
       for (std::int64_t i = 0; i < width; ++i)
-        line[i] = LibraryPalette[in[columns[static_cast<std::size_t>(i)] - firstColumn]];
+        line[i] = LibraryPalette[in[ColumnScratch[static_cast<std::size_t>(i)] - firstColumn]];
     }
+    // Kept for the next decoding, unless an unusually wide picture made them large.
+    if (ColumnScratch.capacity() > ScratchKeep) std::vector<std::int32_t>().swap(ColumnScratch);
+    if (ByteScratch.capacity() > WholeBlockBytes) std::vector<unsigned char>().swap(ByteScratch);
     return true;
   }
 
@@ -394,13 +406,14 @@ void TQbImages::Draw(Surface& surface, int x, int y, std::int32_t n, double zoom
   // Only the part on the surface is decoded, straight at its drawn size.
   const Span columns = Visible(x, width, 0, surface.Width());
   const Span rows = Visible(top, height, 0, surface.Height());
-  DecodedImage part;
-  if (columns.Count > 0 && rows.Count > 0 && s.Allocate(n, columns.Count, rows.Count, part.Pixels) &&
-      s.DecodeRegion(record, width, height, columns.First, rows.First, columns.Count, rows.Count, part.Pixels.data())) {
+  std::vector<std::uint32_t>& part = s.PartScratch;
+  if (columns.Count > 0 && rows.Count > 0 && s.Allocate(n, columns.Count, rows.Count, part) &&
+      s.DecodeRegion(record, width, height, columns.First, rows.First, columns.Count, rows.Count, part.data())) {
     BlitScaled(surface, FullClip(surface), x + columns.First, top + rows.First,
-               {static_cast<int>(columns.Count), static_cast<int>(rows.Count), part.Pixels.data()}, columns.Count,
-               rows.Count, mode);
+               {static_cast<int>(columns.Count), static_cast<int>(rows.Count), part.data()}, columns.Count, rows.Count,
+               mode);
   }
+  if (part.capacity() > ScratchKeep) std::vector<std::uint32_t>().swap(part);
   SweepIdleImages();
 }
 

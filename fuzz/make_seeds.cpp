@@ -1,0 +1,160 @@
+// Writes the starting corpus of every fuzz target into DIR/<target>/, made by the project's own
+// writers (the map writer, the library writer, the demo workspace): fuzz_seeds DIR.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/demo_art.h"
+#include "cli/demo_workspace.h"
+#include "core/document/map_file.h"
+#include "core/imagelib/library_writer.h"
+#include "core/tools/tile_attributes.h"
+#include "fuzz_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tarnwick;
+
+class Corpus {
+ public:
+  Corpus(const fs::path& root, const char* target) : folder_(root / target) { fs::create_directories(folder_); }
+
+  void Add(const std::string& bytes) {
+    std::ofstream out(folder_ / ("seed-" + std::to_string(++count_)), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+
+ private:
+  fs::path folder_;
+  int count_ = 0;
+};
+
+std::string MapBytes(MapDocument& doc) {
+  std::string bytes;
+  if (!EncodeMapFile(doc, 46372.5, bytes)) std::abort();
+  return bytes;
+}
+
+void MapSeeds(Corpus corpus) {
+  auto doc = std::make_unique<MapDocument>();
+  doc->MapWidth = doc->MapHeight = 1;
+  doc->MapGrid.At(0, 0).MiddleImage = 3;
+  corpus.Add(MapBytes(*doc));
+
+  doc->ClearGrids();
+  doc->MapWidth = 3;
+  doc->MapHeight = 4;
+  doc->XorWord = 0xA55A;
+  for (int x = 0; x < 3; ++x)
+    for (int y = 0; y < 4; ++y) {
+      MapCell& cell = doc->MapGrid.At(x, y);
+      const int seed = x * 37 + y * 11 + 1;
+      cell.BackImage = static_cast<std::uint16_t>(BackMark | (seed * 3));
+      cell.ExtraImage = static_cast<std::uint16_t>(seed * 5);
+      cell.MiddleImage = static_cast<std::uint16_t>(seed * 7);
+      cell.FrontImage = static_cast<std::uint16_t>(FrontMark | (seed * 9));
+      cell.DoorIndex = static_cast<std::uint8_t>(DoorCore | seed);
+      cell.AniFrame = static_cast<std::uint8_t>(AniAlpha | 2);
+      cell.ObjectLibrary = static_cast<std::uint8_t>(seed % 9);
+      cell.Light = 4;
+    }
+  const std::string distinct = MapBytes(*doc);
+  corpus.Add(distinct);
+  corpus.Add(distinct.substr(0, MapHeaderSize + CellRecordSize * 5 + 7));  // cut inside a record
+  corpus.Add(distinct.substr(0, MapHeaderSize));
+
+  doc->ClearGrids();
+  cli::PaintDemoMap(*doc);
+  const std::string demo = MapBytes(*doc);
+  corpus.Add(demo);
+  corpus.Add(demo.substr(0, 4096));
+}
+
+std::vector<LibraryImage> FirstOf(const std::vector<LibraryImage>& images, std::size_t count) {
+  return {images.begin(), images.begin() + static_cast<std::ptrdiff_t>(std::min(count, images.size()))};
+}
+
+void AddLibrary(Corpus& corpus, const LibraryPalette& palette, const std::vector<LibraryImage>& images,
+                LibraryHeaderForm form) {
+  const LibraryFiles files = BuildLibraryFiles(palette, images, form);
+  corpus.Add(fuzz::JoinLibraryInput(files.Index, files.Library));
+}
+
+void LibrarySeeds(Corpus corpus) {
+  const LibraryPalette palette = cli::DemoPalette();
+  // Widths that are not multiples of 4, a single pixel, an empty image.
+  std::vector<LibraryImage> small;
+  for (const auto& [width, height] : {std::pair{5, 3}, std::pair{8, 2}, std::pair{7, 4}, std::pair{1, 1}}) {
+    LibraryImage image{width, height, {}};
+    for (int i = 0; i < width * height; ++i) image.Pixels.push_back(static_cast<std::uint8_t>(i * 37));
+    small.push_back(image);
+  }
+  small.push_back(LibraryImage{0, 0, {}});
+  for (const LibraryHeaderForm form : {LibraryHeaderForm::Short56, LibraryHeaderForm::Long60})
+    AddLibrary(corpus, palette, small, form);
+
+  // A few pictures of each demo library, in the header form the demo gives it.
+  AddLibrary(corpus, palette, FirstOf(cli::DemoBigTiles(), 2), LibraryHeaderForm::Long60);
+  const std::vector<LibraryImage> smallTiles = cli::DemoSmallTiles();
+  AddLibrary(corpus, palette, {smallTiles[0], smallTiles[57], smallTiles[58], smallTiles[59]}, LibraryHeaderForm::Short56);
+  AddLibrary(corpus, palette, FirstOf(cli::DemoNatureObjects(), 2), LibraryHeaderForm::Long60);
+  AddLibrary(corpus, palette, FirstOf(cli::DemoStoneObjects(), 3), LibraryHeaderForm::Short56);
+
+  // A count far beyond what the file holds.
+  LibraryFiles damaged = BuildLibraryFiles(palette, FirstOf(small, 2), LibraryHeaderForm::Long60);
+  for (int i = 0; i < 4; ++i) damaged.Library[44 + static_cast<std::size_t>(i)] = i == 3 ? '\x7F' : '\xFF';
+  corpus.Add(fuzz::JoinLibraryInput(damaged.Index, damaged.Library));
+}
+
+void AttributeSeeds(Corpus corpus) {
+  std::vector<std::uint8_t> demo(cli::DemoBigTileSetCount, 0);
+  demo[2] = 1;
+  corpus.Add(TileAttributes::FormatText(demo));
+  corpus.Add("1\r\n0\r\nx\r\n1\r\n");
+  corpus.Add("\xEF\xBB\xBF" "1\n0\r1\r\r\n");
+  corpus.Add("");
+}
+
+void TextSeeds(Corpus corpus) {
+  for (const char* text : {"12", "-1", "+7", "0x7FFFFFFF", "-0x80000000", "$FF", "-$ff", "9223372036854775807",
+                           "-9223372036854775808", "9223372036854775808", "0xFFFFFFFFFFFFFFFF", "0x", " 5", "",
+                           "C:\\maps\\town.map.map", "maps/a.b/c", "noext"})
+    corpus.Add(fuzz::JoinTextInput("", text));
+  corpus.Add(fuzz::JoinTextInput(" ,", "  12, 34 abc"));
+  corpus.Add(fuzz::JoinTextInput("\t", "a\t\tb"));
+  corpus.Add(fuzz::JoinTextInput("[]:", "[3]:x"));
+}
+
+void ScriptSeeds(Corpus corpus) {
+  for (const char* script :
+       {"tile-set 2\nauto 9 10\n",
+        "# a patch\r\n\r\ntile-set 1\nauto 0 0 ctrl\nauto 4 0 shift alt\nauto 8 8\n",
+        "tile 77\nnormal 20 20\nsmall-set 1\nsmall 5 3\nerase 11 11 ctrl\n"
+        "attribute 1 1 right shift\nfill-attribute 23 0 left\n",
+        "tile-set 3\nfill 4 4\nsmall-set 2\nsmall 6 6\nsmall 7 7\nfill-attribute 2 2 both\n",
+        "erase 3 3 ctrl shift alt\nattribute 4 4 left ctrl\nnormal 1 1 alt\ntile -1\nnormal 2 2\n",
+        "auto 1010 1010\nfill 1000 5\n",
+        "auto 4\n"})
+    corpus.Add(script);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fuzz_seeds DIR\n");
+    return 2;
+  }
+  const fs::path root = argv[1];
+  MapSeeds(Corpus(root, "map_file"));
+  LibrarySeeds(Corpus(root, "image_library"));
+  AttributeSeeds(Corpus(root, "tile_attributes"));
+  TextSeeds(Corpus(root, "text_helpers"));
+  ScriptSeeds(Corpus(root, "apply_script"));
+  return 0;
+}
