@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "cli/demo_art.h"
 #include "cli/demo_workspace.h"
 #include "core/document/map_document.h"
 #include "core/imagelib/image_libraries.h"
+#include "core/imagelib/library_writer.h"
 #include "core/render/bmp_writer.h"
 #include "core/render/overview_export.h"
 #include "core/render/png_writer.h"
@@ -82,6 +84,48 @@ void BM_OverviewWriteBmp999(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 54 + 5994LL * 3996 * 3 * state.iterations());
 }
 BENCHMARK(BM_OverviewWriteBmp999)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The picture written as BMP (format 0) or deflated PNG (format 1), of the demo map (map 0) or
+// of the full 999 x 999 one (map 1); the file's size is a counter.
+void BM_WritePicture(benchmark::State& state) {
+  Workspace& ws = Shared();
+  const bool full = state.range(0) != 0;
+  const bool png = state.range(1) != 0;
+  auto demo = std::make_unique<MapDocument>();
+  cli::PaintDemoMap(*demo);
+  const Surface picture = RenderOverview(full ? *ws.doc : *demo, ws.libraries);
+  const auto path = ws.dir / (png ? "map.png" : "map.bmp");
+  for (auto _ : state) {
+    const bool ok = WritePicture(picture, path).Ok();
+    benchmark::DoNotOptimize(ok);
+  }
+  state.counters["fileBytes"] = static_cast<double>(std::filesystem::file_size(path));
+}
+BENCHMARK(BM_WritePicture)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"full", "png"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+// Decoding one image of a library whose header claims 0x7FFFFFFF images (a 1 GiB file, mostly
+// a hole): the count must cost nothing, neither memory nor a sweep over absent images.
+void BM_DecodeWithAbsurdImageCount(benchmark::State& state) {
+  testing::TempDir dir;
+  LibraryFiles files = BuildLibraryFiles(cli::DemoPalette(), {cli::DemoBigTiles().front()}, LibraryHeaderForm::Long60);
+  for (int i = 0; i < 4; ++i) files.Library[44 + static_cast<std::size_t>(i)] = i == 3 ? '\x7F' : '\xFF';
+  testing::WriteBytes(dir / "Tiles.qbl", files.Library);
+  testing::WriteBytes(dir / "Tiles.QBX", files.Index);
+  std::filesystem::resize_file(dir / "Tiles.qbl", std::uintmax_t{1} << 30);
+  TQbImages library;
+  library.FileName = (dir / "Tiles.qbl").string();
+  if (!library.OpenLibrary()) std::abort();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(library.ImageBitmap(0));
+    library.ReleaseImage(0);
+  }
+  state.counters["images"] = library.ImageCount();
+}
+BENCHMARK(BM_DecodeWithAbsurdImageCount)->Unit(benchmark::kMicrosecond);
 
 void BM_EncodeBmp999(benchmark::State& state) {
   Workspace& ws = Shared();

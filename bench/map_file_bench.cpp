@@ -111,7 +111,22 @@ void BM_PlainMemcpyOfTheGrid(benchmark::State& state) {
   SetBytes(state, CellGrid::SlotCount * sizeof(MapCell));
 }
 
+// A 10 x 10 map read again and again by a document that held the full map first: a read clears
+// only what the maps before it used, not the two whole grids (30 MB).
+void BM_ReadSmallMap(benchmark::State& state) {
+  Fixture& f = Shared();
+  auto small = std::make_unique<MapDocument>();
+  small->MapWidth = small->MapHeight = 10;
+  const auto path = f.dir / "small.map";
+  if (!WriteMapFile(*small, path)) std::abort();
+  auto doc = std::make_unique<MapDocument>();
+  if (!ReadMapFile(*doc, f.mapPath, false)) std::abort();
+  doc->TakeUndoSnapshot();
+  for (auto _ : state) benchmark::DoNotOptimize(ReadMapFile(*doc, path, false));
+}
+
 BENCHMARK(BM_ReadMapFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSmallMap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainReadOfTheSameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteMapFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteOfTheSameBytes)->Arg(1)->Arg(0)->ArgName("fsync")->Unit(benchmark::kMillisecond);

@@ -187,7 +187,10 @@ std::string TemporaryNamePattern(const std::filesystem::path& target) {
   std::string hash(16, '0');
   const std::uint64_t value = NameHash(name);
   for (int i = 0; i < 16; ++i) hash[static_cast<std::size_t>(i)] = Hex[(value >> (60 - 4 * i)) & 0xF];
-  return "." + name.substr(0, cut) + ".tarnwick-" + hash + "." + std::string(UniqueTail);
+  std::string pattern = ".";
+  pattern.append(name, 0, cut);
+  pattern.append(".tarnwick-").append(hash).append(".").append(UniqueTail);
+  return pattern;
 }
 
 bool IsTemporaryFileOf(std::string_view name, const std::filesystem::path& target) {
