@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -162,7 +163,11 @@ Result ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
   struct stat status {};
   if (::fstat(file.Get(), &status) != 0) return ErrnoFailure();
   // The size only sizes the buffer: a file that grows meanwhile is read to its end.
-  bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
+  try {
+    bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
+  } catch (const std::bad_alloc&) {
+    return Result::Failure("too large to read into memory");
+  }
   std::size_t got = 0;
   for (;;) {
     if (got == bytes.size()) bytes.resize(bytes.size() * 2);
@@ -215,7 +220,7 @@ Result WriteFileAtomically(const std::filesystem::path& requested, std::string_v
 
   const std::filesystem::path folder = FolderOf(target);
   std::string temp = (folder / TemporaryNamePattern(target)).string();
-  const int fd = ::mkstemp(temp.data());
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return ErrnoFailure();
   UniqueFd file(fd);
   const auto fail = [&](Result why) {
