@@ -1,21 +1,48 @@
-// The apply script reader, and the presses it reads run on a small map, as "tarnwick-cli apply"
-// runs them; the result is encoded as a map file in memory instead of being written.
+// The apply script reader, and the commands it reads run on a small map, as "tarnwick-cli apply"
+// runs them; the result is encoded as a map file in memory instead of being written. Set files
+// are loaded only from this target's own folder, which holds the demo's "quorv.set".
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "cli/apply_script.h"
+#include "cli/demo_workspace.h"
 #include "core/document/map_file.h"
 #include "core/render/view_state.h"
 #include "core/tools/mouse_dispatch.h"
 #include "core/util/program_random.h"
 
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& Folder() {
+  static const fs::path folder = [] {
+    std::error_code error;
+    const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string pattern = (base / "tarnwick-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    std::ofstream sets(fs::path(pattern) / "quorv.set", std::ios::binary);
+    sets << tarnwick::cli::DemoObjectSetText();
+    return fs::path(pattern);
+  }();
+  return folder;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tarnwick;
-  const cli::ScriptParse script = cli::ParseApplyScript({reinterpret_cast<const char*>(data), size});
+  cli::ScriptParse script = cli::ParseApplyScript({reinterpret_cast<const char*>(data), size});
   if (script.errorLine != 0) {
     if (script.error.empty() || !script.commands.empty()) std::abort();
     // Messages show control characters escaped.
@@ -23,6 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (static_cast<unsigned char>(c) < 0x20) std::abort();
     return 0;
   }
+  // No set file from elsewhere: the target reads nothing outside its folder.
+  std::erase_if(script.commands, [](const cli::ScriptCommand& command) {
+    return command.kind == cli::ScriptCommand::Kind::LoadSets && command.file.find('/') != std::string::npos;
+  });
 
   static const auto doc = std::make_unique<MapDocument>();
   doc->ClearGrids();
@@ -30,11 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   doc->MapHeight = 18;
   ToolState tools;
   ProgramRandom random;
-  NullEditorHost host;
+  cli::ScriptHost host;
   ViewState view;
   view.ZoomFactor = 1.0;
   MouseDispatch dispatch(ToolContext{*doc, tools, random, host}, view);
-  cli::RunApplyScript(script.commands, cli::ScriptTarget{dispatch, tools, host});
+  ObjectSetList sets;
+  std::ostringstream messages;
+  (void)cli::RunApplyScript(script.commands, cli::ScriptTarget{dispatch, tools, host, sets, Folder(), "fuzz", messages});
+  for (const char c : messages.str())
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\n') std::abort();
   std::string bytes;
   if (!EncodeMapFile(*doc, 0.0, bytes)) std::abort();
   return 0;

@@ -139,6 +139,8 @@ void ScriptSeeds(Corpus corpus) {
         "tile-set 3\nfill 4 4\nsmall-set 2\nsmall 6 6\nsmall 7 7\nfill-attribute 2 2 both\n",
         "erase 3 3 ctrl shift alt\nattribute 4 4 left ctrl\nnormal 1 1 alt\ntile -1\nnormal 2 2\n",
         "auto 1010 1010\nfill 1000 5\n",
+        "sets quorv.set\nset 4\nplace-set 10 6\nobject 65542\nplace-object 12 7 ctrl\nlight 13 7 3\n"
+        "door 9 6 2 4 core\ndoor 3 3 cancel\nset 1\nplace-set 2 2\n",
         "auto 4\n"})
     corpus.Add(script);
 }

@@ -247,8 +247,8 @@ bool RunApplyScript(const std::vector<ScriptCommand>& commands, ScriptTarget tar
         std::filesystem::path file(command.file);
         if (file.is_relative()) file = target.folder / file;
         if (const Result loaded = LoadObjectSets(target.sets, file); !loaded) {
-          target.err << target.scriptName << ":" << command.line << ": " << file.string() << ": " << loaded.Reason()
-                     << "\n";
+          target.err << target.scriptName << ":" << command.line << ": " << Shown(file.string()) << ": "
+                     << loaded.Reason() << "\n";
           return false;
         }
         target.host.currentObjectSet = target.sets.GetObjectSet(setRow);
