@@ -35,8 +35,9 @@ else
   targets=("$target")
 fi
 
-seeds="$build/seeds"
-rm -rf "$seeds"
+# Seeds of this run only, so that runs of several targets at once do not trip over each other.
+seeds="$build/seeds/$$"
+trap 'rm -rf "$seeds"' EXIT
 "$build/fuzz/fuzz_seeds" "$seeds"
 
 failed=0
