@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -139,14 +140,18 @@ class SaveKillTest : public ::testing::Test {
 };
 
 TEST_F(SaveKillTest, AKilledSaveLeavesTheOldFileOrTheWholeNewOne) {
-  // One save run to its end sets the pace of the kills.
-  PutOldFiles();
-  const Clock::time_point start = Clock::now();
-  const int status = ExitOf(StartSave());
-  const auto whole = Clock::now() - start;
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ASSERT_EQ(ReadBytes(mapPath), newMap);
-  ASSERT_EQ(ReadBytes(picturePath), newPicture);
+  // Saves run to their end set the pace of the kills: the quickest of three, so that on a busy
+  // machine most kills still land before a save ends.
+  Clock::duration whole = Clock::duration::max();
+  for (int run = 0; run < 3; ++run) {
+    PutOldFiles();
+    const Clock::time_point start = Clock::now();
+    const int status = ExitOf(StartSave());
+    whole = std::min(whole, Clock::now() - start);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(ReadBytes(mapPath), newMap);
+    ASSERT_EQ(ReadBytes(picturePath), newPicture);
+  }
 
   int killedMidway = 0;
   int mostLeftovers = 0;
