@@ -206,16 +206,21 @@ bool IsTemporaryFileOf(std::string_view name, const std::filesystem::path& targe
 
 Result WriteFileAtomically(const std::filesystem::path& requested, std::string_view bytes) {
   std::filesystem::path target;
-  if (Result followed = FollowLinks(requested, target); !followed) return followed;
-
   struct stat existing {};
-  const bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (!exists && errno != ENOENT) return ErrnoFailure();
+  const bool exists = ::stat(requested.c_str(), &existing) == 0;
   if (exists) {
     if (S_ISDIR(existing.st_mode)) return ErrnoFailure(EISDIR);
-    if (S_ISFIFO(existing.st_mode) || S_ISCHR(existing.st_mode)) return WriteStraightThrough(target, bytes);
+    // Through the name as given: "/dev/stdout" may lead to a pipe that no path names.
+    if (S_ISFIFO(existing.st_mode) || S_ISCHR(existing.st_mode)) return WriteStraightThrough(requested, bytes);
     if (!S_ISREG(existing.st_mode)) return Result::Failure("not a regular file");
+    std::error_code error;
+    target = std::filesystem::canonical(requested, error);
+    if (error) return Result::Failure(error.message());
     if (!MayWrite(target, existing)) return ErrnoFailure(EACCES);
+  } else if (errno != ENOENT) {
+    return ErrnoFailure();
+  } else if (Result followed = FollowLinks(requested, target); !followed) {
+    return followed;  // a new file, perhaps where a dangling link points
   }
 
   const std::filesystem::path folder = FolderOf(target);
@@ -233,7 +238,8 @@ Result WriteFileAtomically(const std::filesystem::path& requested, std::string_v
   if (::fsync(file.Get()) != 0) return fail(ErrnoFailure());
   if (::close(file.Release()) != 0) return fail(ErrnoFailure());
   if (::rename(temp.c_str(), target.c_str()) != 0) return fail(ErrnoFailure());
-  if (Result synced = SyncFolder(folder); !synced) return Result::Failure("saved, but the folder could not be flushed: " + synced.Reason());
+  if (Result synced = SyncFolder(folder); !synced)
+    return Result::Failure("saved, but the folder could not be flushed: " + synced.Reason());
   RemoveLeftovers(target);
   return Result::Success();
 }
