@@ -61,9 +61,10 @@ int RunExport(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   const Surface picture = RenderOverview(*doc, libraries);
   for (const ImageProblem& problem : libraries.TakeImageProblems())
     err << "tarnwick-cli: " << problem.FileName << ": image " << problem.Image << " left out: " << problem.Reason << "\n";
+  const bool toStandardOutput = IsStandardOutput(outputPath);
   if (const Result written = WritePicture(picture, outputPath); !written)
     return FileError(err, outputPath, written.Reason());
-  out << "Wrote " << outputPath << "\n";
+  if (!toStandardOutput) out << "Wrote " << outputPath << "\n";
   return ExitOk;
 }
 

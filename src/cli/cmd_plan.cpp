@@ -191,8 +191,9 @@ int RunPlanJoin(const CommandArgs& args, std::ostream& out, std::ostream& err) {
       }
     }
   }
+  const bool toStandardOutput = IsStandardOutput(outputPath);
   if (Result written = WriteMapFile(*doc, outputPath); !written) return FileError(err, outputPath, written.Reason());
-  out << "Wrote " << outputPath << ": " << doc->MapWidth << " x " << doc->MapHeight << " cells\n";
+  if (!toStandardOutput) out << "Wrote " << outputPath << ": " << doc->MapWidth << " x " << doc->MapHeight << " cells\n";
   return failed ? ExitFailed : ExitOk;
 }
 

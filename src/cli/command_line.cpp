@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "cli/cli.h"
 #include "core/document/map_file.h"
@@ -48,6 +50,12 @@ int UsageError(std::ostream& err, std::string_view command, std::string_view pro
 int FileError(std::ostream& err, std::string_view file, std::string_view reason) {
   err << "tarnwick-cli: " << file << ": " << reason << "\n";
   return ExitFailed;
+}
+
+bool IsStandardOutput(const std::string& path) {
+  struct stat named {}, output {};
+  return ::stat(path.c_str(), &named) == 0 && ::fstat(STDOUT_FILENO, &output) == 0 && named.st_dev == output.st_dev &&
+         named.st_ino == output.st_ino;
 }
 
 bool ReadMapForCommand(MapDocument& doc, const std::string& path, std::ostream& err) {

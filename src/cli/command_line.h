@@ -42,6 +42,10 @@ int UsageError(std::ostream& err, std::string_view command, std::string_view pro
 // "tarnwick-cli: FILE: REASON" and the failure exit code.
 int FileError(std::ostream& err, std::string_view file, std::string_view reason);
 
+// Whether `path` names the file this process's standard output is (as "-o /dev/stdout" does):
+// a command that writes its result there prints no "Wrote ..." line into it.
+bool IsStandardOutput(const std::string& path);
+
 // Reads MAP in the current format; reports a failure with FileError.
 bool ReadMapForCommand(MapDocument& doc, const std::string& path, std::ostream& err);
 

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "core/document/map_file.h"
@@ -78,6 +80,32 @@ TEST_F(HostileFilesTest, OutputsOntoAFifoStreamThroughIt) {
   ASSERT_TRUE(ReadMapBytes(*doc, written, false));
   EXPECT_EQ(doc->GetBackImage(0, 0), 3);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 4) << "no temporary file beside it";
+}
+
+TEST_F(HostileFilesTest, AnOutputThatIsStandardOutputGetsThePictureAlone) {
+  // As "-o /dev/stdout | viewer": standard output is a pipe of the test's own for the while,
+  // named through /proc as /dev/stdout names it.
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  std::string received;
+  std::thread reader([&] {
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(n));
+  });
+  std::fflush(stdout);
+  const int savedOutput = ::dup(STDOUT_FILENO);
+  ::dup2(ends[1], STDOUT_FILENO);
+  ::close(ends[1]);
+  fs::create_symlink("/proc/self/fd/1", dir / "stdout");
+  const CliRun run = RunTool({"export", map.string(), "--libs", libs.string(), "-o", (dir / "stdout").string()});
+  ::dup2(savedOutput, STDOUT_FILENO);  // closes the pipe's last writing end
+  ::close(savedOutput);
+  reader.join();
+  ::close(ends[0]);
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "") << "no \"Wrote\" line in the middle of the picture";
+  EXPECT_EQ(received.substr(0, 2), "BM");
+  EXPECT_EQ(received.size(), 54u + 12u * 8u * 3u);
 }
 
 TEST_F(HostileFilesTest, OutputsThroughALinkReplaceItsTargetAndKeepTheLink) {
