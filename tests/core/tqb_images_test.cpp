@@ -12,6 +12,8 @@
 #include "core/imagelib/image_libraries.h"
 #include "core/pixels/blit.h"
 #include "core/pixels/surface.h"
+#include "core/render/scaled_image_cache.h"
+#include "core/render/surface_canvas.h"
 #include "support/library_fixture.h"
 
 namespace tarnwick {
@@ -599,6 +601,40 @@ TEST(ImageLibrariesTest, NamesTheLibrariesThatAreThereButUnusable) {
   EXPECT_EQ(problems[1].FileName, (dir / "Objects3.qbl").string());
   EXPECT_EQ(problems[1].Reason, "not a regular file");
   EXPECT_EQ(libraries.Objects(3).ImageCount(), 1) << "the others still open";
+}
+
+TEST(ImageLibrariesTest, ImagesTooLargeToDrawAreLeftOutAndNamedOnceEach) {
+  // What a repaint of the map view does at zoom 1 with a 32767 x 32767 object: the picture is
+  // left out, the session hears which image of which file, and drawing goes on.
+  TempDir dir;
+  WriteSparseLibrary(dir / "Objects.qbl", 1084 + 12 + std::int64_t{32767} * 32767, 1, 32767, 32767);
+  WriteFixtureLibrary(dir / "Tiles.qbl", {testing::SolidImage(96, 64, testing::FixRed)});
+  ImageLibraries libraries;
+  ASSERT_TRUE(libraries.OpenAll(dir.Path()).empty());
+  EXPECT_TRUE(libraries.Missing(LibrarySmTiles));
+  EXPECT_FALSE(libraries.Missing(LibraryTiles));
+  ScaledImageCache cache;
+  Surface surface(100, 80, Background);
+  SurfaceCanvas canvas(surface, libraries, cache);
+  for (int repaint = 0; repaint < 2; ++repaint) {
+    canvas.DrawScaledTransparent(ObjectLibraryId(0), 0, 80, 0, 1.0, false);
+    canvas.DrawScaled(LibraryTiles, 0, 0, 0, 1.0);
+  }
+  EXPECT_EQ(surface.Pixel(95, 63), testing::FixtureColour(testing::FixRed)) << "the rest is drawn";
+  const std::vector<ImageProblem> problems = libraries.TakeImageProblems();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].FileName, (dir / "Objects.qbl").string());
+  EXPECT_EQ(problems[0].Image, 0);
+  EXPECT_EQ(problems[0].Reason, "too large to decode: 32767 x 32767 pixels");
+  EXPECT_TRUE(libraries.TakeImageProblems().empty());
+
+  // Small enough at the overview's zoom: drawn, and nothing to name.
+  canvas.DrawScaledTransparent(ObjectLibraryId(0), 0, 80, 0, 0.125, false);
+  EXPECT_TRUE(libraries.TakeImageProblems().empty());
+  const ScaledImage* small = cache.Find(ObjectLibraryId(0), 0, 0.125);
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(small->Width, 4096);
+  EXPECT_EQ(small->Height, 4096);
 }
 
 }  // namespace
