@@ -12,6 +12,8 @@
 #include "cli/demo_workspace.h"
 #include "core/document/map_file.h"
 #include "core/imagelib/library_writer.h"
+#include "core/segments/plan_file.h"
+#include "core/segments/segment_file.h"
 #include "core/tools/tile_attributes.h"
 #include "fuzz_support.h"
 
@@ -145,6 +147,37 @@ void ScriptSeeds(Corpus corpus) {
     corpus.Add(script);
 }
 
+
+void ObjectSetSeeds(Corpus corpus) {
+  corpus.Add(cli::DemoObjectSetText());
+  // The old numbering (library x 10000 + image), LF and CR line ends, an empty set, junk lines.
+  corpus.Add("junk before\n[0]\n0 0 -1 20003 0 0 0 f 0 0 0 \n1 0 5 -1 3 4 2 t 9 129 2 \n[1]\n[2]\r-1 -1 -1 10001 1 0 0 f 0 0 0 \r");
+  corpus.Add("NEW\r\n[x\r\n  0 0 7 65542 2 3 1 t 255 300 -4 \r\n0 1\r\n");
+  corpus.Add("NEW\r\n[0]\r\n" + std::string(20479, '1') + "\r\n");
+}
+
+void PlanSeeds(Corpus corpus) {
+  for (const PlanFile& plan : {PlanFile{"town", 3, 2}, PlanFile{"\xE5\x8C\x97\xE5\x9F\x8E" "1", 25, 25}, PlanFile{"a", 900, 1}}) {
+    std::string bytes;
+    if (!PlanBytes(plan, bytes).Ok()) std::abort();
+    corpus.Add(bytes);
+  }
+}
+
+void SegmentSeeds(Corpus corpus) {
+  auto doc = std::make_unique<MapDocument>();
+  cli::PaintDemoMap(*doc);
+  auto block = std::make_unique<SegmentBlock>();
+  CutSegment(*doc, 40, 40, *block);
+  const std::string bytes = SegmentBytes(*block);
+  corpus.Add(bytes);
+  corpus.Add(bytes.substr(0, SegmentHeaderSize + SegmentColumnBytes + 7));  // cut inside a column
+  std::string narrow = bytes.substr(0, SegmentHeaderSize + 3 * SegmentColumnBytes);
+  narrow[0] = 3;  // three columns wide
+  corpus.Add(narrow);
+  corpus.Add(bytes.substr(0, SegmentHeaderSize));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,5 +191,8 @@ int main(int argc, char** argv) {
   AttributeSeeds(Corpus(root, "tile_attributes"));
   TextSeeds(Corpus(root, "text_helpers"));
   ScriptSeeds(Corpus(root, "apply_script"));
+  ObjectSetSeeds(Corpus(root, "object_sets"));
+  PlanSeeds(Corpus(root, "plan_file"));
+  SegmentSeeds(Corpus(root, "segment_file"));
   return 0;
 }
