@@ -215,16 +215,7 @@ TEST_F(HostileFilesTest, ExportNamesMissingLibrariesAndFolders) {
 
 // 1 GiB library files that are mostly holes: they cost no disk space.
 void WriteSparseTiles(const fs::path& qbl, std::uint32_t count, std::uint16_t width, std::uint16_t height) {
-  LibraryFiles files =
-      BuildLibraryFiles(testing::FixturePalette(), {testing::SolidImage(1, 1, testing::FixGreen)}, LibraryHeaderForm::Long60);
-  for (int i = 0; i < 4; ++i) files.Library[44 + i] = static_cast<char>(count >> (8 * i));
-  files.Library[1084] = static_cast<char>(width & 0xFF);
-  files.Library[1085] = static_cast<char>(width >> 8);
-  files.Library[1086] = static_cast<char>(height & 0xFF);
-  files.Library[1087] = static_cast<char>(height >> 8);
-  WriteBytes(qbl, files.Library);
-  fs::resize_file(qbl, std::uintmax_t{1} << 30);
-  WriteBytes(qbl.parent_path() / "Tiles.QBX", files.Index);
+  testing::WriteSparseLibrary(qbl, std::int64_t{1} << 30, count, width, height);
 }
 
 TEST_F(HostileFilesTest, AnAbsurdImageCountAndAHugeImageExportAsUsual) {

@@ -338,10 +338,6 @@ TEST_F(CacheTest, ZoomRoundingToZeroKeepsTheOpaqueImageButReleasesTheTransparent
 
 // --- damaged libraries -----------------------------------------------------------------------
 
-void PutInt32At(std::string& bytes, std::size_t offset, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 TEST(TQbImagesDamaged, BadCountsAndPositionsYieldNothingAndNeverCrash) {
   // Long form: images at 1084 (4 x 2) and 1104 (2 x 2); index entries at 52 and 56.
   const std::vector<LibraryImage> images = {testing::SolidImage(4, 2, testing::FixRed),
@@ -356,16 +352,16 @@ TEST(TQbImagesDamaged, BadCountsAndPositionsYieldNothingAndNeverCrash) {
   };
   const Case cases[] = {
       {"intact", [](LibraryFiles&) {}, 2, true, true},
-      {"negative image count", [](LibraryFiles& f) { PutInt32At(f.Library, 44, 0xFFFFFFF0u); }, 0, false, false},
-      {"absurd image count", [](LibraryFiles& f) { PutInt32At(f.Library, 44, 0x7FFFFFFFu); }, -1, true, true},
-      {"negative entry count", [](LibraryFiles& f) { PutInt32At(f.Index, 44, 0x80000000u); }, 2, false, false},
-      {"absurd entry count", [](LibraryFiles& f) { PutInt32At(f.Index, 44, 0x7FFFFFFFu); }, 2, true, true},
-      {"fewer entries than images", [](LibraryFiles& f) { PutInt32At(f.Index, 44, 1); }, 2, true, false},
-      {"position past the end", [](LibraryFiles& f) { PutInt32At(f.Index, 52, 0xFFFFFFF0u); }, 2, false, true},
-      {"header runs past the end", [](LibraryFiles& f) { PutInt32At(f.Index, 56, static_cast<std::uint32_t>(f.Library.size() - 4)); }, 2, true, false},
+      {"negative image count", [](LibraryFiles& f) { testing::PutInt32At(f.Library, 44, 0xFFFFFFF0u); }, 0, false, false},
+      {"absurd image count", [](LibraryFiles& f) { testing::PutInt32At(f.Library, 44, 0x7FFFFFFFu); }, -1, true, true},
+      {"negative entry count", [](LibraryFiles& f) { testing::PutInt32At(f.Index, 44, 0x80000000u); }, 2, false, false},
+      {"absurd entry count", [](LibraryFiles& f) { testing::PutInt32At(f.Index, 44, 0x7FFFFFFFu); }, 2, true, true},
+      {"fewer entries than images", [](LibraryFiles& f) { testing::PutInt32At(f.Index, 44, 1); }, 2, true, false},
+      {"position past the end", [](LibraryFiles& f) { testing::PutInt32At(f.Index, 52, 0xFFFFFFF0u); }, 2, false, true},
+      {"header runs past the end", [](LibraryFiles& f) { testing::PutInt32At(f.Index, 56, static_cast<std::uint32_t>(f.Library.size() - 4)); }, 2, true, false},
       {"pixel block past the end", [](LibraryFiles& f) { f.Library.resize(f.Library.size() - 1); }, 2, true, false},
-      {"huge size", [](LibraryFiles& f) { PutInt32At(f.Library, 1084, 0x7FFF7FFFu); }, 2, false, true},
-      {"negative size", [](LibraryFiles& f) { PutInt32At(f.Library, 1104, 0x0002FFFEu); }, 2, true, true},
+      {"huge size", [](LibraryFiles& f) { testing::PutInt32At(f.Library, 1084, 0x7FFF7FFFu); }, 2, false, true},
+      {"negative size", [](LibraryFiles& f) { testing::PutInt32At(f.Library, 1104, 0x0002FFFEu); }, 2, true, true},
       {"truncated index", [](LibraryFiles& f) { f.Index.resize(54); }, 2, false, false},
       {"file shorter than its header", [](LibraryFiles& f) { f.Library.resize(30); }, 0, false, false},
       {"file shorter than its palette", [](LibraryFiles& f) { f.Library.resize(600); }, 0, false, false},
@@ -421,23 +417,10 @@ TEST(TQbImagesDamaged, RandomlyCorruptedFilesNeverCrash) {
   }
 }
 
-// A library file of `size` bytes, mostly a hole: the header, the palette and one image header
-// are written, the rest reads as zeros without taking disk space.
-void WriteSparseLibrary(const std::filesystem::path& qbl, std::int64_t size, std::uint32_t count, std::int16_t width,
-                        std::int16_t height) {
-  LibraryFiles files = BuildLibraryFiles(testing::FixturePalette(), {testing::SolidImage(1, 1, testing::FixRed)},
-                                         LibraryHeaderForm::Long60);
-  PutInt32At(files.Library, 44, count);
-  PutInt32At(files.Library, 1084, static_cast<std::uint16_t>(width) | static_cast<std::uint32_t>(static_cast<std::uint16_t>(height)) << 16);
-  WriteBytes(qbl, files.Library);
-  std::filesystem::resize_file(qbl, static_cast<std::uintmax_t>(size));
-  WriteBytes(qbl.parent_path() / (qbl.stem().string() + ".QBX"), files.Index);
-}
-
 TEST(TQbImagesDamaged, AnAbsurdImageCountCostsNothingUntilImagesAreDecoded) {
   TempDir dir;
   // 1 GiB claiming 0x7FFFFFFF images: about 89 million fit, none of them costs a slot.
-  WriteSparseLibrary(dir / "Tiles.qbl", std::int64_t{1} << 30, 0x7FFFFFFFu, 2, 2);
+  testing::WriteSparseLibrary(dir / "Tiles.qbl", std::int64_t{1} << 30, 0x7FFFFFFFu, 2, 2);
   TQbImages library;
   library.FileName = (dir / "Tiles.qbl").string();
   ASSERT_TRUE(library.OpenLibrary());
@@ -453,7 +436,7 @@ TEST(TQbImagesDamaged, AnAbsurdImageCountCostsNothingUntilImagesAreDecoded) {
 TEST(TQbImagesDamaged, AHugeImageIsDrawnSmallWithoutItsFullSizeAndNamedWhenTooLarge) {
   TempDir dir;
   // One 32767 x 32767 image: 1 GiB of pixels (all index 0), 4 GiB decoded.
-  WriteSparseLibrary(dir / "Objects.qbl", 1084 + 12 + std::int64_t{32767} * 32767, 1, 32767, 32767);
+  testing::WriteSparseLibrary(dir / "Objects.qbl", 1084 + 12 + std::int64_t{32767} * 32767, 1, 32767, 32767);
   TQbImages library("QblObjects1");
   library.FileName = (dir / "Objects.qbl").string();
   ASSERT_TRUE(library.OpenLibrary());
@@ -607,7 +590,7 @@ TEST(ImageLibrariesTest, ImagesTooLargeToDrawAreLeftOutAndNamedOnceEach) {
   // What a repaint of the map view does at zoom 1 with a 32767 x 32767 object: the picture is
   // left out, the session hears which image of which file, and drawing goes on.
   TempDir dir;
-  WriteSparseLibrary(dir / "Objects.qbl", 1084 + 12 + std::int64_t{32767} * 32767, 1, 32767, 32767);
+  testing::WriteSparseLibrary(dir / "Objects.qbl", 1084 + 12 + std::int64_t{32767} * 32767, 1, 32767, 32767);
   WriteFixtureLibrary(dir / "Tiles.qbl", {testing::SolidImage(96, 64, testing::FixRed)});
   ImageLibraries libraries;
   ASSERT_TRUE(libraries.OpenAll(dir.Path()).empty());

@@ -60,4 +60,21 @@ inline void WriteFixtureLibrary(const std::filesystem::path& qbl, const std::vec
   ASSERT_TRUE(written) << written.Reason();
 }
 
+inline void PutInt32At(std::string& bytes, std::size_t offset, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A library file of `size` bytes that claims `count` images, the first `width` x `height`. It is
+// mostly a hole: the header, the palette and one image header are written, the rest reads as
+// zeros without taking disk space.
+inline void WriteSparseLibrary(const std::filesystem::path& qbl, std::int64_t size, std::uint32_t count,
+                               std::uint16_t width, std::uint16_t height) {
+  LibraryFiles files = BuildLibraryFiles(FixturePalette(), {SolidImage(1, 1, FixRed)}, LibraryHeaderForm::Long60);
+  PutInt32At(files.Library, 44, count);
+  PutInt32At(files.Library, 1084, width | static_cast<std::uint32_t>(height) << 16);
+  WriteBytes(qbl, files.Library);
+  std::filesystem::resize_file(qbl, static_cast<std::uintmax_t>(size));
+  WriteBytes(qbl.parent_path() / (qbl.stem().string() + ".QBX"), files.Index);
+}
+
 }  // namespace tarnwick::testing

@@ -96,6 +96,23 @@ TEST_F(MainWindowTest, UnusableLibrariesAreNamedInOneWarningAtStart) {
   EXPECT_EQ(prompter.warnings.size(), 1u) << "only on the first show";
 }
 
+TEST_F(MainWindowTest, AnImageTooLargeToDrawIsNamedOnceAndTheRestIsDrawn) {
+  WriteFixtureLibrary(Dir("Tiles.qbl"), {SolidImage(96, 64, FixRed)});
+  WriteSparseLibrary(Dir("Objects.qbl"), 1084 + 12 + std::int64_t{32767} * 32767, 1, 32767, 32767);
+  Start();
+  Doc().SetBigTileBlock(0, 0, 1);
+  Doc().SetObject(2, 2, 1);
+  for (int repaint = 0; repaint < 2; ++repaint) {
+    Session().RepaintMap();
+    ASSERT_TRUE(WaitUntil([&] { return !prompter.warnings.empty(); }));
+    QTest::qWait(50);
+  }
+  ASSERT_EQ(prompter.warnings.size(), 1u) << "named once per opening";
+  EXPECT_EQ(prompter.warnings[0].toStdString(),
+            Dir("Objects.qbl").string() + ": image 0 left out: too large to decode: 13107 x 13107 pixels") << "its size at zoom 0.4";
+  EXPECT_EQ(Paint().grab().toImage().pixel(5, 5), FixtureColour(FixRed)) << "the tiles are still drawn";
+}
+
 TEST_F(MainWindowTest, ToolBarCarriesTheButtonsAtTheirPlaces) {
   Start();
   struct Expected {

@@ -43,6 +43,10 @@ std::vector<LibraryProblem> ImageLibraries::OpenAll(const std::filesystem::path&
   return problems;
 }
 
+void ImageLibraries::SetProblemNotice(const std::function<void()>& notice) {
+  for (const auto& library : libraries_) library->SetProblemNotice(notice);
+}
+
 std::vector<ImageProblem> ImageLibraries::TakeImageProblems() {
   std::vector<ImageProblem> problems;
   for (const auto& library : libraries_)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ class ImageLibraries {
   // last call, library by library: each image is named once per opening of its library. For the
   // session to show after a repaint or an export; drawing simply leaves such images out.
   std::vector<ImageProblem> TakeImageProblems();
+  // Called whenever any of the twenty keeps a new image problem (see TQbImages).
+  void SetProblemNotice(const std::function<void()>& notice);
 
   TQbImages& Library(int id) { return *libraries_[static_cast<std::size_t>(id)]; }
   const TQbImages& Library(int id) const { return *libraries_[static_cast<std::size_t>(id)]; }

@@ -120,6 +120,7 @@ struct TQbImages::State {
   std::string FileName;
   std::vector<ImageProblem> Problems;
   std::unordered_set<std::int32_t> Reported;
+  std::function<void()> ProblemNotice;
   // Reused by every decoding: the source column of each picture column, file bytes, the part of
   // a picture a drawing shows.
   std::vector<std::int32_t> ColumnScratch;
@@ -140,7 +141,9 @@ struct TQbImages::State {
   }
 
   void Problem(std::int32_t n, std::string reason) {
-    if (Reported.insert(n).second) Problems.push_back({FileName, n, std::move(reason)});
+    if (!Reported.insert(n).second) return;
+    Problems.push_back({FileName, n, std::move(reason)});
+    if (ProblemNotice) ProblemNotice();
   }
 
   void ReadIndex(const std::filesystem::path& indexName) {
@@ -441,5 +444,7 @@ TQbImages::Size TQbImages::LargestImageSize() {
 }
 
 std::vector<ImageProblem> TQbImages::TakeImageProblems() { return std::exchange(state_->Problems, {}); }
+
+void TQbImages::SetProblemNotice(std::function<void()> notice) { state_->ProblemNotice = std::move(notice); }
 
 }  // namespace tarnwick

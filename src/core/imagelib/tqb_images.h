@@ -96,6 +96,8 @@ class TQbImages {
 
   // The images that could not be decoded since the last call, each named once per opening.
   std::vector<ImageProblem> TakeImageProblems();
+  // Called as each new problem is kept, from the thread that drew; may be empty.
+  void SetProblemNotice(std::function<void()> notice);
 
  private:
   void Draw(Surface& surface, int x, int y, std::int32_t n, double zoom, bool topAnchored, bool keyed);

@@ -1,6 +1,7 @@
 #include "ui/app/editor_session.h"
 
 #include <QApplication>
+#include <QStringList>
 
 #include "core/objects/object_set_window.h"
 #include "core/tools/tile_palette_rules.h"
@@ -35,6 +36,11 @@ EditorSession::EditorSession(std::string startDirectory, QObject* parent)
   dispatch_ = std::make_unique<MouseDispatch>(ToolContext{*doc_, tools_, random_, *this}, view_);
   segments_ = std::make_unique<SegmentPlan>(*doc_);
   segments_->SetObserver(this);
+  // Drawing cannot stop to tell; what it left out is told once the drawing is over.
+  libraries_.SetProblemNotice([this] {
+    if (!imageReportQueued_.exchange(true))
+      QMetaObject::invokeMethod(this, &EditorSession::ReportImageProblems, Qt::QueuedConnection);
+  });
 }
 
 EditorSession::~EditorSession() {
@@ -53,6 +59,17 @@ QString EditorSession::TakeLibraryProblems() {
     lines << QString::fromStdString(problem.FileName + ": " + problem.Reason);
   libraryProblems_.clear();
   return lines.join(QStringLiteral("\n"));
+}
+
+void EditorSession::ReportImageProblems() {
+  imageReportQueued_ = false;
+  const std::vector<ImageProblem> problems = libraries_.TakeImageProblems();
+  if (problems.empty()) return;
+  QStringList lines;
+  for (const ImageProblem& problem : problems)
+    lines << QString::fromStdString(problem.FileName + ": image " + std::to_string(problem.Image) +
+                                    " left out: " + problem.Reason);
+  emit imageProblemsFound(lines.join(QStringLiteral("\n")));
 }
 
 int EditorSession::BigTileSetCount() const {

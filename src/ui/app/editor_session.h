@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,6 +68,9 @@ class EditorSession : public QObject, public EditorHost, private MapDocumentObse
   void OpenLibraries();
   // The start-up problems not yet shown ("FILE: reason" a line each); empty once taken.
   QString TakeLibraryProblems();
+  // Announces, by imageProblemsFound, the images that drawing had to leave out since the last
+  // call. Runs by itself after any drawing that left one out, in whichever window it drew.
+  void ReportImageProblems();
   // Sets in the big-tile and small-tile libraries, the last one possibly partial.
   int BigTileSetCount() const;
   int SmallTileSetCount() const;
@@ -140,6 +144,9 @@ class EditorSession : public QObject, public EditorHost, private MapDocumentObse
   void cellObjectRedrawRequested(int col, int row);
   void repaintRequested();
   void statusChanged(const QString& text);
+  // Images left out of drawing ("FILE: image N left out: reason", a line each); each image is
+  // named once per opening of its library.
+  void imageProblemsFound(const QString& text);
   void previewChanged();
 
  private:
@@ -158,6 +165,7 @@ class EditorSession : public QObject, public EditorHost, private MapDocumentObse
   ObjectSetList objectSets_;
   Answerers answerers_;
   std::vector<LibraryProblem> libraryProblems_;
+  std::atomic<bool> imageReportQueued_{false};
   bool objectViewNormalSize_ = false;
 };
 

@@ -115,6 +115,8 @@ void TarnwickApplication::WireWindows() {
   QObject::connect(cellMoveWindow_, &CellMoveWindow::removeRequested, cellMoveWindow_,
                    [this](std::int32_t image) { commands_->RemoveObjects(image); });
   QObject::connect(mainWindow_.get(), &MainWindow::firstShown, mainWindow_.get(), [this] { FirstShow(); });
+  QObject::connect(session_.get(), &EditorSession::imageProblemsFound, mainWindow_.get(),
+                   [this](const QString& text) { prompter_->Warning(text); });
   // Changed object sets are worth a question too before the editor closes.
   mainWindow_->SetCloseCheck([this] { return commands_->AskToSave() && objectSetCommands_->AskToSaveSets(); });
 }
