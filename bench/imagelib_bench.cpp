@@ -17,7 +17,7 @@
 #include "core/render/png_writer.h"
 #include "core/render/scaled_image_cache.h"
 #include "core/render/surface_canvas.h"
-#include "core/util/program_random.h"
+#include "full_map.h"
 #include "support/temp_dir.h"
 
 namespace tarnwick {
@@ -28,18 +28,7 @@ struct Workspace {
   Workspace() {
     if (!cli::WriteDemoWorkspace(dir.Path())) std::abort();
     libraries.OpenAll(dir.Path());
-    doc->MapWidth = MapDocument::MaxMapSize;
-    doc->MapHeight = MapDocument::MaxMapSize;
-    ProgramRandom random;
-    const int tiles = libraries.Tiles().ImageCount();
-    const int small = libraries.SmTiles().ImageCount();
-    for (int x = 0; x < doc->MapWidth; ++x)
-      for (int y = 0; y < doc->MapHeight; ++y) {
-        if (x % 2 == 0 && y % 2 == 0) doc->SetBigTileBlock(x, y, random.Below(tiles) + 1);
-        doc->SetMiddleImage(x, y, random.Below(small) + 1);
-        const int library = random.Below(3);
-        doc->SetObject(x, y, library * 65535 + random.Below(libraries.Objects(library).ImageCount()) + 1);
-      }
+    bench::FillWholeMap(*doc, libraries);
   }
 
   testing::TempDir dir;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -177,6 +178,25 @@ TEST(WriteFileAtomically, ASuccessfulSaveRemovesTheLeftoversOfEarlierSavesOfTheS
   EXPECT_TRUE(fs::exists(theirs)) << "another file's leftover is not ours to remove";
   EXPECT_EQ(ReadBytes(dir / "notes.txt"), "unrelated");
   EXPECT_EQ(ReadBytes(target), "whole");
+}
+
+TEST(WriteFileAtomically, ASourceThatFailsHalfWayLeavesTheOldFileAndNoTemporaryFile) {
+  TempDir dir;
+  const fs::path target = dir / "map.bmp";
+  WriteBytes(target, "old picture");
+  const Result written = WriteFileAtomically(target, [](const ByteSink& sink) {
+    if (Result first = sink("first band "); !first) return first;
+    return Result::Failure("out of pictures");
+  });
+  EXPECT_EQ(written.Reason(), "out of pictures");
+  EXPECT_EQ(ReadBytes(target), "old picture");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+
+  ASSERT_TRUE(WriteFileAtomically(target, [](const ByteSink& sink) {
+    if (Result first = sink("band one, "); !first) return first;
+    return sink("band two");
+  }));
+  EXPECT_EQ(ReadBytes(target), "band one, band two");
 }
 
 TEST(OpenRegularFile, RefusesEverythingButARegularFileWithoutWaiting) {

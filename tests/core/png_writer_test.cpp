@@ -50,5 +50,29 @@ TEST(PngWriterTest, PicturesAreReallyCompressed) {
   EXPECT_TRUE(nothing.Pixels.empty());
 }
 
+TEST(PngWriterTest, AFailingSinkStopsTheWritingAndItsFailureIsTheAnswer) {
+  // Many colours and noisy rows: several IDAT chunks.
+  Surface picture(700, 700, 0);
+  std::uint32_t seed = 1;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      picture.Row(y)[x] = 0xFF000000u | (seed >> 8);
+    }
+  const std::string whole = EncodePng(picture);
+  ASSERT_GT(whole.size(), std::size_t{3} << 18) << "the test needs more than two chunks";
+
+  int calls = 0;
+  std::size_t taken = 0;
+  const Result streamed = StreamPng(picture, [&](std::string_view bytes) {
+    if (++calls == 4) return Result::Failure("disk full");
+    taken += bytes.size();
+    return Result::Success();
+  });
+  EXPECT_EQ(streamed.Reason(), "disk full");
+  EXPECT_EQ(calls, 4) << "nothing is written after a failure";
+  EXPECT_LT(taken, whole.size());
+}
+
 }  // namespace
 }  // namespace tarnwick

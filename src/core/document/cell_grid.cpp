@@ -1,11 +1,28 @@
 #include "core/document/cell_grid.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace tarnwick {
 
-CellGrid::CellGrid() : slots_(new MapCell[SlotCount]()) {}
+namespace {
+
+// Zeroed by the system, page by page as they are first touched: a grid costs memory only for
+// the columns that are used (an export never touches the undo grid at all). MapCell is a
+// trivial type of bytes, so zeroed storage holds valid empty cells.
+MapCell* AllocateZeroedSlots() {
+  void* slots = std::calloc(CellGrid::SlotCount, sizeof(MapCell));
+  if (slots == nullptr) throw std::bad_alloc();
+  return static_cast<MapCell*>(slots);
+}
+
+}  // namespace
+
+void CellGrid::FreeSlots::operator()(MapCell* slots) const { std::free(slots); }
+
+CellGrid::CellGrid() : slots_(AllocateZeroedSlots()) {}
 
 MapCell* CellGrid::Data() {
   for (Span& span : used_) span = Span{0, Size};

@@ -70,7 +70,10 @@ class CellGrid {
     if (end > span.End) span.End = static_cast<std::int16_t>(end);
   }
 
-  std::unique_ptr<MapCell[]> slots_;
+  struct FreeSlots {
+    void operator()(MapCell* slots) const;
+  };
+  std::unique_ptr<MapCell[], FreeSlots> slots_;
   std::array<Span, Size> used_{};
 };
 

@@ -27,6 +27,25 @@ bool EndsWithPng(const std::filesystem::path& path) {
   return extension == ".png";
 }
 
+// Rows read from the grid at a time (even, so that every other row stays every other row).
+constexpr int BandRows = 64;
+
+// Calls draw(x, y, n) for the cells whose x and y are multiples of `step` and whose value n is
+// not negative, row by row. The grid is stored column by column: a band of rows is read column
+// by column, then drawn row by row, so no copy of the whole map is needed.
+template <typename Value, typename Draw>
+void DrawRowByRow(int width, int height, int step, const Value& value, const Draw& draw) {
+  std::vector<std::int32_t> band(static_cast<std::size_t>(width) * BandRows);
+  for (int top = 0; top < height; top += BandRows) {
+    const int end = std::min(top + BandRows, height);
+    for (int x = 0; x < width; x += step)
+      for (int y = top; y < end; y += step) band[static_cast<std::size_t>(y - top) * width + x] = value(x, y);
+    for (int y = top; y < end; y += step)
+      for (int x = 0; x < width; x += step)
+        if (const std::int32_t n = band[static_cast<std::size_t>(y - top) * width + x]; n >= 0) draw(x, y, n);
+  }
+}
+
 }  // namespace
 
 Surface RenderOverview(const MapDocument& doc, ImageLibraries& libraries) {
@@ -43,34 +62,20 @@ void RenderOverview(const MapDocument& doc, ImageLibraries& libraries, Surface& 
   ScaledImageCache cache;
   SurfaceCanvas canvas(picture, libraries, cache);
 
-  // The grid is stored column by column; read it that way once, then draw row by row.
-  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  std::vector<std::int32_t> back(count), middle(count), objects(count);
-  for (int x = 0; x < width; ++x)
-    for (int y = 0; y < height; ++y) {
-      const std::size_t at = static_cast<std::size_t>(y) * width + x;
-      back[at] = doc.GetBackImage(x, y);  // BackMark makes it name no image
-      middle[at] = doc.GetMiddleImage(x, y);
-      objects[at] = doc.GetObjectNumber(x, y);
-    }
-
-  for (int y = 0; y < height; y += 2)
-    for (int x = 0; x < width; x += 2) {
-      const std::int32_t n = back[static_cast<std::size_t>(y) * width + x];
-      if (n >= 0) canvas.DrawScaled(LibraryTiles, OverviewCellWidth * x, OverviewCellHeight * y, n, OverviewZoom);
-    }
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const std::int32_t n = middle[static_cast<std::size_t>(y) * width + x];
-      if (n >= 0) canvas.DrawScaledTransparent(LibrarySmTiles, OverviewCellWidth * x, OverviewCellHeight * y, n, OverviewZoom, true);
-    }
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const std::int32_t n = objects[static_cast<std::size_t>(y) * width + x];
-      if (n >= 0)
-        canvas.DrawScaledTransparent(ObjectLibraryId(ObjectLibraryOf(n)), OverviewCellWidth * x, OverviewCellHeight * (y + 1),
-                                     ObjectImageOf(n), OverviewZoom, false);
-    }
+  DrawRowByRow(width, height, 2, [&](int x, int y) { return doc.GetBackImage(x, y); },  // BackMark: no image
+               [&](int x, int y, std::int32_t n) {
+                 canvas.DrawScaled(LibraryTiles, OverviewCellWidth * x, OverviewCellHeight * y, n, OverviewZoom);
+               });
+  DrawRowByRow(width, height, 1, [&](int x, int y) { return doc.GetMiddleImage(x, y); },
+               [&](int x, int y, std::int32_t n) {
+                 canvas.DrawScaledTransparent(LibrarySmTiles, OverviewCellWidth * x, OverviewCellHeight * y, n,
+                                              OverviewZoom, true);
+               });
+  DrawRowByRow(width, height, 1, [&](int x, int y) { return doc.GetObjectNumber(x, y); },
+               [&](int x, int y, std::int32_t n) {
+                 canvas.DrawScaledTransparent(ObjectLibraryId(ObjectLibraryOf(n)), OverviewCellWidth * x,
+                                              OverviewCellHeight * (y + 1), ObjectImageOf(n), OverviewZoom, false);
+               });
 }
 
 Result WritePicture(const Surface& picture, const std::filesystem::path& path) {

@@ -25,17 +25,20 @@ void PutBig32(std::string& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
 }
 
-void PutChunk(std::string& out, const char* type, const std::uint8_t* data, std::size_t size) {
+// One chunk: its length, its type and data, and their checksum.
+Result PutChunk(const ByteSink& sink, const char* type, const std::uint8_t* data, std::size_t size) {
+  std::string out;
+  out.reserve(12 + size);
   PutBig32(out, static_cast<std::uint32_t>(size));
-  const std::size_t start = out.size();
   out.append(type, 4);
   out.append(reinterpret_cast<const char*>(data), size);
-  const auto* typed = reinterpret_cast<const Bytef*>(out.data() + start);
+  const auto* typed = reinterpret_cast<const Bytef*>(out.data() + 4);
   PutBig32(out, static_cast<std::uint32_t>(::crc32(0L, typed, static_cast<uInt>(4 + size))));
+  return sink(out);
 }
 
-void PutChunk(std::string& out, const char* type, const std::string& data) {
-  PutChunk(out, type, reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+Result PutChunk(const ByteSink& sink, const char* type, const std::string& data) {
+  return PutChunk(sink, type, reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
 }
 
 enum Filter : std::uint8_t { FilterNone = 0, FilterSub = 1, FilterUp = 2, FilterAverage = 3, FilterPaeth = 4 };
@@ -76,10 +79,11 @@ std::uint64_t Cost(const std::uint8_t* filtered, std::size_t size) {
   return sum;
 }
 
-// Feeds rows to deflate and turns what comes out into IDAT chunks.
+// Feeds rows to deflate and hands what comes out on as IDAT chunks. After a failure of the
+// sink it takes no more and keeps the failure.
 class IdatWriter {
  public:
-  explicit IdatWriter(std::string& png) : png_(png), buffer_(IdatChunkBytes) {
+  explicit IdatWriter(const ByteSink& sink) : sink_(sink), buffer_(IdatChunkBytes) {
     if (::deflateInit(&stream_, CompressionLevel) != Z_OK) throw std::runtime_error("deflate cannot start");
     stream_.next_out = buffer_.data();
     stream_.avail_out = static_cast<uInt>(buffer_.size());
@@ -89,35 +93,42 @@ class IdatWriter {
   IdatWriter& operator=(const IdatWriter&) = delete;
 
   void Add(const std::uint8_t* bytes, std::size_t size) { Deflate(bytes, size, Z_NO_FLUSH); }
-  void Finish() { Deflate(nullptr, 0, Z_FINISH); }
+  Result Finish() {
+    Deflate(nullptr, 0, Z_FINISH);
+    return status_;
+  }
+  bool Failed() const { return !status_; }
 
  private:
   void Deflate(const std::uint8_t* bytes, std::size_t size, int flush) {
+    if (Failed()) return;
     stream_.next_in = const_cast<Bytef*>(bytes);  // zlib's interface is not const
     stream_.avail_in = static_cast<uInt>(size);
     for (;;) {
       const int status = ::deflate(&stream_, flush);
       if (status == Z_STREAM_ERROR) throw std::runtime_error("deflate failed");
       if (stream_.avail_out == 0 || (flush == Z_FINISH && status == Z_STREAM_END)) Emit();
+      if (Failed()) return;
       if (flush == Z_FINISH ? status == Z_STREAM_END : stream_.avail_in == 0 && stream_.avail_out > 0) return;
     }
   }
 
   void Emit() {
     const std::size_t filled = buffer_.size() - stream_.avail_out;
-    if (filled > 0) PutChunk(png_, "IDAT", buffer_.data(), filled);
+    if (filled > 0) status_ = PutChunk(sink_, "IDAT", buffer_.data(), filled);
     stream_.next_out = buffer_.data();
     stream_.avail_out = static_cast<uInt>(buffer_.size());
   }
 
-  std::string& png_;
+  const ByteSink& sink_;
+  Result status_ = Result::Success();
   std::vector<std::uint8_t> buffer_;
   z_stream stream_{};
 };
 
 }  // namespace
 
-std::string EncodePng(const Surface& surface) {
+Result StreamPng(const Surface& surface, const ByteSink& sink) {
   const int width = surface.Width();
   const int height = surface.Height();
   std::unordered_map<std::uint32_t, std::uint8_t> colours;
@@ -135,14 +146,14 @@ std::string EncodePng(const Surface& surface) {
     }
   const bool indexed = palette.size() <= 256;
 
-  std::string out = "\x89PNG\r\n\x1a\n";
+  if (Result written = sink("\x89PNG\r\n\x1a\n"); !written) return written;
   std::string header;
   PutBig32(header, static_cast<std::uint32_t>(width));
   PutBig32(header, static_cast<std::uint32_t>(height));
   header += '\x08';                        // bit depth
   header += indexed ? '\x03' : '\x02';     // palette or RGB
   header += std::string("\0\0\0", 3);      // deflate, adaptive filtering, no interlace
-  PutChunk(out, "IHDR", header);
+  if (Result written = PutChunk(sink, "IHDR", header); !written) return written;
   if (indexed) {
     std::string plte;
     for (std::uint32_t rgb : palette) {
@@ -150,7 +161,7 @@ std::string EncodePng(const Surface& surface) {
       plte.push_back(static_cast<char>((rgb >> 8) & 0xFF));
       plte.push_back(static_cast<char>(rgb & 0xFF));
     }
-    PutChunk(out, "PLTE", plte);
+    if (Result written = PutChunk(sink, "PLTE", plte); !written) return written;
   }
 
   // Row by row: raw bytes, each filter tried (palette rows are left unfiltered, as filters
@@ -160,8 +171,8 @@ std::string EncodePng(const Surface& surface) {
   std::vector<std::uint8_t> row(rowBytes), previous(rowBytes, 0);
   std::array<std::vector<std::uint8_t>, 5> filtered;
   for (auto& candidate : filtered) candidate.resize(rowBytes + 1);
-  IdatWriter idat(out);
-  for (int y = 0; y < height; ++y) {
+  IdatWriter idat(sink);
+  for (int y = 0; y < height && !idat.Failed(); ++y) {
     const std::uint32_t* pixels = surface.Row(y);
     for (int x = 0; x < width; ++x) {
       const std::uint32_t rgb = pixels[x] & 0xFFFFFFu;
@@ -190,13 +201,22 @@ std::string EncodePng(const Surface& surface) {
     idat.Add(filtered[best].data(), rowBytes + 1);
     row.swap(previous);
   }
-  idat.Finish();
-  PutChunk(out, "IEND", "");
+  if (Result written = idat.Finish(); !written) return written;
+  return PutChunk(sink, "IEND", "");
+}
+
+std::string EncodePng(const Surface& surface) {
+  std::string out;
+  // Appending to a string cannot fail.
+  (void)StreamPng(surface, [&out](std::string_view bytes) {
+    out += bytes;
+    return Result::Success();
+  });
   return out;
 }
 
 Result WritePngFile(const Surface& surface, const std::filesystem::path& path) {
-  return WriteFileAtomically(path, EncodePng(surface));
+  return WriteFileAtomically(path, [&surface](const ByteSink& sink) { return StreamPng(surface, sink); });
 }
 
 }  // namespace tarnwick

@@ -83,10 +83,10 @@ bool MayWrite(const std::filesystem::path& path, const struct stat& status) {
 }
 
 // Pipes and terminals take the bytes as they come; nothing can be renamed over them.
-Result WriteStraightThrough(const std::filesystem::path& path, std::string_view bytes) {
+Result WriteStraightThrough(const std::filesystem::path& path, const ByteSource& source) {
   const UniqueFd file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
   if (!file) return ErrnoFailure();
-  return WriteAll(file.Get(), bytes);
+  return source([&file](std::string_view bytes) { return WriteAll(file.Get(), bytes); });
 }
 
 // After a rename the new name lives in the folder's entries: flush those too, or a power cut
@@ -204,14 +204,18 @@ bool IsTemporaryFileOf(std::string_view name, const std::filesystem::path& targe
   return name.size() == pattern.size() && name.substr(0, prefix.size()) == prefix;
 }
 
-Result WriteFileAtomically(const std::filesystem::path& requested, std::string_view bytes) {
+Result WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+  return WriteFileAtomically(target, [bytes](const ByteSink& sink) { return sink(bytes); });
+}
+
+Result WriteFileAtomically(const std::filesystem::path& requested, const ByteSource& source) {
   std::filesystem::path target;
   struct stat existing {};
   const bool exists = ::stat(requested.c_str(), &existing) == 0;
   if (exists) {
     if (S_ISDIR(existing.st_mode)) return ErrnoFailure(EISDIR);
     // Through the name as given: "/dev/stdout" may lead to a pipe that no path names.
-    if (S_ISFIFO(existing.st_mode) || S_ISCHR(existing.st_mode)) return WriteStraightThrough(requested, bytes);
+    if (S_ISFIFO(existing.st_mode) || S_ISCHR(existing.st_mode)) return WriteStraightThrough(requested, source);
     if (!S_ISREG(existing.st_mode)) return Result::Failure("not a regular file");
     std::error_code error;
     target = std::filesystem::canonical(requested, error);
@@ -233,7 +237,8 @@ Result WriteFileAtomically(const std::filesystem::path& requested, std::string_v
     ::unlink(temp.c_str());
     return why;
   };
-  if (Result written = WriteAll(file.Get(), bytes); !written) return fail(written);
+  const ByteSink sink = [&file](std::string_view bytes) { return WriteAll(file.Get(), bytes); };
+  if (Result written = source(sink); !written) return fail(written);
   if (::fchmod(file.Get(), NewFileMode(exists ? &existing : nullptr)) != 0) return fail(ErrnoFailure());
   if (::fsync(file.Get()) != 0) return fail(ErrnoFailure());
   if (::close(file.Release()) != 0) return fail(ErrnoFailure());

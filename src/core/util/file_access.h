@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,15 @@ Result ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 // which file it was for (TemporaryNamePattern); the next successful save of that file removes it.
 // On failure the temporary file is removed and the result says why.
 Result WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+// Takes a file's bytes piece by piece; a failure stops the writing.
+using ByteSink = std::function<Result(std::string_view)>;
+// Makes a file's bytes, handing them to the sink in order, and answers the first failure.
+using ByteSource = std::function<Result(const ByteSink&)>;
+
+// The same, with the bytes made as they are written, so that a large file never needs a copy
+// of itself in memory.
+Result WriteFileAtomically(const std::filesystem::path& target, const ByteSource& source);
 
 // The name (without folder) a temporary file of a save of `target` gets: a dot, a short piece
 // of the target's name, ".tarnwick-", a hash of the whole name, then "." and six characters that
