@@ -18,6 +18,7 @@
 #include "support/cli_runner.h"
 #include "support/library_fixture.h"
 #include "support/png_reader.h"
+#include "support/pipe_capture.h"
 #include "support/temp_dir.h"
 
 namespace tarnwick {
@@ -85,23 +86,16 @@ TEST_F(HostileFilesTest, OutputsOntoAFifoStreamThroughIt) {
 TEST_F(HostileFilesTest, AnOutputThatIsStandardOutputGetsThePictureAlone) {
   // As "-o /dev/stdout | viewer": standard output is a pipe of the test's own for the while,
   // named through /proc as /dev/stdout names it.
-  int ends[2];
-  ASSERT_EQ(::pipe(ends), 0);
-  std::string received;
-  std::thread reader([&] {
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(n));
-  });
+  testing::PipeCapture pipe;
   std::fflush(stdout);
   const int savedOutput = ::dup(STDOUT_FILENO);
-  ::dup2(ends[1], STDOUT_FILENO);
-  ::close(ends[1]);
+  ::dup2(pipe.WriteEnd(), STDOUT_FILENO);
+  pipe.CloseWriteEnd();
   fs::create_symlink("/proc/self/fd/1", dir / "stdout");
   const CliRun run = RunTool({"export", map.string(), "--libs", libs.string(), "-o", (dir / "stdout").string()});
   ::dup2(savedOutput, STDOUT_FILENO);  // closes the pipe's last writing end
   ::close(savedOutput);
-  reader.join();
-  ::close(ends[0]);
+  const std::string& received = pipe.Finish();
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out, "") << "no \"Wrote\" line in the middle of the picture";
   EXPECT_EQ(received.substr(0, 2), "BM");

@@ -8,6 +8,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "support/pipe_capture.h"
 #include "support/temp_dir.h"
 
 namespace tarnwick {
@@ -73,20 +74,12 @@ TEST(WriteFileAtomically, WritesAFifoStraightThrough) {
 TEST(WriteFileAtomically, WritesAPipeStraightThroughItsProcName) {
   // "-o /dev/stdout" with the output piped on: the name leads, link by link, to a pipe that no
   // path names. Here a pipe of the test's own, named the same way.
-  int ends[2];
-  ASSERT_EQ(::pipe(ends), 0);
-  std::string received;
-  std::thread reader([&] {
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(n));
-  });
+  testing::PipeCapture pipe;
   TempDir dir;
-  fs::create_symlink("/proc/self/fd/" + std::to_string(ends[1]), dir / "out.png");
+  fs::create_symlink("/proc/self/fd/" + std::to_string(pipe.WriteEnd()), dir / "out.png");
   const Result viaLink = WriteFileAtomically(dir / "out.png", "through a link, ");
-  const Result direct = WriteFileAtomically("/proc/self/fd/" + std::to_string(ends[1]), "then by its own name");
-  ::close(ends[1]);
-  reader.join();
-  ::close(ends[0]);
+  const Result direct = WriteFileAtomically("/proc/self/fd/" + std::to_string(pipe.WriteEnd()), "then by its own name");
+  const std::string& received = pipe.Finish();
   EXPECT_TRUE(viaLink) << viaLink.Reason();
   EXPECT_TRUE(direct) << direct.Reason();
   EXPECT_EQ(received, "through a link, then by its own name");

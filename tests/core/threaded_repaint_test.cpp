@@ -16,55 +16,22 @@
 #include "core/render/surface_canvas.h"
 #include "core/render/view_state.h"
 #include "support/library_fixture.h"
+#include "support/stamping_canvas.h"
 
 namespace tarnwick {
 namespace {
 
-using testing::PatternImage;
-using testing::SolidImage;
 using testing::TempDir;
-using testing::WriteFixtureLibrary;
 
 constexpr std::uint32_t Background = 0xFF203040u;
 
-// Text stamped as a small block whose colour depends on the text, so that a label drawn out of
-// order with the images around it shows in the pixels; the calls are kept too.
-class StampingCanvas : public SurfaceCanvas {
- public:
-  using SurfaceCanvas::SurfaceCanvas;
-
-  void DrawText(int x, int y, const std::string& text) override {
-    calls.push_back(std::to_string(x) + "," + std::to_string(y) + ":" + text);
-    const auto colour = static_cast<std::uint32_t>(0xFF000000u | (std::hash<std::string>{}(text) & 0xFFFFFFu) | 1u);
-    for (int dy = 0; dy < 6; ++dy) {
-      for (int dx = 0; dx < 11; ++dx) {
-        const int px = x - OriginX() + dx, py = y - OriginY() + dy;
-        if (px >= 0 && py >= 0 && px < Target().Width() && py < Target().Height()) Target().Row(py)[px] = colour;
-      }
-    }
-  }
-
-  std::vector<std::string> calls;
-};
+using testing::StampingCanvas;
 
 class ThreadedRepaintTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::vector<LibraryImage> tiles;
-    for (int i = 0; i < 12; ++i) tiles.push_back(PatternImage(91 + i % 7, 61 + i % 5));
-    WriteFixtureLibrary(dir / "Tiles.qbl", tiles);
-    // Keyed pictures with black in them; 57..59 are the marks.
-    std::vector<LibraryImage> smallTiles;
-    for (int i = 0; i < 60; ++i) {
-      LibraryImage image = PatternImage(47 + i % 3, 31 + i % 4);
-      for (std::size_t p = static_cast<std::size_t>(i) % 5; p < image.Pixels.size(); p += 5)
-        image.Pixels[p] = testing::FixBlack;
-      smallTiles.push_back(image);
-    }
-    WriteFixtureLibrary(dir / "SmTiles.Qbl", smallTiles, LibraryHeaderForm::Short56);
     // Tall objects reach from the bottom band well into the top one.
-    WriteFixtureLibrary(dir / "Objects.qbl", {PatternImage(48, 96), PatternImage(150, 40), PatternImage(30, 700),
-                                              SolidImage(48, 32, testing::FixBlack), PatternImage(200, 260)});
+    testing::WriteRepaintLibraries(dir.Path(), 200);
     libraries.OpenAll(dir.Path());
 
     doc->MapWidth = 60;

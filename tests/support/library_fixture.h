@@ -77,4 +77,22 @@ inline void WriteSparseLibrary(const std::filesystem::path& qbl, std::int64_t si
   WriteBytes(qbl.parent_path() / (qbl.stem().string() + ".QBX"), files.Index);
 }
 
+// Libraries for comparing ways of drawing the map: big tiles of uneven sizes; keyed small tiles
+// with black in them (57..59 are the marks); objects far taller and wider than a cell, the last
+// one `lastObjectWidth` wide, so that cells well away from a place still reach into it.
+inline void WriteRepaintLibraries(const std::filesystem::path& dir, int lastObjectWidth) {
+  std::vector<LibraryImage> tiles;
+  for (int i = 0; i < 12; ++i) tiles.push_back(PatternImage(91 + i % 7, 61 + i % 5));
+  WriteFixtureLibrary(dir / "Tiles.qbl", tiles);
+  std::vector<LibraryImage> smallTiles;
+  for (int i = 0; i < 60; ++i) {
+    LibraryImage image = PatternImage(47 + i % 3, 31 + i % 4);
+    for (std::size_t p = static_cast<std::size_t>(i) % 5; p < image.Pixels.size(); p += 5) image.Pixels[p] = FixBlack;
+    smallTiles.push_back(image);
+  }
+  WriteFixtureLibrary(dir / "SmTiles.Qbl", smallTiles, LibraryHeaderForm::Short56);
+  WriteFixtureLibrary(dir / "Objects.qbl", {PatternImage(48, 96), PatternImage(150, 40), PatternImage(30, 700),
+                                            SolidImage(48, 32, FixBlack), PatternImage(lastObjectWidth, 260)});
+}
+
 }  // namespace tarnwick::testing
