@@ -167,6 +167,7 @@ TEST_F(HostileFilesTest, ScriptErrorsShowControlCharactersEscaped) {
       {"auto 1 1 \x1b[2J\n", "auto: unexpected '\\x1B[2J'"},
       {"fill-attribute 1 1 \x7f\n", "fill-attribute: unknown button '\\x7F'"},
       {"caf\xC3\xA9 1 1\n", "unknown command 'caf\xC3\xA9'"},
+      {"sets a\x01.set\n", (dir / "a\\x01.set").string() + ": no such file"},
   };
   for (const Case& c : cases) {
     WriteBytes(dir / "bad.txt", c.text);
