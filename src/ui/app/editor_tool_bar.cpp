@@ -12,14 +12,14 @@ namespace {
 
 constexpr int BarHeight = 37;
 
-struct ToolButtonSpec {
+struct ToolButtonEntry {
   const char* caption;
   const char* name;
   QRect geometry;
   ToolMode mode;
 };
 
-constexpr ToolButtonSpec ToolButtonSpecs[] = {
+constexpr ToolButtonEntry ToolButtonTable[] = {
     {"Auto", "SpeedButton1", {8, 4, 80, 31}, ToolMode::Auto},
     {"Normal", "SpeedButton2", {89, 4, 80, 31}, ToolMode::Normal},
     {"Fill", "SpeedButton3", {169, 4, 80, 31}, ToolMode::Fill},
@@ -36,10 +36,10 @@ EditorToolBar::EditorToolBar(EditorSession& session, QWidget* parent)
   setFixedHeight(BarHeight);
 
   toolButtons_->setExclusive(true);
-  for (const ToolButtonSpec& spec : ToolButtonSpecs) {
-    QToolButton* button = AddButton(spec.caption, spec.name, spec.geometry);
+  for (const ToolButtonEntry& tool : ToolButtonTable) {
+    QToolButton* button = AddButton(tool.caption, tool.name, tool.geometry);
     button->setCheckable(true);
-    toolButtons_->addButton(button, static_cast<int>(spec.mode));
+    toolButtons_->addButton(button, static_cast<int>(tool.mode));
   }
   ToolButton(ToolMode::Normal)->setChecked(true);
   connect(toolButtons_, &QButtonGroup::idClicked, &session,

@@ -21,25 +21,25 @@ namespace {
 using Handler = void (*)(MenuTargets&);
 
 // One row of a menu: a caption of nullptr is a separator.
-struct MenuItemSpec {
+struct MenuItemEntry {
   const char* caption;
   const char* name;
   const char* shortcut;
   Handler handler;
 };
 
-struct MenuSpec {
+struct MenuEntry {
   const char* caption;
   const char* name;
-  std::initializer_list<MenuItemSpec> items;
+  std::initializer_list<MenuItemEntry> items;
 };
 
-constexpr MenuItemSpec Separator{nullptr, nullptr, nullptr, nullptr};
+constexpr MenuItemEntry Separator{nullptr, nullptr, nullptr, nullptr};
 
 void Show(MenuTargets& t, EditorWindow window) { t.showWindow(window); }
 
 // The Tools menu sits between Objects and View; it is built by BuildToolsMenu.
-const MenuSpec CommandMenus[] = {
+const MenuEntry CommandMenus[] = {
     {"File",
      "File1",
      {
@@ -77,25 +77,25 @@ const MenuSpec CommandMenus[] = {
      }},
 };
 
-struct DrawModeItemSpec {
+struct DrawModeItemEntry {
   const char* caption;
   const char* name;
   DrawMode mode;
 };
 
-constexpr DrawModeItemSpec DrawModeItemSpecs[] = {
+constexpr DrawModeItemEntry DrawModeItemTable[] = {
     {"Draw Big Tile", "DrawBigTile1", DrawMode::BigTile},  {"Draw Object", "DrawObject1", DrawMode::Object},
     {"Draw Tile Set", "DrawObjectTileSet1", DrawMode::ObjectSet}, {"Draw Small Tile", "DrawSmTile1", DrawMode::SmallTile},
     {"Set Light Effect", "SetLightEffect1", DrawMode::Light},     {"Update Door", "UpdateDoor1", DrawMode::Door},
 };
 
-struct ViewSwitchSpec {
+struct ViewSwitchEntry {
   const char* caption;
   const char* name;
   bool ViewState::*flag;
 };
 
-constexpr ViewSwitchSpec ViewSwitchSpecs[] = {
+constexpr ViewSwitchEntry ViewSwitchTable[] = {
     {"Show Background Tiles", "ShowBackgroundTile1", &ViewState::ShowBackgroundTiles},
     {"Show Middle Tiles", "ShowMiddleTile1", &ViewState::ShowMiddleTiles},
     {"Show Objects", "ShowObject1", &ViewState::ShowObjects},
@@ -132,10 +132,10 @@ MainMenus::MainMenus(QMainWindow& window, MenuTargets targets) : QObject(&window
 }
 
 void MainMenus::BuildCommandMenus(QMainWindow& window) {
-  for (const MenuSpec& spec : CommandMenus) {
-    QMenu* menu = window.menuBar()->addMenu(QString::fromLatin1(spec.caption));
-    menu->setObjectName(QString::fromLatin1(spec.name));
-    for (const MenuItemSpec& item : spec.items) {
+  for (const MenuEntry& entry : CommandMenus) {
+    QMenu* menu = window.menuBar()->addMenu(QString::fromLatin1(entry.caption));
+    menu->setObjectName(QString::fromLatin1(entry.name));
+    for (const MenuItemEntry& item : entry.items) {
       if (item.caption == nullptr) {
         menu->addSeparator();
         continue;
@@ -156,11 +156,11 @@ void MainMenus::BuildToolsMenu(QMenu* tools) {
   drawModeItems_ = new QActionGroup(this);
   // A second click on the checked item unchecks it; the mode is set either way.
   drawModeItems_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-  for (const DrawModeItemSpec& spec : DrawModeItemSpecs) {
-    QAction* item = AddItem(tools, spec.caption, spec.name);
+  for (const DrawModeItemEntry& modeItem : DrawModeItemTable) {
+    QAction* item = AddItem(tools, modeItem.caption, modeItem.name);
     item->setCheckable(true);
     drawModeItems_->addAction(item);
-    const DrawMode mode = spec.mode;
+    const DrawMode mode = modeItem.mode;
     connect(item, &QAction::triggered, this, [this, mode] { targets_.session.SetDrawMode(mode); });
   }
   tools->addSeparator();
@@ -175,15 +175,15 @@ void MainMenus::BuildViewMenus(QMainWindow& window) {
   EditorSession& session = targets_.session;
   QMenu* view = window.menuBar()->addMenu(QStringLiteral("View"));
   view->setObjectName(QStringLiteral("View1"));
-  for (const ViewSwitchSpec& spec : ViewSwitchSpecs) {
-    if (spec.caption == nullptr) {
+  for (const ViewSwitchEntry& viewSwitch : ViewSwitchTable) {
+    if (viewSwitch.caption == nullptr) {
       view->addSeparator();
       continue;
     }
-    QAction* item = AddItem(view, spec.caption, spec.name);
+    QAction* item = AddItem(view, viewSwitch.caption, viewSwitch.name);
     item->setCheckable(true);
-    item->setChecked(session.View().*spec.flag);
-    const auto flag = spec.flag;
+    item->setChecked(session.View().*viewSwitch.flag);
+    const auto flag = viewSwitch.flag;
     connect(item, &QAction::toggled, this, [&session, flag](bool checked) { session.SetViewSwitch(flag, checked); });
   }
 

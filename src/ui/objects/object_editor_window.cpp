@@ -151,8 +151,9 @@ QWidget* ObjectEditorWindow::BuildTopBar() {
                {"Door", "BDoor", EditorMode::Door},
                {"Door Core", "BDoorCore", EditorMode::DoorCore},
                {"Ligght", "BLight", EditorMode::Light}};
-  for (const auto& spec : modes)
-    modeButtons_->addButton(AddToolButton(bar, row, spec.caption, spec.name, true), static_cast<int>(spec.mode));
+  for (const auto& modeButton : modes)
+    modeButtons_->addButton(AddToolButton(bar, row, modeButton.caption, modeButton.name, true),
+                            static_cast<int>(modeButton.mode));
   modeButtons_->button(static_cast<int>(EditorMode::Object))->setChecked(true);
 
   cellLabel_ = AddLabel(bar, row, "X:Y", "Label1");
@@ -220,13 +221,13 @@ QWidget* ObjectEditorWindow::BuildLeftPanel() {
                 {"<", "BtnLeft", 1, 0, ShiftDirection::Left},
                 {">", "BtnRight", 1, 2, ShiftDirection::Right},
                 {"V", "BtnDown", 2, 1, ShiftDirection::Down}};
-  for (const auto& spec : shifts) {
+  for (const auto& arrow : shifts) {
     auto* button = new QToolButton(panel);
-    button->setObjectName(QString::fromLatin1(spec.name));
-    button->setText(QString::fromLatin1(spec.caption));
+    button->setObjectName(QString::fromLatin1(arrow.name));
+    button->setText(QString::fromLatin1(arrow.caption));
     button->setFocusPolicy(Qt::NoFocus);
-    arrows->addWidget(button, spec.row, spec.column);
-    const ShiftDirection direction = spec.direction;
+    arrows->addWidget(button, arrow.row, arrow.column);
+    const ShiftDirection direction = arrow.direction;
     connect(button, &QToolButton::clicked, this, [this, direction] {
       editor_.Model.ShiftEntries(direction);
       canvas_->Repaint();

@@ -49,11 +49,11 @@ ObjectSetWindow::ObjectSetWindow(EditorSession& session, ObjectSetCommands& comm
     const char* name;
     QRect geometry;
   } buttons[] = {{"Save", "BtnSave", {8, 8, 71, 25}}, {"Load", "BtnLoad", {80, 8, 71, 25}}};
-  for (const auto& spec : buttons) {
+  for (const auto& entry : buttons) {
     auto* button = new QToolButton(this);
-    button->setObjectName(QString::fromLatin1(spec.name));
-    button->setText(QString::fromLatin1(spec.caption));
-    button->setGeometry(spec.geometry);
+    button->setObjectName(QString::fromLatin1(entry.name));
+    button->setText(QString::fromLatin1(entry.caption));
+    button->setGeometry(entry.geometry);
     button->setFocusPolicy(Qt::NoFocus);
   }
   connect(findChild<QToolButton*>(QStringLiteral("BtnSave")), &QToolButton::clicked, this,

@@ -71,11 +71,11 @@ SegmentWindow::SegmentWindow(EditorSession& session, SegmentCommands& commands, 
       {"保存编辑方案", "BtnSaveSegs", {104, 296, 120, 25}, &SegmentWindow::SaveSegments},
       {"取消数据编辑", "BtnCancel", {240, 296, 120, 25}, &SegmentWindow::CancelEditing},
   };
-  for (const auto& spec : buttons) {
-    auto* button = new QPushButton(QString::fromUtf8(spec.caption), this);
-    button->setObjectName(QString::fromLatin1(spec.name));
-    button->setGeometry(spec.geometry);
-    connect(button, &QPushButton::clicked, this, spec.handler);
+  for (const auto& entry : buttons) {
+    auto* button = new QPushButton(QString::fromUtf8(entry.caption), this);
+    button->setObjectName(QString::fromLatin1(entry.name));
+    button->setGeometry(entry.geometry);
+    connect(button, &QPushButton::clicked, this, entry.handler);
   }
 
   connect(&session_, &EditorSession::segmentPlanChanged, this, &SegmentWindow::ShowPlan);
