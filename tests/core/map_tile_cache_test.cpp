@@ -17,6 +17,7 @@
 #include "core/render/surface_canvas.h"
 #include "core/render/view_state.h"
 #include "support/library_fixture.h"
+#include "support/repaint_fixture.h"
 #include "support/stamping_canvas.h"
 #include "support/temp_dir.h"
 
@@ -24,36 +25,16 @@ namespace tarnwick {
 namespace {
 
 using testing::PatternImage;
-using testing::TempDir;
 using testing::WriteFixtureLibrary;
-
-constexpr std::uint32_t Background = 0xFF203040u;
 
 using testing::StampingCanvas;
 
-class MapTileCacheTest : public ::testing::Test {
+class MapTileCacheTest : public testing::RepaintFixture {
  protected:
   void SetUp() override {
     // Objects far taller and wider than a cell: cells well outside a tile reach into it.
-    testing::WriteRepaintLibraries(dir.Path(), 400);
-    (void)libraries.OpenAll(dir.Path());
-
-    doc->MapWidth = 90;
-    doc->MapHeight = 80;
-    for (int x = 0; x < doc->MapWidth + 3; ++x) {
-      for (int y = 0; y < doc->MapHeight + 9; ++y) {
-        MapCell& cell = *doc->CellAt(x, y);
-        cell.BackImage = static_cast<std::uint16_t>(1 + (x * 5 + y * 3) % 12);
-        if ((x * y) % 7 != 3) cell.MiddleImage = static_cast<std::uint16_t>(1 + (x * 5 + y * 3) % 57);
-        if ((x + y) % 3 != 0) doc->SetObject(x, y, 1 + (x * 3 + y * 7) % 5);
-        cell.Light = static_cast<std::uint8_t>((x * 7 + y) % 13 == 0);
-        cell.ExtraImage = static_cast<std::uint16_t>((x + y * 5) % 9 == 0);
-        if ((x + y) % 11 == 0) cell.FrontImage = static_cast<std::uint16_t>(cell.FrontImage | FrontMark);
-        if ((x * 3 + y) % 19 == 0) cell.DoorIndex = static_cast<std::uint8_t>(0x80 | (x % 5 + 1));
-        if ((x + y * 2) % 23 == 0) cell.AniFrame = 3;
-      }
-    }
-    view.ShowAttributes = true;
+    OpenLibraries(400);
+    FillMap(90, 80, 9);
     tiled.UseTiles(Background);
   }
 
@@ -86,10 +67,6 @@ class MapTileCacheTest : public ::testing::Test {
 
   static constexpr int Width = 700;
   static constexpr int Height = 500;
-  TempDir dir;
-  ImageLibraries libraries;
-  std::unique_ptr<MapDocument> doc = std::make_unique<MapDocument>();
-  ViewState view;
   MapRenderer tiled;
   ScaledImageCache tiledCache;
 };

@@ -16,43 +16,21 @@
 #include "core/render/surface_canvas.h"
 #include "core/render/view_state.h"
 #include "support/library_fixture.h"
+#include "support/repaint_fixture.h"
 #include "support/stamping_canvas.h"
 
 namespace tarnwick {
 namespace {
 
-using testing::TempDir;
-
-constexpr std::uint32_t Background = 0xFF203040u;
 
 using testing::StampingCanvas;
 
-class ThreadedRepaintTest : public ::testing::Test {
+class ThreadedRepaintTest : public testing::RepaintFixture {
  protected:
   void SetUp() override {
     // Tall objects reach from the bottom band well into the top one.
-    testing::WriteRepaintLibraries(dir.Path(), 200);
-    libraries.OpenAll(dir.Path());
-
-    doc->MapWidth = 60;
-    doc->MapHeight = 70;
-    for (int x = 0; x < doc->MapWidth; ++x) {
-      for (int y = 0; y < doc->MapHeight; ++y) {
-        MapCell& cell = *doc->CellAt(x, y);
-        cell.BackImage = static_cast<std::uint16_t>(1 + (x * 5 + y * 3) % 12);
-        if ((x * y) % 7 != 3) cell.MiddleImage = static_cast<std::uint16_t>(1 + (x * 5 + y * 3) % 57);
-        if ((x + y) % 3 != 0) doc->SetObject(x, y, 1 + (x * 3 + y * 7) % 5);
-        cell.Light = static_cast<std::uint8_t>((x * 7 + y) % 13 == 0);
-        cell.ExtraImage = static_cast<std::uint16_t>((x + y * 5) % 9 == 0);
-        if ((x + y) % 11 == 0) cell.FrontImage = static_cast<std::uint16_t>(cell.FrontImage | FrontMark);
-        if ((x * 3 + y) % 10 == 0) cell.AniFrame = 3;
-        if ((x + 2 * y) % 8 == 0) {
-          cell.DoorIndex = static_cast<std::uint8_t>(1 + (x + y) % 5 + ((x % 2) ? DoorCore : 0));
-          cell.DoorOffset = static_cast<std::uint8_t>(y % 4);
-        }
-      }
-    }
-    view.ShowAttributes = true;
+    OpenLibraries(200);
+    FillMap(60, 70, 0);
   }
 
   struct Frame {
@@ -74,11 +52,6 @@ class ThreadedRepaintTest : public ::testing::Test {
     }
     return frame;
   }
-
-  TempDir dir;
-  ImageLibraries libraries;
-  std::unique_ptr<MapDocument> doc = std::make_unique<MapDocument>();
-  ViewState view;
 };
 
 struct Case {
