@@ -20,22 +20,21 @@
 #include "core/render/view_state.h"
 #include "core/tools/mouse_dispatch.h"
 #include "core/util/program_random.h"
+#include "fuzz_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// The process's folder, with the demo object sets that scripts may load.
 const fs::path& Folder() {
-  static const fs::path folder = [] {
-    std::error_code error;
-    const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "tarnwick-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    std::ofstream sets(fs::path(pattern) / "quorv.set", std::ios::binary);
+  static const bool setsWritten = [] {
+    std::ofstream sets(tarnwick::fuzz::ProcessFolder() / "quorv.set", std::ios::binary);
     sets << tarnwick::cli::DemoObjectSetText();
-    return fs::path(pattern);
+    return true;
   }();
-  return folder;
+  (void)setsWritten;
+  return tarnwick::fuzz::ProcessFolder();
 }
 
 }  // namespace

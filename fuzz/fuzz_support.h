@@ -5,10 +5,34 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace tarnwick::fuzz {
+
+// A folder of this process's own, made on first use (in memory when the system has /dev/shm)
+// and removed when the process exits.
+inline const std::filesystem::path& ProcessFolder() {
+  // Plain bytes, not a path object: the removal at exit runs after static objects may be gone.
+  static char made[4096];
+  static const std::filesystem::path folder = [] {
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "tarnwick-fuzz-XXXXXX").string();
+    if (pattern.size() >= sizeof made || ::mkdtemp(pattern.data()) == nullptr) std::abort();
+    pattern.copy(made, pattern.size());
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(made, ignored);
+    });
+    return std::filesystem::path(pattern);
+  }();
+  return folder;
+}
 
 // An image library input: 4 bytes (little-endian) giving the index's length, the index (QBX),
 // then the library (QBL). A length beyond the input takes all that is left.

@@ -27,17 +27,7 @@ constexpr int ImagesDrawn = 64;
 constexpr int CachedImagesDrawn = 8;
 constexpr double Zooms[] = {0.05, 0.5, 1.0, 2.0};
 
-// A folder of this process's own, in memory when the system has /dev/shm.
-const fs::path& Folder() {
-  static const fs::path folder = [] {
-    std::error_code error;
-    const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "tarnwick-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return fs::path(pattern);
-  }();
-  return folder;
-}
+const fs::path& Folder() { return tarnwick::fuzz::ProcessFolder(); }
 
 void Write(const fs::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
