@@ -1,43 +1,63 @@
 #include "cli/cli.h"
 
+#include <algorithm>
+#include <iterator>
 #include <ostream>
+#include <string>
+#include <string_view>
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
 
 namespace tarnwick::cli {
 
 namespace {
 
-constexpr const char* HelpText =
-    R"(tarnwick-cli - the headless companion of the Tarnwick map editor
+using CommandRunner = int (*)(const CommandArgs&, std::ostream&, std::ostream&);
 
-Usage: tarnwick-cli COMMAND [ARGUMENTS]
+struct Command {
+  std::string_view name;
+  CommandRunner run;
+};
 
-Commands:
-  info MAP [--json] [--cells]
+constexpr Command Commands[] = {
+    {"info", RunInfo},   {"convert-old", RunConvertOld}, {"demo", RunDemo}, {"export", RunExport},
+    {"apply", RunApply}, {"plan", RunPlan},              {"sets", RunSets},
+};
+
+// One form of a command as the full help lists it; `COMMAND --help` shows the command's forms
+// from the same text.
+struct HelpEntry {
+  std::string_view command;
+  std::string_view subcommand;  // "new" of "plan new"; empty for commands without one
+  std::string_view text;        // the form's lines, indented as in the full help
+};
+
+constexpr HelpEntry HelpEntries[] = {
+    {"info", "", R"(  info MAP [--json] [--cells]
       Prints the map's width, height, scramble word, save time (ISO 8601, local time) and how
       many cells hold a big tile, a small tile, an object, a light and a door.
       --json   one JSON object with the keys width, height, xorWord, saveTime, counts
       --cells  with --json: adds "cells", every cell inside the map whose fields other than
                Trailer are not all zero, column by column
-
-  convert-old MAP...
+)"},
+    {"convert-old", "", R"(  convert-old MAP...
       Reads each map in the old format, converts its cells and writes it back in place in the
       current format with the file's own scramble word. One line per file, then a summary; a
       file that cannot be read is reported and skipped.
-
-  demo DIR
+)"},
+    {"demo", "", R"(  demo DIR
       Writes the demo workspace into DIR: image libraries with their index files,
       "quorv.set", "Tile.Atr" and "demo.map".
-
-  export MAP [-o FILE] [--libs DIR]
+)"},
+    {"export", "", R"(  export MAP [-o FILE] [--libs DIR]
       Writes the overview picture of MAP (one pixel block of 6 x 4 per cell) to FILE
       (default "map.bmp"; a name ending in ".png" writes PNG), drawn with the image libraries
       in DIR (default: the working directory). A library the map draws from that DIR lacks,
       and an image too large to decode, are named on standard error and left out. A FIFO or
       a terminal (such as /dev/stdout) as FILE is written straight through.
-
-  apply (MAP | --new WxH) SCRIPT -o OUT.map
+)"},
+    {"apply", "", R"(  apply (MAP | --new WxH) SCRIPT -o OUT.map
       Applies a script of tool presses to MAP (or to a new empty map of W x H cells) and
       writes the result to OUT.map. Script lines (X and Y are map cells):
         tile-set S | small-set S | tile N
@@ -58,43 +78,109 @@ Commands:
       line number and nothing is written; so does a set file that cannot be loaded. A press
       that beeps (a refused set, a light edit on a cell without light) is reported with its
       line and the run goes on.
-
-  sets FILE --json
+)"},
+    {"sets", "", R"(  sets FILE --json
       Prints the object sets of FILE as {"sets": [SET, ...]}: each SET a list of entries, each
       entry an object with the keys Dx, Dy, TileIndex, ObjectRef, Frames, Ticks, Alpha
       (true or false), LightValue, DoorValue, DoorOffsetValue and Marks.
-
-  sets --from-json IN.json -o OUT.set
+)"},
+    {"sets", "", R"(  sets --from-json IN.json -o OUT.set
       Writes the sets of IN.json, in the same form, to the object-set file OUT.set; a SET may
       be null for an empty slot. JSON of another form is wrong usage, named at its first bad
       place.
-
-  plan new PLAN.mp --ident ID --cols C --rows R
+)"},
+    {"plan", "new", R"(  plan new PLAN.mp --ident ID --cols C --rows R
       Writes a segment plan file: an identifier (at most 15 bytes in code page 936, no "/",
       "\", ":" or control characters, not "." or "..") and C x R segments of 40 x 40 cells
       (1 to 900 each way). Segment files live beside the plan, each named the identifier, then
       its row + 100, then its column + 100, then ".sem" (A100100.sem, A101102.sem, ...).
-
-  plan info PLAN.mp [--json]
+)"},
+    {"plan", "info", R"(  plan info PLAN.mp [--json]
       Prints the identifier, the column and row counts and every segment's column, row, name
       and whether its file exists.
       --json   one JSON object with the keys ident, cols, rows and segments, a list of
                {"col", "row", "name", "exists"}
-
-  plan split MAP PLAN.mp
+)"},
+    {"plan", "split", R"(  plan split MAP PLAN.mp
       Writes every segment file of the plan from MAP: segment (c, r) takes the map's cells
       40c..40c+39 and 40r..40r+39; cells outside the map are empty.
-
-  plan join PLAN.mp -o OUT.map
+)"},
+    {"plan", "join", R"(  plan join PLAN.mp -o OUT.map
       Assembles every segment of the plan into one map of min(999, 40 x cols) by
       min(999, 40 x rows) cells and writes it to OUT.map. A missing segment leaves its area
       empty and is named on standard error.
+)"},
+    {"help", "", R"(  help [COMMAND], --help, -h
+      Shows this text; "help COMMAND" and "COMMAND --help" show only COMMAND's part of it.
+)"},
+    {"--version", "", R"(  --version
+      Prints the version.
+)"},
+};
 
-  help, --help, -h
-      Shows this text.
+constexpr std::string_view HelpIntro =
+    R"(tarnwick-cli - the headless companion of the Tarnwick map editor
 
-Exit codes: 0 success, 1 a file failed, 2 wrong usage.
+Usage: tarnwick-cli COMMAND [ARGUMENTS]
+
+Commands:
 )";
+
+constexpr std::string_view ExitCodes = "Exit codes: 0 success, 1 a file failed, 2 wrong usage.\n";
+
+bool IsHelpWord(std::string_view word) { return word == "--help" || word == "-h"; }
+
+void PrintFullHelp(std::ostream& out) {
+  out << HelpIntro;
+  for (const HelpEntry& entry : HelpEntries) out << entry.text << "\n";
+  out << ExitCodes;
+}
+
+// The entries of `command` (only its `subcommand` form when one is named), each headed
+// "Usage: tarnwick-cli ..."; false when there is none.
+bool PrintCommandHelp(std::ostream& out, std::string_view command, std::string_view subcommand) {
+  bool printed = false;
+  for (const HelpEntry& entry : HelpEntries) {
+    if (entry.command != command || (!subcommand.empty() && entry.subcommand != subcommand)) continue;
+    const std::string_view text = entry.text;
+    const std::size_t firstLineEnd = text.find('\n');
+    const std::string_view synopsis = text.substr(0, firstLineEnd).substr(text.find_first_not_of(' '));
+    out << (printed ? "\n" : "") << "Usage: tarnwick-cli " << synopsis << text.substr(firstLineEnd);
+    printed = true;
+  }
+  if (printed) out << "\n" << ExitCodes;
+  return printed;
+}
+
+// The form the words after `command` name, "new" of "plan new ..."; empty when the command has
+// no forms named by a second word or the words name none.
+std::string_view SubcommandOf(std::string_view command, const CommandArgs& rest) {
+  if (rest.empty()) return {};
+  for (const HelpEntry& entry : HelpEntries)
+    if (entry.command == command && !entry.subcommand.empty() && entry.subcommand == rest[0]) return entry.subcommand;
+  return {};
+}
+
+std::string Joined(const CommandArgs& words) {
+  std::string joined;
+  for (const std::string& word : words) joined += (joined.empty() ? "" : " ") + word;
+  return joined;
+}
+
+// "help [COMMAND [FORM]]"; help words among them ask nothing more ("help --help" is "help").
+int RunHelp(std::string_view asked, const CommandArgs& rest, std::ostream& out, std::ostream& err) {
+  CommandArgs topic;
+  std::copy_if(rest.begin(), rest.end(), std::back_inserter(topic), [](const std::string& word) { return !IsHelpWord(word); });
+  if (topic.empty()) {
+    PrintFullHelp(out);
+    return ExitOk;
+  }
+  const CommandArgs words(topic.begin() + 1, topic.end());
+  const std::string_view subcommand = SubcommandOf(topic[0], words);
+  if (words.size() > (subcommand.empty() ? 0u : 1u) || !PrintCommandHelp(out, topic[0], subcommand))
+    return UsageError(err, asked, "no command '" + Joined(topic) + "'");
+  return ExitOk;
+}
 
 }  // namespace
 
@@ -105,17 +191,20 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   const std::string& command = args.front();
   const CommandArgs rest(args.begin() + 1, args.end());
-  if (command == "help" || command == "--help" || command == "-h") {
-    out << HelpText;
+  if (command == "--version") {
+    out << "tarnwick-cli " << TARNWICK_VERSION << "\n";
     return ExitOk;
   }
-  if (command == "info") return RunInfo(rest, out, err);
-  if (command == "convert-old") return RunConvertOld(rest, out, err);
-  if (command == "demo") return RunDemo(rest, out, err);
-  if (command == "export") return RunExport(rest, out, err);
-  if (command == "apply") return RunApply(rest, out, err);
-  if (command == "plan") return RunPlan(rest, out, err);
-  if (command == "sets") return RunSets(rest, out, err);
+  if (command == "help" || IsHelpWord(command)) return RunHelp(command, rest, out, err);
+  for (const Command& known : Commands) {
+    if (known.name != command) continue;
+    // "--help" anywhere among a command's words, as in "export demo.map --help".
+    if (std::any_of(rest.begin(), rest.end(), IsHelpWord)) {
+      PrintCommandHelp(out, command, SubcommandOf(command, rest));
+      return ExitOk;
+    }
+    return known.run(rest, out, err);
+  }
   err << "tarnwick-cli: unknown command '" << command << "'; see tarnwick-cli --help\n";
   return ExitUsage;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -56,6 +58,66 @@ TEST_F(CliTest, HelpAndUsageErrors) {
     EXPECT_EQ(run.code, 2) << (args.empty() ? "(nothing)" : args[0]);
     EXPECT_FALSE(run.err.empty());
   }
+}
+
+// Every way of asking for help or the version, with its exit code and first line. A command's
+// help is its part of the full help, word for word, one "Usage:" block per form.
+TEST_F(CliTest, HelpVersionAndTheHelpOfEachCommand) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string firstLine;
+    int forms;  // "Usage:" blocks, for a command's help
+  };
+  const std::string fullHelp = "tarnwick-cli - the headless companion of the Tarnwick map editor";
+  const std::string gif = (dir / "x.gif").string();
+  const Case cases[] = {
+      {{"--help"}, 0, fullHelp, 0},
+      {{"-h"}, 0, fullHelp, 0},
+      {{"help"}, 0, fullHelp, 0},
+      {{"help", "--help"}, 0, fullHelp, 0},
+      {{"--version"}, 0, "tarnwick-cli " TARNWICK_VERSION, 0},
+      {{"info", "--help"}, 0, "Usage: tarnwick-cli info MAP [--json] [--cells]", 1},
+      {{"convert-old", "-h"}, 0, "Usage: tarnwick-cli convert-old MAP...", 1},
+      {{"demo", "--help"}, 0, "Usage: tarnwick-cli demo DIR", 1},
+      {{"export", "town.map", "-o", gif, "--help"}, 0, "Usage: tarnwick-cli export MAP [-o FILE] [--libs DIR]", 1},
+      {{"apply", "--help"}, 0, "Usage: tarnwick-cli apply (MAP | --new WxH) SCRIPT -o OUT.map", 1},
+      {{"sets", "--help"}, 0, "Usage: tarnwick-cli sets FILE --json", 2},
+      {{"plan", "--help"}, 0, "Usage: tarnwick-cli plan new PLAN.mp --ident ID --cols C --rows R", 4},
+      {{"plan", "join", "--help"}, 0, "Usage: tarnwick-cli plan join PLAN.mp -o OUT.map", 1},
+      {{"help", "export"}, 0, "Usage: tarnwick-cli export MAP [-o FILE] [--libs DIR]", 1},
+      {{"--help", "plan", "info"}, 0, "Usage: tarnwick-cli plan info PLAN.mp [--json]", 1},
+      {{"help", "bogus"}, 2, "", 0},
+      {{"help", "plan", "bogus"}, 2, "", 0},
+      {{"help", "info", "town.map"}, 2, "", 0},
+      {{"bogus", "--help"}, 2, "", 0},
+  };
+  const std::string full = RunTool({"--help"}).out;
+  for (const Case& c : cases) {
+    const CliRun run = RunTool(c.args);
+    const std::string shown = ::testing::PrintToString(c.args);
+    EXPECT_EQ(run.code, c.code) << shown;
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), c.firstLine) << shown;
+    EXPECT_EQ(run.err.empty(), c.code == 0) << shown << run.err;
+    if (c.forms == 0) continue;
+    // Blocks apart by blank lines; the last names the exit codes.
+    std::vector<std::string> blocks;
+    for (std::size_t at = 0; at < run.out.size();) {
+      const std::size_t end = std::min(run.out.find("\n\n", at), run.out.size());
+      blocks.push_back(run.out.substr(at, end - at + 1));
+      at = end + 2;
+    }
+    ASSERT_EQ(static_cast<int>(blocks.size()), c.forms + 1) << run.out;
+    EXPECT_EQ(blocks.back(), "Exit codes: 0 success, 1 a file failed, 2 wrong usage.\n");
+    for (int form = 0; form < c.forms; ++form) {
+      std::string block = blocks[static_cast<std::size_t>(form)];
+      const std::string usage = "Usage: tarnwick-cli ";
+      ASSERT_EQ(block.rfind(usage, 0), 0u) << block;
+      block.replace(0, usage.size(), "  ");
+      EXPECT_NE(full.find("\n" + block + "\n"), std::string::npos) << block;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(gif));
 }
 
 TEST_F(CliTest, InfoPrintsJsonWithCountsAndCells) {
