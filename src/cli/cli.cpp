@@ -56,6 +56,8 @@ constexpr HelpEntry HelpEntries[] = {
       in DIR (default: the working directory). A library the map draws from that DIR lacks,
       and an image too large to decode, are named on standard error and left out. A FIFO or
       a terminal (such as /dev/stdout) as FILE is written straight through.
+      A name ending in ".bmp" or with no extension writes BMP; any other ending is refused
+      (but for a FIFO or a terminal, which gets BMP).
 )"},
     {"apply", "", R"(  apply (MAP | --new WxH) SCRIPT -o OUT.map
       Applies a script of tool presses to MAP (or to a new empty map of W x H cells) and

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -29,6 +31,19 @@ std::array<bool, LibraryCount> LibrariesUsed(const MapDocument& doc) {
   return used;
 }
 
+// The picture types written are BMP and PNG; a name asking for another would get BMP bytes under
+// a lying extension. A FIFO or a terminal has no type of its own and takes BMP. Answers the
+// extension of a type not written, or "".
+std::string UnwrittenPictureType(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (std::filesystem::is_fifo(status) || std::filesystem::is_character_file(status)) return {};
+  const std::string extension = std::filesystem::path(path).extension().string();
+  std::string lower = extension;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower.empty() || lower == ".bmp" || lower == ".png" ? std::string() : extension;
+}
+
 }  // namespace
 
 int RunExport(const CommandArgs& args, std::ostream& out, std::ostream& err) {
@@ -45,6 +60,9 @@ int RunExport(const CommandArgs& args, std::ostream& out, std::ostream& err) {
     return UsageError(err, "export", "--libs " + libraryFolder + ": " +
                                          (std::filesystem::exists(libraryFolder, error) ? "not a folder" : "no such folder"));
   }
+
+  if (const std::string type = UnwrittenPictureType(outputPath); !type.empty())
+    return UsageError(err, "export", "-o " + outputPath + ": cannot write \"" + type + "\" pictures; use .bmp or .png");
 
   auto doc = std::make_unique<MapDocument>();
   if (!ReadMapForCommand(*doc, mapPath, err)) return ExitFailed;

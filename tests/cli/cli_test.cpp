@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -118,6 +121,59 @@ TEST_F(CliTest, HelpVersionAndTheHelpOfEachCommand) {
     }
   }
   EXPECT_FALSE(std::filesystem::exists(gif));
+}
+
+// -o names the picture's type by its extension: BMP and PNG are written, whatever the case of
+// the extension, and no extension means BMP; another type is refused before anything is read.
+// A FIFO has no type of its own and gets BMP, whatever its name.
+TEST_F(CliTest, ExportWritesOnlyThePictureTypesItKnows) {
+  auto doc = std::make_unique<MapDocument>();
+  doc->MapWidth = 3;
+  doc->MapHeight = 2;
+  const std::string map = (dir / "town.map").string();
+  ASSERT_TRUE(WriteMapFile(*doc, map));
+  const std::string libs = dir.Path().string();
+  const std::string fifo = (dir / "pipe.gif").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Held open for reading, so that the export's open never waits; the small picture fits in the
+  // pipe's buffer and is read after the run, and a refusal leaves nothing to wait for.
+  const int fifoReader = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(fifoReader, 0);
+  const auto drainFifo = [&] {
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fifoReader, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
+    return bytes;
+  };
+
+  struct Case {
+    std::string name;
+    int code;
+    std::string start;  // the first bytes written; "" when nothing is
+  };
+  const Case cases[] = {
+      {"x.gif", 2, ""},        {"x.JPEG", 2, ""},   {"x.bmp.txt", 2, ""},       {"picture.Bmp", 0, "BM"},
+      {"picture.PNG", 0, "\x89PNG"}, {"picture", 0, "BM"}, {"pipe.gif", 0, "BM"},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path output = dir / c.name;
+    const CliRun run = RunTool({"export", map, "--libs", libs, "-o", output.string()});
+    EXPECT_EQ(run.code, c.code) << c.name << ": " << run.err;
+    const std::string written = output == fifo ? drainFifo() : ReadBytes(output);
+    EXPECT_EQ(written.substr(0, c.start.size()), c.start) << c.name;
+    if (c.code == 0) {
+      EXPECT_EQ(run.err, "") << c.name;
+      continue;
+    }
+    EXPECT_FALSE(std::filesystem::exists(output)) << c.name;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    const std::string extension = output.extension().string();
+    for (const std::string& named : {output.string(), "\"" + extension + "\"", std::string(".bmp"), std::string(".png")})
+      EXPECT_NE(run.err.find(named), std::string::npos) << run.err;
+  }
+  ::close(fifoReader);
+  // Refused as wrong usage before the map is looked at.
+  EXPECT_EQ(RunTool({"export", (dir / "missing.map").string(), "-o", (dir / "x.gif").string()}).code, 2);
 }
 
 TEST_F(CliTest, InfoPrintsJsonWithCountsAndCells) {
