@@ -203,6 +203,7 @@ ScriptParse ParseApplyScript(std::string_view text) {
 
     ScriptCommand command;
     command.line = number;
+    for (const std::string_view word : words) command.text.append(command.text.empty() ? "" : " ").append(word);
     const std::string reason = LineParser(words).Parse(command);
     if (!reason.empty()) {
       parse.commands.clear();
@@ -265,6 +266,11 @@ bool RunApplyScript(const std::vector<ScriptCommand>& commands, ScriptTarget tar
         target.host.doorAnswered = command.doorAnswered;
         target.host.doorByteAnswer = command.doorByte;
         target.host.doorOffsetAnswer = command.doorOffset;
+        // The press still runs, on cells the map file does not keep: most likely the script was
+        // written for a larger map, which deserves a word.
+        if (command.col >= target.map.MapWidth || command.row >= target.map.MapHeight)
+          target.err << target.scriptName << ":" << command.line << ": " << Shown(command.text)
+                     << ": outside the map " << target.map.MapWidth << " x " << target.map.MapHeight << "\n";
         const int beepsBefore = target.host.beeps;
         // One pixel inside the cell, at zoom 1.
         target.dispatch.MapPaintMouseDown(command.button, command.shift, command.col * CellWidth + 1,

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/document/map_document.h"
 #include "core/objects/object_set.h"
 #include "core/tools/mouse_dispatch.h"
 #include "core/tools/tool_state.h"
@@ -18,6 +19,7 @@ struct ScriptCommand {
   enum class Kind { TileSet, SmallSet, Tile, Press, Object, LoadSets, SetRow };
 
   int line = 0;
+  std::string text;  // the line's words, for messages
   Kind kind = Kind::Press;
   int value = 0;     // the set, tile, object or set window row chosen
   std::string file;  // the set file to load
@@ -62,10 +64,13 @@ struct ScriptTarget {
   // For messages: "SCRIPT:LINE: ..." on `err`.
   std::string scriptName;
   std::ostream& err;
+  // Presses outside it are warned of.
+  const MapDocument& map;
 };
 
-// Presses each cell as a left-, right- or both-button click at zoom 1. A beep is reported and
-// the run goes on; a set file that cannot be loaded is reported and stops it (false).
+// Presses each cell as a left-, right- or both-button click at zoom 1. A beep or a press outside
+// the map is reported and the run goes on; a set file that cannot be loaded is reported and stops
+// it (false).
 bool RunApplyScript(const std::vector<ScriptCommand>& commands, ScriptTarget target);
 
 }  // namespace tarnwick::cli

@@ -176,6 +176,24 @@ TEST_F(CliTest, ExportWritesOnlyThePictureTypesItKnows) {
   EXPECT_EQ(RunTool({"export", (dir / "missing.map").string(), "-o", (dir / "x.gif").string()}).code, 2);
 }
 
+// A press beyond the map's width or height is named with its line and the map's size; the
+// run goes on and the presses after it take effect.
+TEST_F(CliTest, ApplyWarnsOfPressesOutsideTheMapAndGoesOn) {
+  const std::filesystem::path script = dir / "edit.txt";
+  WriteBytes(script, "tile 77\nnormal 9 7\nnormal\t10 0\n\nnormal 0 8\nerase 998 998 ctrl\nnormal 2 2\n");
+  const std::filesystem::path out = dir / "out.map";
+  const CliRun run = RunTool({"apply", "--new", "10x8", script.string(), "-o", out.string()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string name = script.string();
+  EXPECT_EQ(run.err, name + ":3: normal 10 0: outside the map 10 x 8\n" +  //
+                         name + ":5: normal 0 8: outside the map 10 x 8\n" +  //
+                         name + ":6: erase 998 998 ctrl: outside the map 10 x 8\n");
+  auto edited = std::make_unique<MapDocument>();
+  ASSERT_TRUE(ReadMapFile(*edited, out, false));
+  EXPECT_EQ(edited->GetBackImage(2, 2) & 0x7FFF, 77);
+  EXPECT_EQ(edited->GetBackImage(8, 6) & 0x7FFF, 77) << "the block of the corner cell (9, 7)";
+}
+
 TEST_F(CliTest, InfoPrintsJsonWithCountsAndCells) {
   const std::string path = WriteSmallMap("town.map", 0x5A5A);
   const CliRun run = RunTool({"info", path, "--json", "--cells"});
