@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -251,6 +252,24 @@ TEST_F(ObjectsTest, ACancelledDoorDialogChangesNothing) {
   QApplication::setActiveWindow(&Main());
   QTest::keyClick(&Paint(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Doc().MapGrid.At(5, 3).DoorIndex, 0);
+}
+
+TEST_F(ObjectsTest, TheLightDialogIsCentredOnTheScreenNotOnTheMainWindow) {
+  Start();
+  const QRect screen = Main().screen()->availableGeometry();
+  Main().move(screen.topLeft() + QPoint(screen.width() / 2, screen.height() / 2));
+  ASSERT_GT((Main().frameGeometry().center() - screen.center()).manhattanLength(), 100);
+  MainNamed<QAction>("SetLightEffect1")->trigger();
+  auto handled = std::make_shared<bool>(false);
+  WhenModal<LightDialog>(
+      [screen](LightDialog& dialog) {
+        const QPoint offset = dialog.frameGeometry().center() - screen.center();
+        EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << ", " << offset.y();
+        dialog.accept();
+      },
+      true, handled);
+  PressMouse({100, 50});
+  EXPECT_TRUE(*handled);
 }
 
 TEST_F(ObjectsTest, PlacingTheObjectChosenInThePalette) {
