@@ -219,8 +219,8 @@ TEST_F(ObjectEditorTest, KeysSwitchModesAndMarks) {
   EXPECT_TRUE(*handled);
 }
 
-// Enter presses no button of the editor: typed in a spin edit, in the library strip or on a
-// focused "Done/Save", it must not click "Clear" and store an empty set.
+// Enter presses no button of the editor: typed in a spin edit, in the library list or strip, or
+// on a focused "Done/Save", it must not click "Clear" and store an empty set.
 TEST_F(ObjectEditorTest, EnterClearsNothingAndDoneSaveStoresTheWholeSet) {
   ObjectSet two = *Session().ObjectSets().GetObjectSet(0);
   ObjectSetEntry second = two.Entries.front();
@@ -233,7 +233,7 @@ TEST_F(ObjectEditorTest, EnterClearsNothingAndDoneSaveStoresTheWholeSet) {
       EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
       EXPECT_FALSE(button->autoDefault()) << button->objectName().toStdString();
     }
-    for (const char* name : {"SeAniFrame", "DetailGrid", "BtnOk"}) {
+    for (const char* name : {"SeAniFrame", "CbQblIndexList", "DetailGrid", "BtnOk"}) {
       for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         QWidget* target = Named<QWidget>(editor, name);
         target->setFocus();
