@@ -113,8 +113,8 @@ TEST_F(MouseDispatchTest, PressDispatchTable) {
 }
 
 TEST_F(MouseDispatchTest, PlacementThatChangesNothingStillSnapshotsAndMarks) {
-  // No object chosen, no set chosen, the door dialog cancelled.
-  for (const DrawMode draw : {DrawMode::Object, DrawMode::ObjectSet, DrawMode::Door}) {
+  // No object chosen, no set chosen.
+  for (const DrawMode draw : {DrawMode::Object, DrawMode::ObjectSet}) {
     ToolFixture g;
     MarkBeyondTheMap(g);
     g.tools.Draw = draw;
@@ -123,6 +123,16 @@ TEST_F(MouseDispatchTest, PlacementThatChangesNothingStillSnapshotsAndMarks) {
     EXPECT_TRUE(g.doc->Modified()) << static_cast<int>(draw);
     EXPECT_EQ(PlacementEffect(g, 3, 4), "") << static_cast<int>(draw);
   }
+}
+
+// The door dialog is asked before the edit starts: cancelled, the press leaves no trace.
+TEST_F(MouseDispatchTest, ACancelledDoorDialogTakesNoSnapshotAndLeavesTheMapUnmarked) {
+  f.doc->MapGrid.At(3, 4).DoorIndex = 4;
+  f.tools.Draw = DrawMode::Door;
+  f.Press(3, 4);
+  EXPECT_FALSE(SnapshotTaken(f));
+  EXPECT_FALSE(f.doc->Modified());
+  EXPECT_EQ(PlacementEffect(f, 3, 4), "door 4/0");
 }
 
 TEST_F(MouseDispatchTest, PixelsBecomeCellsByTheZoom) {

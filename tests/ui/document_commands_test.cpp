@@ -164,6 +164,79 @@ TEST_F(DocumentCommandsTest, MapThatCannotBeOpenedIsNamedInAWarning) {
   }
 }
 
+// Open reads into a document of its own: a file that cannot be read leaves the open, modified
+// map as it was (cells, size, word, name, Modified and undo) and says why. A file read as far as
+// it is sound still opens.
+TEST_F(DocumentCommandsTest, AFailedOpenKeepsTheOpenMapItsNameAndItsUndo) {
+  {
+    auto good = std::make_unique<MapDocument>();
+    good->MapWidth = 30;
+    good->MapHeight = 20;
+    good->XorWord = 0x1234;
+    good->MapGrid.At(1, 1).BackImage = 7;
+    ASSERT_TRUE(WriteMapFile(*good, Dir("forest.map")));
+  }
+  const std::string sound = testing::ReadBytes(Dir("forest.map"));
+  std::string wide = sound.substr(0, MapHeaderSize);
+  wide[21] = static_cast<char>(0xE8 ^ 0x34);  // width 1000 under the word 0x1234
+  wide[22] = static_cast<char>(0x03 ^ 0x12);
+  testing::WriteBytes(Dir("short.map"), "short");
+  testing::WriteBytes(Dir("zero.map"), std::string(MapHeaderSize, '\0'));
+  testing::WriteBytes(Dir("wide.map"), wide);
+  testing::WriteBytes(Dir("cut.map"), sound.substr(0, MapHeaderSize + CellRecordSize * 22 + 7));
+  std::filesystem::create_directory(Dir("folder.map"));
+
+  const struct {
+    const char* file;
+    bool opens;
+  } cases[] = {{"short.map", false}, {"zero.map", false}, {"wide.map", false}, {"missing.map", false},
+               {"folder.map", false}, {"cut.map", true}};
+  for (const bool oldFormat : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.file) + (oldFormat ? " old format" : ""));
+      prompter.openChoices = {{QDir("forest.map")}};
+      prompter.answers = {PromptAnswer::No};
+      commands.Open();
+      ASSERT_EQ(Doc().MapWidth, 30);
+      Doc().TakeUndoSnapshot();
+      Doc().MapGrid.At(2, 2).Light = 4;
+      Doc().SetModified(true);
+      prompter.warnings.clear();
+      prompter.answers = {PromptAnswer::No};
+      prompter.openChoices = {{QDir(c.file)}};
+      QSignalSpy replaced(&session, &EditorSession::mapReplaced);
+      QSignalSpy shown(&session, &EditorSession::mapNameShown);
+
+      oldFormat ? commands.OpenOldFormat() : commands.Open();
+
+      if (c.opens) {
+        EXPECT_TRUE(prompter.warnings.empty());
+        EXPECT_EQ(Doc().MapFileName, Dir(c.file).string());
+        EXPECT_FALSE(Doc().Modified());
+        // The old format unscrambles row 0 of each column only.
+        EXPECT_EQ(Doc().MapGrid.At(1, 1).BackImage, oldFormat ? 7 ^ 0x1234 : 7);
+        EXPECT_EQ(Doc().MapGrid.At(2, 2).Light, 0) << "the cells the file lacks are empty";
+        EXPECT_EQ(Doc().UndoGrid.At(1, 1).BackImage, 0) << "the undo snapshot goes with the old map";
+        EXPECT_EQ(replaced.count(), 1);
+        continue;
+      }
+      ASSERT_EQ(prompter.warnings.size(), 1u);
+      EXPECT_TRUE(prompter.warnings[0].contains(c.file)) << prompter.warnings[0].toStdString();
+      EXPECT_EQ(Doc().MapWidth, 30);
+      EXPECT_EQ(Doc().MapHeight, 20);
+      EXPECT_EQ(Doc().XorWord, 0x1234);
+      EXPECT_EQ(Doc().MapGrid.At(1, 1).BackImage, 7);
+      EXPECT_EQ(Doc().MapGrid.At(2, 2).Light, 4);
+      EXPECT_EQ(Doc().UndoGrid.At(1, 1).BackImage, 7);
+      EXPECT_EQ(Doc().UndoGrid.At(2, 2).Light, 0);
+      EXPECT_EQ(Doc().MapFileName, Dir("forest.map").string());
+      EXPECT_TRUE(Doc().Modified());
+      EXPECT_EQ(replaced.count(), 0);
+      EXPECT_TRUE(shown.isEmpty());
+    }
+  }
+}
+
 TEST_F(DocumentCommandsTest, SaveThatFailsIsNamedInAWarningAndChangesNothing) {
   Doc().SetModified(true);
   const QString target = QDir("no-such-folder/out.map");

@@ -508,5 +508,31 @@ TEST_F(MainWindowTest, OpenThroughTheMenuShowsTheMapAndItsName) {
   EXPECT_EQ(Paint().size(), QSize(577, 257));
 }
 
+TEST_F(MainWindowTest, ADamagedMapOverAModifiedOneLeavesItShownAndSaysWhy) {
+  WriteMarkedMap(Dir("forest.map"), 30, 20);
+  WriteBytes(Dir("damaged.map"), std::string(MapHeaderSize, '\0'));
+  Start();
+  prompter.openChoices = {{QDir("forest.map")}};
+  Action("Open1")->trigger();
+  Doc().MapGrid.At(2, 2).Light = 4;
+  Doc().SetModified(true);
+
+  for (const char* item : {"Open1", "OpenOldFormatFile1"}) {
+    SCOPED_TRACE(item);
+    prompter.warnings.clear();
+    prompter.answers = {PromptAnswer::No};
+    prompter.openChoices = {{QDir("damaged.map")}};
+    Action(item)->trigger();
+    ASSERT_EQ(prompter.warnings.size(), 1u);
+    EXPECT_TRUE(prompter.warnings[0].contains("damaged.map"));
+    EXPECT_EQ(Doc().MapGrid.At(1, 1).BackImage, 7);
+    EXPECT_EQ(Doc().MapGrid.At(2, 2).Light, 4);
+    EXPECT_TRUE(Doc().Modified());
+    EXPECT_EQ(Paint().size(), QSize(577, 257));
+    Main().RefreshMapName();
+    EXPECT_EQ(Label("LbMapName")->text(), "Map Name: forest");
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::testing

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -211,6 +213,92 @@ TEST_F(ObjectEditorTest, KeysSwitchModesAndMarks) {
     doorTest->click();
     doorTest->click();
     EXPECT_TRUE(doorTest->isChecked());
+    editor.reject();
+  });
+  MainNamed<QAction>("RunObjEditer1")->trigger();
+  EXPECT_TRUE(*handled);
+}
+
+// Enter presses no button of the editor: typed in a spin edit, in the library list or strip, or
+// on a focused "Done/Save", it must not click "Clear" and store an empty set.
+TEST_F(ObjectEditorTest, EnterClearsNothingAndDoneSaveStoresTheWholeSet) {
+  ObjectSet two = *Session().ObjectSets().GetObjectSet(0);
+  ObjectSetEntry second = two.Entries.front();
+  second.Dx = 1;
+  two.Entries.push_back(second);
+  Session().ObjectSets().ReplaceObjectSet(0, two);
+
+  const auto handled = WhenEditorOpens([this](ObjectEditorWindow& editor) {
+    for (QPushButton* button : editor.findChildren<QPushButton*>()) {
+      EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+      EXPECT_FALSE(button->autoDefault()) << button->objectName().toStdString();
+    }
+    for (const char* name : {"SeAniFrame", "CbQblIndexList", "DetailGrid", "BtnOk"}) {
+      for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QWidget* target = Named<QWidget>(editor, name);
+        target->setFocus();
+        QTest::keyClick(target, key);
+        EXPECT_EQ(editor.Editor().Model.EditEntries.size(), 2u) << name;
+        EXPECT_TRUE(editor.isVisible()) << "Enter on " << name << " closes nothing";
+      }
+    }
+    Named<QPushButton>(editor, "BtnOk")->click();
+  });
+  DoubleClickSet(0);
+  ASSERT_TRUE(*handled);
+  const ObjectSet* stored = Session().ObjectSets().GetObjectSet(0);
+  ASSERT_NE(stored, nullptr);
+  ASSERT_EQ(stored->Entries.size(), 2u);
+  EXPECT_EQ(stored->Entries[1].Dx, 1);
+}
+
+// The editor sees its keys before any of its controls, the library list included (which would
+// open on F4), and the tile palette while it sits inside the editor.
+TEST_F(ObjectEditorTest, EditorKeysWorkWhicheverControlHasTheFocus) {
+  const auto handled = WhenEditorOpens([this](ObjectEditorWindow& editor) {
+    const struct {
+      Qt::Key key;
+      const char* button;
+      bool down;
+    } presses[] = {
+        {Qt::Key_F4, "BtnMark2", true}, {Qt::Key_F8, "BtnMark2", false}, {Qt::Key_F3, "BtnMark1", true},
+        {Qt::Key_F7, "BtnMark1", false}, {Qt::Key_F1, "BTile", true},   {Qt::Key_F2, "BObj", true},
+    };
+    auto* libraryList = Named<QComboBox>(editor, "CbQblIndexList");
+    const std::vector<QWidget*> controls = {libraryList,
+                                            Named<QWidget>(editor, "SeAniFrame"),
+                                            Named<QWidget>(editor, "DetailGrid"),
+                                            Named<QWidget>(editor, "CkViewMark"),
+                                            Named<QWidget>(editor, "BtnOk"),
+                                            App().Tiles().Grid()};
+    for (QWidget* control : controls) {
+      for (const auto& press : presses) {
+        control->setFocus();
+        QTest::keyClick(control, press.key);
+        EXPECT_EQ(Named<QToolButton>(editor, press.button)->isChecked(), press.down)
+            << control->objectName().toStdString() << " " << QKeySequence(press.key).toString().toStdString();
+      }
+    }
+    EXPECT_FALSE(libraryList->view()->isVisible()) << "F4 did not open the library list";
+    EXPECT_EQ(editor.Editor().Model.SelectedLibrary, 0);
+    editor.reject();
+  });
+  MainNamed<QAction>("RunObjEditer1")->trigger();
+  EXPECT_TRUE(*handled);
+}
+
+// A tile picked while the editor is closed chooses its Tile mode too.
+TEST_F(ObjectEditorTest, ATileClickWhileTheEditorIsClosedPressesItsTileButton) {
+  TilePalette& tiles = App().Tiles();
+  MainNamed<QAction>("TileDetail1")->trigger();
+  ASSERT_TRUE(tiles.isVisible());
+  PaletteGrid& grid = *tiles.Grid();
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(0, 2).center());
+  EXPECT_TRUE(Named<QToolButton>(Editor(), "BTile")->isChecked());
+
+  const auto handled = WhenEditorOpens([](ObjectEditorWindow& editor) {
+    EXPECT_TRUE(Named<QToolButton>(editor, "BTile")->isChecked());
+    EXPECT_FALSE(Named<QToolButton>(editor, "BObj")->isChecked());
     editor.reject();
   });
   MainNamed<QAction>("RunObjEditer1")->trigger();

@@ -11,12 +11,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QtTest/QTest>
 
 #include "core/objects/object_set_file.h"
 #include "editor_fixture.h"
 #include "support/library_fixture.h"
+#include "ui/app/document_commands.h"
 #include "ui/objects/object_set_window.h"
 #include "ui/palettes/object_palette.h"
 #include "ui/palettes/object_strip.h"
@@ -220,6 +222,54 @@ TEST_F(ObjectsTest, LightAndDoorDialogsAnswerThePlacementTools) {
   });
   PressMouse({100, 50});
   EXPECT_EQ(Doc().MapGrid.At(5, 3).DoorIndex, 5);
+}
+
+// The door dialog is asked before the edit starts: cancelled, it takes no undo snapshot and
+// leaves the map unmodified.
+TEST_F(ObjectsTest, ACancelledDoorDialogChangesNothing) {
+  Start();
+  MainNamed<QAction>("UpdateDoor1")->trigger();
+  WhenModal<DoorDialog>([](DoorDialog& dialog) {
+    Named<QLineEdit>(dialog, "EdIndex")->setText("5");
+    Named<QPushButton>(dialog, "BitBtn1")->click();
+  });
+  PressMouse({100, 50});
+  ASSERT_EQ(Doc().MapGrid.At(5, 3).DoorIndex, 5);
+  ASSERT_TRUE(Doc().Modified());
+  prompter.saveChoices = {QDir("doors.map")};
+  ASSERT_TRUE(App().Commands().SaveAs());
+  ASSERT_FALSE(Doc().Modified());
+
+  WhenModal<DoorDialog>([](DoorDialog& dialog) {
+    Named<QLineEdit>(dialog, "EdIndex")->setText("9");
+    dialog.reject();
+  });
+  PressMouse({100, 50});
+  EXPECT_EQ(Doc().MapGrid.At(5, 3).DoorIndex, 5);
+  EXPECT_FALSE(Doc().Modified());
+
+  // The snapshot is still the one of the door's own edit.
+  QApplication::setActiveWindow(&Main());
+  QTest::keyClick(&Paint(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Doc().MapGrid.At(5, 3).DoorIndex, 0);
+}
+
+TEST_F(ObjectsTest, TheLightDialogIsCentredOnTheScreenNotOnTheMainWindow) {
+  Start();
+  const QRect screen = Main().screen()->availableGeometry();
+  Main().move(screen.topLeft() + QPoint(screen.width() / 2, screen.height() / 2));
+  ASSERT_GT((Main().frameGeometry().center() - screen.center()).manhattanLength(), 100);
+  MainNamed<QAction>("SetLightEffect1")->trigger();
+  auto handled = std::make_shared<bool>(false);
+  WhenModal<LightDialog>(
+      [screen](LightDialog& dialog) {
+        const QPoint offset = dialog.frameGeometry().center() - screen.center();
+        EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << ", " << offset.y();
+        dialog.accept();
+      },
+      true, handled);
+  PressMouse({100, 50});
+  EXPECT_TRUE(*handled);
 }
 
 TEST_F(ObjectsTest, PlacingTheObjectChosenInThePalette) {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QtTest/QTest>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -435,6 +436,42 @@ TEST_F(PalettesTest, ObjectPaletteFollowsViewNormalObjectSize) {
   picture = strip.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const QRect second = strip.CellRect(1);
   EXPECT_EQ(picture.pixel(second.left() + 40, second.top() + 90), FixtureColour(FixBlue));
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+TEST_F(PalettesTest, ViewNormalObjectSizeRepaintsNothingAtOnce) {
+  testing::WriteFixtureLibrary(dir / "Objects.qbl", std::vector<LibraryImage>(3, SolidImage(48, 96, FixRed)));
+  (void)session.Libraries().OpenAll(dir.Path());
+  ObjectPalette objects(session, &mainWindow);
+  objects.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&objects));
+  ObjectStrip& strip = *objects.Strip();
+  auto* libraryList = objects.findChild<QComboBox*>(QStringLiteral("CbQblIndexList"));
+  ASSERT_NE(libraryList, nullptr);
+  PaintCounter stripPaints(*strip.viewport());
+  PaintCounter listPaints(*libraryList);
+
+  session.SetObjectViewNormalSize(true);
+  // A repaint of the window's next frame that the strip would have been part of.
+  libraryList->update();
+  ASSERT_TRUE(testing::WaitUntil([&] { return listPaints.count > 0; }));
+  EXPECT_EQ(stripPaints.count, 0);
+  EXPECT_EQ(strip.ColumnWidth(), 24) << "the width follows at the next show";
+  objects.hide();
+  objects.show();
+  EXPECT_EQ(strip.ColumnWidth(), 48);
 }
 
 TEST_F(PalettesTest, PaletteWindowGeometry) {

@@ -187,6 +187,71 @@ TEST_F(SegmentsTest, ArrowsMoveTheWindowAndSaveQuestionCancelMeansCancel) {
   EXPECT_EQ(Session().Segments().TopRow(), 0);
 }
 
+// The arrows move from the grid's visible top-left cell, which the user may have scrolled
+// since editing began, and close the segment window as "进行编辑" does.
+TEST_F(SegmentsTest, ArrowsMoveFromTheGridsVisibleTopLeftAndCloseTheWindow) {
+  MakePlan("A", "7", "7");
+  Click("BtnEdit");
+  ASSERT_TRUE(Doc().SegmentEditing);
+
+  const struct {
+    const char* arrow;
+    int gridLeft;
+    int gridTop;
+    int left;
+    int top;
+  } moves[] = {
+      {"BtnDownSeg", 2, 1, 2, 2},   {"BtnRightSeg", 3, 0, 4, 0}, {"BtnLeftSeg", 3, 3, 2, 3},
+      {"BtnUpSeg", 1, 2, 1, 1},     {"BtnRightSeg", 4, 2, 4, 2},  // no room: the window stays
+  };
+  for (const auto& move : moves) {
+    SCOPED_TRACE(std::string(move.arrow) + " from " + std::to_string(move.gridLeft) + ", " +
+                 std::to_string(move.gridTop));
+    MainNamed<QAction>("NewSegmentMap1")->trigger();
+    ASSERT_TRUE(Window().isVisible());
+    ASSERT_TRUE(WaitUntil([this] { return Grid()->horizontalScrollBar()->maximum() >= 4; }));
+    Grid()->horizontalScrollBar()->setValue(move.gridLeft);
+    Grid()->verticalScrollBar()->setValue(move.gridTop);
+    Arrow(move.arrow);
+    EXPECT_EQ(Session().Segments().LeftColumn(), move.left);
+    EXPECT_EQ(Session().Segments().TopRow(), move.top);
+    EXPECT_FALSE(Window().isVisible()) << "editing began: the window closes";
+  }
+}
+
+// "新建" takes the boxes as typed and leaves them so; "打开" shows the plan file in them.
+// Neither scrolls the grid back to its first cell.
+TEST_F(SegmentsTest, NewAndOpenKeepTheBoxesAsTheyShouldAndTheGridsScrollPosition) {
+  MakePlan("A", "7", "6");
+  Window().show();
+  ASSERT_TRUE(WaitUntil([this] { return Grid()->horizontalScrollBar()->maximum() >= 3; }));
+  Grid()->horizontalScrollBar()->setValue(3);
+  Grid()->verticalScrollBar()->setValue(2);
+
+  Edit("EdIdent")->setText(" B ");
+  Edit("EdCol")->setText("08");
+  Edit("EdRow")->setText("9");
+  Click("BtnNew");
+  EXPECT_EQ(Edit("EdIdent")->text(), " B ");
+  EXPECT_EQ(Edit("EdCol")->text(), "08");
+  EXPECT_EQ(Edit("EdRow")->text(), "9");
+  ASSERT_EQ(Grid()->columnCount(), 8);
+  EXPECT_EQ(Grid()->item(0, 0)->text(), "B100100");
+  ASSERT_TRUE(WaitUntil([this] { return Grid()->horizontalScrollBar()->maximum() == 5; })) << "laid out again";
+  EXPECT_EQ(Grid()->horizontalScrollBar()->value(), 3);
+  EXPECT_EQ(Grid()->verticalScrollBar()->value(), 2);
+
+  prompter.openChoices = {{QDir("plan.mp")}};
+  Click("BtnOpen");
+  EXPECT_EQ(Edit("EdIdent")->text(), "A");
+  EXPECT_EQ(Edit("EdCol")->text(), "7");
+  EXPECT_EQ(Edit("EdRow")->text(), "6");
+  ASSERT_EQ(Grid()->columnCount(), 7);
+  ASSERT_TRUE(WaitUntil([this] { return Grid()->horizontalScrollBar()->maximum() == 4; }));
+  EXPECT_EQ(Grid()->horizontalScrollBar()->value(), 3);
+  EXPECT_EQ(Grid()->verticalScrollBar()->value(), 2);
+}
+
 TEST_F(SegmentsTest, OpeningTheToolsMenuMovesTheWindowDown) {
   MakePlan("A", "3", "5");
   Click("BtnEdit");

@@ -1,6 +1,7 @@
 #include "core/tools/mouse_dispatch.h"
 
 #include <cmath>
+#include <optional>
 
 #include "core/render/status_line.h"
 #include "core/tools/big_autotile.h"
@@ -142,17 +143,20 @@ void MouseDispatch::DispatchDrawMode(const Cell& cell, const ShiftState& shift) 
       doc.TakeUndoSnapshot();
       PlaceObjectSet(ctx_, col, row, shift);
       break;
-    case DrawMode::Light:
+    case DrawMode::Light: {
+      // The dialogs are asked before the edit starts, so that a cancelled one changes nothing.
+      const std::optional<std::uint8_t> light = AskLightAt(ctx_, col, row, shift.Alt);
       doc.TakeUndoSnapshot();
-      if (shift.Alt)
-        EditLightAt(ctx_, col, row);
-      else
-        SetLightAt(ctx_, col, row);
+      if (light) StoreLightAt(ctx_, col, row, *light);
       break;
-    case DrawMode::Door:
+    }
+    case DrawMode::Door: {
+      const DoorAnswer door = AskDoorAt(ctx_, col, row);
+      if (door.What == DoorAnswer::Kind::Cancelled) return;
       doc.TakeUndoSnapshot();
-      EditDoorAt(ctx_, col, row);
+      StoreDoorAt(ctx_, col, row, door);
       break;
+    }
     default:
       return;
   }

@@ -90,31 +90,47 @@ void PlaceObjectSet(ToolContext& ctx, int col, int row, const ShiftState&) {
 }
 
 void SetLightAt(ToolContext& ctx, int col, int row) {
-  if (!InGrid(col, row)) return;
-  MapCell& cell = *ctx.doc.CellAt(col, row);
-  cell.Light = LowByte(ctx.host.AskLight(cell.Light));
-  RedrawAroundLight(ctx, col, row);
+  if (const std::optional<std::uint8_t> light = AskLightAt(ctx, col, row, false)) StoreLightAt(ctx, col, row, *light);
 }
 
 void EditLightAt(ToolContext& ctx, int col, int row) {
-  if (!InGrid(col, row)) return;
-  MapCell& cell = *ctx.doc.CellAt(col, row);
-  if (cell.Light == 0) {
+  if (const std::optional<std::uint8_t> light = AskLightAt(ctx, col, row, true)) StoreLightAt(ctx, col, row, *light);
+}
+
+void EditDoorAt(ToolContext& ctx, int col, int row) { StoreDoorAt(ctx, col, row, AskDoorAt(ctx, col, row)); }
+
+std::optional<std::uint8_t> AskLightAt(ToolContext& ctx, int col, int row, bool editOnly) {
+  if (!InGrid(col, row)) return std::nullopt;
+  const std::uint8_t light = ctx.doc.CellAt(col, row)->Light;
+  if (editOnly && light == 0) {
     ctx.host.Beep();
-    return;
+    return std::nullopt;
   }
-  cell.Light = LowByte(ctx.host.AskLight(cell.Light));
+  return LowByte(ctx.host.AskLight(light));
+}
+
+void StoreLightAt(ToolContext& ctx, int col, int row, std::uint8_t light) {
+  if (!InGrid(col, row)) return;
+  ctx.doc.CellAt(col, row)->Light = light;
   RedrawAroundLight(ctx, col, row);
 }
 
-void EditDoorAt(ToolContext& ctx, int col, int row) {
-  if (!InGrid(col, row)) return;
+DoorAnswer AskDoorAt(ToolContext& ctx, int col, int row) {
+  DoorAnswer answer;
+  if (!InGrid(col, row)) return answer;
+  const MapCell& cell = *ctx.doc.CellAt(col, row);
+  answer.DoorByte = cell.DoorIndex;
+  answer.Offset = cell.DoorOffset;
+  answer.What = ctx.host.AskDoor(answer.DoorByte, answer.Offset) ? DoorAnswer::Kind::Answered
+                                                                  : DoorAnswer::Kind::Cancelled;
+  return answer;
+}
+
+void StoreDoorAt(ToolContext& ctx, int col, int row, const DoorAnswer& answer) {
+  if (answer.What != DoorAnswer::Kind::Answered || !InGrid(col, row)) return;
   MapCell& cell = *ctx.doc.CellAt(col, row);
-  std::uint8_t door = cell.DoorIndex;
-  std::uint8_t offset = cell.DoorOffset;
-  if (!ctx.host.AskDoor(door, offset)) return;
-  cell.DoorIndex = door;
-  cell.DoorOffset = offset;
+  cell.DoorIndex = answer.DoorByte;
+  cell.DoorOffset = answer.Offset;
 }
 
 std::string LightDialogText(std::int32_t value) { return std::to_string(value); }

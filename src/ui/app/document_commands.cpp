@@ -25,6 +25,16 @@ const QString UntitledMap = QStringLiteral("Untitled.map");
 
 std::filesystem::path PathOf(const QString& file) { return std::filesystem::path(file.toStdU32String()); }
 
+// The map just read takes the place of the open one, as reading it in place would have left
+// it: its size, word and cells, and an empty undo snapshot.
+void TakeMap(MapDocument& doc, const MapDocument& read) {
+  doc.MapGrid.CopyFrom(read.MapGrid);
+  doc.UndoGrid.Clear();
+  doc.MapWidth = read.MapWidth;
+  doc.MapHeight = read.MapHeight;
+  doc.XorWord = read.XorWord;
+}
+
 QString Reasoned(const QString& what, const QString& file, const std::string& reason) {
   QString text = what.arg(file);
   if (!reason.empty()) text += QStringLiteral("\n") + QString::fromStdString(reason);
@@ -104,13 +114,15 @@ void DocumentCommands::OpenMapFile(bool oldFormat) {
   const QStringList files = prompter_.ChooseOpenFiles(FileKind::Map);
   if (files.isEmpty()) return;
   const QString& file = files.constFirst();
-  MapDocument& doc = session_.Document();
-  if (const Result read = ReadMapFile(doc, PathOf(file), oldFormat); !read) {
-    // The grids may have been emptied by the attempt: show what the document now holds.
-    session_.RepaintMap();
-    prompter_.Warning(Reasoned(QStringLiteral("The map \"%1\" could not be opened."), file, read.Reason()));
+  // The file is read into a document of its own: the open map, its name, Modified and undo are
+  // replaced only once the file has been read, so a damaged file loses nothing.
+  const auto read = std::make_unique<MapDocument>();
+  if (const Result result = ReadMapFile(*read, PathOf(file), oldFormat); !result) {
+    prompter_.Warning(Reasoned(QStringLiteral("The map \"%1\" could not be opened."), file, result.Reason()));
     return;
   }
+  MapDocument& doc = session_.Document();
+  TakeMap(doc, *read);
   session_.SetMapFileName(file.toStdString());
   session_.ShowMapName(QString::fromStdString(FileTitle(doc.MapFileName)));
   doc.SetModified(false);

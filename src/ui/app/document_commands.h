@@ -31,6 +31,8 @@ class DocumentCommands {
   void ResetMap();
 
   void New();
+  // A file that cannot be read leaves the open map, its name, Modified and undo as they were,
+  // and a warning says why.
   void Open();
   void OpenOldFormat();
   void OldBatchConvert();

@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -41,6 +42,16 @@ QToolButton* AddToolButton(QWidget* parent, QLayout* layout, const char* caption
   button->setText(QString::fromLatin1(caption));
   button->setCheckable(checkable);
   button->setFocusPolicy(Qt::NoFocus);
+  layout->addWidget(button);
+  return button;
+}
+
+// Enter presses no button here: a default button would turn Enter typed in a spin edit or in
+// the strip into a click on "Clear".
+QPushButton* AddPushButton(QWidget* parent, QLayout* layout, const char* caption, const char* name) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
   layout->addWidget(button);
   return button;
 }
@@ -122,10 +133,9 @@ ObjectEditorWindow::ObjectEditorWindow(EditorSession& session, QWidget* parent) 
 
 void ObjectEditorWindow::AttachTilePalette(TilePalette& tiles) {
   tiles_ = &tiles;
-  // A tile picked in the palette is placed with the Tile mode.
-  connect(&tiles, &TilePalette::tileChosen, this, [this] {
-    if (isVisible()) modeButtons_->button(static_cast<int>(EditorMode::Tile))->setChecked(true);
-  });
+  // A tile picked in the palette chooses the Tile mode, whether the editor is open or not.
+  connect(&tiles, &TilePalette::tileChosen, this,
+          [this] { modeButtons_->button(static_cast<int>(EditorMode::Tile))->setChecked(true); });
 }
 
 ObjectEditorWindow::~ObjectEditorWindow() = default;
@@ -175,23 +185,12 @@ QWidget* ObjectEditorWindow::BuildTopBar() {
   });
   row->addStretch(1);
 
-  auto* clearButton = new QPushButton(QStringLiteral("Clear"), bar);
-  clearButton->setObjectName(QStringLiteral("BtnClear"));
-  row->addWidget(clearButton);
-  connect(clearButton, &QPushButton::clicked, this, [this] {
+  connect(AddPushButton(bar, row, "Clear", "BtnClear"), &QPushButton::clicked, this, [this] {
     editor_.Model.ClearEntries();
     canvas_->Repaint();
   });
-  auto* okButton = new QPushButton(QStringLiteral("Done/Save"), bar);
-  okButton->setObjectName(QStringLiteral("BtnOk"));
-  okButton->setAutoDefault(false);
-  row->addWidget(okButton);
-  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-  auto* exitButton = new QPushButton(QStringLiteral("Exit"), bar);
-  exitButton->setObjectName(QStringLiteral("BitBtn1"));
-  exitButton->setAutoDefault(false);
-  row->addWidget(exitButton);
-  connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(AddPushButton(bar, row, "Done/Save", "BtnOk"), &QPushButton::clicked, this, &QDialog::accept);
+  connect(AddPushButton(bar, row, "Exit", "BitBtn1"), &QPushButton::clicked, this, &QDialog::reject);
   return bar;
 }
 
@@ -290,6 +289,10 @@ void ObjectEditorWindow::ShowControls(const ObjectEditorControls& controls) {
   framesEdit_->setValue(controls.SeAniFrame);
   ticksEdit_->setValue(controls.SeAniTick);
   alphaBox_->setChecked(controls.CkAlpha);
+  ShowModeAndMarks(controls);
+}
+
+void ObjectEditorWindow::ShowModeAndMarks(const ObjectEditorControls& controls) {
   modeButtons_->button(static_cast<int>(controls.Mode))->setChecked(true);
   frontMarkButton_->setChecked(controls.BtnMark1);
   backMarkButton_->setChecked(controls.BtnMark2);
@@ -318,6 +321,22 @@ bool ObjectEditorWindow::Run() {
 void ObjectEditorWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   ShowLibraryAndTiles();
+  // The editor's keys work whichever control has the focus: they are seen before any control,
+  // so that F4 in the library list toggles "MBK" instead of opening the list.
+  QCoreApplication::instance()->installEventFilter(this);
+}
+
+void ObjectEditorWindow::hideEvent(QHideEvent* event) {
+  QCoreApplication::instance()->removeEventFilter(this);
+  QDialog::hideEvent(event);
+}
+
+bool ObjectEditorWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* target = qobject_cast<QWidget*>(watched);
+    if (target != nullptr && target->window() == this && HandleKey(*static_cast<QKeyEvent*>(event))) return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 int ObjectEditorWindow::LibraryImageCount() const {
@@ -348,20 +367,20 @@ void ObjectEditorWindow::done(int result) {
   QDialog::done(result);
 }
 
-void ObjectEditorWindow::keyPressEvent(QKeyEvent* event) {
+bool ObjectEditorWindow::HandleKey(QKeyEvent& event) {
   ObjectEditorControls controls = ReadControls();
-  switch (ObjectEditor::FormKeyDown(EditorKeyOf(event->key()), controls)) {
+  switch (ObjectEditor::FormKeyDown(EditorKeyOf(event.key()), controls)) {
     case EditorKeyResult::NotHandled:
-      QDialog::keyPressEvent(event);
-      return;
+      return false;
     case EditorKeyResult::ControlsChanged:
-      ShowControls(controls);
+      ShowModeAndMarks(controls);
       break;
     case EditorKeyResult::RepaintCanvas:
       canvas_->Repaint();
       break;
   }
-  event->accept();
+  event.accept();
+  return true;
 }
 
 void ObjectEditorWindow::PressOnCanvas(int x, int y, bool ctrl) {

@@ -12,6 +12,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QSpinBox;
 class QToolButton;
@@ -56,7 +57,8 @@ class ObjectEditorWindow : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void done(int result) override;
 
  private:
@@ -64,6 +66,9 @@ class ObjectEditorWindow : public QDialog {
   QWidget* BuildLeftPanel();
   void BuildStrip();
   void ShowControls(const ObjectEditorControls& controls);
+  void ShowModeAndMarks(const ObjectEditorControls& controls);
+  // The editor's keys (F1..F8): true when the key was one of them.
+  bool HandleKey(QKeyEvent& event);
   int LibraryImageCount() const;
   // The strip sized for the library, and the tile palette placed inside the editor.
   void ShowLibraryAndTiles();

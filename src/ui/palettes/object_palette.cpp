@@ -34,8 +34,8 @@ ObjectPalette::ObjectPalette(EditorSession& session, QWidget* parent)
   strip_->setGeometry(8, 35, 449, 122);
   strip_->SetCellPainter([this](QPainter& painter, const QRect& cell, int column) { DrawCell(painter, cell, column); });
   connect(strip_, &ObjectStrip::clicked, this, [this] { session_.SetDrawMode(DrawMode::Object); });
-  // The scale follows the menu at the next redraw; the column width when shown again.
-  connect(&session_, &EditorSession::objectViewNormalSizeChanged, strip_->viewport(), qOverload<>(&QWidget::update));
+  // "View Normal Object Size" repaints nothing here: the scale shows at the strip's next redraw,
+  // the column width when the window is shown again.
 }
 
 int ObjectPalette::ShownImageCount() const { return session_.Libraries().Library(rules_.LibraryId()).ImageCount(); }

@@ -1,5 +1,7 @@
 #include "ui/segments/segment_commands.h"
 
+#include <algorithm>
+
 #include <QString>
 
 #include "core/segments/segment_plan.h"
@@ -12,6 +14,14 @@ namespace tarnwick {
 namespace {
 
 const QString SaveWorkQuestion = QString::fromUtf8("작업중인 맵을 저장하시겠습니까?");
+
+// One segment back or on (step -1 or 1) from `first` when there is room: the window, three
+// segments wide, stays inside the grid of names, which keeps at least one cell.
+std::int32_t Step(std::int32_t first, std::int32_t step, std::int32_t count) {
+  if (step < 0) return first > 0 ? first - 1 : first;
+  if (step > 0) return first + SegmentPlan::WindowSize - 1 < std::max(count, 1) - 1 ? first + 1 : first;
+  return first;
+}
 
 }  // namespace
 
@@ -44,27 +54,21 @@ bool SegmentCommands::EditWindow(std::int32_t leftColumn, std::int32_t topRow) {
   return plan.HasPlanFolder();
 }
 
-void SegmentCommands::MoveWindow(Move move) {
+void SegmentCommands::MoveWindow(std::int32_t columns, std::int32_t rows) {
   if (!session_.Document().SegmentEditing) return;
-  if (!AskToSaveBeforeLoading()) return;
-  documents_.Report(move(session_));
+  const SegmentPlan& plan = session_.Segments();
+  const std::int32_t left = Step(grid_ != nullptr ? grid_->LeftColumn() : plan.LeftColumn(), columns, plan.Columns());
+  const std::int32_t top = Step(grid_ != nullptr ? grid_->TopRow() : plan.TopRow(), rows, plan.Rows());
+  if (EditWindow(left, top) && grid_ != nullptr) grid_->CloseWindow();
 }
 
-void SegmentCommands::MoveLeft() {
-  MoveWindow([](EditorSession& session) { return session.Segments().MoveWindowLeft(); });
-}
+void SegmentCommands::MoveLeft() { MoveWindow(-1, 0); }
 
-void SegmentCommands::MoveRight() {
-  MoveWindow([](EditorSession& session) { return session.Segments().MoveWindowRight(); });
-}
+void SegmentCommands::MoveRight() { MoveWindow(1, 0); }
 
-void SegmentCommands::MoveUp() {
-  MoveWindow([](EditorSession& session) { return session.Segments().MoveWindowUp(); });
-}
+void SegmentCommands::MoveUp() { MoveWindow(0, -1); }
 
-void SegmentCommands::MoveDown() {
-  MoveWindow([](EditorSession& session) { return session.Segments().MoveWindowDown(); });
-}
+void SegmentCommands::MoveDown() { MoveWindow(0, 1); }
 
 void SegmentCommands::SaveSegments() {
   SegmentPlan& plan = session_.Segments();

@@ -80,11 +80,14 @@ SegmentWindow::SegmentWindow(EditorSession& session, SegmentCommands& commands, 
 
   connect(&session_, &EditorSession::segmentPlanChanged, this, &SegmentWindow::ShowPlan);
   connect(&session_, &EditorSession::segmentWindowChanged, this, &SegmentWindow::ScrollToWindow);
+  commands_.AttachGrid(this);
 }
 
-int SegmentWindow::LeftColumn() const { return segmentGrid_->horizontalScrollBar()->value(); }
+SegmentWindow::~SegmentWindow() { commands_.AttachGrid(nullptr); }
 
-int SegmentWindow::TopRow() const { return segmentGrid_->verticalScrollBar()->value(); }
+std::int32_t SegmentWindow::LeftColumn() const { return segmentGrid_->horizontalScrollBar()->value(); }
+
+std::int32_t SegmentWindow::TopRow() const { return segmentGrid_->verticalScrollBar()->value(); }
 
 void SegmentWindow::NewPlan() {
   commands_.Report(session_.Segments().NewPlan(Text(identEdit_), Text(columnsEdit_), Text(rowsEdit_)));
@@ -93,7 +96,14 @@ void SegmentWindow::NewPlan() {
 void SegmentWindow::OpenPlan() {
   const QStringList files = prompter_.ChooseOpenFiles(FileKind::Plan);
   if (files.isEmpty()) return;
-  commands_.Report(session_.Segments().OpenPlan(PathOf(files.constFirst())));
+  const Result opened = session_.Segments().OpenPlan(PathOf(files.constFirst()));
+  commands_.Report(opened);
+  if (!opened) return;
+  // The boxes show the plan file; after "新建" they stay as typed.
+  const SegmentPlan& plan = session_.Segments();
+  identEdit_->setText(QString::fromStdString(plan.Ident()));
+  columnsEdit_->setText(QString::number(plan.Columns()));
+  rowsEdit_->setText(QString::number(plan.Rows()));
 }
 
 void SegmentWindow::SavePlan() {
@@ -115,10 +125,7 @@ void SegmentWindow::CancelEditing() {
 
 void SegmentWindow::ShowPlan() {
   const SegmentPlan& plan = session_.Segments();
-  identEdit_->setText(QString::fromStdString(plan.Ident()));
-  columnsEdit_->setText(QString::number(plan.Columns()));
-  rowsEdit_->setText(QString::number(plan.Rows()));
-  // The grid keeps at least one cell.
+  // The grid keeps at least one cell, and its scroll position as far as the new size allows.
   const int columns = std::max(1, plan.Columns());
   const int rows = std::max(1, plan.Rows());
   segmentGrid_->clearContents();
@@ -127,8 +134,6 @@ void SegmentWindow::ShowPlan() {
   for (int c = 0; c < plan.Columns(); ++c)
     for (int r = 0; r < plan.Rows(); ++r)
       segmentGrid_->setItem(r, c, new QTableWidgetItem(QString::fromStdString(plan.SegmentNameAt(c, r))));
-  segmentGrid_->horizontalScrollBar()->setValue(0);
-  segmentGrid_->verticalScrollBar()->setValue(0);
 }
 
 void SegmentWindow::ScrollToWindow() {

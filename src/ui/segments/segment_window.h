@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "ui/segments/segment_commands.h"
+
 class QLineEdit;
 class QTableWidget;
 
@@ -9,20 +11,21 @@ namespace tarnwick {
 
 class EditorSession;
 class Prompter;
-class SegmentCommands;
 
 // "Map方案设置": makes, saves and opens segment plans, shows the plan's segment names, and
-// starts editing the 3 x 3 segments whose top-left is the grid's visible top-left cell. It
-// follows the session's plan: the arrows scroll its grid with the window being edited.
-class SegmentWindow : public QWidget {
+// starts editing the 3 x 3 segments whose top-left is the grid's visible top-left cell. The
+// main window's arrows move from that cell too, and its grid follows the window being edited.
+class SegmentWindow : public QWidget, public SegmentGridView {
   Q_OBJECT
 
  public:
   SegmentWindow(EditorSession& session, SegmentCommands& commands, Prompter& prompter, QWidget* parent);
+  ~SegmentWindow() override;
 
   // The grid's visible top-left cell: the top-left segment "进行编辑" takes.
-  int LeftColumn() const;
-  int TopRow() const;
+  std::int32_t LeftColumn() const override;
+  std::int32_t TopRow() const override;
+  void CloseWindow() override { close(); }
 
  private:
   void NewPlan();

@@ -2,12 +2,27 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include "core/tools/placement.h"
 #include "ui/app/labelled_field.h"
 #include "ui/palettes/tool_window.h"
 
 namespace tarnwick {
+
+namespace {
+
+// On the screen of the window that owns the dialog, not over that window.
+void CentreOnScreen(QWidget& window) {
+  const QWidget* owner = window.parentWidget() != nullptr ? window.parentWidget() : &window;
+  // The frame counts: its size is known once the window exists in the window system.
+  (void)window.winId();
+  QRect frame = window.frameGeometry();
+  frame.moveCenter(owner->screen()->availableGeometry().center());
+  window.move(frame.topLeft());
+}
+
+}  // namespace
 
 LightDialog::LightDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TFrmGetLight"));
@@ -25,6 +40,7 @@ LightDialog::LightDialog(QWidget* parent) : QDialog(parent) {
 
 std::int32_t LightDialog::Ask(std::int32_t value) {
   valueEdit_->setText(QString::fromStdString(LightDialogText(value)));
+  CentreOnScreen(*this);
   exec();
   return LightFromDialog(valueEdit_->text().toStdString());
 }

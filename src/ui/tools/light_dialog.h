@@ -8,8 +8,8 @@ class QLineEdit;
 
 namespace tarnwick {
 
-// "Edit Light": asks for a cell's light value. Its only button is OK, and the value typed counts
-// however the dialog is closed.
+// "Edit Light": asks for a cell's light value, centred on the screen. Its only button is OK, and
+// the value typed counts however the dialog is closed.
 class LightDialog : public QDialog {
   Q_OBJECT
 
