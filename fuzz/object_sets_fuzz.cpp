@@ -1,5 +1,6 @@
-// Object-set files: any text gives a list of sets; the list saved and read again gives the same
-// sets, empty ones included, except that an empty last set is dropped by the reader.
+// Object-set files: any text gives a list of sets, the same whether it is read whole or in two
+// pieces cut anywhere; the list saved and read again gives the same sets, empty ones included,
+// except that an empty last set is dropped by the reader.
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,22 @@ namespace {
 
 using tarnwick::ObjectSet;
 
+class Collector : public tarnwick::ObjectSetVisitor {
+ public:
+  void BeginSet() override { sets.emplace_back(); }
+  void AddEntry(const tarnwick::ObjectSetEntry& entry) override { sets.back().Entries.push_back(entry); }
+  std::vector<ObjectSet> sets;
+};
+
+std::vector<ObjectSet> ReadInTwoPieces(std::string_view text, std::size_t cut) {
+  Collector collector;
+  tarnwick::ObjectSetReader reader(collector);
+  reader.Feed(text.substr(0, cut));
+  reader.Feed(text.substr(cut));
+  reader.Finish();
+  return collector.sets;
+}
+
 std::vector<ObjectSet> WithoutEmptyLast(std::vector<ObjectSet> sets) {
   if (!sets.empty() && sets.back().Entries.empty()) sets.pop_back();
   return sets;
@@ -24,6 +41,8 @@ std::vector<ObjectSet> WithoutEmptyLast(std::vector<ObjectSet> sets) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::vector<ObjectSet> sets = tarnwick::ParseObjectSets(text);
+  const std::size_t cut = size == 0 ? 0 : data[0] * size / 256;
+  if (ReadInTwoPieces(text, cut) != sets) std::abort();
 
   tarnwick::ObjectSetList list;
   list.ReplaceAllSets(sets);

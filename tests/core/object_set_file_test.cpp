@@ -40,6 +40,22 @@ struct ReadCase {
   std::string sets;
 };
 
+class CollectingVisitor : public ObjectSetVisitor {
+ public:
+  void BeginSet() override { sets.emplace_back(); }
+  void AddEntry(const ObjectSetEntry& entry) override { sets.back().Entries.push_back(entry); }
+  std::vector<ObjectSet> sets;
+};
+
+// The text fed to the reader in pieces of `pieceSize` bytes, as a file is read.
+std::vector<ObjectSet> ReadInPieces(std::string_view text, std::size_t pieceSize) {
+  CollectingVisitor visitor;
+  ObjectSetReader reader(visitor);
+  for (std::size_t at = 0; at < text.size(); at += pieceSize) reader.Feed(text.substr(at, pieceSize));
+  reader.Finish();
+  return visitor.sets;
+}
+
 TEST(ObjectSetReader, ReadsEveryKindOfLine) {
   const std::string zeros = "0 0 0 0 0 0 0 f 0 0 0";
   const ReadCase cases[] = {
@@ -79,8 +95,21 @@ TEST(ObjectSetReader, ReadsEveryKindOfLine) {
       {"the longest line that is split",
        "NEW\n[0]\n7 8 " + std::string(20478 - 4, '9') + "\n", "[7 8 0 0 0 0 0 f 0 0 0]"},
       {"a line too long to split", "NEW\n[0]\n7 8 " + std::string(20479 - 4, '9') + "\n", "[" + zeros + "]"},
+      {"blanks inside a line count to its length", "NEW\n[0]\n1" + std::string(20476, ' ') + "2\n",
+       "[1 2 0 0 0 0 0 f 0 0 0]"},
+      {"blanks inside a long line", "NEW\n[0]\n1" + std::string(20477, ' ') + "2\n", "[" + zeros + "]"},
+      {"blanks around a line do not", "NEW\n[0]\n" + std::string(30000, '\t') + "7 8" + std::string(30000, ' ') + "\n",
+       "[7 8 0 0 0 0 0 f 0 0 0]"},
+      {"a long line starting NEW is no marker", "[0]\nNEW" + std::string(20476, ' ') + "x\n10005\n",
+       "[" + zeros + "; 65540 0 0 0 0 0 0 f 0 0 0]"},
+      {"a long header", "NEW\n[" + std::string(30000, '7') + "\n1 1\n", "[1 1 0 0 0 0 0 f 0 0 0]"},
   };
-  for (const ReadCase& c : cases) EXPECT_EQ(Summary(ParseObjectSets(c.text)), c.sets) << c.name;
+  for (const ReadCase& c : cases) {
+    EXPECT_EQ(Summary(ParseObjectSets(c.text)), c.sets) << c.name;
+    // A file is read in pieces that may end anywhere: inside a number, between CR and LF.
+    for (const std::size_t pieceSize : {1, 2, 3, 7})
+      EXPECT_EQ(Summary(ReadInPieces(c.text, pieceSize)), c.sets) << c.name << ", pieces of " << pieceSize;
+  }
 }
 
 TEST(ObjectSetReader, ParseSetNumberInBothNumberings) {
@@ -180,6 +209,52 @@ TEST_F(ObjectSetFileTest, SaveThenLoadGivesTheSetsWithoutEmptySlots) {
   EXPECT_EQ(*loaded.GetObjectSet(0), *list.GetObjectSet(1));
   EXPECT_FALSE(loaded.Modified());
   EXPECT_EQ(loaded.SetClipboard().size(), 1u) << "loading keeps the clipboard";
+}
+
+TEST_F(ObjectSetFileTest, LoadReadsAFileLargerThanOnePiece) {
+  // Sets of all sizes, some empty, in every line ending, well past one piece of reading.
+  std::string text = "NEW\r\n";
+  for (int set = 0; set < 1000; ++set) {
+    text += "[" + std::to_string(set) + "]" + (set % 3 == 0 ? "\r" : "\r\n");
+    for (int e = 0; e < set % 20; ++e) text += std::to_string(set) + " " + std::to_string(e) + " -1 7 " + (e % 2 ? "\n" : "\r\n");
+  }
+  text += "[1000]\r\n";  // empty at the end: dropped
+  WriteBytes(dir / "large.set", text);
+  ASSERT_GT(text.size(), 100000u);
+
+  ObjectSetList list;
+  ASSERT_TRUE(LoadObjectSets(list, dir / "large.set"));
+  const std::vector<ObjectSet> expected = ParseObjectSets(text);
+  ASSERT_EQ(expected.size(), 1000u);
+  ASSERT_EQ(list.Count(), 1000);
+  for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(*list.GetObjectSet(i), expected[static_cast<std::size_t>(i)]) << i;
+}
+
+TEST_F(ObjectSetFileTest, SaveWritesLargeListsWhole) {
+  ObjectSetList list;
+  for (int set = 0; set < 50; ++set) {
+    ObjectSet entries;
+    for (int e = 0; e < 200; ++e) entries.Entries.push_back(ObjectSetEntry{set, e, -1, set * e});
+    list.ReplaceObjectSet(list.Count(), std::move(entries));
+  }
+  ASSERT_TRUE(SaveObjectSets(list, dir / "large.set"));
+  const std::string saved = ReadBytes(dir / "large.set");
+  ASSERT_GT(saved.size(), 200000u);
+  EXPECT_EQ(saved, FormatObjectSets(list));
+}
+
+TEST(ObjectSetWriter, StopsAtTheFirstFailureOfItsSink) {
+  int calls = 0;
+  ObjectSetWriter writer([&calls](std::string_view) {
+    return ++calls == 2 ? Result::Failure("disk full") : Result::Success();
+  });
+  writer.Header(0);
+  for (int i = 0; i < 20000 && !writer.Failed(); ++i) writer.Entry(ObjectSetEntry{i, i, i, i});
+  for (int i = 0; i < 20000; ++i) writer.Entry(ObjectSetEntry{i, i, i, i});
+  const Result finished = writer.Finish();
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(finished.Reason(), "disk full");
+  EXPECT_EQ(calls, 2);
 }
 
 TEST_F(ObjectSetFileTest, LoadThatFailsLeavesTheListAsItWas) {

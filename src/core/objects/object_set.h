@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tarnwick {
@@ -71,6 +72,8 @@ class ObjectSetList {
   void ClearObjectSets();
   // The list after a successful read: these sets in order, no empty slot. Not a change.
   void ReplaceAllSets(std::vector<ObjectSet> sets);
+  // The same with the slots already made, so that nothing is moved or copied.
+  void ReplaceAllSlots(std::vector<Slot> slots) { slots_ = std::move(slots); }
 
   const std::vector<ObjectSetEntry>& SetClipboard() const { return clipboard_; }
 

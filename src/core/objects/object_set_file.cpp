@@ -1,10 +1,14 @@
 #include "core/objects/object_set_file.h"
 
+#include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <limits>
+#include <new>
 #include <optional>
+#include <unistd.h>
 #include <utility>
 
-#include "core/util/file_access.h"
 #include "core/util/text_helpers.h"
 
 namespace tarnwick {
@@ -13,6 +17,10 @@ namespace {
 
 // Old files numbered objects library x 10000 + image.
 constexpr std::int64_t OldLibraryMultiplier = 10000;
+// SplitToken gives nothing for a text this long, so such a line reads as an all-zero entry.
+constexpr std::size_t UnsplitLineLength = 20479;
+// Files are read and written in pieces of about this size.
+constexpr std::size_t PieceBytes = 64 * 1024;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -54,9 +62,9 @@ std::string_view Trimmed(std::string_view line) {
 bool IsAlphaTrue(std::string_view token) { return token == "t" || token == "T"; }
 
 ObjectSetEntry ParseEntryLine(std::string_view line, bool newFormatSeen) {
-  std::string rest(line);
-  std::string token;
-  const auto next = [&]() -> const std::string& {
+  std::string_view rest = line;
+  std::string_view token;
+  const auto next = [&] {
     rest = SplitToken(rest, token, " ");
     return token;
   };
@@ -78,24 +86,61 @@ ObjectSetEntry ParseEntryLine(std::string_view line, bool newFormatSeen) {
   return entry;
 }
 
-void AppendEntryLine(std::string& out, const ObjectSetEntry& e) {
-  const auto value = [&out](long long v) {
-    out += std::to_string(v);
-    out += ' ';
-  };
-  value(e.Dx);
-  value(e.Dy);
-  value(e.TileIndex);
-  value(e.ObjectRef);
-  value(e.Marks);
-  value(e.Frames);
-  value(e.Ticks);
-  out += e.Alpha != 0 ? "t " : "f ";
-  value(e.LightValue);
-  value(e.DoorValue);
-  value(e.DoorOffsetValue);
-  out += "\r\n";
+template <typename Integer>
+void AppendDecimal(std::string& out, Integer value) {
+  char digits[24];
+  const auto [end, unused] = std::to_chars(std::begin(digits), std::end(digits), value);
+  out.append(digits, end);
 }
+
+void WriteSlots(const ObjectSetList& list, ObjectSetWriter& writer) {
+  const auto& slots = list.Slots();
+  for (std::size_t i = 0; i < slots.size() && !writer.Failed(); ++i) {
+    if (!slots[i]) continue;
+    writer.Header(i);
+    for (const ObjectSetEntry& entry : slots[i]->Entries) writer.Entry(entry);
+  }
+}
+
+class SetCollector : public ObjectSetVisitor {
+ public:
+  void BeginSet() override { sets_.emplace_back(); }
+  void AddEntry(const ObjectSetEntry& entry) override { sets_.back().Entries.push_back(entry); }
+  std::vector<ObjectSet> Take() { return std::move(sets_); }
+
+ private:
+  std::vector<ObjectSet> sets_;
+};
+
+// How many entries each set of a file has; a count too large for 32 bits stays at the largest.
+class SetSizeCounter : public ObjectSetVisitor {
+ public:
+  void BeginSet() override { sizes_.push_back(0); }
+  void AddEntry(const ObjectSetEntry&) override {
+    if (sizes_.back() < std::numeric_limits<std::uint32_t>::max()) ++sizes_.back();
+  }
+  const std::vector<std::uint32_t>& Sizes() const { return sizes_; }
+
+ private:
+  std::vector<std::uint32_t> sizes_;
+};
+
+// The list's slots, each set allocated once at the size counted before. The counts are only a
+// guide: a file that changed since is still read as it is now.
+class SlotBuilder : public ObjectSetVisitor {
+ public:
+  explicit SlotBuilder(const std::vector<std::uint32_t>& sizes) : sizes_(sizes) { slots_.reserve(sizes.size()); }
+  void BeginSet() override {
+    ObjectSet& set = slots_.emplace_back(std::in_place).value();
+    if (slots_.size() <= sizes_.size()) set.Entries.reserve(sizes_[slots_.size() - 1]);
+  }
+  void AddEntry(const ObjectSetEntry& entry) override { slots_.back()->Entries.push_back(entry); }
+  std::vector<ObjectSetList::Slot> Take() { return std::move(slots_); }
+
+ private:
+  const std::vector<std::uint32_t>& sizes_;
+  std::vector<ObjectSetList::Slot> slots_;
+};
 
 }  // namespace
 
@@ -111,62 +156,202 @@ std::int32_t ParseSetNumber(std::string_view text, std::int32_t def, bool newFor
   return LowBits32(v % OldLibraryMultiplier + (v / OldLibraryMultiplier) * 65535);
 }
 
-std::vector<ObjectSet> ParseObjectSets(std::string_view text) {
-  std::vector<ObjectSet> sets;
-  std::optional<ObjectSet> current;
-  bool newFormatSeen = false;
-
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = Trimmed(text.substr(start, end - start));
+void ObjectSetReader::Feed(std::string_view bytes) {
+  std::size_t at = 0;
+  while (at < bytes.size()) {
     // CR LF ends one line; a CR or LF alone ends one too.
-    start = end + ((end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ? 2 : 1);
-
-    if (line == "NEW") {
-      newFormatSeen = true;
-      continue;
+    if (afterCr_) {
+      afterCr_ = false;
+      if (bytes[at] == '\n') {
+        ++at;
+        continue;
+      }
     }
-    if (line.empty()) continue;
-    if (line.front() == '[') {
-      if (current) sets.push_back(std::move(*current));
-      current.emplace();
-      continue;
+    std::size_t end = at;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+    if (end == bytes.size()) {
+      Hold(bytes.substr(at));
+      return;
     }
-    if (!current) continue;  // before the first header
-    current->Entries.push_back(ParseEntryLine(line, newFormatSeen));
+    EndLine(bytes.substr(at, end - at));
+    afterCr_ = bytes[end] == '\r';
+    at = end + 1;
   }
-  if (current && !current->Entries.empty()) sets.push_back(std::move(*current));
-  return sets;
+}
+
+void ObjectSetReader::Hold(std::string_view part) {
+  for (const char c : part) {
+    if (overlong_) return;
+    if (IsBlank(c)) {
+      if (!line_.empty() && line_.size() + blanks_.size() < UnsplitLineLength) blanks_ += c;
+      continue;
+    }
+    if (line_.size() + blanks_.size() + 1 >= UnsplitLineLength) {
+      overlong_ = true;
+      return;
+    }
+    line_ += blanks_;
+    blanks_.clear();
+    line_ += c;
+  }
+}
+
+void ObjectSetReader::EndLine(std::string_view tail) {
+  if (line_.empty()) {
+    // The whole line lies in one piece: read it where it is.
+    const std::string_view line = Trimmed(tail);
+    overlong_ = line.size() >= UnsplitLineLength;
+    ReadLine(line);
+  } else {
+    Hold(tail);
+    ReadLine(line_);
+    line_.clear();
+    blanks_.clear();
+  }
+  overlong_ = false;
+}
+
+void ObjectSetReader::ReadLine(std::string_view line) {
+  // An overlong line keeps only its start, which may look like "NEW".
+  if (line == "NEW" && !overlong_) {
+    newFormatSeen_ = true;
+    return;
+  }
+  if (line.empty()) return;
+  if (line.front() == '[') {
+    // The set before is kept even without entries: a header follows it.
+    if (inSet_ && !setAnnounced_) visitor_.BeginSet();
+    inSet_ = true;
+    setAnnounced_ = false;
+    return;
+  }
+  if (!inSet_) return;  // before the first header
+  if (!setAnnounced_) {
+    visitor_.BeginSet();
+    setAnnounced_ = true;
+  }
+  visitor_.AddEntry(overlong_ ? ObjectSetEntry{} : ParseEntryLine(line, newFormatSeen_));
+}
+
+void ObjectSetReader::Finish() {
+  EndLine({});
+  afterCr_ = false;
+}
+
+Result ReadObjectSetFile(const std::filesystem::path& file, ObjectSetVisitor& visitor) {
+  UniqueFd opened;
+  if (Result result = OpenRegularFile(file, opened); !result) return result;
+  ObjectSetReader reader(visitor);
+  std::string piece(PieceBytes, '\0');
+  for (;;) {
+    const ssize_t got = ::read(opened.Get(), piece.data(), piece.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return Result::Failure(std::strerror(errno));
+    }
+    if (got == 0) break;
+    reader.Feed(std::string_view(piece.data(), static_cast<std::size_t>(got)));
+  }
+  reader.Finish();
+  return Result::Success();
+}
+
+std::vector<ObjectSet> ParseObjectSets(std::string_view text) {
+  SetCollector collector;
+  ObjectSetReader reader(collector);
+  reader.Feed(text);
+  reader.Finish();
+  return collector.Take();
+}
+
+ObjectSetWriter::ObjectSetWriter(ByteSink sink) : sink_(std::move(sink)) {
+  pending_.reserve(PieceBytes + 256);
+  pending_ += "NEW\r\n";
+}
+
+void ObjectSetWriter::Header(std::size_t slotIndex) {
+  if (Failed()) return;
+  pending_ += '[';
+  AppendDecimal(pending_, slotIndex);
+  pending_ += "]\r\n";
+  FlushIfFull();
+}
+
+void ObjectSetWriter::Entry(const ObjectSetEntry& e) {
+  if (Failed()) return;
+  const auto value = [this](auto v) {
+    AppendDecimal(pending_, v);
+    pending_ += ' ';
+  };
+  value(e.Dx);
+  value(e.Dy);
+  value(e.TileIndex);
+  value(e.ObjectRef);
+  value(e.Marks);
+  value(e.Frames);
+  value(e.Ticks);
+  pending_ += e.Alpha != 0 ? "t " : "f ";
+  value(e.LightValue);
+  value(e.DoorValue);
+  value(e.DoorOffsetValue);
+  pending_ += "\r\n";
+  FlushIfFull();
+}
+
+void ObjectSetWriter::FlushIfFull() {
+  if (pending_.size() >= PieceBytes) Flush();
+}
+
+void ObjectSetWriter::Flush() {
+  if (Failed() || pending_.empty()) return;
+  status_ = sink_(pending_);
+  pending_.clear();
+}
+
+Result ObjectSetWriter::Finish() {
+  Flush();
+  return status_;
 }
 
 std::string FormatObjectSets(const ObjectSetList& list) {
-  std::string out = "NEW\r\n";
-  const auto& slots = list.Slots();
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    if (!slots[i]) continue;
-    out += '[';
-    out += std::to_string(i);
-    out += "]\r\n";
-    for (const ObjectSetEntry& entry : slots[i]->Entries) AppendEntryLine(out, entry);
-  }
-  return out;
+  std::string text;
+  ObjectSetWriter writer([&text](std::string_view piece) {
+    text += piece;
+    return Result::Success();
+  });
+  WriteSlots(list, writer);
+  static_cast<void>(writer.Finish());  // appending to a string does not fail
+  return text;
 }
 
 Result LoadObjectSets(ObjectSetList& list, const std::filesystem::path& file) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error))
-    return Result::Failure(std::filesystem::exists(file, error) ? "not a regular file" : "no such file");
-  std::string bytes;
-  if (Result read = ReadWholeFile(file, bytes); !read) return read;
-  list.ReplaceAllSets(ParseObjectSets(bytes));
+  try {
+    // Read twice: first counting, so that every set and the list are allocated once at their
+    // size. Grown step by step they would need up to three times that while they grow, which
+    // for a file of short lines is many times the file.
+    SetSizeCounter counter;
+    if (Result counted = ReadObjectSetFile(file, counter); !counted) return counted;
+    SlotBuilder builder(counter.Sizes());
+    if (Result read = ReadObjectSetFile(file, builder); !read) return read;
+    list.ReplaceAllSlots(builder.Take());
+  } catch (const std::bad_alloc&) {
+    return Result::Failure("too large to read into memory");
+  }
   list.SetModified(false);
   return Result::Success();
 }
 
 Result SaveObjectSets(ObjectSetList& list, const std::filesystem::path& file) {
-  if (Result written = WriteFileAtomically(file, FormatObjectSets(list)); !written) return written;
+  const ByteSource source = [&list](const ByteSink& sink) {
+    try {
+      ObjectSetWriter writer(sink);
+      WriteSlots(list, writer);
+      return writer.Finish();
+    } catch (const std::bad_alloc&) {
+      return Result::Failure("out of memory");
+    }
+  };
+  if (Result written = WriteFileAtomically(file, source); !written) return written;
   list.SetModified(false);
   return Result::Success();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/objects/object_set.h"
+#include "core/util/file_access.h"
 #include "core/util/result.h"
 
 namespace tarnwick {
@@ -31,15 +32,82 @@ inline constexpr const char* DefaultObjectSetFile = "quorv.set";
 // `def`), whose low 32 bits v give (v mod 10000) + (v div 10000) x 65535, low 32 bits kept.
 std::int32_t ParseSetNumber(std::string_view text, std::int32_t def, bool newFormatSeen);
 
+// Takes the sets of a set file in file order, as the reader meets them.
+class ObjectSetVisitor {
+ public:
+  virtual ~ObjectSetVisitor() = default;
+  // A set starts. It is announced only once it is sure to be kept: at its first entry, or at
+  // the next header when it has none.
+  virtual void BeginSet() = 0;
+  // An entry of the set begun last.
+  virtual void AddEntry(const ObjectSetEntry& entry) = 0;
+};
+
+// Reads set-file text fed in pieces of any size; a piece may end anywhere, even between the
+// CR and the LF of a line end. Of a line it keeps no more than the length rule needs, so a
+// file of any size is read in the room of one short line.
+class ObjectSetReader {
+ public:
+  explicit ObjectSetReader(ObjectSetVisitor& visitor) : visitor_(visitor) {}
+
+  void Feed(std::string_view bytes);
+  // The text has ended: an unended last line is read, a set still empty is dropped.
+  void Finish();
+
+ private:
+  // Keeps the part of a line that a piece ends inside.
+  void Hold(std::string_view part);
+  // The line ends with `tail`: what was held, if anything, and the tail make it.
+  void EndLine(std::string_view tail);
+  void ReadLine(std::string_view line);
+
+  ObjectSetVisitor& visitor_;
+  // The line held so far without its leading blanks, up to its last character that is no
+  // blank, and the blanks met after that, which count only if more text follows them. Together
+  // they never hold more than the length of a line that is not split.
+  std::string line_;
+  std::string blanks_;
+  bool overlong_ = false;  // the trimmed line is too long to be split
+  bool afterCr_ = false;   // a LF now ends no line: the CR before it did
+  bool newFormatSeen_ = false;
+  bool inSet_ = false;         // a header has been met
+  bool setAnnounced_ = false;  // the current set has been given to the visitor
+};
+
+// Feeds a regular file to the reader piece by piece. Fails as OpenRegularFile does, or with the
+// system's reason for a read that failed (the visitor may have had part of the file by then).
+Result ReadObjectSetFile(const std::filesystem::path& file, ObjectSetVisitor& visitor);
+
 // The sets of a file's text, in file order. Never fails.
 std::vector<ObjectSet> ParseObjectSets(std::string_view text);
+
+// Makes set-file text piece by piece for a sink: "NEW" first, then the headers and entry lines
+// it is given, in pieces of a bounded size. After a failure of the sink it drops the rest.
+class ObjectSetWriter {
+ public:
+  explicit ObjectSetWriter(ByteSink sink);
+
+  void Header(std::size_t slotIndex);
+  void Entry(const ObjectSetEntry& entry);
+  // Hands over what is still held; answers the first failure of the sink.
+  Result Finish();
+  bool Failed() const { return !status_; }
+
+ private:
+  void FlushIfFull();
+  void Flush();
+
+  ByteSink sink_;
+  std::string pending_;
+  Result status_ = Result::Success();
+};
 
 // The text the writer saves: "NEW", then a header and the entry lines for every non-empty slot.
 std::string FormatObjectSets(const ObjectSetList& list);
 
-// Reads the whole file, then replaces the list's sets by the file's (the clipboard stays) and
-// clears its Modified flag. A file that is missing or cannot be read leaves the list as it was,
-// and the result says why.
+// Reads the file, then replaces the list's sets by the file's (the clipboard stays) and clears
+// its Modified flag. A file that is missing, cannot be read or does not fit in memory leaves
+// the list as it was, and the result says why.
 Result LoadObjectSets(ObjectSetList& list, const std::filesystem::path& file);
 
 // Writes every non-empty slot through a temporary file that replaces `file` only once it is

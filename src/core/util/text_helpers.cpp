@@ -76,17 +76,25 @@ std::string FileTitle(std::string_view path) {
 }
 
 std::string SplitToken(std::string_view text, std::string& token, std::string_view dividers) {
-  token.clear();
-  if (text.size() >= 20479 || text.empty()) return {};
-  const auto isDivider = [&](char c) { return dividers.find(c) != std::string_view::npos; };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (isDivider(text[i])) {
-      if (token.empty()) continue;
-      return std::string(text.substr(i + 1));
-    }
-    token.push_back(text[i]);
-  }
-  return {};
+  std::string_view view;
+  const std::string_view rest = SplitToken(text, view, dividers);
+  token.assign(view);
+  return std::string(rest);
+}
+
+std::string_view SplitToken(std::string_view text, std::string_view& token, std::string_view dividers) {
+  token = {};
+  if (text.size() >= 20479) return {};
+  // The reader splits with one divider: a plain comparison is much cheaper than a search.
+  const auto isDivider = [dividers](char c) {
+    return dividers.size() == 1 ? c == dividers.front() : dividers.find(c) != std::string_view::npos;
+  };
+  std::size_t start = 0;
+  while (start < text.size() && isDivider(text[start])) ++start;
+  std::size_t end = start;
+  while (end < text.size() && !isDivider(text[end])) ++end;
+  token = text.substr(start, end - start);
+  return end == text.size() ? std::string_view() : text.substr(end + 1);
 }
 
 }  // namespace tarnwick

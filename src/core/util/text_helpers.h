@@ -20,5 +20,7 @@ constexpr std::int32_t MinOf(std::int32_t a, std::int32_t b) { return a < b ? a 
 // Takes the first run of non-divider characters of `text` into `token` and returns what follows
 // the divider that ends it. Texts of 20479 characters or more give two empty strings.
 std::string SplitToken(std::string_view text, std::string& token, std::string_view dividers);
+// The same on views into `text`, without copying.
+std::string_view SplitToken(std::string_view text, std::string_view& token, std::string_view dividers);
 
 }  // namespace tarnwick
