@@ -112,33 +112,45 @@ class SetCollector : public ObjectSetVisitor {
   std::vector<ObjectSet> sets_;
 };
 
-// How many entries each set of a file has; a count too large for 32 bits stays at the largest.
+// How many entries the sets of a file have. Only sets with entries are noted, so that a file of
+// headers alone costs nothing here; a count too large for 32 bits stays at the largest.
 class SetSizeCounter : public ObjectSetVisitor {
  public:
-  void BeginSet() override { sizes_.push_back(0); }
+  struct Size {
+    std::size_t set;
+    std::uint32_t entries;
+  };
+
+  void BeginSet() override { ++sets_; }
   void AddEntry(const ObjectSetEntry&) override {
-    if (sizes_.back() < std::numeric_limits<std::uint32_t>::max()) ++sizes_.back();
+    if (sizes_.empty() || sizes_.back().set != sets_ - 1) sizes_.push_back({sets_ - 1, 0});
+    if (sizes_.back().entries < std::numeric_limits<std::uint32_t>::max()) ++sizes_.back().entries;
   }
-  const std::vector<std::uint32_t>& Sizes() const { return sizes_; }
+  std::size_t Sets() const { return sets_; }
+  const std::vector<Size>& Sizes() const { return sizes_; }
 
  private:
-  std::vector<std::uint32_t> sizes_;
+  std::size_t sets_ = 0;
+  std::vector<Size> sizes_;
 };
 
 // The list's slots, each set allocated once at the size counted before. The counts are only a
 // guide: a file that changed since is still read as it is now.
 class SlotBuilder : public ObjectSetVisitor {
  public:
-  explicit SlotBuilder(const std::vector<std::uint32_t>& sizes) : sizes_(sizes) { slots_.reserve(sizes.size()); }
+  explicit SlotBuilder(const SetSizeCounter& counted) : sizes_(counted.Sizes()) { slots_.reserve(counted.Sets()); }
   void BeginSet() override {
     ObjectSet& set = slots_.emplace_back(std::in_place).value();
-    if (slots_.size() <= sizes_.size()) set.Entries.reserve(sizes_[slots_.size() - 1]);
+    const std::size_t index = slots_.size() - 1;
+    while (next_ < sizes_.size() && sizes_[next_].set < index) ++next_;
+    if (next_ < sizes_.size() && sizes_[next_].set == index) set.Entries.reserve(sizes_[next_].entries);
   }
   void AddEntry(const ObjectSetEntry& entry) override { slots_.back()->Entries.push_back(entry); }
   std::vector<ObjectSetList::Slot> Take() { return std::move(slots_); }
 
  private:
-  const std::vector<std::uint32_t>& sizes_;
+  const std::vector<SetSizeCounter::Size>& sizes_;
+  std::size_t next_ = 0;
   std::vector<ObjectSetList::Slot> slots_;
 };
 
@@ -331,7 +343,7 @@ Result LoadObjectSets(ObjectSetList& list, const std::filesystem::path& file) {
     // for a file of short lines is many times the file.
     SetSizeCounter counter;
     if (Result counted = ReadObjectSetFile(file, counter); !counted) return counted;
-    SlotBuilder builder(counter.Sizes());
+    SlotBuilder builder(counter);
     if (Result read = ReadObjectSetFile(file, builder); !read) return read;
     list.ReplaceAllSlots(builder.Take());
   } catch (const std::bad_alloc&) {
