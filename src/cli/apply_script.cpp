@@ -9,6 +9,7 @@
 #include <set>
 #include <utility>
 
+#include "cli/shown_text.h"
 #include "core/document/cell_grid.h"
 #include "core/objects/object_set_file.h"
 #include "core/tools/big_autotile.h"
@@ -29,24 +30,6 @@ constexpr int MaxCell = CellGrid::Size - 1;
 constexpr int MaxObjectNumber = ObjectLibraryCount * ObjectNumberMultiplier - 1;
 constexpr int MinInt = std::numeric_limits<int>::min();
 constexpr int MaxInt = std::numeric_limits<int>::max();
-
-// A word of the script as an error message shows it: control characters (a NUL, an escape) as
-// \xNN, so that they neither cut the message short nor act on the terminal.
-std::string Shown(std::string_view word) {
-  static constexpr char Hex[] = "0123456789ABCDEF";
-  std::string shown;
-  for (const char c : word) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      shown += "\\x";
-      shown += Hex[byte >> 4];
-      shown += Hex[byte & 0xF];
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
 
 std::vector<std::string_view> SplitWords(std::string_view line) {
   std::vector<std::string_view> words;
