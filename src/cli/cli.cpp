@@ -89,7 +89,7 @@ constexpr HelpEntry HelpEntries[] = {
     {"sets", "", R"(  sets --from-json IN.json -o OUT.set
       Writes the sets of IN.json, in the same form, to the object-set file OUT.set; a SET may
       be null for an empty slot. JSON of another form is wrong usage, named at its first bad
-      place.
+      place, and nothing is written.
 )"},
     {"plan", "new", R"(  plan new PLAN.mp --ident ID --cols C --rows R
       Writes a segment plan file: an identifier (at most 15 bytes in code page 936, no "/",

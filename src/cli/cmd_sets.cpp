@@ -1,16 +1,18 @@
-#include <cstdint>
-#include <filesystem>
-#include <limits>
+#include <cerrno>
+#include <cstring>
+#include <istream>
+#include <new>
 #include <optional>
 #include <ostream>
+#include <streambuf>
 #include <string>
-
-#include <nlohmann/json.hpp>
+#include <unistd.h>
+#include <vector>
 
 #include "cli/cli.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
-#include "core/objects/object_set.h"
+#include "cli/sets_json.h"
 #include "core/objects/object_set_file.h"
 #include "core/util/file_access.h"
 
@@ -18,162 +20,83 @@ namespace tarnwick::cli {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+// An open file as a stream, read a piece at a time. A failed read ends the stream and is kept,
+// so that it is not taken for JSON that ends too early.
+class FileStreamBuffer : public std::streambuf {
+ public:
+  explicit FileStreamBuffer(int fd) : fd_(fd), piece_(64 * 1024) {}
 
-// The eleven keys of an entry, in the order they are printed.
-constexpr const char* EntryKeys[] = {"Dx",         "Dy",        "TileIndex", "ObjectRef",       "Frames", "Ticks",
-                                     "Alpha",      "LightValue", "DoorValue", "DoorOffsetValue", "Marks"};
+  const Result& Status() const { return status_; }
 
-Json EntryJson(const ObjectSetEntry& e) {
-  Json entry = Json::object();
-  entry["Dx"] = e.Dx;
-  entry["Dy"] = e.Dy;
-  entry["TileIndex"] = e.TileIndex;
-  entry["ObjectRef"] = e.ObjectRef;
-  entry["Frames"] = e.Frames;
-  entry["Ticks"] = e.Ticks;
-  entry["Alpha"] = e.Alpha != 0;
-  entry["LightValue"] = e.LightValue;
-  entry["DoorValue"] = e.DoorValue;
-  entry["DoorOffsetValue"] = e.DoorOffsetValue;
-  entry["Marks"] = e.Marks;
-  return entry;
-}
-
-Json ListJson(const ObjectSetList& list) {
-  Json sets = Json::array();
-  for (const auto& slot : list.Slots()) {
-    if (!slot) {
-      sets.push_back(nullptr);
-      continue;
-    }
-    Json entries = Json::array();
-    for (const ObjectSetEntry& e : slot->Entries) entries.push_back(EntryJson(e));
-    sets.push_back(std::move(entries));
-  }
-  Json top = Json::object();
-  top["sets"] = std::move(sets);
-  return top;
-}
-
-// An integer of JSON within low..high; none for anything else (fractions, strings, too big).
-std::optional<std::int64_t> IntegerIn(const Json& value, std::int64_t low, std::int64_t high) {
-  std::int64_t v = 0;
-  if (value.is_number_unsigned()) {
-    const auto u = value.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(high)) return std::nullopt;
-    v = static_cast<std::int64_t>(u);
-  } else if (value.is_number_integer()) {
-    v = value.get<std::int64_t>();
-  } else {
-    return std::nullopt;
-  }
-  if (v < low || v > high) return std::nullopt;
-  return v;
-}
-
-// Reads one entry; answers "" or what is wrong, after `place`.
-std::string ReadEntry(const Json& value, const std::string& place, ObjectSetEntry& e) {
-  if (!value.is_object()) return place + ": expected an object with the keys of an entry";
-  for (const char* key : EntryKeys)
-    if (!value.contains(key)) return place + ": missing \"" + key + "\"";
-  for (const auto& [key, unused] : value.items()) {
-    bool known = false;
-    for (const char* wanted : EntryKeys) known |= key == wanted;
-    if (!known) return place + ": unexpected key \"" + key + "\"";
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    ssize_t got = 0;
+    do {
+      got = ::read(fd_, piece_.data(), piece_.size());
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) status_ = Result::Failure(std::strerror(errno));
+    if (got <= 0) return traits_type::eof();
+    setg(piece_.data(), piece_.data(), piece_.data() + got);
+    return traits_type::to_int_type(*gptr());
   }
 
+ private:
+  int fd_;
+  std::vector<char> piece_;
+  Result status_ = Result::Success();
+};
+
+// One reading of a JSON file: whether the file could be read, and what is wrong with its form.
+struct JsonReading {
+  Result read = Result::Success();
   std::string problem;
-  const auto wide = [&](const char* key, std::int32_t& field) {
-    if (!problem.empty()) return;
-    const auto v = IntegerIn(value[key], std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
-    if (!v)
-      problem = place + "." + key + ": expected an integer -2147483648..2147483647";
-    else
-      field = static_cast<std::int32_t>(*v);
-  };
-  const auto byte = [&](const char* key, std::uint8_t& field) {
-    if (!problem.empty()) return;
-    const auto v = IntegerIn(value[key], 0, 255);
-    if (!v)
-      problem = place + "." + key + ": expected an integer 0..255";
-    else
-      field = static_cast<std::uint8_t>(*v);
-  };
-  wide("Dx", e.Dx);
-  wide("Dy", e.Dy);
-  wide("TileIndex", e.TileIndex);
-  wide("ObjectRef", e.ObjectRef);
-  byte("Frames", e.Frames);
-  byte("Ticks", e.Ticks);
-  if (problem.empty()) {
-    if (!value["Alpha"].is_boolean()) return place + ".Alpha: expected true or false";
-    e.Alpha = value["Alpha"].get<bool>() ? 1 : 0;
-  }
-  byte("LightValue", e.LightValue);
-  byte("DoorValue", e.DoorValue);
-  byte("DoorOffsetValue", e.DoorOffsetValue);
-  byte("Marks", e.Marks);
-  return problem;
+};
+
+JsonReading ReadJsonFile(const std::string& path, ObjectSetWriter* writer) {
+  UniqueFd file;
+  if (Result opened = OpenRegularFile(path, file); !opened) return {opened, {}};
+  FileStreamBuffer buffer(file.Get());
+  std::istream stream(&buffer);
+  std::string problem = ReadSetsJson(stream, writer);
+  return {buffer.Status(), std::move(problem)};
 }
 
-// Fills `list` from the JSON form; answers "" or the first place that does not fit it.
-std::string ReadList(const Json& top, ObjectSetList& list) {
-  if (!top.is_object() || !top.contains("sets")) return "expected an object with the key \"sets\"";
-  for (const auto& [key, unused] : top.items())
-    if (key != "sets") return "unexpected key \"" + key + "\" beside \"sets\"";
-  const Json& sets = top["sets"];
-  if (!sets.is_array()) return "sets: expected a list";
-  for (std::size_t i = 0; i < sets.size(); ++i) {
-    const std::string place = "sets[" + std::to_string(i) + "]";
-    const Json& slot = sets[i];
-    if (slot.is_null()) {
-      list.InsertEmptySlot(list.Count());
-      continue;
-    }
-    if (!slot.is_array()) return place + ": expected a list of entries or null";
-    ObjectSet set;
-    set.Entries.resize(slot.size());
-    for (std::size_t j = 0; j < slot.size(); ++j)
-      if (std::string problem = ReadEntry(slot[j], place + "[" + std::to_string(j) + "]", set.Entries[j]);
-          !problem.empty())
-        return problem;
-    list.ReplaceObjectSet(list.Count(), std::move(set));
-  }
-  return {};
+// For a reading that went wrong: reports it and answers the exit code.
+std::optional<int> ReadingFailure(const JsonReading& reading, const std::string& path, std::ostream& err) {
+  if (!reading.read) return FileError(err, path, reading.read.Reason());
+  if (reading.problem.empty()) return std::nullopt;
+  err << "tarnwick-cli: " << path << ": " << reading.problem << "\n";
+  return ExitUsage;
 }
 
 int PrintSets(const std::string& path, std::ostream& out, std::ostream& err) {
-  ObjectSetList list;
-  if (const Result loaded = LoadObjectSets(list, path); !loaded) return FileError(err, path, loaded.Reason());
-  out << ListJson(list).dump() << "\n";
+  SetsJsonPrinter printer(out);
+  if (const Result read = ReadObjectSetFile(path, printer); !read) return FileError(err, path, read.Reason());
+  if (!printer.Finish()) return FileError(err, "standard output", "write failed");
   return ExitOk;
 }
 
 int SetsFromJson(const std::string& in, const std::string& outPath, std::ostream& err) {
-  std::string text;
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(in, error))
-    return FileError(err, in, std::filesystem::exists(in, error) ? "not a regular file" : "no such file");
-  if (const Result read = ReadWholeFile(in, text); !read) return FileError(err, in, read.Reason());
+  // The form is checked through the whole file before anything is written, so that JSON of
+  // another form leaves no output, not even part of it in a pipe. Neither reading holds the
+  // sets: the second one writes them as it meets them.
+  if (const auto failed = ReadingFailure(ReadJsonFile(in, nullptr), in, err)) return *failed;
 
-  Json top;
-  try {
-    top = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    // Without the library's "[json.exception...] " tag.
-    std::string what = e.what();
-    if (const std::size_t tag = what.find("] "); !what.empty() && what.front() == '[' && tag != std::string::npos)
-      what.erase(0, tag + 2);
-    err << "tarnwick-cli: " << in << ": not JSON: " << what << "\n";
-    return ExitUsage;
-  }
-  ObjectSetList list;
-  if (const std::string problem = ReadList(top, list); !problem.empty()) {
-    err << "tarnwick-cli: " << in << ": " << problem << "\n";
-    return ExitUsage;
-  }
-  if (const Result saved = SaveObjectSets(list, outPath); !saved) return FileError(err, outPath, saved.Reason());
+  JsonReading reading;
+  const Result saved = WriteFileAtomically(outPath, [&](const ByteSink& sink) {
+    try {
+      ObjectSetWriter writer(sink);
+      reading = ReadJsonFile(in, &writer);
+      // The file may have changed since it was checked.
+      if (!reading.read || !reading.problem.empty()) return Result::Failure("the input changed");
+      return writer.Finish();
+    } catch (const std::bad_alloc&) {
+      return Result::Failure("out of memory");
+    }
+  });
+  if (const auto failed = ReadingFailure(reading, in, err)) return *failed;
+  if (!saved) return FileError(err, outPath, saved.Reason());
   return ExitOk;
 }
 

@@ -2,7 +2,15 @@
 
 namespace tarnwick::cli {
 
-std::string Shown(std::string_view text) {
+namespace {
+
+// Longer texts keep their head and their tail: the start names the place, the end often says
+// what was expected.
+constexpr std::size_t MaxWholeBytes = 400;
+constexpr std::size_t HeadBytes = 300;
+constexpr std::size_t TailBytes = 100;
+
+std::string Escaped(std::string_view text) {
   static constexpr char Hex[] = "0123456789ABCDEF";
   std::string shown;
   for (const char c : text) {
@@ -16,6 +24,21 @@ std::string Shown(std::string_view text) {
     }
   }
   return shown;
+}
+
+// A cut inside a UTF-8 character moves back to where the character starts.
+std::size_t CharacterStart(std::string_view text, std::size_t at) {
+  while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+  return at;
+}
+
+}  // namespace
+
+std::string Shown(std::string_view text) {
+  if (text.size() <= MaxWholeBytes) return Escaped(text);
+  const std::size_t headEnd = CharacterStart(text, HeadBytes);
+  const std::size_t tailStart = CharacterStart(text, text.size() - TailBytes);
+  return Escaped(text.substr(0, headEnd)) + "..." + Escaped(text.substr(tailStart));
 }
 
 }  // namespace tarnwick::cli

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/objects/object_set.h"
+#include "cli/cli.h"
 #include "core/objects/object_set_file.h"
 #include "support/cli_runner.h"
 #include "support/temp_dir.h"
@@ -12,6 +19,7 @@
 namespace tarnwick {
 namespace {
 
+using Json = nlohmann::json;
 using testing::ReadBytes;
 using testing::RunTool;
 using testing::TempDir;
@@ -114,14 +122,143 @@ TEST_F(SetsCommandTest, JsonOfAnotherShapeNamesItsFirstBadPlace) {
        "sets[0][0].Alpha: expected true or false"},
       {R"({"sets": [[{)" + good + R"(, "Marks": 0}, 7]]})", "sets[0][1]: expected an object with the keys of an entry"},
       {R"({"sets": [)", "not JSON: "},
+      {"", "not JSON: "},
+      {R"({"sets": []} [])", "not JSON: "},
+      {"{\"s\xff\": 1}", "not JSON: "},
+      {"{}", "expected an object with the key \"sets\""},
+      {R"({"more": 1, "sets": []})", "expected an object with the key \"sets\", not \"more\""},
+      {R"({"sets": [], "sets": []})", "\"sets\" given twice"},
+      {R"({"sets": [[[]]]})", "sets[0][0]: expected an object with the keys of an entry"},
+      {R"({"sets": [[{"Dx": 0, "Dx": 1}]]})", "sets[0][0]: \"Dx\" given twice"},
+      {R"({"sets": [[{"Dx": {"a": 1}}]]})", "sets[0][0].Dx: expected an integer -2147483648..2147483647"},
+      // Numbers beyond what the library holds are still numbers, wrong where they stand.
+      {R"({"sets": [[{"Dx": 1e400}]]})", "sets[0][0].Dx: expected an integer -2147483648..2147483647"},
+      {R"({"sets": [[{"Dx": -99999999999999999999999}]]})",
+       "sets[0][0].Dx: expected an integer -2147483648..2147483647"},
+      {R"({"sets": [[{)" + good + R"(, "Marks": -1e400}]]})", "sets[0][0].Marks: expected an integer 0..255"},
+      {R"({"sets": [null, 1e400]})", "sets[1]: expected a list of entries or null"},
+      {"1e400", "expected an object with the key \"sets\""},
   };
   for (const auto& c : cases) {
     WriteBytes(dir / "bad.json", c.json);
     const auto run = RunTool({"sets", "--from-json", Path("bad.json"), "-o", Path("out.set")});
     EXPECT_EQ(run.code, 2) << c.json;
     EXPECT_EQ(run.err.rfind("tarnwick-cli: " + Path("bad.json") + ": " + c.place, 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find("json.exception"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "out.set")) << c.json;
   }
+}
+
+TEST_F(SetsCommandTest, ControlCharactersOfKeysAreShownEscaped) {
+  const struct {
+    std::string json;
+    std::string message;
+  } cases[] = {
+      {R"({"sets": [[{"\u001b]0;title\u0007": 1}]]})", "sets[0][0]: unexpected key \"\\x1B]0;title\\x07\""},
+      {R"({"\u0000": 1})", "expected an object with the key \"sets\", not \"\\x00\""},
+      {R"({"sets": [], "\u007f\n": 1})", "unexpected key \"\\x7F\\x0A\" beside \"sets\""},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(dir / "keys.json", c.json);
+    const auto run = RunTool({"sets", "--from-json", Path("keys.json"), "-o", Path("out.set")});
+    EXPECT_EQ(run.code, 2) << c.json;
+    EXPECT_EQ(run.err, "tarnwick-cli: " + Path("keys.json") + ": " + c.message + "\n");
+  }
+}
+
+TEST_F(SetsCommandTest, MessagesStayShortWhateverTheInput) {
+  const std::string longKey(1000000, 'k');
+  std::string longRun;
+  for (int i = 0; i < 300000; ++i) longRun += "[],";
+  const struct {
+    std::string json;
+    std::string start;
+    std::string end;
+  } cases[] = {
+      {R"({"sets": [[{")" + longKey + R"(": 1}]]})", "sets[0][0]: unexpected key \"kkk", "kkk\""},
+      // The library's message quotes all the brackets and commas it read since the last value.
+      {R"({"sets": [)" + longRun + "x]}", "not JSON: parse error at line 1", "[],x'"},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(dir / "long.json", c.json);
+    const auto run = RunTool({"sets", "--from-json", Path("long.json"), "-o", Path("out.set")});
+    EXPECT_EQ(run.code, 2);
+    const std::string prefix = "tarnwick-cli: " + Path("long.json") + ": ";
+    EXPECT_LT(run.err.size(), prefix.size() + 500) << run.err.substr(0, 1000);
+    EXPECT_EQ(run.err.rfind(prefix + c.start, 0), 0u) << run.err.substr(0, 1000);
+    EXPECT_TRUE(run.err.ends_with(c.end + "\n")) << run.err.substr(0, 1000);
+    EXPECT_NE(run.err.find("..."), std::string::npos) << run.err.substr(0, 1000);
+  }
+}
+
+TEST_F(SetsCommandTest, ABadPlaceAtTheEndLeavesTheOutputAsItWas) {
+  // The first sets are good and would already be written by a converter that writes as it reads.
+  std::string json = R"({"sets": [)";
+  for (int i = 0; i < 2000; ++i)
+    json += R"([{"Dx": 1, "Dy": 2, "TileIndex": -1, "ObjectRef": 5, "Frames": 0, "Ticks": 0, "Alpha": false,
+               "LightValue": 0, "DoorValue": 0, "DoorOffsetValue": 0, "Marks": 2}], )";
+  json += "7]}";
+  WriteBytes(dir / "late.json", json);
+  WriteBytes(dir / "out.set", "NEW\r\n[0]\r\n");
+
+  const auto run = RunTool({"sets", "--from-json", Path("late.json"), "-o", Path("out.set")});
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.err, "tarnwick-cli: " + Path("late.json") + ": sets[2000]: expected a list of entries or null\n");
+  EXPECT_EQ(ReadBytes(dir / "out.set"), "NEW\r\n[0]\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 2)
+      << "no temporary file is left";
+}
+
+TEST_F(SetsCommandTest, LargeFilesGoToJsonAndBackUnchanged) {
+  // Far more text than one piece of reading or writing, every field with values of its range.
+  ObjectSetList list;
+  for (int s = 0; s < 30; ++s) {
+    ObjectSet set;
+    for (int i = 0; i < 100; ++i) {
+      ObjectSetEntry e{s - 30, i * 7919 - 500000, i % 3 == 0 ? -1 : i, s * 65535 + i};
+      e.Frames = static_cast<std::uint8_t>(i);
+      e.Ticks = static_cast<std::uint8_t>(255 - i);
+      e.Alpha = static_cast<std::uint8_t>(i % 2);
+      e.LightValue = static_cast<std::uint8_t>(s);
+      e.DoorValue = static_cast<std::uint8_t>(i + s);
+      e.DoorOffsetValue = static_cast<std::uint8_t>(i * 3);
+      e.Marks = static_cast<std::uint8_t>(i % 4);
+      set.Entries.push_back(e);
+    }
+    list.ReplaceObjectSet(list.Count(), s % 10 == 4 ? ObjectSet{} : std::move(set));
+  }
+  ASSERT_TRUE(SaveObjectSets(list, dir / "a.set"));
+
+  const auto printed = RunTool({"sets", Path("a.set"), "--json"});
+  ASSERT_EQ(printed.code, 0) << printed.err;
+  const Json tree = Json::parse(printed.out);
+  ASSERT_EQ(tree["sets"].size(), 30u);
+  EXPECT_EQ(tree["sets"][24].size(), 0u);
+  const Json& last = tree["sets"][29][99];
+  EXPECT_EQ(last["Dy"], 99 * 7919 - 500000);
+  EXPECT_EQ(last["ObjectRef"], 29 * 65535 + 99);
+  EXPECT_EQ(last["Alpha"], true);
+
+  WriteBytes(dir / "a.json", printed.out);
+  const auto written = RunTool({"sets", "--from-json", Path("a.json"), "-o", Path("b.set")});
+  ASSERT_EQ(written.code, 0) << written.err;
+  EXPECT_EQ(ReadBytes(dir / "b.set"), ReadBytes(dir / "a.set"));
+}
+
+// A stream that takes nothing, as standard output does once its reader has gone.
+class RefusingBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST_F(SetsCommandTest, APrintThatCannotBeWrittenFails) {
+  WriteBytes(dir / "a.set", "NEW\r\n[0]\r\n1 2\r\n");
+  RefusingBuffer refusing;
+  std::ostream out(&refusing);
+  std::ostringstream err;
+  EXPECT_EQ(cli::RunCli({"sets", Path("a.set"), "--json"}, out, err), 1);
+  EXPECT_EQ(err.str(), "tarnwick-cli: standard output: write failed\n");
 }
 
 TEST_F(SetsCommandTest, UsageErrors) {
