@@ -216,7 +216,8 @@ TEST_F(ObjectSetFileTest, LoadReadsAFileLargerThanOnePiece) {
   std::string text = "NEW\r\n";
   for (int set = 0; set < 1000; ++set) {
     text += "[" + std::to_string(set) + "]" + (set % 3 == 0 ? "\r" : "\r\n");
-    for (int e = 0; e < set % 20; ++e) text += std::to_string(set) + " " + std::to_string(e) + " -1 7 " + (e % 2 ? "\n" : "\r\n");
+    for (int e = 0; e < set % 20; ++e)
+      text += std::to_string(set) + " " + std::to_string(e) + " -1 7 " + (e % 2 ? "\n" : "\r\n");
   }
   text += "[1000]\r\n";  // empty at the end: dropped
   WriteBytes(dir / "large.set", text);
