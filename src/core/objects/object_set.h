@@ -73,7 +73,7 @@ class ObjectSetList {
   // The list after a successful read: these sets in order, no empty slot. Not a change.
   void ReplaceAllSets(std::vector<ObjectSet> sets);
   // The same with the slots already made, so that nothing is moved or copied.
-  void ReplaceAllSlots(std::vector<Slot> slots) { slots_ = std::move(slots); }
+  void ReplaceAllSlots(std::vector<Slot> filled) { slots_ = std::move(filled); }
 
   const std::vector<ObjectSetEntry>& SetClipboard() const { return clipboard_; }
 
