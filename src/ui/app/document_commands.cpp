@@ -12,14 +12,15 @@
 #include "core/util/text_helpers.h"
 #include "ui/app/command_dialogs.h"
 #include "ui/app/editor_session.h"
+#include "ui/app/language.h"
 #include "ui/app/prompter.h"
 
 namespace tarnwick {
 
 namespace {
 
-const QString SaveQuestion = QString::fromUtf8("文件以被更新，是否保存?");
-const QString ConversionDone = QString::fromUtf8("转换完成!!");
+constexpr const char* SaveQuestion = TARNWICK_TRANSLATABLE("文件以被更新，是否保存?");
+constexpr const char* ConversionDone = TARNWICK_TRANSLATABLE("转换完成!!");
 const QString UseSegmentTool = QStringLiteral("Use Segment Tool");
 const QString UntitledMap = QStringLiteral("Untitled.map");
 
@@ -48,7 +49,7 @@ DocumentCommands::DocumentCommands(EditorSession& session, Prompter& prompter, C
 
 bool DocumentCommands::AskToSave() {
   if (!session_.Document().Modified()) return true;
-  switch (prompter_.AskYesNoCancel(SaveQuestion)) {
+  switch (prompter_.AskYesNoCancel(Translated(SaveQuestion))) {
     case PromptAnswer::Yes:
       // A save that was cancelled or failed must stop the command: the work is still unsaved.
       return session_.Document().SegmentEditing ? SaveSegments() : SaveAs();
@@ -68,7 +69,8 @@ bool DocumentCommands::SaveSegments() {
 
 void DocumentCommands::Report(const Result& result) {
   if (result || result.Reason().empty()) return;
-  const QString reason = QString::fromStdString(result.Reason());
+  // Messages of the core that the interface translates go through the language in force.
+  const QString reason = Translated(result.Reason().c_str());
   if (result.Reason() == SaveProjectFirstText || result.Reason() == CancelledText) {
     prompter_.Notice(reason);
   } else {
@@ -154,7 +156,7 @@ void DocumentCommands::OldBatchConvert() {
   // A file read but not written back is not converted: saying so beats a bare "done".
   if (!unwritten.isEmpty())
     prompter_.Warning(QStringLiteral("These maps could not be written:\n") + unwritten.join("\n"));
-  prompter_.Notice(ConversionDone);
+  prompter_.Notice(Translated(ConversionDone));
 }
 
 void DocumentCommands::Save() {

@@ -3,11 +3,14 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "ui/app/language.h"
+
 namespace tarnwick {
 
-QLineEdit* AddLabelledField(QWidget* parent, const QString& caption, const QRect& labelAt, const char* labelName,
+QLineEdit* AddLabelledField(QWidget* parent, const char* caption, const QRect& labelAt, const char* labelName,
                             const char* editName, const QRect& editAt) {
-  auto* label = new QLabel(caption, parent);
+  auto* label = new QLabel(parent);
+  KeepCaptionTranslated(label, caption);
   label->setObjectName(QString::fromLatin1(labelName));
   label->setGeometry(labelAt);
   auto* edit = new QLineEdit(parent);

@@ -9,8 +9,9 @@ class QWidget;
 namespace tarnwick {
 
 // A caption and the edit box it names, at the fixed places of a fixed-size dialog. Both carry
-// the names the window's design gives them, so they can be found by name.
-QLineEdit* AddLabelledField(QWidget* parent, const QString& caption, const QRect& labelAt, const char* labelName,
+// the names the window's design gives them, so they can be found by name. The caption (a
+// literal) follows the interface's language.
+QLineEdit* AddLabelledField(QWidget* parent, const char* caption, const QRect& labelAt, const char* labelName,
                             const char* editName, const QRect& editAt);
 
 }  // namespace tarnwick

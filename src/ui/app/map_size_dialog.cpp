@@ -15,9 +15,9 @@ MapSizeDialog::MapSizeDialog(QWidget* parent) : QDialog(parent) {
   setFixedSize(219, 129);
   setModal(true);
 
-  widthEdit_ = AddLabelledField(this, QStringLiteral("Width:"), {16, 18, 60, 16}, "Label1", "EdWidth", {80, 14, 121, 23});
+  widthEdit_ = AddLabelledField(this, "Width:", {16, 18, 60, 16}, "Label1", "EdWidth", {80, 14, 121, 23});
   heightEdit_ =
-      AddLabelledField(this, QStringLiteral("Height:"), {16, 50, 60, 16}, "Label2", "EdHeight", {80, 46, 121, 23});
+      AddLabelledField(this, "Height:", {16, 50, 60, 16}, "Label2", "EdHeight", {80, 46, 121, 23});
 
   auto* okButton = new QPushButton(QStringLiteral("Go/Save/Done"), this);
   okButton->setObjectName(QStringLiteral("BitBtn1"));

@@ -4,11 +4,14 @@
 #include <system_error>
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 
 #include "ui/app/about_dialog.h"
 #include "ui/app/cell_move_window.h"
 #include "ui/app/document_commands.h"
 #include "ui/app/editor_session.h"
+#include "ui/app/language.h"
 #include "ui/app/main_window.h"
 #include "ui/app/map_scroll_dialog.h"
 #include "ui/app/map_size_dialog.h"
@@ -52,6 +55,10 @@ Window* TarnwickApplication::Create(Args&&... args) {
 TarnwickApplication::TarnwickApplication(Prompter* prompter) {
   QApplication::setApplicationName(QStringLiteral("Tarnwick"));
   QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
+  QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
+  // Before any window, so that every caption starts in the language of the last run.
+  languages_ = std::make_unique<LanguageSwitcher>();
+  languages_->Apply(LanguageSwitcher::Remembered());
   session_ = std::make_unique<EditorSession>(WorkingDirectory());
   if (prompter == nullptr) {
     ownPrompter_ = std::make_unique<QtPrompter>();
@@ -69,6 +76,8 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter) {
                                                          [this](EditorWindow window) { ShowWindow(window); }, {}});
   windows_.push_back(mainWindow_.get());
   if (ownPrompter_) ownPrompter_->SetParent(mainWindow_.get());
+  if (auto* options = mainWindow_->menuBar()->findChild<QMenu*>(QStringLiteral("Options1")))
+    AddLanguageMenu(*options, *languages_);
   session_->OpenLibraries();
   commands_->ResetMap();
 

@@ -12,6 +12,7 @@ class CellMoveWindow;
 class DocumentCommands;
 class DoorDialog;
 class EditorSession;
+class LanguageSwitcher;
 class LightDialog;
 class MainWindow;
 class MapScrollDialog;
@@ -46,6 +47,7 @@ class TarnwickApplication {
   SegmentCommands& SegmentEditing() { return *segmentCommands_; }
   ObjectSetCommands& ObjectSetFiles() { return *objectSetCommands_; }
   MainWindow& Main() { return *mainWindow_; }
+  LanguageSwitcher& Languages() { return *languages_; }
   TileSetPalette& TileSets() { return *tileSetPalette_; }
   TilePalette& Tiles() { return *tilePalette_; }
   SmallTilePalette& SmallTiles() { return *smallTilePalette_; }
@@ -71,6 +73,7 @@ class TarnwickApplication {
   // The main window's first show, once every window exists.
   void FirstShow();
 
+  std::unique_ptr<LanguageSwitcher> languages_;
   std::unique_ptr<EditorSession> session_;
   std::unique_ptr<QtPrompter> ownPrompter_;
   Prompter* prompter_ = nullptr;

@@ -19,6 +19,7 @@
 #include "core/imagelib/tqb_images.h"
 #include "core/util/map_units.h"
 #include "ui/app/editor_session.h"
+#include "ui/app/language.h"
 #include "ui/objects/editor_canvas.h"
 #include "ui/palettes/object_strip.h"
 #include "ui/palettes/tile_palette.h"
@@ -39,7 +40,7 @@ QToolButton* AddToolButton(QWidget* parent, QLayout* layout, const char* caption
                            bool checkable) {
   auto* button = new QToolButton(parent);
   button->setObjectName(QString::fromLatin1(name));
-  button->setText(QString::fromLatin1(caption));
+  KeepCaptionTranslated(button, caption);
   button->setCheckable(checkable);
   button->setFocusPolicy(Qt::NoFocus);
   layout->addWidget(button);
@@ -74,10 +75,13 @@ QSpinBox* AddSpinEdit(QWidget* parent, QLayout* layout, const char* name, int lo
 }
 
 QCheckBox* AddCheckBox(QWidget* parent, QLayout* layout, const char* caption, const char* name) {
-  auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
+  auto* box = new QCheckBox(parent);
   box->setObjectName(QString::fromLatin1(name));
   // The panel is narrow: the whole caption shows when the pointer rests on it.
-  box->setToolTip(box->text());
+  KeepTranslated(box, caption, [box](const QString& text) {
+    box->setText(text);
+    box->setToolTip(text);
+  });
   layout->addWidget(box);
   return box;
 }
@@ -104,7 +108,7 @@ EditorKey EditorKeyOf(int key) {
 
 ObjectEditorWindow::ObjectEditorWindow(EditorSession& session, QWidget* parent) : QDialog(parent), session_(session) {
   setObjectName(QStringLiteral("TFrmObjEdit"));
-  setWindowTitle(QStringLiteral("???????     (+[Ctrl] ???\?)"));
+  KeepCaptionTranslated(this, TARNWICK_TRANSLATABLE("???????     (+[Ctrl] ???\?)"));
   setModal(true);
   resize(DesignClientSize);
   setAutoFillBackground(true);
@@ -160,7 +164,7 @@ QWidget* ObjectEditorWindow::BuildTopBar() {
                {"Tile", "BTile", EditorMode::Tile},
                {"Door", "BDoor", EditorMode::Door},
                {"Door Core", "BDoorCore", EditorMode::DoorCore},
-               {"Ligght", "BLight", EditorMode::Light}};
+               {TARNWICK_TRANSLATABLE("Ligght"), "BLight", EditorMode::Light}};
   for (const auto& modeButton : modes)
     modeButtons_->addButton(AddToolButton(bar, row, modeButton.caption, modeButton.name, true),
                             static_cast<int>(modeButton.mode));
@@ -206,7 +210,7 @@ QWidget* ObjectEditorWindow::BuildLeftPanel() {
   framesEdit_ = AddSpinEdit(panel, column, "SeAniFrame");
   AddLabel(panel, column, "Ticks", "Label3");
   ticksEdit_ = AddSpinEdit(panel, column, "SeAniTick");
-  alphaBox_ = AddCheckBox(panel, column, "Alpha??", "CkAlpha");
+  alphaBox_ = AddCheckBox(panel, column, TARNWICK_TRANSLATABLE("Alpha?\?"), "CkAlpha");
 
   auto* arrows = new QGridLayout;
   arrows->setSpacing(0);
@@ -234,7 +238,7 @@ QWidget* ObjectEditorWindow::BuildLeftPanel() {
   }
   column->addLayout(arrows);
 
-  viewMarksBox_ = AddCheckBox(panel, column, "View Mask (atributes)", "CkViewMark");
+  viewMarksBox_ = AddCheckBox(panel, column, TARNWICK_TRANSLATABLE("View Mask (atributes)"), "CkViewMark");
   viewMarksBox_->setChecked(true);
   lineNumbersBox_ = AddCheckBox(panel, column, "Line numbers", "CkViewLineNumber");
   connect(viewMarksBox_, &QCheckBox::clicked, canvas_, &EditorCanvas::Repaint);

@@ -7,13 +7,14 @@
 #include "core/segments/segment_plan.h"
 #include "ui/app/document_commands.h"
 #include "ui/app/editor_session.h"
+#include "ui/app/language.h"
 #include "ui/app/prompter.h"
 
 namespace tarnwick {
 
 namespace {
 
-const QString SaveWorkQuestion = QString::fromUtf8("작업중인 맵을 저장하시겠습니까?");
+constexpr const char* SaveWorkQuestion = TARNWICK_TRANSLATABLE("작업중인 맵을 저장하시겠습니까?");
 
 // One segment back or on (step -1 or 1) from `first` when there is room: the window, three
 // segments wide, stays inside the grid of names, which keeps at least one cell.
@@ -31,7 +32,7 @@ SegmentCommands::SegmentCommands(EditorSession& session, Prompter& prompter, Doc
 bool SegmentCommands::AskToSaveBeforeLoading() {
   const MapDocument& doc = session_.Document();
   if (!doc.Modified()) return true;
-  switch (prompter_.AskYesNoCancel(SaveWorkQuestion)) {
+  switch (prompter_.AskYesNoCancel(Translated(SaveWorkQuestion))) {
     case PromptAnswer::Yes:
       return doc.SegmentEditing ? documents_.SaveSegments() : documents_.SaveAs();
     case PromptAnswer::No:
@@ -73,7 +74,7 @@ void SegmentCommands::MoveDown() { MoveWindow(0, 1); }
 void SegmentCommands::SaveSegments() {
   SegmentPlan& plan = session_.Segments();
   if (!plan.HasPlanFolder()) {
-    prompter_.Notice(QString::fromUtf8(CancelledText));
+    prompter_.Notice(Translated(CancelledText));
     return;
   }
   if (session_.Document().SegmentEditing) documents_.SaveSegments();

@@ -13,6 +13,7 @@
 #include "core/segments/segment_plan.h"
 #include "ui/app/editor_session.h"
 #include "ui/app/labelled_field.h"
+#include "ui/app/language.h"
 #include "ui/app/prompter.h"
 #include "ui/palettes/tool_window.h"
 #include "ui/segments/segment_commands.h"
@@ -37,11 +38,12 @@ SegmentWindow::SegmentWindow(EditorSession& session, SegmentCommands& commands, 
       commands_(commands),
       prompter_(prompter) {
   setObjectName(QStringLiteral("TFrmSegment"));
-  SetUpToolWindow(*this, QStringLiteral("Map方案设置"), QSize(418, 372), WindowBorder::Dialog);
+  SetUpToolWindow(*this, QString(), QSize(418, 372), WindowBorder::Dialog);
+  KeepCaptionTranslated(this, TARNWICK_TRANSLATABLE("Map方案设置"));
 
-  identEdit_ = AddLabelledField(this, QStringLiteral("识别号"), {24, 11, 50, 16}, "Label1", "EdIdent", {80, 8, 105, 23});
-  columnsEdit_ = AddLabelledField(this, QStringLiteral("列数目"), {24, 43, 50, 16}, "Label2", "EdCol", {80, 40, 105, 23});
-  rowsEdit_ = AddLabelledField(this, QStringLiteral("行数目"), {224, 43, 50, 16}, "Label3", "EdRow", {280, 40, 105, 23});
+  identEdit_ = AddLabelledField(this, TARNWICK_TRANSLATABLE("识别号"), {24, 11, 50, 16}, "Label1", "EdIdent", {80, 8, 105, 23});
+  columnsEdit_ = AddLabelledField(this, TARNWICK_TRANSLATABLE("列数目"), {24, 43, 50, 16}, "Label2", "EdCol", {80, 40, 105, 23});
+  rowsEdit_ = AddLabelledField(this, TARNWICK_TRANSLATABLE("行数目"), {224, 43, 50, 16}, "Label3", "EdRow", {280, 40, 105, 23});
   identEdit_->setText(QStringLiteral("A"));
   columnsEdit_->setText(QStringLiteral("3"));
   rowsEdit_->setText(QStringLiteral("3"));
@@ -64,15 +66,16 @@ SegmentWindow::SegmentWindow(EditorSession& session, SegmentCommands& commands, 
     QRect geometry;
     void (SegmentWindow::*handler)();
   } buttons[] = {
-      {"新建", "BtnNew", {24, 232, 75, 25}, &SegmentWindow::NewPlan},
-      {"打开", "BtnOpen", {208, 232, 75, 25}, &SegmentWindow::OpenPlan},
-      {"保存", "BtnSave", {308, 232, 75, 25}, &SegmentWindow::SavePlan},
-      {"进行编辑", "BtnEdit", {16, 296, 80, 25}, &SegmentWindow::EditSegments},
-      {"保存编辑方案", "BtnSaveSegs", {104, 296, 120, 25}, &SegmentWindow::SaveSegments},
-      {"取消数据编辑", "BtnCancel", {240, 296, 120, 25}, &SegmentWindow::CancelEditing},
+      {TARNWICK_TRANSLATABLE("新建"), "BtnNew", {24, 232, 75, 25}, &SegmentWindow::NewPlan},
+      {TARNWICK_TRANSLATABLE("打开"), "BtnOpen", {208, 232, 75, 25}, &SegmentWindow::OpenPlan},
+      {TARNWICK_TRANSLATABLE("保存"), "BtnSave", {308, 232, 75, 25}, &SegmentWindow::SavePlan},
+      {TARNWICK_TRANSLATABLE("进行编辑"), "BtnEdit", {16, 296, 80, 25}, &SegmentWindow::EditSegments},
+      {TARNWICK_TRANSLATABLE("保存编辑方案"), "BtnSaveSegs", {104, 296, 120, 25}, &SegmentWindow::SaveSegments},
+      {TARNWICK_TRANSLATABLE("取消数据编辑"), "BtnCancel", {240, 296, 120, 25}, &SegmentWindow::CancelEditing},
   };
   for (const auto& entry : buttons) {
-    auto* button = new QPushButton(QString::fromUtf8(entry.caption), this);
+    auto* button = new QPushButton(this);
+    KeepCaptionTranslated(button, entry.caption);
     button->setObjectName(QString::fromLatin1(entry.name));
     button->setGeometry(entry.geometry);
     connect(button, &QPushButton::clicked, this, entry.handler);

@@ -6,6 +6,7 @@
 
 #include "core/tools/placement.h"
 #include "ui/app/labelled_field.h"
+#include "ui/app/language.h"
 
 namespace tarnwick {
 
@@ -17,16 +18,18 @@ constexpr QSize Frame{8, 34};
 
 DoorDialog::DoorDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TFrmDoorDlg"));
-  setWindowTitle(QStringLiteral("FrmDoorDlg"));
+  KeepCaptionTranslated(this, TARNWICK_TRANSLATABLE("FrmDoorDlg"));
   setModal(true);
   setFixedSize(OuterSize - Frame);
-  coreBox_ = new QCheckBox(QString::fromUtf8("巩娄"), this);
+  coreBox_ = new QCheckBox(this);
+  KeepCaptionTranslated(coreBox_, TARNWICK_TRANSLATABLE("巩娄"));
   coreBox_->setObjectName(QStringLiteral("CkDoor"));
   coreBox_->setGeometry(16, 8, 120, 20);
-  indexEdit_ = AddLabelledField(this, QStringLiteral("Index"), {16, 36, 48, 16}, "Label1", "EdIndex", {64, 32, 73, 23});
+  indexEdit_ = AddLabelledField(this, "Index", {16, 36, 48, 16}, "Label1", "EdIndex", {64, 32, 73, 23});
   offsetEdit_ =
-      AddLabelledField(this, QStringLiteral("Offset"), {16, 66, 48, 16}, "Label2", "EdOffset", {64, 62, 73, 23});
-  auto* okButton = new QPushButton(QString::fromUtf8("确定(&O)"), this);
+      AddLabelledField(this, "Offset", {16, 66, 48, 16}, "Label2", "EdOffset", {64, 62, 73, 23});
+  auto* okButton = new QPushButton(this);
+  KeepCaptionTranslated(okButton, TARNWICK_TRANSLATABLE("确定(&O)"));
   okButton->setObjectName(QStringLiteral("BitBtn1"));
   okButton->setGeometry(156, 60, 85, 27);
   okButton->setDefault(true);

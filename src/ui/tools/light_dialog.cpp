@@ -29,7 +29,7 @@ LightDialog::LightDialog(QWidget* parent) : QDialog(parent) {
   setModal(true);
   SetUpToolWindow(*this, QStringLiteral("Edit Light"), QSize(228, 78), WindowBorder::Dialog);
   valueEdit_ =
-      AddLabelledField(this, QStringLiteral("Light Value (0..4)"), {8, 12, 120, 16}, "Label1", "Edit1", {8, 36, 121, 23});
+      AddLabelledField(this, "Light Value (0..4)", {8, 12, 120, 16}, "Label1", "Edit1", {8, 36, 121, 23});
   valueEdit_->setText(QStringLiteral("0"));
   auto* okButton = new QPushButton(QStringLiteral("OK"), this);
   okButton->setObjectName(QStringLiteral("BitBtn1"));

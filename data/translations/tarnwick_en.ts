@@ -1,0 +1,95 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>Tarnwick</name>
+    <message>
+        <source>文件以被更新，是否保存?</source>
+        <translation>The map has unsaved changes. Save them?</translation>
+    </message>
+    <message>
+        <source>转换完成!!</source>
+        <translation>Conversion finished.</translation>
+    </message>
+    <message>
+        <source>Map方案设置</source>
+        <translation>Segment Plan</translation>
+    </message>
+    <message>
+        <source>识别号</source>
+        <translation>Identifier</translation>
+    </message>
+    <message>
+        <source>列数目</source>
+        <translation>Columns</translation>
+    </message>
+    <message>
+        <source>行数目</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>进行编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>保存编辑方案</source>
+        <translation>Save Segments</translation>
+    </message>
+    <message>
+        <source>取消数据编辑</source>
+        <translation>Stop Editing</translation>
+    </message>
+    <message>
+        <source>작업중인 맵을 저장하시겠습니까?</source>
+        <translation>Save the map you are working on?</translation>
+    </message>
+    <message>
+        <source>먼저 Segment Project를 저장하십시오</source>
+        <translation>Save or open a segment plan first.</translation>
+    </message>
+    <message>
+        <source>취소 되었습니다</source>
+        <translation>Cancelled: there is no segment plan.</translation>
+    </message>
+    <message>
+        <source>FrmDoorDlg</source>
+        <translation>Door</translation>
+    </message>
+    <message>
+        <source>巩娄</source>
+        <translation>Door Core</translation>
+    </message>
+    <message>
+        <source>确定(&amp;O)</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>???????     (+[Ctrl] ????)</source>
+        <translation>Object Editor     (+[Ctrl] Delete)</translation>
+    </message>
+    <message>
+        <source>Ligght</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>Alpha??</source>
+        <translation>Alpha</translation>
+    </message>
+    <message>
+        <source>View Mask (atributes)</source>
+        <translation>View Marks (attributes)</translation>
+    </message>
+</context>
+</TS>
