@@ -470,7 +470,9 @@ TEST(SegmentFolder, ReadsAndWritesOnlyRegularFilesInsideTheFolder) {
   // The name the plan asks for, and the name in the folder (the lookup ignores letter case).
   const std::pair<const char*, const char*> names[] = {{"A100100.sem", "A100100.sem"}, {"A100100.sem", "a100100.SEM"}};
   for (const auto& c : cases) {
-    for (const auto& [asked, stored] : names) {
+    for (const auto& name : names) {
+      const char* const asked = name.first;
+      const char* const stored = name.second;
       const std::string row = std::string(c.what) + " named " + stored;
       const fs::path at = plan / stored;
       c.make(at);
