@@ -96,21 +96,30 @@ constexpr HelpEntry HelpEntries[] = {
       "\", ":" or control characters, not "." or "..") and C x R segments of 40 x 40 cells
       (1 to 900 each way). Segment files live beside the plan, each named the identifier, then
       its row + 100, then its column + 100, then ".sem" (A100100.sem, A101102.sem, ...).
+      Segment files are only ever regular files in the plan's folder: the plan commands
+      refuse and name a symbolic link, FIFO, device or folder in a segment's place, read or
+      write nothing it leads to, and go on with the other segments. They take a plan file of
+      exactly 24 bytes; a file of another size is not a plan file.
 )"},
     {"plan", "info", R"(  plan info PLAN.mp [--json]
       Prints the identifier, the column and row counts and every segment's column, row, name
-      and whether its file exists.
+      and whether its file exists, is missing or is refused (and why).
       --json   one JSON object with the keys ident, cols, rows and segments, a list of
-               {"col", "row", "name", "exists"}
+               {"col", "row", "name", "exists"}, with "refused" (the reason) where a
+               segment's place holds something other than a regular file
 )"},
     {"plan", "split", R"(  plan split MAP PLAN.mp
-      Writes every segment file of the plan from MAP: segment (c, r) takes the map's cells
-      40c..40c+39 and 40r..40r+39; cells outside the map are empty.
+      Writes the segment files of the plan that MAP covers: segment (c, r) takes the map's
+      cells 40c..40c+39 and 40r..40r+39; cells outside the map are empty. Segments beyond
+      the map are not written: an absent one stays absent (every reader takes it as empty),
+      an existing one is left as it is. A symbolic link, FIFO, device or folder in a
+      segment's place is refused and named, and nothing it leads to is written.
 )"},
     {"plan", "join", R"(  plan join PLAN.mp -o OUT.map
       Assembles every segment of the plan into one map of min(999, 40 x cols) by
       min(999, 40 x rows) cells and writes it to OUT.map. A missing segment leaves its area
-      empty and is named on standard error.
+      empty and is named on standard error; so does a refused one (a symbolic link, FIFO,
+      device or folder in its place), and the exit code is then 1.
 )"},
     {"help", "", R"(  help [COMMAND], --help, -h
       Shows this text; "help COMMAND" and "COMMAND --help" show only COMMAND's part of it.

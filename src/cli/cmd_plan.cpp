@@ -4,7 +4,6 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +14,7 @@
 #include "core/document/map_file.h"
 #include "core/segments/plan_file.h"
 #include "core/segments/segment_file.h"
+#include "core/segments/segment_folder.h"
 #include "core/segments/segment_names.h"
 #include "core/util/file_access.h"
 
@@ -37,19 +37,44 @@ std::string ExpectWords(const ParsedArgs& parsed, std::size_t count, const char*
   return {};
 }
 
+// A file of another size than a plan's is named as such, so that a map given in the plan's place
+// is not read as a plan.
 bool ReadPlanForCommand(const std::string& path, PlanFile& plan, std::ostream& err) {
-  const Result read = ReadPlanFile(path, plan);
+  const Result read = ReadPlanFile(path, plan, PlanLength::Exactly24Bytes);
   if (!read) FileError(err, path, read.Reason());
   return read.Ok();
 }
 
-fs::path SegmentPathOf(const fs::path& folder, const PlanFile& plan, std::int32_t col, std::int32_t row) {
-  return folder / SegmentFileName(plan.Ident, col, row);
+// Lists the plan's folder once for all its segments.
+bool ListSegmentsForCommand(const fs::path& folder, SegmentFolder& segments, std::ostream& err) {
+  const Result listed = SegmentFolder::List(folder, segments);
+  if (!listed) FileError(err, folder.string(), "cannot list the plan's folder: " + listed.Reason());
+  return listed.Ok();
 }
 
-bool SegmentExists(const fs::path& path) {
-  std::error_code ignored;
-  return fs::exists(ResolveCaseInsensitive(path), ignored);
+// How `plan info` shows what stands at a segment's name.
+std::string EntryText(const FileEntry& entry) {
+  switch (entry.What) {
+    case FileEntry::Kind::Absent: return "missing";
+    case FileEntry::Kind::RegularFile: return "exists";
+    case FileEntry::Kind::Other: break;
+  }
+  return "refused: " + entry.Reason;
+}
+
+// One segment of `plan info --json`, its keys in the order a JSON object of the library prints
+// them. Written by hand: a tree built and freed for each of 810,000 segments was most of the time.
+void WriteSegmentJson(std::ostream& out, std::int32_t col, std::int32_t row, const std::string& name,
+                      const FileEntry& entry) {
+  out << "{\"col\":" << col << ",\"exists\":" << (entry.What == FileEntry::Kind::RegularFile ? "true" : "false")
+      << ",\"name\":" << nlohmann::json(name).dump();
+  if (entry.What == FileEntry::Kind::Other) out << ",\"refused\":" << nlohmann::json(entry.Reason).dump();
+  out << ",\"row\":" << row << "}";
+}
+
+// Segments needed to cover `cells` cells of the map.
+std::int32_t SegmentsCovering(std::int32_t cells) {
+  return std::max<std::int32_t>(0, (cells + SegmentCells - 1) / SegmentCells);
 }
 
 int RunPlanNew(const CommandArgs& args, std::ostream& out, std::ostream& err) {
@@ -87,34 +112,33 @@ int RunPlanInfo(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   const std::string& planPath = parsed.Positional.front();
   PlanFile plan;
   if (!ReadPlanForCommand(planPath, plan, err)) return ExitFailed;
-  const fs::path folder = PlanFolderOf(planPath);
+  SegmentFolder segments;
+  if (!ListSegmentsForCommand(PlanFolderOf(planPath), segments, err)) return ExitFailed;
 
-  if (parsed.Has("--json")) {
-    nlohmann::json segments = nlohmann::json::array();
-    for (std::int32_t row = 0; row < plan.Rows; ++row) {
-      for (std::int32_t col = 0; col < plan.Cols; ++col) {
-        segments.push_back({{"col", col},
-                            {"row", row},
-                            {"name", SegmentName(plan.Ident, col, row)},
-                            {"exists", SegmentExists(SegmentPathOf(folder, plan, col, row))}});
-      }
-    }
-    const nlohmann::json info = {
-        {"ident", plan.Ident}, {"cols", plan.Cols}, {"rows", plan.Rows}, {"segments", std::move(segments)}};
-    out << info.dump() << "\n";
-    return ExitOk;
+  // Written as it goes: a plan of 900 x 900 has 810,000 segments, too many for a JSON tree.
+  const bool json = parsed.Has("--json");
+  if (json) {
+    out << "{\"cols\":" << plan.Cols << ",\"ident\":" << nlohmann::json(plan.Ident).dump() << ",\"rows\":" << plan.Rows
+        << ",\"segments\":[";
+  } else {
+    out << "ident:    " << plan.Ident << "\n"
+        << "cols:     " << plan.Cols << "\n"
+        << "rows:     " << plan.Rows << "\n"
+        << "segments: (column, row, name, file)\n";
   }
-
-  out << "ident:    " << plan.Ident << "\n"
-      << "cols:     " << plan.Cols << "\n"
-      << "rows:     " << plan.Rows << "\n"
-      << "segments: (column, row, name, file)\n";
   for (std::int32_t row = 0; row < plan.Rows; ++row) {
     for (std::int32_t col = 0; col < plan.Cols; ++col) {
-      out << "  " << col << " " << row << " " << SegmentName(plan.Ident, col, row) << " "
-          << (SegmentExists(SegmentPathOf(folder, plan, col, row)) ? "exists" : "missing") << "\n";
+      const std::string name = SegmentName(plan.Ident, col, row);
+      const FileEntry entry = segments.Look(name + ".sem");
+      if (!json) {
+        out << "  " << col << " " << row << " " << name << " " << EntryText(entry) << "\n";
+        continue;
+      }
+      if (row > 0 || col > 0) out << ",";
+      WriteSegmentJson(out, col, row, name, entry);
     }
   }
+  if (json) out << "]}\n";
   return ExitOk;
 }
 
@@ -141,21 +165,32 @@ int RunPlanSplit(const CommandArgs& args, std::ostream& out, std::ostream& err) 
   ClearOutsideTheMap(*doc);
 
   const fs::path folder = PlanFolderOf(planPath);
+  SegmentFolder segments;
+  if (!ListSegmentsForCommand(folder, segments, err)) return ExitFailed;
+
+  // Only the segments the map covers: a large plan would otherwise fill the disk with empty
+  // segments, and an absent segment reads as empty anyway.
+  const std::int32_t cols = std::min(plan.Cols, SegmentsCovering(doc->MapWidth));
+  const std::int32_t rows = std::min(plan.Rows, SegmentsCovering(doc->MapHeight));
+  auto block = std::make_unique<SegmentBlock>();
   long long written = 0;
   bool failed = false;
-  for (std::int32_t col = 0; col < plan.Cols; ++col) {
-    for (std::int32_t row = 0; row < plan.Rows; ++row) {
-      const fs::path path = SegmentPathOf(folder, plan, col, row);
-      // Past the grid SaveSegmentFile writes empty cells, as it does past the map.
-      if (Result saved = SaveSegmentFile(*doc, col * SegmentCells, row * SegmentCells, path); !saved) {
-        FileError(err, path.string(), saved.Reason());
+  for (std::int32_t col = 0; col < cols; ++col) {
+    for (std::int32_t row = 0; row < rows; ++row) {
+      const std::string fileName = SegmentFileName(plan.Ident, col, row);
+      CutSegment(*doc, col * SegmentCells, row * SegmentCells, *block);
+      if (Result saved = segments.Write(fileName, *block); !saved) {
+        FileError(err, segments.PathOf(fileName).string(), saved.Reason());
         failed = true;
       } else {
         ++written;
       }
     }
   }
-  out << "Wrote " << written << " segment files into " << folder.string() << "\n";
+  out << "Wrote " << written << " segment files into " << folder.string();
+  if (const long long beyond = std::int64_t{plan.Cols} * plan.Rows - std::int64_t{cols} * rows; beyond > 0)
+    out << "; the plan's other " << beyond << " segments lie beyond the map and were not written";
+  out << "\n";
   return failed ? ExitFailed : ExitOk;
 }
 
@@ -175,20 +210,25 @@ int RunPlanJoin(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   auto doc = std::make_unique<MapDocument>();
   doc->MapWidth = std::min<std::int32_t>(MapDocument::MaxMapSize, plan.Cols * SegmentCells);
   doc->MapHeight = std::min<std::int32_t>(MapDocument::MaxMapSize, plan.Rows * SegmentCells);
-  const fs::path folder = PlanFolderOf(planPath);
+  SegmentFolder segments;
+  if (!ListSegmentsForCommand(PlanFolderOf(planPath), segments, err)) return ExitFailed;
+  auto block = std::make_unique<SegmentBlock>();
   bool failed = false;
   // Segments that start beyond the map's 999 cells are not part of it.
   for (std::int32_t col = 0; col * SegmentCells < doc->MapWidth; ++col) {
     for (std::int32_t row = 0; row * SegmentCells < doc->MapHeight; ++row) {
-      const fs::path path = SegmentPathOf(folder, plan, col, row);
-      if (!SegmentExists(path)) {
-        err << "tarnwick-cli: " << path.string() << ": missing; its area is left empty\n";
+      const std::string fileName = SegmentFileName(plan.Ident, col, row);
+      const std::string shown = segments.PathOf(fileName).string();
+      if (segments.Look(fileName).What == FileEntry::Kind::Absent) {
+        err << "tarnwick-cli: " << shown << ": missing; its area is left empty\n";
         continue;
       }
-      if (Result loaded = LoadSegmentFile(*doc, col * SegmentCells, row * SegmentCells, path); !loaded) {
-        FileError(err, path.string(), loaded.Reason() + "; its area is left empty");
+      if (Result read = segments.Read(fileName, *block); !read) {
+        FileError(err, shown, read.Reason() + "; its area is left empty");
         failed = true;
+        continue;
       }
+      PutSegment(*doc, col * SegmentCells, row * SegmentCells, *block);
     }
   }
   const bool toStandardOutput = IsStandardOutput(outputPath);

@@ -4,18 +4,23 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 #include "core/document/map_file.h"
 #include "core/segments/plan_file.h"
 #include "core/segments/segment_file.h"
+#include "support/child_process.h"
 #include "support/cli_runner.h"
 #include "support/temp_dir.h"
 
 namespace tarnwick {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::CliRun;
+using testing::HangLimit;
 using testing::ReadBytes;
+using testing::ReturnsWithin;
 using testing::RunTool;
 using testing::TempDir;
 using testing::WriteBytes;
@@ -105,16 +110,14 @@ TEST_F(PlanCommandTest, SegmentsPastTheMapAreEmptyAndAMissingOneIsNamed) {
   EXPECT_TRUE(SameCell(block->At(9, 29), DistinctCell(49, 29)));
   EXPECT_TRUE(SameCell(block->At(10, 0), MapCell{})) << "column 50 is outside the map";
   EXPECT_TRUE(SameCell(block->At(0, 30), MapCell{})) << "row 30 is outside the map";
-  ASSERT_TRUE(ParseSegmentBytes(ReadBytes(dir / "A101102.sem"), *block));
-  for (const MapCell& cell : block->Cells) ASSERT_TRUE(SameCell(cell, MapCell{}));
 
   std::filesystem::remove(dir / "A100100.sem");
   // Letter case does not matter.
-  std::filesystem::rename(dir / "A101101.sem", dir / "a101101.SEM");
+  std::filesystem::rename(dir / "A100101.sem", dir / "a100101.SEM");
   const CliRun join = RunTool({"plan", "join", plan, "-o", Path("joined.map")});
   ASSERT_EQ(join.code, 0) << join.err;
   EXPECT_NE(join.err.find("A100100.sem"), std::string::npos) << join.err;
-  EXPECT_EQ(join.err.find("101101"), std::string::npos) << join.err;
+  EXPECT_EQ(join.err.find("100101"), std::string::npos) << join.err;
 
   const auto joined = ReadMap(Path("joined.map"));
   EXPECT_EQ(joined->MapWidth, 120);
@@ -204,8 +207,150 @@ TEST_F(PlanCommandTest, ErrorsNameTheFileAndWriteNothing) {
 
 TEST_F(PlanCommandTest, HelpNamesThePlanCommands) {
   const CliRun help = RunTool({"--help"});
-  for (const char* text : {"plan new", "plan info", "plan split", "plan join"})
+  for (const char* text : {"plan new", "plan info", "plan split", "plan join", "are not written"})
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
+}
+
+TEST_F(PlanCommandTest, SplitWritesOnlyTheSegmentsTheMapCovers) {
+  struct Case {
+    int mapWidth, mapHeight;
+    const char* cols;
+    const char* rows;
+    int written;
+  };
+  const Case cases[] = {
+      {1, 1, "60", "60", 1},  {40, 40, "60", "60", 1},  {41, 40, "60", "60", 2},
+      {41, 81, "60", "60", 6}, {200, 200, "2", "3", 6}, {1, 999, "2", "30", 25},
+  };
+  for (const Case& c : cases) {
+    TempDir folder;
+    const std::string row = std::to_string(c.mapWidth) + " x " + std::to_string(c.mapHeight) + " into " + c.cols +
+                            " x " + c.rows;
+    const std::string map = WriteDistinctMap("m.map", c.mapWidth, c.mapHeight);
+    const std::string plan = (folder / "p.mp").string();
+    ASSERT_EQ(RunTool({"plan", "new", plan, "--ident", "S", "--cols", c.cols, "--rows", c.rows}).code, 0);
+    // An old segment beyond the map is not the map's to change.
+    WriteBytes(folder / "S159159.sem", "kept");
+
+    const CliRun split = RunTool({"plan", "split", map, plan});
+    ASSERT_EQ(split.code, 0) << row << ": " << split.err;
+    EXPECT_NE(split.out.find("Wrote " + std::to_string(c.written) + " segment files"), std::string::npos)
+        << row << ": " << split.out;
+    const auto files = std::distance(fs::directory_iterator(folder.Path()), {});
+    EXPECT_EQ(files, c.written + 2) << row << ": the plan, the old segment and the written ones";
+    EXPECT_EQ(ReadBytes(folder / "S159159.sem"), "kept") << row;
+
+    auto block = std::make_unique<SegmentBlock>();
+    const int lastCol = (c.mapWidth - 1) / 40, lastRow = (c.mapHeight - 1) / 40;
+    if (lastCol < std::stoi(c.cols) && lastRow < std::stoi(c.rows)) {
+      ASSERT_TRUE(ParseSegmentBytes(ReadBytes(folder / SegmentFileName("S", lastCol, lastRow)), *block)) << row;
+      EXPECT_TRUE(SameCell(block->At((c.mapWidth - 1) % 40, (c.mapHeight - 1) % 40),
+                           DistinctCell(c.mapWidth - 1, c.mapHeight - 1)))
+          << row;
+    }
+  }
+}
+
+TEST_F(PlanCommandTest, SplitRefusesSegmentNamesThatAreNotRegularFilesAndWritesTheOthers) {
+  const fs::path outside = dir / "outside";
+  const fs::path folder = dir / "plan";
+  fs::create_directories(outside);
+  fs::create_directories(folder);
+  WriteBytes(outside / "victim.txt", "victim");
+  const std::string map = WriteDistinctMap("m.map", 120, 80);
+  const std::string plan = (folder / "p.mp").string();
+  ASSERT_EQ(RunTool({"plan", "new", plan, "--ident", "P", "--cols", "3", "--rows", "2"}).code, 0);
+  fs::create_symlink("../outside/victim.txt", folder / "P100100.sem");
+  fs::create_symlink("../outside/made.sem", folder / "P100101.sem");
+  ASSERT_EQ(::mkfifo((folder / "P101100.sem").c_str(), 0600), 0);
+  fs::create_symlink("p101101.SEM", folder / "p101101.SEM");  // a loop, found whatever the case
+
+  // Opening the FIFO for writing would wait for a reader forever.
+  ASSERT_TRUE(ReturnsWithin(HangLimit, [&] { (void)RunTool({"plan", "split", map, plan}); }));
+  const CliRun split = RunTool({"plan", "split", map, plan});
+  EXPECT_EQ(split.code, 1);
+  for (const char* name : {"P100100.sem: a symbolic link", "P100101.sem: a symbolic link", "P101100.sem: a FIFO",
+                           "p101101.SEM: a symbolic link"})
+    EXPECT_NE(split.err.find(name), std::string::npos) << name << " in " << split.err;
+  EXPECT_NE(split.out.find("Wrote 2 segment files"), std::string::npos) << split.out;
+
+  EXPECT_EQ(ReadBytes(outside / "victim.txt"), "victim");
+  EXPECT_FALSE(fs::exists(outside / "made.sem"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside), {}), 1);
+  EXPECT_TRUE(fs::is_symlink(folder / "P100100.sem"));
+  EXPECT_TRUE(fs::is_symlink(folder / "P100101.sem"));
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(folder / "P101100.sem")));
+  auto block = std::make_unique<SegmentBlock>();
+  ASSERT_TRUE(ParseSegmentBytes(ReadBytes(folder / "P101102.sem"), *block));
+  EXPECT_TRUE(SameCell(block->At(39, 39), DistinctCell(119, 79)));
+}
+
+TEST_F(PlanCommandTest, JoinAndInfoNameWhatStandsInASegmentsPlace) {
+  const fs::path outside = dir / "outside";
+  const fs::path folder = dir / "plan";
+  fs::create_directories(outside);
+  fs::create_directories(folder);
+  auto secret = std::make_unique<SegmentBlock>();
+  secret->At(0, 0) = DistinctCell(1, 2);
+  WriteBytes(outside / "secret.sem", SegmentBytes(*secret));
+  const std::string plan = (folder / "p.mp").string();
+  ASSERT_EQ(RunTool({"plan", "new", plan, "--ident", "J", "--cols", "4", "--rows", "1"}).code, 0);
+  WriteBytes(folder / "J100100.sem", SegmentBytes(*secret));
+  fs::create_symlink(outside / "secret.sem", folder / "J100101.sem");
+  fs::create_symlink("J100102.sem", folder / "J100102.sem");
+  ASSERT_EQ(::mkfifo((folder / "J100103.sem").c_str(), 0600), 0);
+
+  ASSERT_TRUE(ReturnsWithin(HangLimit, [&] { (void)RunTool({"plan", "join", plan, "-o", Path("j.map")}); }));
+  const CliRun join = RunTool({"plan", "join", plan, "-o", Path("j.map")});
+  EXPECT_EQ(join.code, 1);
+  for (const char* text : {"J100101.sem: a symbolic link", "J100102.sem: a symbolic link", "J100103.sem: a FIFO"})
+    EXPECT_NE(join.err.find(text), std::string::npos) << text << " in " << join.err;
+  EXPECT_EQ(join.err.find("missing"), std::string::npos) << join.err;
+  const auto joined = ReadMap(Path("j.map"));
+  EXPECT_EQ(joined->MapGrid.At(0, 0).MiddleImage, DistinctCell(1, 2).MiddleImage);
+  EXPECT_TRUE(EmptyInMap(joined->MapGrid.At(40, 0))) << "nothing is read through the link";
+
+  const CliRun text = RunTool({"plan", "info", plan});
+  ASSERT_EQ(text.code, 0) << text.err;
+  for (const char* line : {"0 0 J100100 exists\n", "1 0 J100101 refused: a symbolic link, not a regular file\n",
+                           "2 0 J100102 refused: a symbolic link, not a regular file\n",
+                           "3 0 J100103 refused: a FIFO, not a regular file\n"})
+    EXPECT_NE(text.out.find(line), std::string::npos) << line << " in " << text.out;
+  const CliRun json = RunTool({"plan", "info", plan, "--json"});
+  ASSERT_EQ(json.code, 0) << json.err;
+  EXPECT_NE(json.out.find("{\"col\":2,\"exists\":false,\"name\":\"J100102\",\"refused\":\"a symbolic link, not a "
+                          "regular file\",\"row\":0}"),
+            std::string::npos)
+      << json.out;
+}
+
+TEST_F(PlanCommandTest, AFileOfAnotherSizeIsNotAPlanFile) {
+  const std::string map = WriteDistinctMap("m.map", 40, 40);
+  const std::string mapBytes = ReadBytes(map);
+  const std::string plan = Path("p.mp");
+  ASSERT_EQ(RunTool({"plan", "new", plan, "--ident", "A", "--cols", "1", "--rows", "1"}).code, 0);
+  const std::string bytes = ReadBytes(plan);
+  WriteBytes(dir / "long.mp", bytes + "x");
+  WriteBytes(dir / "short.mp", bytes.substr(0, 23));
+  struct Case {
+    std::vector<std::string> args;
+    std::string file;
+  };
+  const Case cases[] = {
+      {{"plan", "info", map}, map},
+      {{"plan", "info", Path("long.mp"), "--json"}, Path("long.mp")},
+      {{"plan", "info", Path("short.mp")}, Path("short.mp")},
+      {{"plan", "split", plan, map}, map},  // the two swapped
+      {{"plan", "join", Path("long.mp"), "-o", Path("out.map")}, Path("long.mp")},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = RunTool(c.args);
+    EXPECT_EQ(run.code, 1) << c.args[1] << " " << c.file;
+    EXPECT_NE(run.err.find(c.file + ": not a plan file"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+  }
+  EXPECT_FALSE(fs::exists(dir / "out.map"));
+  EXPECT_EQ(ReadBytes(map), mapBytes) << "the map given as a plan is untouched";
 }
 
 }  // namespace

@@ -2,19 +2,26 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 #include "core/segments/gbk_text.h"
 #include "core/segments/plan_file.h"
 #include "core/segments/segment_file.h"
+#include "core/segments/segment_folder.h"
 #include "core/segments/segment_names.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace tarnwick {
 namespace {
 
+namespace fs = std::filesystem;
+using testing::HangLimit;
 using testing::ReadBytes;
+using testing::ReturnsWithin;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -413,6 +420,145 @@ TEST_F(SegmentFileOnDisk, FilesAreFoundWhateverTheirLetterCase) {
   ASSERT_TRUE(SaveSegmentFile(doc, 0, 0, dir / "A100100.sem"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
   EXPECT_EQ(ReadBytes(dir / "a100100.SEM"), SegmentBytes(SegmentBlock{}));
+}
+
+// ---- The plan folder ------------------------------------------------------------------------
+
+// The type bits of what stands at a path itself.
+mode_t TypeOf(const fs::path& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 ? (status.st_mode & S_IFMT) : 0;
+}
+
+// Every file under `folder` with its bytes, links as "-> target".
+std::string Contents(const fs::path& folder) {
+  std::string all;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    all += entry.path().lexically_relative(folder).string() + ": ";
+    all += entry.is_symlink() ? "-> " + fs::read_symlink(entry.path()).string() : ReadBytes(entry.path());
+    all += "\n";
+  }
+  return all;
+}
+
+TEST(SegmentFolder, ReadsAndWritesOnlyRegularFilesInsideTheFolder) {
+  TempDir dir;
+  const fs::path plan = dir / "plan";
+  const fs::path outside = dir / "outside";
+  fs::create_directories(plan);
+  fs::create_directories(outside);
+  WriteBytes(outside / "victim.sem", SegmentFileBytes(40, 40, 40));
+  WriteBytes(plan / "inside.sem", SegmentFileBytes(40, 40, 40));
+
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;  // puts the entry at the path
+    const char* reason;                          // what a refusal says; null for a regular file
+  };
+  const Case cases[] = {
+      {"a regular file", [](const fs::path& at) { WriteBytes(at, SegmentFileBytes(40, 40, 40)); }, nullptr},
+      {"a link to a file outside", [](const fs::path& at) { fs::create_symlink("../outside/victim.sem", at); },
+       "a symbolic link"},
+      {"a link to a file inside", [](const fs::path& at) { fs::create_symlink("inside.sem", at); },
+       "a symbolic link"},
+      {"a dangling link", [](const fs::path& at) { fs::create_symlink("../outside/made.sem", at); },
+       "a symbolic link"},
+      {"a link in a loop", [](const fs::path& at) { fs::create_symlink(at.filename(), at); }, "a symbolic link"},
+      {"a FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "a FIFO"},
+      {"a folder", [](const fs::path& at) { fs::create_directory(at); }, "a folder"},
+  };
+  // The name the plan asks for, and the name in the folder (the lookup ignores letter case).
+  const std::pair<const char*, const char*> names[] = {{"A100100.sem", "A100100.sem"}, {"A100100.sem", "a100100.SEM"}};
+  for (const auto& c : cases) {
+    for (const auto& name : names) {
+      const char* const asked = name.first;
+      const char* const stored = name.second;
+      const std::string row = std::string(c.what) + " named " + stored;
+      const fs::path at = plan / stored;
+      c.make(at);
+      const mode_t type = TypeOf(at);
+      const std::string outsideBefore = Contents(outside);
+      SegmentFolder folder;
+      ASSERT_TRUE(SegmentFolder::List(plan, folder)) << row;
+      EXPECT_EQ(folder.PathOf(asked), at) << row;
+
+      auto block = std::make_unique<SegmentBlock>();
+      block->At(1, 1).Light = 5;
+      // A regression that opened the FIFO would wait for its other end: it must fail, not hang.
+      // (A regular file gets its own cells back.)
+      ASSERT_TRUE(ReturnsWithin(HangLimit, [&] {
+        (void)folder.Read(asked, *block);
+        (void)folder.Write(asked, *block);
+      })) << row;
+
+      const FileEntry entry = folder.Look(asked);
+      const Result read = folder.Read(asked, *block);
+      const Result written = folder.Write(asked, SegmentBlock{});
+      if (c.reason == nullptr) {
+        EXPECT_EQ(entry.What, FileEntry::Kind::RegularFile) << row;
+        EXPECT_TRUE(read) << row << ": " << read.Reason();
+        EXPECT_TRUE(SameCell(block->At(2, 3), DistinctCell(2, 3))) << row;
+        EXPECT_TRUE(written) << row << ": " << written.Reason();
+        EXPECT_EQ(ReadBytes(at), SegmentBytes(SegmentBlock{})) << row;
+      } else {
+        EXPECT_EQ(entry.What, FileEntry::Kind::Other) << row;
+        EXPECT_NE(entry.Reason.find(c.reason), std::string::npos) << row << ": " << entry.Reason;
+        EXPECT_FALSE(read) << row;
+        EXPECT_NE(read.Reason().find(c.reason), std::string::npos) << row << ": " << read.Reason();
+        EXPECT_TRUE(IsEmpty(block->At(1, 1))) << row;
+        EXPECT_FALSE(written) << row;
+        EXPECT_NE(written.Reason().find(c.reason), std::string::npos) << row << ": " << written.Reason();
+        EXPECT_EQ(TypeOf(at), type) << row << ": still what it was";
+      }
+      EXPECT_EQ(Contents(outside), outsideBefore) << row << ": nothing outside the folder is touched";
+      EXPECT_FALSE(TypeOf(plan / "A100100.sem") != 0 && TypeOf(plan / "a100100.SEM") != 0) << row << ": no second file";
+      fs::remove_all(at);
+    }
+  }
+}
+
+TEST(SegmentFolder, AbsentSegmentsAreMadeUnderTheirExactName) {
+  TempDir dir;
+  SegmentFolder folder;
+  ASSERT_TRUE(SegmentFolder::List(dir.Path(), folder));
+  EXPECT_EQ(folder.Look("A100100.sem").What, FileEntry::Kind::Absent);
+  auto block = std::make_unique<SegmentBlock>();
+  const Result read = folder.Read("A100100.sem", *block);
+  EXPECT_FALSE(read);
+  EXPECT_EQ(read.Reason(), "no such file");
+
+  block->At(0, 0) = DistinctCell(0, 0);
+  ASSERT_TRUE(folder.Write("A100100.sem", *block));
+  EXPECT_EQ(folder.Look("a100100.sem").What, FileEntry::Kind::RegularFile) << "the listing knows what it wrote";
+  EXPECT_EQ(folder.PathOf("a100100.sem"), dir / "A100100.sem");
+  EXPECT_EQ(ReadBytes(dir / "A100100.sem"), SegmentBytes(*block));
+}
+
+TEST(SegmentFolder, AnExactNameComesFirstThenTheSameLookAlikeWhateverTheListingOrder) {
+  TempDir dir;
+  for (const char* name : {"a100100.sem", "A100100.SEM", "A100101.sem", "a100101.SEM", "b100100.Sem", "B100100.sEm"})
+    WriteBytes(dir / name, name);
+  SegmentFolder folder;
+  ASSERT_TRUE(SegmentFolder::List(dir.Path(), folder));
+  const std::pair<const char*, const char*> cases[] = {
+      {"A100101.sem", "A100101.sem"},  // exact
+      {"a100101.SEM", "a100101.SEM"},  // exact
+      {"A100100.sem", "A100100.SEM"},  // the least of the look-alikes
+      {"B100100.sem", "B100100.sEm"},
+      {"C100100.sem", "C100100.sem"},  // none: where a new file goes
+  };
+  for (const auto& [asked, found] : cases) EXPECT_EQ(folder.PathOf(asked), dir / found) << asked;
+}
+
+TEST(SegmentFolder, AFolderThatCannotBeListedIsAFailure) {
+  TempDir dir;
+  WriteBytes(dir / "file", "x");
+  for (const fs::path& folder : {dir / "missing", dir / "file"}) {
+    SegmentFolder listed;
+    const Result result = SegmentFolder::List(folder, listed);
+    EXPECT_FALSE(result) << folder;
+    EXPECT_FALSE(result.Reason().empty()) << folder;
+  }
 }
 
 }  // namespace

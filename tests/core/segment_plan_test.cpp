@@ -3,17 +3,22 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 #include "core/render/status_line.h"
 #include "core/segments/plan_file.h"
 #include "core/segments/segment_file.h"
 #include "core/segments/segment_plan.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace tarnwick {
 namespace {
 
+namespace fs = std::filesystem;
+using testing::HangLimit;
 using testing::ReadBytes;
+using testing::ReturnsWithin;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -367,6 +372,97 @@ TEST_F(SegmentPlanTest, ClearSegmentsCanBeUndoneAndKeepsModified) {
     doc.RestoreUndoSnapshot();
     EXPECT_EQ(AreaMarker(0, 0), Marker(0, 0));
   }
+}
+
+TEST_F(SegmentPlanTest, SegmentsThatAreNotRegularFilesInTheFolderAreRefusedAndTheOthersGoOn) {
+  TempDir outside;
+  WriteBytes(outside / "victim.sem", SegmentWithMarker(77));
+  const std::string victim = ReadBytes(outside / "victim.sem");
+  MakePlan(3, 3);
+  // Column 1 row 0 leads outside, column 0 row 1 leads nowhere yet, column 2 row 2 is a FIFO.
+  const fs::path linked = dir / "A100101.sem", dangling = dir / "A101100.sem", fifo = dir / "a102102.SEM";
+  for (const fs::path& path : {linked, dangling, dir / "A102102.sem"}) fs::remove(path);
+  fs::create_symlink(outside / "victim.sem", linked);
+  fs::create_symlink(outside / "made.sem", dangling);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+  ASSERT_TRUE(ReturnsWithin(HangLimit, [&] { (void)plan.EditWindow(0, 0); }));
+  const Result loaded = plan.EditWindow(0, 0);
+  ASSERT_FALSE(loaded);
+  for (const char* name : {"A100101.sem", "A101100.sem", "A102102.sem"})
+    EXPECT_NE(loaded.Reason().find(name), std::string::npos) << name << " in " << loaded.Reason();
+  EXPECT_NE(loaded.Reason().find("symbolic link"), std::string::npos) << loaded.Reason();
+  EXPECT_TRUE(doc.SegmentEditing);
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const bool refused = (i == 1 && j == 0) || (i == 0 && j == 1) || (i == 2 && j == 2);
+      EXPECT_EQ(AreaMarker(i, j), refused ? 0 : Marker(i, j)) << i << "," << j;
+    }
+  }
+
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) doc.MapGrid.At(40 * i + 7, 40 * j + 9).Light = 99;
+  doc.SetModified(true);
+  ASSERT_TRUE(ReturnsWithin(HangLimit, [&] { (void)plan.SaveSegmentWindow(); }));
+  const Result saved = plan.SaveSegmentWindow();
+  ASSERT_FALSE(saved);
+  for (const char* name : {"A100101.sem", "A101100.sem", "A102102.sem"})
+    EXPECT_NE(saved.Reason().find(name), std::string::npos) << name << " in " << saved.Reason();
+  EXPECT_TRUE(doc.Modified());
+  EXPECT_EQ(ReadBytes(outside / "victim.sem"), victim);
+  EXPECT_FALSE(fs::exists(outside / "made.sem"));
+  EXPECT_TRUE(fs::is_symlink(linked));
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(LightInFile(dir / "A100100.sem", 7, 9), 99);
+  EXPECT_EQ(LightInFile(dir / "A102101.sem", 7, 9), 99);
+}
+
+TEST_F(SegmentPlanTest, ALoadThatFailsAsAWholeLeavesTheMapAndTheWindowAsTheyWere) {
+  const fs::path folder = dir / "plan";
+  fs::create_directory(folder);
+  MakePlan(5, 5, folder);
+
+  // A plain map with unsaved work, its name and its undo step.
+  doc.MapWidth = 70;
+  doc.MapHeight = 50;
+  doc.MapFileName = "town.map";
+  doc.MapGrid.At(3, 4).Light = 11;
+  doc.UndoGrid.At(3, 4).Light = 12;
+  doc.SetModified(true);
+  const auto expectUntouched = [&](const char* when, bool segmentEditing, std::int32_t size) {
+    EXPECT_EQ(doc.SegmentEditing, segmentEditing) << when;
+    EXPECT_EQ(doc.MapWidth, size) << when;
+    EXPECT_EQ(doc.MapHeight, segmentEditing ? size : 50) << when;
+    EXPECT_EQ(doc.MapFileName, "town.map") << when;
+    EXPECT_EQ(doc.MapGrid.At(3, 4).Light, 11) << when;
+    EXPECT_EQ(doc.UndoGrid.At(3, 4).Light, 12) << when;
+    EXPECT_TRUE(doc.Modified()) << when;
+  };
+
+  fs::rename(folder, dir / "moved");
+  Result result = plan.EditWindow(1, 1);
+  EXPECT_FALSE(result);
+  EXPECT_NE(result.Reason().find(folder.string()), std::string::npos) << result.Reason();
+  expectUntouched("editing a plan whose folder is gone", false, 70);
+  EXPECT_EQ(plan.TopLeftSegmentName(), "");
+  EXPECT_EQ(observer.windows, 0);
+
+  // Once a window is being edited, a move that cannot load keeps it where it is.
+  fs::rename(dir / "moved", folder);
+  ASSERT_TRUE(plan.EditWindow(1, 1));
+  doc.MapGrid.At(3, 4).Light = 11;
+  doc.UndoGrid.At(3, 4).Light = 12;
+  doc.SetModified(true);
+  fs::rename(folder, dir / "moved");
+  WriteBytes(folder, "a file where the folder was");
+  const Result moves[] = {plan.MoveWindowRight(), plan.MoveWindowDown(), plan.EditWindow(3, 3)};
+  for (const Result& move : moves) EXPECT_FALSE(move);
+  expectUntouched("moving the window", true, 120);
+  EXPECT_EQ(plan.LeftColumn(), 1);
+  EXPECT_EQ(plan.TopRow(), 1);
+  EXPECT_EQ(plan.TopLeftSegmentName(), "A101101");
+  EXPECT_EQ(observer.windows, 1);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "core/segments/plan_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 #include "core/segments/gbk_text.h"
 #include "core/segments/segment_names.h"
@@ -60,9 +63,18 @@ Result PlanBytes(const PlanFile& plan, std::string& bytes) {
   return Result::Success();
 }
 
-Result ReadPlanFile(const std::filesystem::path& path, PlanFile& plan) {
+Result ReadPlanFile(const std::filesystem::path& path, PlanFile& plan, PlanLength length) {
+  UniqueFd file;
+  if (Result opened = OpenRegularFile(ResolveCaseInsensitive(path), file); !opened) return opened;
+  if (length == PlanLength::Exactly24Bytes) {
+    struct stat status {};
+    if (::fstat(file.Get(), &status) != 0) return Result::Failure(std::strerror(errno));
+    if (status.st_size != static_cast<off_t>(PlanFileSize))
+      return Result::Failure("not a plan file: it has " + std::to_string(status.st_size) +
+                             " bytes, where a plan file has 24");
+  }
   std::string bytes;
-  if (Result read = ReadFileStart(ResolveCaseInsensitive(path), PlanFileSize, bytes); !read) return read;
+  if (Result read = ReadFileStart(file, PlanFileSize, bytes); !read) return read;
   return ParsePlanBytes(bytes, plan);
 }
 

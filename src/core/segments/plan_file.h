@@ -30,8 +30,15 @@ Result ParsePlanBytes(std::string_view bytes, PlanFile& plan);
 // reader would refuse.
 Result PlanBytes(const PlanFile& plan, std::string& bytes);
 
-// Reads a plan file, its name matched whatever its letter case.
-Result ReadPlanFile(const std::filesystem::path& path, PlanFile& plan);
+// How much of a file a plan reader takes. The segment window reads the first 24 bytes of any
+// file it is given; the command-line tool wants a file of exactly 24 bytes, so that a map or
+// another file named by mistake is called what it is instead of being read as a plan.
+enum class PlanLength { First24Bytes, Exactly24Bytes };
+
+// Reads a plan file, its name matched whatever its letter case. With Exactly24Bytes a file of
+// another size fails as "not a plan file".
+Result ReadPlanFile(const std::filesystem::path& path, PlanFile& plan,
+                    PlanLength length = PlanLength::First24Bytes);
 
 // The folder a plan's segment files live in: that of the plan file ("." for a bare name).
 std::filesystem::path PlanFolderOf(const std::filesystem::path& planPath);

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "core/document/cell_grid.h"
-#include "core/segments/segment_io.h"
-#include "core/util/file_access.h"
+#include "core/segments/plan_file.h"
+#include "core/segments/segment_folder.h"
 
 namespace tarnwick {
 
@@ -78,18 +78,20 @@ void PutSegment(MapDocument& doc, std::int32_t x, std::int32_t y, const SegmentB
 }
 
 Result LoadSegmentFile(MapDocument& doc, std::int32_t x, std::int32_t y, const std::filesystem::path& path) {
-  std::string bytes;
-  if (Result read = ReadFileStart(ResolveCaseInsensitive(path), SegmentFileSize, bytes); !read) return read;
+  SegmentFolder folder;
+  if (Result listed = SegmentFolder::List(PlanFolderOf(path), folder); !listed) return listed;
   auto block = std::make_unique<SegmentBlock>();
-  if (Result parsed = ParseSegmentBytes(bytes, *block); !parsed) return parsed;
+  if (Result read = folder.Read(path.filename().string(), *block); !read) return read;
   PutSegment(doc, x, y, *block);
   return Result::Success();
 }
 
 Result SaveSegmentFile(const MapDocument& doc, std::int32_t x, std::int32_t y, const std::filesystem::path& path) {
+  SegmentFolder folder;
+  if (Result listed = SegmentFolder::List(PlanFolderOf(path), folder); !listed) return listed;
   auto block = std::make_unique<SegmentBlock>();
   CutSegment(doc, x, y, *block);
-  return WriteFileAtomically(ResolveCaseInsensitive(path), SegmentBytes(*block));
+  return folder.Write(path.filename().string(), *block);
 }
 
 }  // namespace tarnwick

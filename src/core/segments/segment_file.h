@@ -44,13 +44,14 @@ void CutSegment(const MapDocument& doc, std::int32_t x, std::int32_t y, SegmentB
 void PutSegment(MapDocument& doc, std::int32_t x, std::int32_t y, const SegmentBlock& block);
 
 // Reads one segment file (its name matched whatever its letter case) over the 40 x 40 cells of
-// MapGrid from (x, y). A file that is missing, cannot be read or has a short header fails and
-// leaves the grid as it was.
+// MapGrid from (x, y). A file that is missing, refused as SegmentFolder refuses it, cannot be
+// read or has a short header fails and leaves the grid as it was.
 Result LoadSegmentFile(MapDocument& doc, std::int32_t x, std::int32_t y, const std::filesystem::path& path);
 
 // Writes the 40 x 40 cells of MapGrid from (x, y) into one segment file, through a temporary
 // file that replaces the old one only once it is complete (an existing file whose name differs
-// only in letter case is the one replaced). A failure leaves the old file intact.
+// only in letter case is the one replaced). Refuses what SegmentFolder refuses; a failure leaves
+// the old file intact.
 Result SaveSegmentFile(const MapDocument& doc, std::int32_t x, std::int32_t y, const std::filesystem::path& path);
 
 }  // namespace tarnwick

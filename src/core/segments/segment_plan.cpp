@@ -1,12 +1,12 @@
 #include "core/segments/segment_plan.h"
 
 #include <algorithm>
-#include <system_error>
+#include <memory>
 
 #include "core/segments/plan_file.h"
 #include "core/segments/segment_file.h"
+#include "core/segments/segment_folder.h"
 #include "core/segments/segment_names.h"
-#include "core/util/file_access.h"
 #include "core/util/text_helpers.h"
 
 namespace tarnwick {
@@ -15,6 +15,12 @@ namespace {
 
 // The whole window is 3 x 3 segments of 40 cells.
 constexpr std::int32_t WindowCells = SegmentPlan::WindowSize * SegmentCells;
+
+using WindowBlocks = std::array<std::array<SegmentBlock, SegmentPlan::WindowSize>, SegmentPlan::WindowSize>;
+
+std::string UnreadableFolderText(const std::filesystem::path& folder, const Result& listed) {
+  return "The plan folder " + folder.string() + " cannot be read: " + listed.Reason();
+}
 
 // Joins failure reasons into one text, one segment or problem per line.
 void AddProblem(std::string& problems, const std::string& problem) {
@@ -72,33 +78,50 @@ Result SegmentPlan::OpenPlan(const std::filesystem::path& path) {
   return Result::Success();
 }
 
-void SegmentPlan::TakeWindow() {
+SegmentPlan::Names SegmentPlan::NamesAt(std::int32_t left, std::int32_t top) const {
+  Names names;
   for (int i = 0; i < WindowSize; ++i)
-    for (int j = 0; j < WindowSize; ++j) windowNames_[i][j] = SegmentNameAt(left_ + i, top_ + j);
+    for (int j = 0; j < WindowSize; ++j) names[i][j] = SegmentNameAt(left + i, top + j);
+  return names;
 }
 
-Result SegmentPlan::LoadSegmentWindow() {
+void SegmentPlan::TakeWindow() { windowNames_ = NamesAt(left_, top_); }
+
+Result SegmentPlan::LoadSegmentWindow() { return LoadWindow(left_, top_, windowNames_); }
+
+Result SegmentPlan::LoadWindow(std::int32_t left, std::int32_t top, Names names) {
   if (!HasPlanFolder()) return Result::Failure(SaveProjectFirstText);
-  doc_.SegmentEditing = true;
-  // The undo snapshot goes too: undoing into another window would write its cells here.
-  doc_.ClearGrids();
-  windowFolder_ = planFolder_;
+  SegmentFolder folder;
+  if (Result listed = SegmentFolder::List(planFolder_, folder); !listed)
+    return Result::Failure(UnreadableFolderText(planFolder_, listed));
+  // The segments are read into storage of their own, so that the open map is replaced only by a
+  // window that could be read.
+  auto blocks = std::make_unique<WindowBlocks>();
   std::string problems;
   for (int i = 0; i < WindowSize; ++i) {
     for (int j = 0; j < WindowSize; ++j) {
-      const std::string& name = windowNames_[i][j];
-      if (name.empty()) continue;
-      const std::filesystem::path path = ResolveCaseInsensitive(SegmentPath(name));
-      std::error_code missing;
+      if (names[i][j].empty()) continue;
+      const std::string fileName = names[i][j] + ".sem";
       // A segment never saved yet is simply empty.
-      if (!std::filesystem::exists(path, missing)) continue;
-      if (Result read = LoadSegmentFile(doc_, i * SegmentCells, j * SegmentCells, path); !read)
-        AddProblem(problems, name + ".sem: " + read.Reason());
+      if (folder.Look(fileName).What == FileEntry::Kind::Absent) continue;
+      if (Result read = folder.Read(fileName, (*blocks)[i][j]); !read)
+        AddProblem(problems, fileName + ": " + read.Reason());
     }
   }
+
+  doc_.SegmentEditing = true;
+  // The undo snapshot goes too: undoing into another window would write its cells here.
+  doc_.ClearGrids();
+  for (int i = 0; i < WindowSize; ++i)
+    for (int j = 0; j < WindowSize; ++j)
+      if (!names[i][j].empty()) PutSegment(doc_, i * SegmentCells, j * SegmentCells, (*blocks)[i][j]);
   doc_.MapWidth = WindowCells;
   doc_.MapHeight = WindowCells;
   doc_.SetModified(false);
+  left_ = left;
+  top_ = top;
+  windowNames_ = std::move(names);
+  windowFolder_ = planFolder_;
   NotifyWindow();
   if (!problems.empty()) return Result::Failure("These segments could not be read and are left empty:\n" + problems);
   return Result::Success();
@@ -107,13 +130,17 @@ Result SegmentPlan::LoadSegmentWindow() {
 Result SegmentPlan::SaveSegmentWindow() {
   if (!doc_.SegmentEditing) return Result::Failure(HasPlanFolder() ? std::string() : std::string(CancelledText));
   if (windowFolder_.empty()) return Result::Failure(CancelledText);
+  SegmentFolder folder;
+  if (Result listed = SegmentFolder::List(windowFolder_, folder); !listed)
+    return Result::Failure(UnreadableFolderText(windowFolder_, listed));
+  auto block = std::make_unique<SegmentBlock>();
   std::string problems;
   for (int i = 0; i < WindowSize; ++i) {
     for (int j = 0; j < WindowSize; ++j) {
       const std::string& name = windowNames_[i][j];
       if (name.empty()) continue;
-      const std::filesystem::path path = windowFolder_ / (name + ".sem");
-      if (Result written = SaveSegmentFile(doc_, i * SegmentCells, j * SegmentCells, path); !written)
+      CutSegment(doc_, i * SegmentCells, j * SegmentCells, *block);
+      if (Result written = folder.Write(name + ".sem", *block); !written)
         AddProblem(problems, name + ".sem: " + written.Reason());
     }
   }
@@ -129,10 +156,9 @@ Result SegmentPlan::EditWindow(std::int32_t leftColumn, std::int32_t topRow) {
 Result SegmentPlan::ReloadAt(std::int32_t left, std::int32_t top) {
   if (!HasPlanFolder()) return Result::Failure(SaveProjectFirstText);
   // A plan opened since the window was loaded may be smaller.
-  left_ = std::clamp(left, 0, std::max(cols_ - 1, 0));
-  top_ = std::clamp(top, 0, std::max(rows_ - 1, 0));
-  TakeWindow();
-  return LoadSegmentWindow();
+  left = std::clamp(left, 0, std::max(cols_ - 1, 0));
+  top = std::clamp(top, 0, std::max(rows_ - 1, 0));
+  return LoadWindow(left, top, NamesAt(left, top));
 }
 
 Result SegmentPlan::MoveWindowLeft() {

@@ -84,24 +84,26 @@ class SegmentPlan {
   // Fills WindowNames from the plan's names at LeftColumn, TopRow.
   void TakeWindow();
 
-  // Empties both grids and loads the nine segments of WindowNames, each file that is missing
-  // leaving its area empty; the map becomes 120 x 120, SegmentEditing is set and Modified
-  // cleared. Without a plan folder it answers SaveProjectFirstText and changes nothing. A
-  // segment file that exists but cannot be read is named in the failure; editing begins even
-  // so, with its area empty.
+  // Loads the nine segments of WindowNames and only then replaces the map with them: both grids
+  // are emptied, each file that is missing leaves its area empty, the map becomes 120 x 120,
+  // SegmentEditing is set and Modified cleared. A segment file that exists but cannot be read,
+  // or that SegmentFolder refuses (a link, a FIFO, ...), is named in the failure; editing begins
+  // even so, with its area empty. Without a plan folder it answers SaveProjectFirstText, and
+  // when the folder cannot be listed it says so; either way the map, its size, Modified, the
+  // undo snapshot and the window stay as they were.
   Result LoadSegmentWindow();
 
   // Writes the nine segments of WindowNames from MapGrid into the folder they were loaded from
   // (a plan made or opened since does not redirect them) and clears Modified. With segment
   // editing off it writes nothing, so that a map that is not the window never overwrites
   // segments: it answers CancelledText when there is no plan folder either, and otherwise is a
-  // failure without a reason. A segment that cannot be written is named in the failure, the
-  // others are still written, and Modified stays set.
+  // failure without a reason. A segment that cannot be written, or that SegmentFolder refuses,
+  // is named in the failure, the others are still written, and Modified stays set.
   Result SaveSegmentWindow();
 
   // "进行编辑" once the save question is answered: makes the segment at (leftColumn, topRow)
-  // the window's top-left (kept inside the plan), then TakeWindow and LoadSegmentWindow.
-  // Without a plan folder it answers SaveProjectFirstText and changes nothing.
+  // the window's top-left (kept inside the plan), then TakeWindow and LoadSegmentWindow. A load
+  // that fails as a whole leaves the window where it was, and the map as it was.
   Result EditWindow(std::int32_t leftColumn, std::int32_t topRow);
 
   // The arrow buttons once the save question is answered: move the window one segment when the
@@ -124,6 +126,10 @@ class SegmentPlan {
 
  private:
   Result ReloadAt(std::int32_t left, std::int32_t top);
+  // The plan's names of the window whose top-left segment is (left, top).
+  Names NamesAt(std::int32_t left, std::int32_t top) const;
+  // Loads the window `names` at (left, top) and makes it the window being edited.
+  Result LoadWindow(std::int32_t left, std::int32_t top, Names names);
   void NotifyPlan();
   void NotifyWindow();
 

@@ -75,6 +75,44 @@ Result FollowLinks(const std::filesystem::path& path, std::filesystem::path& fol
   }
 }
 
+enum class Links { Follow, Refuse };
+
+// What stands at a path instead of a regular file, for a refusal.
+Result NotRegular(mode_t mode, Links links) {
+  if (links == Links::Follow) return Result::Failure("not a regular file");
+  const char* what = S_ISLNK(mode)    ? "a symbolic link"
+                     : S_ISDIR(mode)  ? "a folder"
+                     : S_ISFIFO(mode) ? "a FIFO"
+                     : S_ISSOCK(mode) ? "a socket"
+                     : (S_ISCHR(mode) || S_ISBLK(mode)) ? "a device"
+                                                        : "a special file";
+  return Result::Failure(std::string(what) + ", not a regular file");
+}
+
+Result OpenRegular(const std::filesystem::path& path, Links links, UniqueFd& file) {
+  const auto failure = [links](int error) {
+    if (error == ENOENT) return Result::Failure("no such file");
+    // O_NOFOLLOW meets a link that appeared since it was looked at.
+    if (error == ELOOP && links == Links::Refuse) return NotRegular(S_IFLNK, links);
+    return ErrnoFailure(error);
+  };
+  struct stat status {};
+  // Asking first keeps a device from even being opened.
+  const int asked = links == Links::Follow ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
+  if (asked != 0) return failure(errno);
+  if (!S_ISREG(status.st_mode)) return NotRegular(status.st_mode, links);
+  // Without waiting: a FIFO put there since would otherwise block the open until a writer came.
+  const int noFollow = links == Links::Refuse ? O_NOFOLLOW : 0;
+  UniqueFd opened(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | noFollow));
+  if (!opened) return failure(errno);
+  if (::fstat(opened.Get(), &status) != 0) return ErrnoFailure();
+  if (!S_ISREG(status.st_mode)) return NotRegular(status.st_mode, links);
+  const int flags = ::fcntl(opened.Get(), F_GETFL);
+  if (flags < 0 || ::fcntl(opened.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return ErrnoFailure();
+  file = std::move(opened);
+  return Result::Success();
+}
+
 // Whether a plain write would be allowed. A file without any write permission bit is taken as
 // meant to be read-only even by a user whom the system would let write it.
 bool MayWrite(const std::filesystem::path& path, const struct stat& status) {
@@ -119,6 +157,32 @@ std::uint64_t NameHash(std::string_view name) {
   return hash;
 }
 
+// Writes the bytes to a temporary file beside `target` and renames it over it; `existing` is the
+// file replaced, if any, whose permissions the new one keeps.
+Result ReplaceThroughTemporaryFile(const std::filesystem::path& target, const struct stat* existing,
+                                   const ByteSource& source) {
+  const std::filesystem::path folder = FolderOf(target);
+  std::string temp = (folder / TemporaryNamePattern(target)).string();
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return ErrnoFailure();
+  UniqueFd file(fd);
+  const auto fail = [&](Result why) {
+    file.Reset();
+    ::unlink(temp.c_str());
+    return why;
+  };
+  const ByteSink sink = [&file](std::string_view bytes) { return WriteAll(file.Get(), bytes); };
+  if (Result written = source(sink); !written) return fail(written);
+  if (::fchmod(file.Get(), NewFileMode(existing)) != 0) return fail(ErrnoFailure());
+  if (::fsync(file.Get()) != 0) return fail(ErrnoFailure());
+  if (::close(file.Release()) != 0) return fail(ErrnoFailure());
+  if (::rename(temp.c_str(), target.c_str()) != 0) return fail(ErrnoFailure());
+  if (Result synced = SyncFolder(folder); !synced)
+    return Result::Failure("saved, but the folder could not be flushed: " + synced.Reason());
+  RemoveLeftovers(target);
+  return Result::Success();
+}
+
 }  // namespace
 
 void UniqueFd::Reset(int fd) {
@@ -139,22 +203,21 @@ std::filesystem::path ResolveCaseInsensitive(const std::filesystem::path& path) 
 }
 
 Result OpenRegularFile(const std::filesystem::path& path, UniqueFd& file) {
-  const auto failure = [](int error) {
-    return error == ENOENT ? Result::Failure("no such file") : ErrnoFailure(error);
-  };
+  return OpenRegular(path, Links::Follow, file);
+}
+
+Result OpenRegularFileNoFollow(const std::filesystem::path& path, UniqueFd& file) {
+  return OpenRegular(path, Links::Refuse, file);
+}
+
+FileEntry LookNoFollow(const std::filesystem::path& path) {
   struct stat status {};
-  // Asking first keeps a device from even being opened.
-  if (::stat(path.c_str(), &status) != 0) return failure(errno);
-  if (!S_ISREG(status.st_mode)) return Result::Failure("not a regular file");
-  // Without waiting: a FIFO put there since would otherwise block the open until a writer came.
-  UniqueFd opened(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (!opened) return failure(errno);
-  if (::fstat(opened.Get(), &status) != 0) return ErrnoFailure();
-  if (!S_ISREG(status.st_mode)) return Result::Failure("not a regular file");
-  const int flags = ::fcntl(opened.Get(), F_GETFL);
-  if (flags < 0 || ::fcntl(opened.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return ErrnoFailure();
-  file = std::move(opened);
-  return Result::Success();
+  if (::lstat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT) return {};
+    return {FileEntry::Kind::Other, std::strerror(errno)};
+  }
+  if (S_ISREG(status.st_mode)) return {FileEntry::Kind::RegularFile, {}};
+  return {FileEntry::Kind::Other, NotRegular(status.st_mode, Links::Refuse).Reason()};
 }
 
 Result ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
@@ -226,27 +289,20 @@ Result WriteFileAtomically(const std::filesystem::path& requested, const ByteSou
   } else if (Result followed = FollowLinks(requested, target); !followed) {
     return followed;  // a new file, perhaps where a dangling link points
   }
+  return ReplaceThroughTemporaryFile(target, exists ? &existing : nullptr, source);
+}
 
-  const std::filesystem::path folder = FolderOf(target);
-  std::string temp = (folder / TemporaryNamePattern(target)).string();
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return ErrnoFailure();
-  UniqueFd file(fd);
-  const auto fail = [&](Result why) {
-    file.Reset();
-    ::unlink(temp.c_str());
-    return why;
-  };
-  const ByteSink sink = [&file](std::string_view bytes) { return WriteAll(file.Get(), bytes); };
-  if (Result written = source(sink); !written) return fail(written);
-  if (::fchmod(file.Get(), NewFileMode(exists ? &existing : nullptr)) != 0) return fail(ErrnoFailure());
-  if (::fsync(file.Get()) != 0) return fail(ErrnoFailure());
-  if (::close(file.Release()) != 0) return fail(ErrnoFailure());
-  if (::rename(temp.c_str(), target.c_str()) != 0) return fail(ErrnoFailure());
-  if (Result synced = SyncFolder(folder); !synced)
-    return Result::Failure("saved, but the folder could not be flushed: " + synced.Reason());
-  RemoveLeftovers(target);
-  return Result::Success();
+Result WriteFileAtomicallyNoFollow(const std::filesystem::path& target, std::string_view bytes) {
+  struct stat existing {};
+  const bool exists = ::lstat(target.c_str(), &existing) == 0;
+  if (exists) {
+    if (!S_ISREG(existing.st_mode)) return NotRegular(existing.st_mode, Links::Refuse);
+    if (!MayWrite(target, existing)) return ErrnoFailure(EACCES);
+  } else if (errno != ENOENT) {
+    return ErrnoFailure();
+  }
+  return ReplaceThroughTemporaryFile(target, exists ? &existing : nullptr,
+                                     [bytes](const ByteSink& sink) { return sink(bytes); });
 }
 
 }  // namespace tarnwick

@@ -46,6 +46,23 @@ std::filesystem::path ResolveCaseInsensitive(const std::filesystem::path& path);
 // the system's reason.
 Result OpenRegularFile(const std::filesystem::path& path, UniqueFd& file);
 
+// What stands at a path itself; a symbolic link there is not followed.
+struct FileEntry {
+  enum class Kind { Absent, RegularFile, Other };
+  Kind What = Kind::Absent;
+  // For Other: what stands there instead of a regular file ("a FIFO, not a regular file"), or
+  // the system's reason it could not be looked at.
+  std::string Reason;
+};
+FileEntry LookNoFollow(const std::filesystem::path& path);
+
+// Opens an existing regular file that stands at `path` itself, for names that the user did not
+// choose and that must not reach elsewhere. A symbolic link there is refused whether it leads to
+// a file, to nothing or round in a loop, and so is a folder, FIFO, device or socket; nothing is
+// followed, waited on or read. The reason names what stands there ("a symbolic link, not a
+// regular file"), or is "no such file" or the system's reason.
+Result OpenRegularFileNoFollow(const std::filesystem::path& path, UniqueFd& file);
+
 // Reads a whole regular file into `bytes`; refuses what OpenRegularFile refuses.
 Result ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
@@ -62,6 +79,13 @@ Result ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 // which file it was for (TemporaryNamePattern); the next successful save of that file removes it.
 // On failure the temporary file is removed and the result says why.
 Result WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+// WriteFileAtomically for names that the user did not choose: only a regular file, or nothing,
+// may stand at `target` itself. A symbolic link (leading anywhere or nowhere), a FIFO, a device,
+// a folder or a socket there is refused as OpenRegularFileNoFollow says and left alone; nothing is
+// followed, opened or written through. The new file takes the entry's place by a rename, which
+// replaces an entry and never writes through it.
+Result WriteFileAtomicallyNoFollow(const std::filesystem::path& target, std::string_view bytes);
 
 // Takes a file's bytes piece by piece; a failure stops the writing.
 using ByteSink = std::function<Result(std::string_view)>;
