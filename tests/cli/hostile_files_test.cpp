@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <poll.h>
+#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -254,6 +260,57 @@ TEST_F(HostileFilesTest, ExportNamesEveryLibraryAndImageItLeavesOutAndWritesTheP
     EXPECT_EQ(picture.Pixels[0], c.topLeft) << c.what;
     fs::remove_all(qbx);
   }
+}
+
+// What a closed pipe does to the program is decided in its main(): this runs the real one.
+TEST_F(HostileFilesTest, AReaderThatClosesThePipeEndsTheExportWithAWriteError) {
+  auto doc = std::make_unique<MapDocument>();
+  doc->MapWidth = 200;  // a picture of 1200 x 800: far more than a pipe holds
+  doc->MapHeight = 200;
+  for (int x = 0; x < 200; x += 2)
+    for (int y = 0; y < 200; y += 2) doc->SetBigTileBlock(x, y, 1);
+  ASSERT_TRUE(WriteMapFile(*doc, map));
+  const fs::path fifo = dir / "out.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Opened first, without waiting for a writer, and not handed on to the child.
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+
+  testing::PipeCapture output;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, output.WriteEnd(), STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output.WriteEnd(), STDERR_FILENO);
+  std::vector<std::string> args = {TARNWICK_CLI_PROGRAM, "export", map.string(), "--libs", libs.string(), "-o", fifo.string()};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  ASSERT_EQ(::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  output.CloseWriteEnd();
+
+  // The first bytes of the picture, then the reader goes away.
+  pollfd ready{reader, POLLIN, 0};
+  EXPECT_EQ(::poll(&ready, 1, 120'000), 1) << "the export never began to write";
+  char start[2] = {};
+  EXPECT_EQ(::read(reader, start, 2), 2);
+  EXPECT_EQ(std::string(start, 2), "BM");
+  ::close(reader);
+
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      FAIL() << "the export did not end";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(output.Finish(), "tarnwick-cli: " + fifo.string() + ": write failed: Broken pipe\n");
 }
 
 }  // namespace
