@@ -1,5 +1,6 @@
 // The overview export of a fully populated 999 x 999 map with the demo libraries, rendering
-// and writing measured apart, and the speed of scaled transparent blits.
+// and writing measured apart, the speed of scaled transparent blits, and a small map drawn
+// from a library of enormous images.
 
 #include <cstdlib>
 #include <benchmark/benchmark.h>
@@ -13,10 +14,12 @@
 #include "core/imagelib/image_libraries.h"
 #include "core/imagelib/library_writer.h"
 #include "core/render/bmp_writer.h"
+#include "core/render/map_renderer.h"
 #include "core/render/overview_export.h"
 #include "core/render/png_writer.h"
 #include "core/render/scaled_image_cache.h"
 #include "core/render/surface_canvas.h"
+#include "core/render/view_state.h"
 #include "full_map.h"
 #include "support/temp_dir.h"
 
@@ -159,6 +162,74 @@ void BM_DirectTransparentBlit(benchmark::State& state) {
   state.counters["blits_per_s"] = benchmark::Counter(static_cast<double>(blits), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DirectTransparentBlit)->Arg(100)->Arg(40);
+
+// A 20 x 20 map whose every cell holds one of four 32767 x 32767 objects (a library of 4 GiB
+// of pixels, all but its headers a hole in the file), over ordinary big tiles.
+struct HugeImages {
+  static constexpr int Images = 4;
+  static constexpr int MapSize = 20;
+
+  HugeImages() {
+    std::vector<LibraryImage> images;
+    for (int i = 0; i < Images; ++i) images.push_back({1, 1, {static_cast<std::uint8_t>(i + 1)}});
+    // Records of 13 bytes, one after another: each header is rewritten to claim 32767 x 32767,
+    // so each image's pixels run on over the records after it and into the hole.
+    LibraryFiles files = BuildLibraryFiles(cli::DemoPalette(), images, LibraryHeaderForm::Long60);
+    for (std::size_t i = 0; i < Images; ++i) {
+      for (std::size_t b = 0; b < 4; ++b) files.Library[1084 + 13 * i + b] = b % 2 == 0 ? '\xFF' : '\x7F';
+    }
+    testing::WriteBytes(dir / "Objects.qbl", files.Library);
+    testing::WriteBytes(dir / "Objects.QBX", files.Index);
+    std::filesystem::resize_file(dir / "Objects.qbl", 1084 + 13 * (Images - 1) + 12 + std::uintmax_t{32767} * 32767);
+    if (!WriteLibrary(dir / "Tiles.qbl", cli::DemoPalette(), {cli::DemoBigTiles().front()}, LibraryHeaderForm::Long60))
+      std::abort();
+    if (!libraries.OpenAll(dir.Path()).empty()) std::abort();
+    doc->MapWidth = MapSize;
+    doc->MapHeight = MapSize;
+    for (int x = 0; x < MapSize; ++x) {
+      for (int y = 0; y < MapSize; ++y) {
+        if (x % 2 == 0 && y % 2 == 0) doc->SetBigTileBlock(x, y, 1);
+        doc->SetObject(x, y, (x + y * MapSize) % Images + 1);
+      }
+    }
+  }
+
+  testing::TempDir dir;
+  ImageLibraries libraries;
+  std::unique_ptr<MapDocument> doc = std::make_unique<MapDocument>();
+};
+
+// Its overview, as `tarnwick-cli export` draws it.
+void BM_HugeImagesOverview(benchmark::State& state) {
+  HugeImages huge;
+  for (auto _ : state) {
+    Surface picture = RenderOverview(*huge.doc, huge.libraries);
+    benchmark::DoNotOptimize(picture.Data());
+  }
+  state.counters["leftOut"] = static_cast<double>(huge.libraries.TakeImageProblems().size());
+}
+BENCHMARK(BM_HugeImagesOverview)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// Its first frame in the editor's view at a zoom (in hundredths): a fresh picture cache and
+// fresh tiles, as after opening the map.
+void BM_HugeImagesFirstFrame(benchmark::State& state) {
+  HugeImages huge;
+  ViewState view;
+  view.ZoomFactor = static_cast<double>(state.range(0)) / 100.0;
+  const PixelSize paint = PaintAreaSize(huge.doc->MapWidth, huge.doc->MapHeight, view.ZoomFactor);
+  const ViewportGeometry geometry{0, 0, 1940, 1240, paint.Width, paint.Height};
+  Surface surface(1920, 1080);
+  for (auto _ : state) {
+    ScaledImageCache cache;
+    MapRenderer renderer;
+    renderer.UseTiles(ColourWhite);
+    surface.Fill(ColourWhite);
+    SurfaceCanvas canvas(surface, huge.libraries, cache);
+    renderer.MapPaintPaint(*huge.doc, view, geometry, canvas);
+    benchmark::DoNotOptimize(surface.Data());
+  }
+}
+BENCHMARK(BM_HugeImagesFirstFrame)->Arg(5)->Arg(10)->Arg(15)->Arg(40)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 }  // namespace
 }  // namespace tarnwick

@@ -11,18 +11,19 @@ target="${1:-all}"
 seconds="${2:-60}"
 build="$root/build/fuzz"
 
-# One build at a time on a shared machine, when it has the lock; plain otherwise.
-lock=()
-if [ -x /work/build-lock.sh ]; then lock=(/work/build-lock.sh); fi
-
 clang_cxx="$(command -v clang++-14 || command -v clang++ || true)"
 if [ -z "$clang_cxx" ]; then
   echo "fuzz.sh: clang++ is needed (scripts/setup.sh installs it)" >&2
   exit 2
 fi
+# Several runs may start at once: one of them builds while the others wait for it.
+mkdir -p "$root/build"
+exec 9>"$build.lock"
+flock 9
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$clang_cxx" \
   -DTARNWICK_FUZZ=ON -DTARNWICK_BUILD_UI=OFF -DTARNWICK_BUILD_TESTS=OFF -DTARNWICK_BUILD_BENCH=OFF >/dev/null
-"${lock[@]}" cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$(nproc)"
+exec 9>&-
 
 mapfile -t known < "$build/fuzz_targets.txt"
 if [ "$target" = "all" ]; then

@@ -54,8 +54,10 @@ constexpr HelpEntry HelpEntries[] = {
       Writes the overview picture of MAP (one pixel block of 6 x 4 per cell) to FILE
       (default "map.bmp"; a name ending in ".png" writes PNG), drawn with the image libraries
       in DIR (default: the working directory). A library the map draws from that DIR lacks,
-      and an image too large to decode, are named on standard error and left out. A FIFO or
-      a terminal (such as /dev/stdout) as FILE is written straight through.
+      a library or index file that cannot be used, and each image left out (larger than 4096
+      pixels a side, or lying past the end of its file) are named on standard error; the
+      picture is written all the same. A FIFO or a terminal (such as /dev/stdout) as FILE is
+      written straight through; a failed write is an error.
       A name ending in ".bmp" or with no extension writes BMP; any other ending is refused
       (but for a FIFO or a terminal, which gets BMP).
 )"},

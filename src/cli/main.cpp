@@ -1,3 +1,4 @@
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -7,6 +8,9 @@
 #include "cli/cli.h"
 
 int main(int argc, char** argv) {
+  // A reader that closes its end of an output pipe makes the write fail (EPIPE), reported and
+  // exit 1, instead of killing the program without a word.
+  std::signal(SIGPIPE, SIG_IGN);
   try {
     const std::vector<std::string> args(argv + 1, argv + argc);
     return tarnwick::cli::RunCli(args, std::cout, std::cerr);

@@ -3,11 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <poll.h>
+#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -208,36 +215,102 @@ TEST_F(HostileFilesTest, ExportNamesMissingLibrariesAndFolders) {
   EXPECT_EQ(ReadBytes(out).substr(0, 2), "BM");
 }
 
-// 1 GiB library files that are mostly holes: they cost no disk space.
-void WriteSparseTiles(const fs::path& qbl, std::uint32_t count, std::uint16_t width, std::uint16_t height) {
-  testing::WriteSparseLibrary(qbl, std::int64_t{1} << 30, count, width, height);
+TEST_F(HostileFilesTest, ExportNamesEveryLibraryAndImageItLeavesOutAndWritesThePicture) {
+  const std::string out = (dir / "o.png").string();
+  const fs::path qbl = libs / "Tiles.qbl";
+  const fs::path qbx = libs / "Tiles.QBX";
+  const std::string tile = "tarnwick-cli: " + qbl.string() + ": image 0 left out: ";
+  const std::string index = "tarnwick-cli: " + qbx.string() + ": ";
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    std::string err;
+    std::uint32_t topLeft;  // of the tile, white where it was left out
+  };
+  const std::uint32_t red = testing::FixtureColour(testing::FixRed);
+  const std::uint32_t white = 0xFFFFFFFFu;
+  const Case cases[] = {
+      {"intact", [] {}, "", red},
+      {"no index", [&] { fs::remove(qbx); }, index + "no such file; every image of Tiles.qbl is left out\n", white},
+      {"a folder as the index",
+       [&] {
+         fs::remove(qbx);
+         fs::create_directory(qbx);
+       },
+       index + "not a regular file; every image of Tiles.qbl is left out\n", white},
+      {"pixels past the end of the file", [&] { fs::resize_file(qbl, fs::file_size(qbl) - 1); },
+       tile + "its 96 x 64 pixels run past the end of the file\n", white},
+      // Files of 1 GiB that are mostly holes (black pixels): they cost no disk space.
+      {"an absurd image count",
+       [&] { testing::WriteSparseLibrary(qbl, std::int64_t{1} << 30, 0x7FFFFFFFu, 96, 64); },
+       index + "lists 1 of the 89478395 images of Tiles.qbl; the others are left out\n",
+       testing::FixtureColour(testing::FixBlack)},
+      {"an image too large for the game",
+       [&] { testing::WriteSparseLibrary(qbl, std::int64_t{1} << 30, 1, 32767, 32767); },
+       tile + "larger than 4096 pixels a side: 32767 x 32767 pixels\n", white},
+  };
+  for (const Case& c : cases) {
+    testing::WriteFixtureLibrary(qbl, {testing::SolidImage(96, 64, testing::FixRed)});
+    c.damage();
+    const CliRun run = RunTool({"export", map.string(), "--libs", libs.string(), "-o", out});
+    EXPECT_EQ(run.code, 0) << c.what;
+    EXPECT_EQ(run.err, c.err) << c.what;
+    const testing::PngPicture picture = testing::DecodePng(ReadBytes(out));
+    ASSERT_EQ(picture.Pixels.size(), 12u * 8u) << c.what;
+    EXPECT_EQ(picture.Pixels[0], c.topLeft) << c.what;
+    fs::remove_all(qbx);
+  }
 }
 
-TEST_F(HostileFilesTest, AnAbsurdImageCountAndAHugeImageExportAsUsual) {
-  const std::string out = (dir / "o.png").string();
+// What a closed pipe does to the program is decided in its main(): this runs the real one.
+TEST_F(HostileFilesTest, AReaderThatClosesThePipeEndsTheExportWithAWriteError) {
   auto doc = std::make_unique<MapDocument>();
-  doc->MapWidth = 2;
-  doc->MapHeight = 2;
-  doc->SetBigTileBlock(0, 0, 1);
+  doc->MapWidth = 200;  // a picture of 1200 x 800: far more than a pipe holds
+  doc->MapHeight = 200;
+  for (int x = 0; x < 200; x += 2)
+    for (int y = 0; y < 200; y += 2) doc->SetBigTileBlock(x, y, 1);
   ASSERT_TRUE(WriteMapFile(*doc, map));
+  const fs::path fifo = dir / "out.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Opened first, without waiting for a writer, and not handed on to the child.
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
 
-  // 0x7FFFFFFF images claimed, 1 x 1 green image 0.
-  WriteSparseTiles(libs / "Tiles.qbl", 0x7FFFFFFFu, 1, 1);
-  CliRun run = RunTool({"export", map.string(), "--libs", libs.string(), "-o", out});
-  ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.err, "");
-  testing::PngPicture picture = testing::DecodePng(ReadBytes(out));
-  ASSERT_EQ(picture.Pixels.size(), 12u * 8u);
-  EXPECT_EQ(picture.Pixels[0], 0xFFFFFFFFu) << "a 1 x 1 image at 1/8 rounds to nothing";
+  testing::PipeCapture output;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, output.WriteEnd(), STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output.WriteEnd(), STDERR_FILENO);
+  std::vector<std::string> args = {TARNWICK_CLI_PROGRAM, "export", map.string(), "--libs", libs.string(), "-o", fifo.string()};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  ASSERT_EQ(::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  output.CloseWriteEnd();
 
-  // One image of 32767 x 32767: the overview needs it at 1/8 only.
-  WriteSparseTiles(libs / "Tiles.qbl", 1, 32767, 32767);
-  run = RunTool({"export", map.string(), "--libs", libs.string(), "-o", out});
-  ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.err, "");
-  picture = testing::DecodePng(ReadBytes(out));
-  ASSERT_EQ(picture.Pixels.size(), 12u * 8u);
-  for (const std::uint32_t pixel : picture.Pixels) EXPECT_EQ(pixel, testing::FixtureColour(testing::FixBlack));
+  // The first bytes of the picture, then the reader goes away.
+  pollfd ready{reader, POLLIN, 0};
+  EXPECT_EQ(::poll(&ready, 1, 120'000), 1) << "the export never began to write";
+  char start[2] = {};
+  EXPECT_EQ(::read(reader, start, 2), 2);
+  EXPECT_EQ(std::string(start, 2), "BM");
+  ::close(reader);
+
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      FAIL() << "the export did not end";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(output.Finish(), "tarnwick-cli: " + fifo.string() + ": write failed: Broken pipe\n");
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -338,33 +340,52 @@ TEST_F(CacheTest, ZoomRoundingToZeroKeepsTheOpaqueImageButReleasesTheTransparent
 
 // --- damaged libraries -----------------------------------------------------------------------
 
+// What drawing named, one "image: reason" per line.
+std::string NamedProblems(TQbImages& library) {
+  std::string named;
+  for (const ImageProblem& problem : library.TakeImageProblems())
+    named += std::to_string(problem.Image) + ": " + problem.Reason + "\n";
+  return named;
+}
+
 TEST(TQbImagesDamaged, BadCountsAndPositionsYieldNothingAndNeverCrash) {
   // Long form: images at 1084 (4 x 2) and 1104 (2 x 2); index entries at 52 and 56.
   const std::vector<LibraryImage> images = {testing::SolidImage(4, 2, testing::FixRed),
                                             testing::SolidImage(2, 2, testing::FixGreen)};
   const LibraryFiles good = BuildLibraryFiles(testing::FixturePalette(), images, LibraryHeaderForm::Long60);
+  const std::string past = "its index entry points past the end of the file";
   struct Case {
     const char* what;
     std::function<void(LibraryFiles&)> damage;
     std::int32_t count;
     bool first;
     bool second;
+    std::string index;  // why the index leaves images out, at opening
+    std::string named;  // the images drawing names
   };
   const Case cases[] = {
-      {"intact", [](LibraryFiles&) {}, 2, true, true},
-      {"negative image count", [](LibraryFiles& f) { testing::PutInt32At(f.Library, 44, 0xFFFFFFF0u); }, 0, false, false},
-      {"absurd image count", [](LibraryFiles& f) { testing::PutInt32At(f.Library, 44, 0x7FFFFFFFu); }, -1, true, true},
-      {"negative entry count", [](LibraryFiles& f) { testing::PutInt32At(f.Index, 44, 0x80000000u); }, 2, false, false},
-      {"absurd entry count", [](LibraryFiles& f) { testing::PutInt32At(f.Index, 44, 0x7FFFFFFFu); }, 2, true, true},
-      {"fewer entries than images", [](LibraryFiles& f) { testing::PutInt32At(f.Index, 44, 1); }, 2, true, false},
-      {"position past the end", [](LibraryFiles& f) { testing::PutInt32At(f.Index, 52, 0xFFFFFFF0u); }, 2, false, true},
-      {"header runs past the end", [](LibraryFiles& f) { testing::PutInt32At(f.Index, 56, static_cast<std::uint32_t>(f.Library.size() - 4)); }, 2, true, false},
-      {"pixel block past the end", [](LibraryFiles& f) { f.Library.resize(f.Library.size() - 1); }, 2, true, false},
-      {"huge size", [](LibraryFiles& f) { testing::PutInt32At(f.Library, 1084, 0x7FFF7FFFu); }, 2, false, true},
-      {"negative size", [](LibraryFiles& f) { testing::PutInt32At(f.Library, 1104, 0x0002FFFEu); }, 2, true, true},
-      {"truncated index", [](LibraryFiles& f) { f.Index.resize(54); }, 2, false, false},
-      {"file shorter than its header", [](LibraryFiles& f) { f.Library.resize(30); }, 0, false, false},
-      {"file shorter than its palette", [](LibraryFiles& f) { f.Library.resize(600); }, 0, false, false},
+      {"intact", [](LibraryFiles&) {}, 2, true, true, "", ""},
+      {"negative image count", [](LibraryFiles& f) { testing::PutInt32At(f.Library, 44, 0xFFFFFFF0u); }, 0, false, false, "", ""},
+      {"absurd image count", [](LibraryFiles& f) { testing::PutInt32At(f.Library, 44, 0x7FFFFFFFu); }, 3, true, true,
+       "lists 2 of the 3 images of Lib.qbl; the others are left out", ""},
+      {"negative entry count", [](LibraryFiles& f) { testing::PutInt32At(f.Index, 44, 0x80000000u); }, 2, false, false,
+       "lists 0 of the 2 images of Lib.qbl; the others are left out", ""},
+      {"absurd entry count", [](LibraryFiles& f) { testing::PutInt32At(f.Index, 44, 0x7FFFFFFFu); }, 2, true, true, "", ""},
+      {"fewer entries than images", [](LibraryFiles& f) { testing::PutInt32At(f.Index, 44, 1); }, 2, true, false,
+       "lists 1 of the 2 images of Lib.qbl; the others are left out", ""},
+      {"position past the end", [](LibraryFiles& f) { testing::PutInt32At(f.Index, 52, 0xFFFFFFF0u); }, 2, false, true, "",
+       "0: " + past + "\n"},
+      {"header runs past the end", [](LibraryFiles& f) { testing::PutInt32At(f.Index, 56, static_cast<std::uint32_t>(f.Library.size() - 4)); }, 2, true, false, "",
+       "1: " + past + "\n"},
+      {"pixel block past the end", [](LibraryFiles& f) { f.Library.resize(f.Library.size() - 1); }, 2, true, false, "",
+       "1: its 2 x 2 pixels run past the end of the file\n"},
+      {"huge size", [](LibraryFiles& f) { testing::PutInt32At(f.Library, 1084, 0x7FFF7FFFu); }, 2, false, true, "",
+       "0: larger than 4096 pixels a side: 32767 x 32767 pixels\n"},
+      {"negative size", [](LibraryFiles& f) { testing::PutInt32At(f.Library, 1104, 0x0002FFFEu); }, 2, true, true, "", ""},
+      {"truncated index", [](LibraryFiles& f) { f.Index.resize(54); }, 2, false, false,
+       "lists 0 of the 2 images of Lib.qbl; the others are left out", ""},
+      {"file shorter than its header", [](LibraryFiles& f) { f.Library.resize(30); }, 0, false, false, "", ""},
+      {"file shorter than its palette", [](LibraryFiles& f) { f.Library.resize(600); }, 0, false, false, "", ""},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -375,10 +396,12 @@ TEST(TQbImagesDamaged, BadCountsAndPositionsYieldNothingAndNeverCrash) {
     TQbImages library;
     library.FileName = (dir / "Lib.qbl").string();
     ASSERT_NO_THROW((void)library.OpenLibrary()) << c.what;
-    if (c.count >= 0)
-      EXPECT_EQ(library.ImageCount(), c.count) << c.what;
-    else
-      EXPECT_LE(library.ImageCount(), static_cast<std::int64_t>(files.Library.size())) << c.what;
+    EXPECT_EQ(library.ImageCount(), c.count) << c.what;
+    const std::optional<LibraryProblem> index = library.IndexProblem();
+    EXPECT_EQ(index ? index->Reason : "", c.index) << c.what;
+    if (index) {
+      EXPECT_EQ(index->FileName, (dir / "Lib.QBX").string());
+    }
     const DecodedImage* first = library.ImageBitmap(0);
     EXPECT_EQ(first != nullptr && first->Width == 4, c.first) << c.what;
     const DecodedImage* second = library.ImageBitmap(1);
@@ -387,6 +410,7 @@ TEST(TQbImagesDamaged, BadCountsAndPositionsYieldNothingAndNeverCrash) {
     Surface surface(8, 8, Background);
     library.DrawScaled(surface, 0, 0, 0, 1.0);
     library.DrawScaledTransparent(surface, 0, 8, 1, 1.0, 0);
+    EXPECT_EQ(NamedProblems(library), c.named) << c.what << ": each named once, however often drawn";
   }
 }
 
@@ -433,10 +457,69 @@ TEST(TQbImagesDamaged, AnAbsurdImageCountCostsNothingUntilImagesAreDecoded) {
   EXPECT_EQ(library.DecodedCount(), 0u);
 }
 
-TEST(TQbImagesDamaged, AHugeImageIsDrawnSmallWithoutItsFullSizeAndNamedWhenTooLarge) {
+// A library of one image of width x height, all index 0, the pixels a hole in the file.
+void WriteOneSparseImage(const std::filesystem::path& qbl, std::uint16_t width, std::uint16_t height) {
+  testing::WriteSparseLibrary(qbl, 1084 + 12 + std::int64_t{width} * height, 1, width, height);
+}
+
+TEST(TQbImagesDamaged, ImagesWiderOrTallerThanTheBoundAreLeftOutAndNamedOnce) {
+  struct Case {
+    std::uint16_t width;
+    std::uint16_t height;
+    bool drawn;
+  };
+  for (const Case& c : {Case{4096, 16, true}, Case{16, 4096, true}, Case{4097, 16, false}, Case{16, 4097, false},
+                        Case{4096, 4096, true}, Case{4097, 4097, false}, Case{32767, 32767, false}}) {
+    const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+    TempDir dir;
+    WriteOneSparseImage(dir / "Objects.qbl", c.width, c.height);
+    TQbImages library;
+    library.FileName = (dir / "Objects.qbl").string();
+    ASSERT_TRUE(library.OpenLibrary());
+    EXPECT_EQ(library.LargestImageSize().Width, c.drawn ? c.width : 0) << size << ": the drawing's reach ignores it";
+    Surface surface(8, 8, Background);
+    for (int round = 0; round < 2; ++round) {
+      library.DrawScaled(surface, 0, 0, 0, 0.125);
+      DecodedImage scaled;
+      library.DecodeScaled(0, 0.05, scaled);
+      EXPECT_EQ(scaled.Width > 0, c.drawn) << size;
+    }
+    EXPECT_EQ(surface.Pixel(0, 0), c.drawn ? FixtureColour(testing::FixBlack) : Background) << size;
+    EXPECT_EQ(NamedProblems(library),
+              c.drawn ? "" : "0: larger than 4096 pixels a side: " + size + " pixels\n") << size;
+  }
+}
+
+TEST(TQbImagesDamaged, AnImageLeftOutIsNotReadAgainUntilTheLibraryIsReopened) {
   TempDir dir;
-  // One 32767 x 32767 image: 1 GiB of pixels (all index 0), 4 GiB decoded.
-  testing::WriteSparseLibrary(dir / "Objects.qbl", 1084 + 12 + std::int64_t{32767} * 32767, 1, 32767, 32767);
+  WriteOneSparseImage(dir / "Objects.qbl", 32767, 32767);
+  TQbImages library;
+  library.FileName = (dir / "Objects.qbl").string();
+  ASSERT_TRUE(library.OpenLibrary());
+  EXPECT_EQ(library.ImageBitmap(0), nullptr);
+
+  // The same file, its image now 2 x 2: the library does not look at it again...
+  {
+    std::fstream file(dir / "Objects.qbl", std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(1084);
+    file.write("\x02\x00\x02\x00", 4);
+  }
+  Surface surface(4, 4, Background);
+  library.DrawScaled(surface, 0, 0, 0, 1.0);
+  EXPECT_EQ(library.ImageBitmap(0), nullptr);
+  EXPECT_EQ(surface.Pixel(0, 0), Background);
+  EXPECT_EQ(NamedProblems(library), "0: larger than 4096 pixels a side: 32767 x 32767 pixels\n");
+  // ...until it is opened again.
+  ASSERT_TRUE(library.OpenLibrary());
+  ASSERT_NE(library.ImageBitmap(0), nullptr);
+  EXPECT_EQ(library.ImageBitmap(0)->Width, 2);
+  EXPECT_EQ(NamedProblems(library), "");
+}
+
+TEST(TQbImagesDamaged, AnImageAtTheBoundIsDrawnSmallWithoutItsFullSizeInMemory) {
+  TempDir dir;
+  // 4096 x 4096: 16 Mi pixels, 64 MiB decoded; at zoom 3 a picture too large to hold.
+  WriteOneSparseImage(dir / "Objects.qbl", 4096, 4096);
   TQbImages library("QblObjects1");
   library.FileName = (dir / "Objects.qbl").string();
   ASSERT_TRUE(library.OpenLibrary());
@@ -444,38 +527,41 @@ TEST(TQbImagesDamaged, AHugeImageIsDrawnSmallWithoutItsFullSizeAndNamedWhenTooLa
 
   DecodedImage small;
   library.DecodeScaled(0, 0.05, small);
-  EXPECT_EQ(small.Width, 1638);
-  EXPECT_EQ(small.Height, 1638);
-  EXPECT_EQ(small.Pixels.size(), 1638u * 1638u);
+  ASSERT_EQ(small.Width, 205);
+  EXPECT_EQ(small.Height, 205);
+  ASSERT_EQ(small.Pixels.size(), 205u * 205u);
   EXPECT_EQ(small.Pixels.back(), black);
   EXPECT_TRUE(library.TakeImageProblems().empty());
 
-  // At full size it does not fit: no picture, one problem however often it is asked.
-  EXPECT_EQ(library.ImageBitmap(0), nullptr);
-  DecodedImage full;
-  library.DecodeScaled(0, 1.0, full);
-  EXPECT_EQ(full.Width, 0);
+  // At zoom 3 the picture does not fit: none, and one problem however often it is asked.
+  for (int round = 0; round < 2; ++round) {
+    DecodedImage large;
+    library.DecodeScaled(0, 3.0, large);
+    EXPECT_EQ(large.Width, 0);
+  }
   const std::vector<ImageProblem> problems = library.TakeImageProblems();
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].FileName, library.FileName);
   EXPECT_EQ(problems[0].Image, 0);
-  EXPECT_EQ(problems[0].Reason, "too large to decode: 32767 x 32767 pixels");
-  EXPECT_TRUE(library.TakeImageProblems().empty());
+  EXPECT_EQ(problems[0].Reason, "too large to decode: 12288 x 12288 pixels");
 
-  // Drawn onto a surface, only the part that shows is decoded, at any zoom.
-  for (const double zoom : {2.0, 1.0, 0.5}) {
+  // Drawn onto a surface, only the part that shows is decoded, at any zoom: nothing to name.
+  TQbImages fresh("QblObjects1");
+  fresh.FileName = library.FileName;
+  ASSERT_TRUE(fresh.OpenLibrary());
+  for (const double zoom : {3.0, 1.0, 0.5}) {
     Surface surface(16, 8, Background);
-    library.DrawScaled(surface, -100, -50, 0, zoom);
+    fresh.DrawScaled(surface, -100, -50, 0, zoom);
     EXPECT_EQ(surface.Pixel(15, 7), black) << zoom;
     Surface keyed(16, 8, Background);
-    library.DrawScaledTransparent(keyed, 3, 8, 0, zoom, 0);
+    fresh.DrawScaledTransparent(keyed, 3, 8, 0, zoom, 0);
     EXPECT_EQ(keyed.Pixel(10, 7), Background) << "black is transparent";
     if (zoom >= 1.0) {
       EXPECT_EQ(keyed.Pixel(3, 7), testing::FixtureColour(testing::FixRed)) << "the bottom row's first pixel";
     }
   }
-  EXPECT_TRUE(library.TakeImageProblems().empty());
-  EXPECT_EQ(library.DecodedCount(), 0u);
+  EXPECT_TRUE(fresh.TakeImageProblems().empty());
+  EXPECT_EQ(fresh.DecodedCount(), 0u);
 }
 
 TEST(TQbImagesFiles, AFifoInPlaceOfAFileIsNeverWaitedOn) {
@@ -586,38 +672,98 @@ TEST(ImageLibrariesTest, NamesTheLibrariesThatAreThereButUnusable) {
   EXPECT_EQ(libraries.Objects(3).ImageCount(), 1) << "the others still open";
 }
 
-TEST(ImageLibrariesTest, ImagesTooLargeToDrawAreLeftOutAndNamedOnceEach) {
-  // What a repaint of the map view does at zoom 1 with a 32767 x 32767 object: the picture is
-  // left out, the session hears which image of which file, and drawing goes on.
+TEST(ImageLibrariesTest, IndexesThatLeaveImagesOutAreNamedAtOpening) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path& index)> damage;
+    std::string reason;  // empty: nothing to name
+  };
+  const std::string all = "; every image of Tiles.qbl is left out";
+  const Case cases[] = {
+      {"intact", [](const std::filesystem::path&) {}, ""},
+      {"missing", [](const std::filesystem::path& index) { std::filesystem::remove(index); }, "no such file" + all},
+      {"a folder",
+       [](const std::filesystem::path& index) {
+         std::filesystem::remove(index);
+         std::filesystem::create_directory(index);
+       },
+       "not a regular file" + all},
+      {"shorter than its header", [](const std::filesystem::path& index) { WriteBytes(index, "QBX"); },
+       "the file is shorter than an index header" + all},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFixtureLibrary(dir / "Tiles.qbl", {testing::SolidImage(2, 2, testing::FixRed)});
+    WriteFixtureLibrary(dir / "Objects.qbl", {});  // no images: its index has nothing to give
+    std::filesystem::remove(dir / "Objects.QBX");
+    c.damage(dir / "Tiles.QBX");
+    ImageLibraries libraries;
+    const std::vector<LibraryProblem> problems = libraries.OpenAll(dir.Path());
+    if (c.reason.empty()) {
+      EXPECT_TRUE(problems.empty()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(problems.size(), 1u) << c.what;
+    EXPECT_EQ(problems[0].FileName, (dir / "Tiles.QBX").string()) << c.what;
+    EXPECT_EQ(problems[0].Reason, c.reason) << c.what;
+    EXPECT_EQ(libraries.Tiles().ImageCount(), 1) << "the library itself stays open";
+  }
+}
+
+TEST(ImageLibrariesTest, ImagesTooLargeForTheGameAreLeftOutAndNamedOnceEach) {
+  // What a repaint or the overview does with 32767 x 32767 objects: the pictures are left out
+  // at every zoom, the session hears which images of which file, and drawing goes on.
   TempDir dir;
-  testing::WriteSparseLibrary(dir / "Objects.qbl", 1084 + 12 + std::int64_t{32767} * 32767, 1, 32767, 32767);
+  LibraryFiles huge = BuildLibraryFiles(testing::FixturePalette(),
+                                        {testing::SolidImage(1, 1, testing::FixRed), testing::SolidImage(1, 1, testing::FixRed)},
+                                        LibraryHeaderForm::Long60);
+  testing::PutInt32At(huge.Library, 1084, 0x7FFF7FFFu);
+  testing::PutInt32At(huge.Library, 1084 + 13, 0x7FFF7FFFu);
+  WriteBytes(dir / "Objects.qbl", huge.Library);
+  WriteBytes(dir / "Objects.QBX", huge.Index);
+  std::filesystem::resize_file(dir / "Objects.qbl", 1084 + 13 + 12 + std::uintmax_t{32767} * 32767);
   WriteFixtureLibrary(dir / "Tiles.qbl", {testing::SolidImage(96, 64, testing::FixRed)});
   ImageLibraries libraries;
   ASSERT_TRUE(libraries.OpenAll(dir.Path()).empty());
-  EXPECT_TRUE(libraries.Missing(LibrarySmTiles));
-  EXPECT_FALSE(libraries.Missing(LibraryTiles));
   ScaledImageCache cache;
   Surface surface(100, 80, Background);
   SurfaceCanvas canvas(surface, libraries, cache);
-  for (int repaint = 0; repaint < 2; ++repaint) {
-    canvas.DrawScaledTransparent(ObjectLibraryId(0), 0, 80, 0, 1.0, false);
+  for (const double zoom : {1.0, 0.4, 0.125, 0.05, 1.0}) {
+    for (int image = 1; image >= 0; --image) canvas.DrawScaledTransparent(ObjectLibraryId(0), 0, 80, image, zoom, false);
     canvas.DrawScaled(LibraryTiles, 0, 0, 0, 1.0);
   }
   EXPECT_EQ(surface.Pixel(95, 63), testing::FixtureColour(testing::FixRed)) << "the rest is drawn";
+  EXPECT_EQ(surface.Pixel(99, 79), Background);
+  EXPECT_EQ(cache.Decodes(), 1u) << "only the tile was decoded";
   const std::vector<ImageProblem> problems = libraries.TakeImageProblems();
-  ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(problems[0].FileName, (dir / "Objects.qbl").string());
-  EXPECT_EQ(problems[0].Image, 0);
-  EXPECT_EQ(problems[0].Reason, "too large to decode: 32767 x 32767 pixels");
+  ASSERT_EQ(problems.size(), 2u);
+  for (std::int32_t image = 0; image < 2; ++image) {
+    EXPECT_EQ(problems[image].FileName, (dir / "Objects.qbl").string());
+    EXPECT_EQ(problems[image].Image, image) << "in the library's order";
+    EXPECT_EQ(problems[image].Reason, "larger than 4096 pixels a side: 32767 x 32767 pixels");
+  }
   EXPECT_TRUE(libraries.TakeImageProblems().empty());
+}
 
-  // Small enough at the overview's zoom: drawn, and nothing to name.
-  canvas.DrawScaledTransparent(ObjectLibraryId(0), 0, 80, 0, 0.125, false);
-  EXPECT_TRUE(libraries.TakeImageProblems().empty());
-  const ScaledImage* small = cache.Find(ObjectLibraryId(0), 0, 0.125);
-  ASSERT_NE(small, nullptr);
-  EXPECT_EQ(small->Width, 4096);
-  EXPECT_EQ(small->Height, 4096);
+TEST(ScaledImageCacheTest, APictureLargerThanTheBudgetAskedForAgainIsNotDecodedAgain) {
+  TempDir dir;
+  WriteFixtureLibrary(dir / "Tiles.qbl", {testing::PatternImage(96, 64), testing::PatternImage(48, 32)});
+  ImageLibraries libraries;
+  ASSERT_TRUE(libraries.OpenAll(dir.Path()).empty());
+  ScaledImageCache cache(16 * 1024);  // below the 96 x 64 picture, above the 48 x 32 one
+  for (int round = 0; round < 3; ++round) {
+    const ScaledImage& large = cache.Get(libraries, LibraryTiles, 0, 1.0);
+    ASSERT_EQ(large.Width, 96);
+    EXPECT_EQ(large.Pixels[5], FixtureColour(13));
+  }
+  EXPECT_EQ(cache.Decodes(), 1u);
+  EXPECT_EQ(cache.Find(LibraryTiles, 0, 1.0), nullptr) << "not among the pictures kept";
+  // Another one takes its place.
+  EXPECT_EQ(cache.Get(libraries, LibraryTiles, 0, 2.0).Width, 192);
+  EXPECT_EQ(cache.Get(libraries, LibraryTiles, 0, 1.0).Width, 96);
+  EXPECT_EQ(cache.Decodes(), 3u);
+  EXPECT_EQ(cache.Get(libraries, LibraryTiles, 1, 1.0).Width, 48);
+  EXPECT_NE(cache.Find(LibraryTiles, 1, 1.0), nullptr);
 }
 
 }  // namespace

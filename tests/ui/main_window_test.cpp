@@ -109,7 +109,7 @@ TEST_F(MainWindowTest, AnImageTooLargeToDrawIsNamedOnceAndTheRestIsDrawn) {
   }
   ASSERT_EQ(prompter.warnings.size(), 1u) << "named once per opening";
   EXPECT_EQ(prompter.warnings[0].toStdString(),
-            Dir("Objects.qbl").string() + ": image 0 left out: too large to decode: 13107 x 13107 pixels") << "its size at zoom 0.4";
+            Dir("Objects.qbl").string() + ": image 0 left out: larger than 4096 pixels a side: 32767 x 32767 pixels");
   EXPECT_EQ(Paint().grab().toImage().pixel(5, 5), FixtureColour(FixRed)) << "the tiles are still drawn";
 }
 

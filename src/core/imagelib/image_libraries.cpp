@@ -1,6 +1,8 @@
 #include "core/imagelib/image_libraries.h"
 
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace tarnwick {
 
@@ -34,8 +36,11 @@ std::vector<LibraryProblem> ImageLibraries::OpenAll(const std::filesystem::path&
     TQbImages& library = Library(id);
     library.FileName = (folder / FileNames[id]).string();
     try {
-      if (const Result opened = library.OpenLibrary(); !opened)
+      if (const Result opened = library.OpenLibrary(); !opened) {
         problems.push_back({library.FileName, opened.Reason()});
+      } else if (std::optional<LibraryProblem> index = library.IndexProblem()) {
+        problems.push_back(std::move(*index));
+      }
     } catch (const std::runtime_error& failure) {
       problems.push_back({library.FileName, failure.what()});
     }

@@ -14,27 +14,22 @@ namespace tarnwick {
 
 // The editor's twenty libraries, numbered as in library_ids.h: "Tiles.qbl" (QBLTiles),
 // "SmTiles.Qbl" (QblSmTiles), "Objects.qbl", "Objects2.qbl" .. "Objects18.qbl".
-// A library file that could not be used.
-struct LibraryProblem {
-  std::string FileName;
-  std::string Reason;
-};
-
 class ImageLibraries {
  public:
   explicit ImageLibraries(TickClock clock = SteadyTickCount);
 
   // Opens all twenty from `folder`, in order, each on its own so that one that fails leaves
   // the others usable. A missing file leaves that library empty and is no problem; files that
-  // are there but cannot be used are answered, in order, with their reasons.
+  // are there but cannot be used, and indexes that leave images of a library out, are answered,
+  // in order, with their reasons.
   std::vector<LibraryProblem> OpenAll(const std::filesystem::path& folder);
 
   // Whether library `id` found no file at its last opening.
   bool Missing(int id) const { return Library(id).FileMissing(); }
 
-  // The images of all twenty that could not be decoded (too large, or memory ran out) since the
-  // last call, library by library: each image is named once per opening of its library. For the
-  // session to show after a repaint or an export; drawing simply leaves such images out.
+  // The images of all twenty that drawing had to leave out (see TQbImages::ImageBitmap) since
+  // the last call, library by library: each image is named once per opening of its library.
+  // For the session to show after a repaint or an export; drawing simply leaves them out.
   std::vector<ImageProblem> TakeImageProblems();
   // Called whenever any of the twenty keeps a new image problem (see TQbImages).
   void SetProblemNotice(const std::function<void()>& notice);

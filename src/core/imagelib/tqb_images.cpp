@@ -118,8 +118,11 @@ struct TQbImages::State {
   UniqueFd LibraryStream;
   std::int64_t LibrarySize = 0;
   std::string FileName;
+  std::optional<LibraryProblem> IndexTrouble;
   std::vector<ImageProblem> Problems;
   std::unordered_set<std::int32_t> Reported;
+  // Images the file cannot deliver or that are too large: their headers are not read again.
+  std::unordered_set<std::int32_t> Refused;
   std::function<void()> ProblemNotice;
   // Reused by every decoding: the source column of each picture column, file bytes, the part of
   // a picture a drawing shows.
@@ -137,7 +140,9 @@ struct TQbImages::State {
     ImageOffsets.clear();
     LibraryStream.Reset();
     LibrarySize = 0;
+    IndexTrouble.reset();
     Reported.clear();
+    Refused.clear();
   }
 
   void Problem(std::int32_t n, std::string reason) {
@@ -146,39 +151,91 @@ struct TQbImages::State {
     if (ProblemNotice) ProblemNotice();
   }
 
-  void ReadIndex(const std::filesystem::path& indexName) {
+  // Reads the index; answers why it is unusable, or an empty text.
+  std::string ReadIndex(const std::filesystem::path& indexName) {
     ImageOffsets.clear();
     UniqueFd index;
-    if (!OpenRegularFile(ResolveCaseInsensitive(indexName), index)) return;
+    if (Result opened = OpenRegularFile(indexName, index); !opened) return opened.Reason();
     const std::int64_t headerSize = ShortHeader ? 48 : 52;
     const std::int64_t size = FileSize(index.Get());
     std::array<unsigned char, 52> header{};
-    if (size < headerSize || !ReadAt(index.Get(), 0, header.data(), static_cast<std::size_t>(headerSize))) return;
+    if (size < headerSize || !ReadAt(index.Get(), 0, header.data(), static_cast<std::size_t>(headerSize)))
+      return "the file is shorter than an index header";
     // A damaged count is held to the entries the file can hold.
     const std::int64_t stated = ReadInt32(header.data() + CountOffset);
     const std::int64_t count = std::clamp<std::int64_t>(stated, 0, (size - headerSize) / 4);
     std::vector<unsigned char> bytes(static_cast<std::size_t>(count) * 4);
-    if (count > 0 && !ReadAt(index.Get(), headerSize, bytes.data(), bytes.size())) return;
+    if (count > 0 && !ReadAt(index.Get(), headerSize, bytes.data(), bytes.size())) return "the file cannot be read";
     ImageOffsets.reserve(static_cast<std::size_t>(count));
     for (std::int64_t i = 0; i < count; ++i)
       ImageOffsets.push_back(static_cast<std::uint32_t>(ReadInt32(bytes.data() + i * 4)));
+    return {};
   }
 
-  // False when image n yields nothing: no such image, no index entry, or a record that does not
-  // lie inside the file. A zero or negative size is an empty picture.
-  bool Locate(std::int32_t n, Record& record) const {
+  // Reads the index and keeps, for the library's user, why it leaves images out. Once, here,
+  // rather than for every image a drawing asks for.
+  void OpenIndex(const std::string& libraryName) {
+    const std::filesystem::path indexName = ResolveCaseInsensitive(IndexFileName(libraryName));
+    const std::string unusable = ReadIndex(indexName);
+    if (ImageCount == 0) return;
+    const std::string title = std::filesystem::path(libraryName).filename().string();
+    if (!unusable.empty()) {
+      IndexTrouble = LibraryProblem{indexName.string(), unusable + "; every image of " + title + " is left out"};
+    } else if (ImageOffsets.size() < static_cast<std::size_t>(ImageCount)) {
+      IndexTrouble = LibraryProblem{indexName.string(), "lists " + std::to_string(ImageOffsets.size()) + " of the " +
+                                                            std::to_string(ImageCount) + " images of " + title +
+                                                            "; the others are left out"};
+    }
+  }
+
+  enum class RecordCheck : std::uint8_t { Absent, Unusable, Usable };
+
+  // Image n's record. Absent: no such image, or no index entry for it (named with the index).
+  // Unusable: `why` tells what is wrong with it. A zero or negative size is an empty picture.
+  RecordCheck ReadRecord(std::int32_t n, Record& record, std::string& why) const {
     if (n < 0 || n >= ImageCount || static_cast<std::size_t>(n) >= ImageOffsets.size() || !LibraryStream)
-      return false;
+      return RecordCheck::Absent;
     const std::int64_t position = ImageOffsets[static_cast<std::size_t>(n)];
     const std::int64_t headerSize = ImageHeaderSize();
-    if (position + headerSize > LibrarySize) return false;
     std::array<unsigned char, 12> header{};
-    if (!ReadAt(LibraryStream.Get(), position, header.data(), static_cast<std::size_t>(headerSize))) return false;
+    if (position + headerSize > LibrarySize) {
+      why = "its index entry points past the end of the file";
+      return RecordCheck::Unusable;
+    }
+    if (!ReadAt(LibraryStream.Get(), position, header.data(), static_cast<std::size_t>(headerSize))) {
+      why = "its header cannot be read";
+      return RecordCheck::Unusable;
+    }
     record.Width = ReadInt16(header.data());
     record.Height = ReadInt16(header.data() + 2);
     record.Pixels = position + headerSize;
-    if (record.Empty()) return true;
-    return record.Pixels + static_cast<std::int64_t>(record.Width) * record.Height <= LibrarySize;
+    if (record.Empty()) return RecordCheck::Usable;
+    if (record.Width > MaxImageSide || record.Height > MaxImageSide) {
+      why = "larger than " + std::to_string(MaxImageSide) + " pixels a side: " + SizeText(record.Width, record.Height);
+      return RecordCheck::Unusable;
+    }
+    if (record.Pixels + static_cast<std::int64_t>(record.Width) * record.Height > LibrarySize) {
+      why = "its " + SizeText(record.Width, record.Height) + " run past the end of the file";
+      return RecordCheck::Unusable;
+    }
+    return RecordCheck::Usable;
+  }
+
+  // False when image n yields nothing. An unusable image is named once and never read again.
+  bool Locate(std::int32_t n, Record& record) {
+    if (Refused.contains(n)) return false;
+    std::string why;
+    switch (ReadRecord(n, record, why)) {
+      case RecordCheck::Absent:
+        return false;
+      case RecordCheck::Unusable:
+        Refused.insert(n);
+        Problem(n, std::move(why));
+        return false;
+      case RecordCheck::Usable:
+        break;
+    }
+    return true;
   }
 
   // Pixels [left, left + width) x [top, top + height) of the image stretched to scaledWidth x
@@ -274,6 +331,8 @@ std::int32_t TQbImages::ImageCount() const { return state_->ImageCount; }
 
 bool TQbImages::FileMissing() const { return state_->Missing; }
 
+std::optional<LibraryProblem> TQbImages::IndexProblem() const { return state_->IndexTrouble; }
+
 std::size_t TQbImages::DecodedCount() const { return state_->BmpArr.size(); }
 
 Result TQbImages::OpenLibrary() {
@@ -310,7 +369,7 @@ Result TQbImages::OpenLibrary() {
   }
   s.LibraryStream = std::move(library);
   s.LibrarySize = size;
-  s.ReadIndex(IndexFileName(FileName));
+  s.OpenIndex(FileName);
   return Result::Success();
 }
 
@@ -435,7 +494,9 @@ TQbImages::Size TQbImages::LargestImageSize() {
   Size largest;
   for (std::int32_t n = 0; n < s.ImageCount && static_cast<std::size_t>(n) < s.ImageOffsets.size(); ++n) {
     State::Record record;
-    if (!s.Locate(n, record) || record.Empty()) continue;
+    std::string unused;
+    // Quietly: images left out are named when a drawing asks for them.
+    if (s.ReadRecord(n, record, unused) != State::RecordCheck::Usable || record.Empty()) continue;
     largest.Width = std::max(largest.Width, record.Width);
     largest.Height = std::max(largest.Height, record.Height);
   }
@@ -443,7 +504,13 @@ TQbImages::Size TQbImages::LargestImageSize() {
   return largest;
 }
 
-std::vector<ImageProblem> TQbImages::TakeImageProblems() { return std::exchange(state_->Problems, {}); }
+std::vector<ImageProblem> TQbImages::TakeImageProblems() {
+  std::vector<ImageProblem> problems = std::exchange(state_->Problems, {});
+  // In the order of the library, not of the drawing, so that a long list is easy to read.
+  std::stable_sort(problems.begin(), problems.end(),
+                   [](const ImageProblem& a, const ImageProblem& b) { return a.Image < b.Image; });
+  return problems;
+}
 
 void TQbImages::SetProblemNotice(std::function<void()> notice) { state_->ProblemNotice = std::move(notice); }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,15 +22,26 @@ struct DecodedImage {
   std::vector<std::uint32_t> Pixels;  // 0xFFRRGGBB
 };
 
-// An image that could not be decoded, and why ("too large to decode: 32767 x 32767 pixels").
+// An image that could not be drawn, and why ("its pixels run past the end of the file").
 struct ImageProblem {
   std::string FileName;  // the library's
   std::int32_t Image = 0;
   std::string Reason;
 };
 
-// The most pixels one decoded picture may have (256 MiB of them). Larger ones are skipped with
-// an ImageProblem rather than exhausting memory.
+// A library file, or its index, that could not be used, and why.
+struct LibraryProblem {
+  std::string FileName;
+  std::string Reason;
+};
+
+// The widest and tallest image a library may hold. The game shows its pictures on screens far
+// smaller; an image beyond this comes from a damaged or hostile file, and decoding it anew for
+// each drawing would stall the editor and the export. Such an image is named once and left out.
+inline constexpr int MaxImageSide = 4096;
+
+// The most pixels one decoded picture may have (256 MiB of them): an image within MaxImageSide
+// drawn at a zoom above 2. Larger ones are skipped with an ImageProblem.
 inline constexpr std::int64_t MaxDecodedPixels = std::int64_t{1} << 26;
 
 // Milliseconds of a steady clock, as a wrapping 32-bit tick count.
@@ -62,9 +74,15 @@ class TQbImages {
   Result OpenLibrary();
   // Whether the last OpenLibrary found no file at all.
   bool FileMissing() const;
+  // The index file, and why it could not give the position of every image the library holds
+  // (missing, unusable, or listing fewer images), after the last OpenLibrary; none when it did,
+  // or when the library has no images.
+  std::optional<LibraryProblem> IndexProblem() const;
 
-  // The decoded image n, or null; decoding stamps LastUse and sweeps idle images. An image of
-  // more than MaxDecodedPixels, or one memory cannot hold, is null and an ImageProblem.
+  // The decoded image n, or null; decoding stamps LastUse and sweeps idle images.
+  // An image the file cannot deliver (its record lies past the end of the file) or one wider or
+  // taller than MaxImageSide is an ImageProblem and is never read again until the next opening.
+  // A picture of more than MaxDecodedPixels, or one memory cannot hold, is an ImageProblem too.
   const DecodedImage* ImageBitmap(std::int32_t n);
   void ReleaseImage(std::int32_t n);
   // Frees the decoded images idle for more than 5000 ms; visits only decoded images.
@@ -73,7 +91,8 @@ class TQbImages {
   std::size_t DecodedCount() const;
 
   // The widest and the tallest of the images the library can draw (not necessarily one image),
-  // from their headers, read once after each opening. 0 x 0 for a library without images.
+  // from their headers, read once after each opening; images it leaves out do not count.
+  // 0 x 0 for a library without images.
   struct Size {
     int Width = 0;
     int Height = 0;
@@ -94,7 +113,7 @@ class TQbImages {
   void DrawScaledTransparent(Surface& surface, int x, int y, std::int32_t n, double zoom,
                              std::uint8_t topAnchored);
 
-  // The images that could not be decoded since the last call, each named once per opening.
+  // The images left out since the last call, by image number, each named once per opening.
   std::vector<ImageProblem> TakeImageProblems();
   // Called as each new problem is kept, from the thread that drew; may be empty.
   void SetProblemNotice(std::function<void()> notice);

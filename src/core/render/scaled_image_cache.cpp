@@ -56,11 +56,16 @@ const ScaledImage& ScaledImageCache::Lookup(ImageLibraries& libraries, int libra
     Remember(key, found->second);
     return found->second.Picture;
   }
+  if (oversized_ && oversizedKey_ == key) {
+    ++losses_;  // Find does not see it
+    return *oversized_;
+  }
   ScaledImage picture = Make(libraries, library, image, zoom);
   const std::size_t cost = CostOf(picture);
   if (cost > budget_) {
     ++losses_;
     oversized_ = std::move(picture);
+    oversizedKey_ = key;
     return *oversized_;
   }
   Entry& entry = entries_.emplace(key, Entry{std::move(picture), ++clock_}).first->second;

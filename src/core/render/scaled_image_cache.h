@@ -114,7 +114,10 @@ class ScaledImageCache {
   std::unordered_map<Key, Entry, KeyHash> entries_;
   std::uint64_t tableZoom_ = 0;  // bits of the zoom the table answers for; 0.0 has no images
   std::array<std::vector<Entry*>, LibraryCount> table_;
-  std::optional<ScaledImage> oversized_;  // a picture larger than the whole budget, held for one call
+  // The last picture larger than the whole budget: not kept among the others, but held until
+  // another one comes, so that asking for it again does not decode it again.
+  std::optional<ScaledImage> oversized_;
+  Key oversizedKey_{};
 };
 
 }  // namespace tarnwick

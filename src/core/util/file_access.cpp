@@ -49,7 +49,7 @@ Result WriteAll(int fd, std::string_view bytes) {
     const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return ErrnoFailure();
+      return Result::Failure(std::string("write failed: ") + std::strerror(errno));
     }
     written += static_cast<std::size_t>(n);
   }
@@ -237,7 +237,7 @@ Result ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
     const ssize_t n = ::read(file.Get(), bytes.data() + got, bytes.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return ErrnoFailure();
+      return Result::Failure(std::string("write failed: ") + std::strerror(errno));
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
