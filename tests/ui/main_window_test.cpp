@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -269,7 +270,7 @@ TEST_F(MainWindowTest, HelpAboutOpensTheAboutBoxWithTheVersion) {
 
 TEST_F(MainWindowTest, ResizingKeepsTheScrollBoxAndLabelsInPlace) {
   Start();
-  Main().resize(900, 700 + Main().menuBar()->height());
+  Main().resize(900, 700 + Main().menuBar()->height() + Main().statusBar()->height());
   ASSERT_TRUE(WaitUntil([&] { return Main().centralWidget()->size() == QSize(900, 700); }));
   // The outer size counts the frame: 908 x 734.
   EXPECT_EQ(Main().OuterSize(), QSize(908, 734));

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include "core/document/map_cell.h"
 #include "editor_fixture.h"
@@ -69,6 +70,9 @@ TEST_F(MapViewTest, PartialRedrawStaysUntilTheNextFullRepaint) {
 TEST_F(MapViewTest, DoorLabelsAreWrittenOnTheMap) {
   Start();
   for (int i = 0; i < 3; ++i) Session().ZoomIn();  // zoom 1.0
+  // Zooming keeps the view's centre: back to the top-left corner.
+  Main().View().horizontalScrollBar()->setValue(0);
+  Main().View().verticalScrollBar()->setValue(0);
   MapCell& cell = Doc().MapGrid.At(3, 3);
   const QRect label(144, 96, 30, 12);
   PaintNow();

@@ -372,8 +372,8 @@ TEST_F(PalettesTest, ObjectPaletteAnswersTheObjectOfTheChosenLibraryAndColumn) {
   ObjectPalette objects(session, &mainWindow);
   auto* list = testing::Named<QComboBox>(objects, "CbQblIndexList");
   ASSERT_EQ(list->count(), 7);
-  EXPECT_EQ(list->itemText(0), "0~9999");
-  EXPECT_EQ(list->itemText(6), "60000~69999");
+  EXPECT_EQ(list->itemText(0), "0~9999  Objects.qbl");
+  EXPECT_TRUE(list->itemText(6).startsWith("60000~69999  Objects")) << list->itemText(6).toStdString();
   objects.show();
   ObjectStrip& strip = *objects.Strip();
   EXPECT_EQ(strip.geometry(), QRect(8, 35, 449, 122));

@@ -186,6 +186,14 @@ void MainMenus::BuildViewMenus(QMainWindow& window) {
     const auto flag = viewSwitch.flag;
     connect(item, &QAction::toggled, this, [&session, flag](bool checked) { session.SetViewSwitch(flag, checked); });
   }
+  // The zoom buttons' work from the keyboard; "=" is "+" without Shift on most layouts.
+  view->addSeparator();
+  QAction* zoomIn = AddItem(view, "Zoom In", "ViewZoomIn1");
+  zoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  connect(zoomIn, &QAction::triggered, &session, &EditorSession::ZoomIn);
+  QAction* zoomOut = AddItem(view, "Zoom Out", "ViewZoomOut1");
+  zoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+  connect(zoomOut, &QAction::triggered, &session, &EditorSession::ZoomOut);
 
   QMenu* options = window.menuBar()->addMenu(QStringLiteral("Options"));
   options->setObjectName(QStringLiteral("Options1"));

@@ -12,6 +12,7 @@
 #include "ui/app/document_commands.h"
 #include "ui/app/editor_session.h"
 #include "ui/app/editor_tool_bar.h"
+#include "ui/app/status_bar.h"
 #include "ui/segments/segment_commands.h"
 #include "ui/view/map_view.h"
 
@@ -58,7 +59,9 @@ MainWindow::MainWindow(MenuTargets targets) : session_(targets.session), command
   BuildLabels(client);
   targets.exit = [this] { close(); };
   menus_ = new MainMenus(*this, std::move(targets));
-  resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+  setStatusBar(new EditorStatusBar(session, mapView_->Paint(), this));
+  // The status bar lies outside the client area, which keeps the design's size.
+  resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
 MainWindow::~MainWindow() = default;

@@ -4,7 +4,9 @@
 
 #include <QComboBox>
 
+#include "core/imagelib/image_libraries.h"
 #include "core/imagelib/tqb_images.h"
+#include "core/util/map_units.h"
 #include "ui/app/editor_session.h"
 #include "ui/palettes/object_strip.h"
 #include "ui/palettes/tool_window.h"
@@ -27,12 +29,22 @@ ObjectPalette::ObjectPalette(EditorSession& session, QWidget* parent)
   libraryList_->setObjectName(QStringLiteral("CbQblIndexList"));
   libraryList_->setGeometry(8, 8, 185, libraryList_->sizeHint().height());
   libraryList_->setEditable(false);
-  for (const char* item : LibraryItems) libraryList_->addItem(QString::fromLatin1(item));
+  // The range stays first; the file name beside it says which library the range is.
+  for (int item = 0; item < ObjectPaletteRules::LibraryItems; ++item) {
+    ObjectPaletteRules rules;
+    rules.ChooseLibrary(item);
+    libraryList_->addItem(QStringLiteral("%1  %2").arg(QString::fromLatin1(LibraryItems[item]),
+                                                       QString::fromLatin1(ImageLibraries::FileNameOf(rules.LibraryId()))));
+  }
   connect(libraryList_, &QComboBox::activated, this, &ObjectPalette::ChooseLibrary);
 
   strip_->setObjectName(QStringLiteral("ObjGrid"));
   strip_->setGeometry(8, 35, 449, 122);
   strip_->SetCellPainter([this](QPainter& painter, const QRect& cell, int column) { DrawCell(painter, cell, column); });
+  strip_->SetCellTip([this](int column) {
+    const std::int32_t object = rules_.SelectedObject(column, ShownImageCount());
+    return object == NoObject ? QString() : QStringLiteral("Image %1, object number %2").arg(column).arg(object);
+  });
   connect(strip_, &ObjectStrip::clicked, this, [this] { session_.SetDrawMode(DrawMode::Object); });
   // "View Normal Object Size" repaints nothing here: the scale shows at the strip's next redraw,
   // the column width when the window is shown again.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 namespace tarnwick {
 
@@ -79,13 +81,28 @@ void ObjectStrip::paintEvent(QPaintEvent*) {
   }
 }
 
+int ObjectStrip::ColumnAt(const QPoint& point) const {
+  if (point.x() < 0 || point.y() >= rowHeight_) return -1;
+  const int column = LeftColumn() + point.x() / (columnWidth_ + GridLine);
+  return column < columns_ ? column : -1;
+}
+
+bool ObjectStrip::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip || !cellTip_) return QAbstractScrollArea::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const int column = ColumnAt(help->pos());
+  const QString tip = column < 0 ? QString() : cellTip_(column);
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+  } else {
+    QToolTip::showText(help->globalPos(), tip, viewport(), CellRect(column));
+  }
+  return true;
+}
+
 void ObjectStrip::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  const int x = static_cast<int>(event->position().x());
-  if (x >= 0) {
-    const int column = LeftColumn() + x / (columnWidth_ + GridLine);
-    if (column < columns_ && static_cast<int>(event->position().y()) < rowHeight_) SetCurrentColumn(column);
-  }
+  if (const int column = ColumnAt(event->position().toPoint()); column >= 0) SetCurrentColumn(column);
   // A click anywhere chooses the object tool, even where no image is shown.
   emit clicked();
 }

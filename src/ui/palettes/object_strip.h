@@ -15,10 +15,13 @@ class ObjectStrip : public QAbstractScrollArea {
   // Paints the cell of `column`, whose rectangle (viewport coordinates) is given; the strip
   // has already filled it with its background.
   using CellPainter = std::function<void(QPainter& painter, const QRect& cell, int column)>;
+  // The tooltip of a column's cell; an empty text shows none.
+  using CellTip = std::function<QString(int column)>;
 
   explicit ObjectStrip(QWidget* parent);
 
   void SetCellPainter(CellPainter painter) { cellPainter_ = std::move(painter); }
+  void SetCellTip(CellTip tip) { cellTip_ = std::move(tip); }
   // At least one column; the current column stays inside.
   void SetColumns(int count, int width);
   void SetRowHeight(int height);
@@ -36,6 +39,7 @@ class ObjectStrip : public QAbstractScrollArea {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -43,6 +47,8 @@ class ObjectStrip : public QAbstractScrollArea {
 
  private:
   int VisibleColumns() const;
+  // The column under a viewport point, or -1.
+  int ColumnAt(const QPoint& point) const;
   void UpdateScrollRange();
   void SetCurrentColumn(int column);
 
@@ -51,6 +57,7 @@ class ObjectStrip : public QAbstractScrollArea {
   int rowHeight_ = 118;
   int column_ = 0;
   CellPainter cellPainter_;
+  CellTip cellTip_;
 };
 
 }  // namespace tarnwick

@@ -1,10 +1,12 @@
 #include "ui/palettes/palette_grid.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
+#include <QToolTip>
 #include <algorithm>
 
 namespace tarnwick {
@@ -77,6 +79,20 @@ bool PaletteGrid::event(QEvent* event) {
   return QAbstractScrollArea::event(event);
 }
 
+bool PaletteGrid::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip || !cellTip_) return QAbstractScrollArea::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  int row = 0;
+  int column = 0;
+  const QString tip = CellAt(help->pos(), row, column) ? cellTip_(row, column) : QString();
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+  } else {
+    QToolTip::showText(help->globalPos(), tip, viewport(), CellRect(row, column));
+  }
+  return true;
+}
+
 void PaletteGrid::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   const QColor background = palette().color(QPalette::Base);
@@ -97,17 +113,17 @@ void PaletteGrid::paintEvent(QPaintEvent*) {
     }
   }
   if (row_ >= top && row_ < last) {
+    // The chosen cell keeps a visible frame whether or not the grid has the focus.
     const QRect current = CellRect(row_, column_);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(current.adjusted(1, 1, -1, -1));
     if (hasFocus()) {
       QStyleOptionFocusRect option;
       option.initFrom(this);
-      option.rect = current;
+      option.rect = current.adjusted(2, 2, -2, -2);
       option.backgroundColor = background;
       style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    } else {
-      painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-      painter.setBrush(Qt::NoBrush);
-      painter.drawRect(current.adjusted(1, 1, -1, -1));
     }
   }
 }

@@ -23,11 +23,14 @@ class PaletteGrid : public QAbstractScrollArea {
   using RowsPainter = std::function<void(QPainter& painter, int firstRow, int lastRow)>;
   // Sees a key before the grid; true when it handled the key.
   using KeyHook = std::function<bool(QKeyEvent& event)>;
+  // The tooltip of a cell; an empty text shows none.
+  using CellTip = std::function<QString(int row, int column)>;
 
   PaletteGrid(int columns, int gridLineWidth, QWidget* parent, QSize cellSize = TileCellSize);
 
   void SetCellPainter(CellPainter painter) { cellPainter_ = std::move(painter); }
   void SetRowsPainter(RowsPainter painter) { rowsPainter_ = std::move(painter); }
+  void SetCellTip(CellTip tip) { cellTip_ = std::move(tip); }
   // The hook sees keys before the grid. The keys it names in `ownKeys` stay with it even where
   // the main window has a shortcut on the same key.
   void SetKeyHook(KeyHook hook, QList<int> ownKeys = {}) {
@@ -59,6 +62,7 @@ class PaletteGrid : public QAbstractScrollArea {
 
  protected:
   bool event(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -84,6 +88,7 @@ class PaletteGrid : public QAbstractScrollArea {
   CellPainter cellPainter_;
   RowsPainter rowsPainter_;
   KeyHook keyHook_;
+  CellTip cellTip_;
   QList<int> ownKeys_;
 };
 

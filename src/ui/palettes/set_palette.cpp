@@ -22,6 +22,7 @@ SetPalette::SetPalette(EditorSession& session, TileSetKind kind, int gridLineWid
   grid_->SetCellPainter(
       [this](QPainter& painter, const QRect& cell, int row, int column) { DrawCell(painter, cell, row, column); });
   connect(grid_, &PaletteGrid::CellClicked, this, &SetPalette::CellClicked);
+  grid_->SetCellTip([this](int row, int column) { return CellTip(row, column); });
 }
 
 void SetPalette::SetSetCount(int n) {
@@ -38,6 +39,12 @@ void SetPalette::DrawCell(QPainter& painter, const QRect& cell, int row, int col
   const std::int32_t image = SetPaletteCellImage(kind_, row, column, setCount_, library.ImageCount());
   if (image < 0) return;
   cellPainter_.Paint(painter, cell, grid_->palette().color(QPalette::Base), library, image, ZoomOf(kind_));
+}
+
+QString SetPalette::CellTip(int row, int column) const {
+  const std::int32_t image = SetPaletteCellImage(kind_, row, column, setCount_, Library().ImageCount());
+  if (image < 0) return {};
+  return QStringLiteral("Set %1, image %2").arg(row).arg(image);
 }
 
 void SetPalette::CellClicked() {

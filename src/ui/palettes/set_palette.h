@@ -28,6 +28,8 @@ class SetPalette : public QWidget {
 
   // Paints the cell's piece; subclasses add to it.
   virtual void DrawCell(QPainter& painter, const QRect& cell, int row, int column);
+  // The cell's tooltip: its set and image numbers; subclasses add to it.
+  virtual QString CellTip(int row, int column) const;
 
   EditorSession& session_;
 

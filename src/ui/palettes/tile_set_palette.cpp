@@ -49,6 +49,12 @@ void TileSetPalette::DrawCell(QPainter& painter, const QRect& cell, int row, int
   painter.drawText(cell.left(), cell.top() + 4 + metrics.ascent(), QStringLiteral("#"));
 }
 
+QString TileSetPalette::CellTip(int row, int column) const {
+  QString tip = SetPalette::CellTip(row, column);
+  if (!tip.isEmpty() && tileAttributes_.IsFlagged(row)) tip += QStringLiteral(", attribute flag # (F1)");
+  return tip;
+}
+
 bool TileSetPalette::GridKeyDown(QKeyEvent& event) {
   switch (event.key()) {
     case Qt::Key_F5:

@@ -23,6 +23,7 @@ class TileSetPalette : public SetPalette {
 
  protected:
   void DrawCell(QPainter& painter, const QRect& cell, int row, int column) override;
+  QString CellTip(int row, int column) const override;
 
  private:
   bool GridKeyDown(QKeyEvent& event);

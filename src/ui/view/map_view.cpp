@@ -1,6 +1,9 @@
 #include "ui/view/map_view.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "core/render/view_state.h"
 #include "ui/app/editor_session.h"
@@ -9,7 +12,7 @@
 namespace tarnwick {
 
 MapView::MapView(EditorSession& session, std::function<QSize()> windowSize, QWidget* parent)
-    : QScrollArea(parent), session_(session) {
+    : QScrollArea(parent), session_(session), shownZoom_(session.View().ZoomFactor) {
   setObjectName(QStringLiteral("MainScroll"));
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(false);
@@ -45,6 +48,7 @@ MapView::MapView(EditorSession& session, std::function<QSize()> windowSize, QWid
   // Scrolling shows cells not drawn yet: a full repaint, as every platform repaint is.
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, paint_, &MapPaint::RepaintMap);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, paint_, &MapPaint::RepaintMap);
+  paint_->installEventFilter(this);
   SizePaintArea();
 }
 
@@ -55,11 +59,118 @@ void MapView::SizePaintArea() {
 }
 
 void MapView::ApplyZoom(double zoom) {
+  const QPoint anchor = zoomAnchor_.value_or(viewport()->rect().center());
+  zoomAnchor_.reset();
+  const QPointF mapPoint = QPointF(ScrollPosition() + anchor) / shownZoom_;
+  shownZoom_ = zoom;
   SizePaintArea();
+  ScrollTo((mapPoint * zoom).toPoint() - anchor);
   const ScrollSteps steps = ScrollStepsFor(zoom);
   horizontalScrollBar()->setSingleStep(steps.Horizontal);
   verticalScrollBar()->setSingleStep(steps.Vertical);
   paint_->RepaintMap();
+}
+
+void MapView::ZoomAt(QPoint anchor, bool in) {
+  zoomAnchor_ = anchor;
+  if (in) {
+    session_.ZoomIn();
+  } else {
+    session_.ZoomOut();
+  }
+  zoomAnchor_.reset();
+}
+
+QPoint MapView::ScrollPosition() const { return {horizontalScrollBar()->value(), verticalScrollBar()->value()}; }
+
+void MapView::ScrollTo(QPoint position) {
+  // The scroll bars clamp to their ranges.
+  horizontalScrollBar()->setValue(position.x());
+  verticalScrollBar()->setValue(position.y());
+}
+
+void MapView::wheelEvent(QWheelEvent* event) {
+  if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+    QScrollArea::wheelEvent(event);
+    return;
+  }
+  event->accept();
+  // Fine-grained wheels send parts of a notch; a step is taken per whole notch.
+  constexpr int Notch = 120;
+  wheelRemainder_ += event->angleDelta().y();
+  const QPoint anchor = event->position().toPoint();
+  while (wheelRemainder_ >= Notch || wheelRemainder_ <= -Notch) {
+    const bool in = wheelRemainder_ > 0;
+    wheelRemainder_ += in ? -Notch : Notch;
+    ZoomAt(anchor, in);
+  }
+}
+
+void MapView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space) {
+    if (!event->isAutoRepeat()) {
+      spaceHeld_ = true;
+      paint_->setCursor(Qt::OpenHandCursor);
+    }
+    event->accept();
+    return;
+  }
+  QScrollArea::keyPressEvent(event);
+}
+
+void MapView::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space) {
+    if (!event->isAutoRepeat()) {
+      spaceHeld_ = false;
+      paint_->unsetCursor();
+    }
+    event->accept();
+    return;
+  }
+  QScrollArea::keyReleaseEvent(event);
+}
+
+void MapView::focusOutEvent(QFocusEvent* event) {
+  // The release of a Space held while focus left would never arrive.
+  spaceHeld_ = false;
+  paint_->unsetCursor();
+  QScrollArea::focusOutEvent(event);
+}
+
+bool MapView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != paint_) return QScrollArea::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const bool spaceDrag = spaceHeld_ && mouse->button() == Qt::LeftButton;
+      if (pan_ || (!spaceDrag && mouse->button() != Qt::MiddleButton)) break;
+      pan_ = Pan{mouse->globalPosition().toPoint(), ScrollPosition(), mouse->button()};
+      paint_->setCursor(Qt::ClosedHandCursor);
+      // A middle press still reaches the tools as it always did; a Space drag never draws.
+      return spaceDrag;
+    }
+    case QEvent::MouseMove: {
+      if (!pan_) break;
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      ScrollTo(pan_->fromScroll - (mouse->globalPosition().toPoint() - pan_->fromGlobal));
+      return pan_->button == Qt::LeftButton;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (!pan_ || mouse->button() != pan_->button) break;
+      const bool swallowed = pan_->button == Qt::LeftButton;
+      pan_.reset();
+      if (spaceHeld_) {
+        paint_->setCursor(Qt::OpenHandCursor);
+      } else {
+        paint_->unsetCursor();
+      }
+      return swallowed;
+    }
+    default:
+      break;
+  }
+  return QScrollArea::eventFilter(watched, event);
 }
 
 }  // namespace tarnwick
