@@ -54,6 +54,7 @@ bool DocumentCommands::AskToSave() {
       // A save that was cancelled or failed must stop the command: the work is still unsaved.
       return session_.Document().SegmentEditing ? SaveSegments() : SaveAs();
     case PromptAnswer::No:
+      if (workSettled_) workSettled_();
       return true;
     case PromptAnswer::Cancel:
       break;
@@ -64,6 +65,7 @@ bool DocumentCommands::AskToSave() {
 bool DocumentCommands::SaveSegments() {
   const Result saved = session_.Segments().SaveSegmentWindow();
   Report(saved);
+  if (saved && workSettled_) workSettled_();
   return saved.Ok();
 }
 
@@ -175,6 +177,7 @@ bool DocumentCommands::SaveAs() {
   session_.SetMapFileName(file.toStdString());
   session_.ShowMapName(QString::fromStdString(FileTitle(doc.MapFileName)));
   doc.SetModified(false);
+  if (workSettled_) workSettled_();
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <QString>
 
@@ -49,6 +50,9 @@ class DocumentCommands {
   void MoveObjects(std::int32_t image, std::int32_t rows);
   void RemoveObjects(std::int32_t image);
 
+  // Told when unsaved work has been saved, or given up at the save question.
+  void SetWorkSettled(std::function<void()> settled) { workSettled_ = std::move(settled); }
+
  private:
   void OpenMapFile(bool oldFormat);
   bool RefuseWhileSegmentEditing();
@@ -57,6 +61,7 @@ class DocumentCommands {
   EditorSession& session_;
   Prompter& prompter_;
   CommandDialogs& dialogs_;
+  std::function<void()> workSettled_;
 };
 
 }  // namespace tarnwick
