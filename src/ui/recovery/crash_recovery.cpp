@@ -21,9 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A write still under way when the next is due is waited for this long at a time.
-constexpr int BusyRetryMs = 250;
-
 const QString UntitledName = QStringLiteral("Untitled.map");
 
 QString QPath(const fs::path& path) { return QString::fromStdU32String(path.u32string()); }
@@ -53,8 +50,8 @@ CrashRecovery::CrashRecovery(EditorSession& session, Prompter& prompter, Recover
       prompter_(prompter),
       settings_(std::move(settings)),
       writer_(std::make_unique<RecoveryWriter>()) {
-  timer_.setSingleShot(true);
-  connect(&timer_, &QTimer::timeout, this, &CrashRecovery::WriteNow);
+  timer_.setInterval(settings_.IntervalMs);
+  connect(&timer_, &QTimer::timeout, this, &CrashRecovery::WriteIfChanged);
 }
 
 CrashRecovery::~CrashRecovery() { writer_->Wait(); }
@@ -71,8 +68,9 @@ void CrashRecovery::Start() {
   std::vector<std::unique_ptr<RecoverySlot>> leftovers = store.TakeOverLeftovers();
   for (std::unique_ptr<RecoverySlot>& leftover : leftovers) {
     if (Offer(*leftover)) {
-      // The recovered file stays where it is, as this editor's own, until this editor writes anew.
+      // The recovered file stays where it is, as this editor's own, and holds the map as it stands.
       slot_ = std::move(leftover);
+      Settle();
       break;
     }
   }
@@ -89,7 +87,6 @@ void CrashRecovery::Start() {
 bool CrashRecovery::Offer(RecoverySlot& slot) {
   RecoveryInfo info;
   if (!slot.ReadInfo(info)) {
-    info = RecoveryInfo{};
     info.MapName = UntitledName;
     info.WrittenAt = QFileInfo(QPath(slot.MapPath())).lastModified();
   }
@@ -100,6 +97,7 @@ bool CrashRecovery::Offer(RecoverySlot& slot) {
       slot.RemoveFiles();
       return false;
     case PromptAnswer::Cancel:
+      // Asked again at the next start.
       return false;
   }
   const RestoreOutcome restored = RestoreRecoveredMap(session_, slot.MapPath(), info);
@@ -116,37 +114,28 @@ bool CrashRecovery::Offer(RecoverySlot& slot) {
 }
 
 void CrashRecovery::WatchSession() {
-  // Any of these may follow a change of the cells; a write that would change nothing is skipped.
-  const auto noteChange = [this] { NoteChange(); };
-  connect(&session_, &EditorSession::cellsRedrawRequested, this, noteChange);
-  connect(&session_, &EditorSession::cellObjectRedrawRequested, this, noteChange);
-  connect(&session_, &EditorSession::repaintRequested, this, noteChange);
-  connect(&session_, &EditorSession::mapReplaced, this, noteChange);
   connect(&session_, &EditorSession::modifiedChanged, this, [this](bool modified) {
-    // Saved, or replaced after the save question: the file would keep what nobody needs.
     if (modified) {
-      NoteChange();
+      if (!timer_.isActive()) timer_.start();
     } else {
+      // Saved, or replaced after the save question: nobody needs the file any more.
       Discard();
     }
   });
+  if (session_.Document().Modified()) timer_.start();
 }
 
-void CrashRecovery::NoteChange() {
-  if (!slot_ || !session_.Document().Modified() || timer_.isActive()) return;
-  timer_.start(settings_.IntervalMs);
-}
-
-void CrashRecovery::WriteNow() {
+void CrashRecovery::WriteIfChanged() {
   const MapDocument& doc = session_.Document();
-  if (!slot_ || !doc.Modified()) return;
-  if (writer_->Busy()) {
-    timer_.start(BusyRetryMs);
+  if (!slot_ || !doc.Modified()) {
+    timer_.stop();
     return;
   }
+  // One write at a time; a slow one is taken up again at the next interval.
+  if (writer_->Busy()) return;
   RecoveryInfo info = DescribeMap();
-  if (writtenInfo_ && info == *writtenInfo_ && writer_->WroteSameMap(doc)) return;
-  writtenInfo_ = info;
+  if (settledInfo_ && info == *settledInfo_ && writer_->Unchanged(doc)) return;
+  settledInfo_ = info;
   info.WrittenAt = QDateTime::currentDateTimeUtc();
   const std::uint64_t generation = generation_;
   writer_->Start(doc, RecoveryInfoJson(info).toStdString(), slot_->MapPath(), slot_->InfoPath(),
@@ -160,14 +149,14 @@ void CrashRecovery::WriteFinished(std::uint64_t generation, const Result& result
   if (generation != generation_) return;
   ++writesFinished_;
   if (result) return;
-  writtenInfo_.reset();
+  // Written again at the next interval.
+  settledInfo_.reset();
   if (!failureTold_) {
     failureTold_ = true;
     prompter_.Warning(Reasoned(QStringLiteral("Unsaved work could not be written for recovery to \"%1\".")
                                    .arg(QPath(slot_ ? slot_->MapPath() : settings_.Folder)),
                                result));
   }
-  NoteChange();
 }
 
 RecoveryInfo CrashRecovery::DescribeMap() const {
@@ -192,20 +181,31 @@ RecoveryInfo CrashRecovery::DescribeMap() const {
   return info;
 }
 
+void CrashRecovery::Settle() {
+  writer_->MarkSettled(session_.Document());
+  settledInfo_ = DescribeMap();
+}
+
 void CrashRecovery::Discard() {
   ++generation_;
-  timer_.stop();
-  writer_->ForgetLastWrite();
-  writtenInfo_.reset();
+  writer_->Wait();
   if (slot_) slot_->RemoveFiles();
+  if (session_.Document().Modified()) {
+    Settle();
+  } else {
+    timer_.stop();
+    writer_->ForgetSettled();
+    settledInfo_.reset();
+  }
 }
 
 void CrashRecovery::EndCleanly() {
   Discard();
+  timer_.stop();
   slot_.reset();
 }
 
-bool CrashRecovery::WritePending() const { return timer_.isActive() || writer_->Busy(); }
+bool CrashRecovery::Writing() const { return writer_->Busy(); }
 
 fs::path CrashRecovery::MapPath() const { return slot_ ? slot_->MapPath() : fs::path(); }
 

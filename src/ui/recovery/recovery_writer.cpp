@@ -24,6 +24,13 @@ void CopyMap(const MapDocument& from, MapDocument& to) {
   to.XorWord = from.XorWord;
 }
 
+// A cell of the map against its copy as written: library 7 went into the file, and the copy, as 6.
+bool SameWhenWritten(const MapCell& cell, const MapCell& written) {
+  MapCell expected = cell;
+  if (expected.ObjectLibrary == 7) expected.ObjectLibrary = 6;
+  return std::memcmp(&expected, &written, sizeof(MapCell)) == 0;
+}
+
 }  // namespace
 
 RecoveryWriter::RecoveryWriter() : copy_(std::make_unique<MapDocument>()) {}
@@ -35,14 +42,14 @@ bool RecoveryWriter::Start(const MapDocument& doc, std::string info, std::filesy
   if (busy_) return false;
   Wait();
   CopyMap(doc, *copy_);
-  lastWriteOk_ = false;
+  copySettled_ = false;
   busy_ = true;
   try {
     worker_ = std::thread([this, info = std::move(info), mapPath = std::move(mapPath), infoPath = std::move(infoPath),
                            finished] {
       Result written = WriteFileAtomically(infoPath, info);
       if (written) written = WriteMapFile(*copy_, mapPath);
-      lastWriteOk_ = written.Ok();
+      copySettled_ = written.Ok();
       busy_ = false;
       finished(written);
     });
@@ -57,19 +64,31 @@ void RecoveryWriter::Wait() {
   if (worker_.joinable()) worker_.join();
 }
 
-bool RecoveryWriter::WroteSameMap(const MapDocument& doc) const {
-  if (busy_ || !lastWriteOk_) return false;
-  if (doc.MapWidth != copy_->MapWidth || doc.MapHeight != copy_->MapHeight || doc.XorWord != copy_->XorWord) return false;
+bool RecoveryWriter::Unchanged(const MapDocument& doc) const {
+  if (busy_ || !copySettled_) return false;
+  const MapDocument& copy = *copy_;
+  if (doc.MapWidth != copy.MapWidth || doc.MapHeight != copy.MapHeight || doc.XorWord != copy.XorWord) return false;
   const int width = std::clamp(doc.MapWidth, 0, CellGrid::Size);
-  const std::size_t columnBytes = static_cast<std::size_t>(std::clamp(doc.MapHeight, 0, CellGrid::Size)) * sizeof(MapCell);
-  for (int x = 0; x < width; ++x)
-    if (std::memcmp(doc.MapGrid.Column(x), std::as_const(*copy_).MapGrid.Column(x), columnBytes) != 0) return false;
+  const int height = std::clamp(doc.MapHeight, 0, CellGrid::Size);
+  for (int x = 0; x < width; ++x) {
+    const MapCell* cells = doc.MapGrid.Column(x);
+    const MapCell* copied = copy.MapGrid.Column(x);
+    if (std::memcmp(cells, copied, static_cast<std::size_t>(height) * sizeof(MapCell)) == 0) continue;
+    for (int y = 0; y < height; ++y)
+      if (!SameWhenWritten(cells[y], copied[y])) return false;
+  }
   return true;
 }
 
-void RecoveryWriter::ForgetLastWrite() {
+void RecoveryWriter::MarkSettled(const MapDocument& doc) {
   Wait();
-  lastWriteOk_ = false;
+  CopyMap(doc, *copy_);
+  copySettled_ = true;
+}
+
+void RecoveryWriter::ForgetSettled() {
+  Wait();
+  copySettled_ = false;
 }
 
 }  // namespace tarnwick

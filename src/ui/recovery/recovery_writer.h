@@ -35,19 +35,23 @@ class RecoveryWriter {
              Finished finished);
   // Returns once no write is under way.
   void Wait();
-  // No write is under way, the last one succeeded and it wrote this map: writing it again would
-  // change nothing. (Objects of library 7, which a map file holds as 6, always count as changed.)
-  bool WroteSameMap(const MapDocument& doc) const;
-  // The last write's file is gone: the next map is new whatever it holds.
-  void ForgetLastWrite();
+  // The map is the one last written whole, or marked settled since, and no write is under way:
+  // writing it would change nothing. (Objects of library 7, which a map file holds as 6, compare
+  // equal to those.)
+  bool Unchanged(const MapDocument& doc) const;
+  // The map needs no write as it stands (it was just read from its recovery file, or given up):
+  // later maps are compared with a copy of it.
+  void MarkSettled(const MapDocument& doc);
+  // Every map needs a write again.
+  void ForgetSettled();
 
  private:
   // The worker's own map; only the thread that holds `busy_` touches it.
   std::unique_ptr<MapDocument> copy_;
   std::thread worker_;
   std::atomic<bool> busy_{false};
-  // Written by the worker before it clears `busy_`.
-  bool lastWriteOk_ = false;
+  // The copy is the map last written or settled. Written by the worker before it clears `busy_`.
+  bool copySettled_ = false;
 };
 
 }  // namespace tarnwick
