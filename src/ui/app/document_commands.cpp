@@ -26,16 +26,6 @@ const QString UntitledMap = QStringLiteral("Untitled.map");
 
 std::filesystem::path PathOf(const QString& file) { return std::filesystem::path(file.toStdU32String()); }
 
-// The map just read takes the place of the open one, as reading it in place would have left
-// it: its size, word and cells, and an empty undo snapshot.
-void TakeMap(MapDocument& doc, const MapDocument& read) {
-  doc.MapGrid.CopyFrom(read.MapGrid);
-  doc.UndoGrid.Clear();
-  doc.MapWidth = read.MapWidth;
-  doc.MapHeight = read.MapHeight;
-  doc.XorWord = read.XorWord;
-}
-
 QString Reasoned(const QString& what, const QString& file, const std::string& reason) {
   QString text = what.arg(file);
   if (!reason.empty()) text += QStringLiteral("\n") + QString::fromStdString(reason);
@@ -43,6 +33,14 @@ QString Reasoned(const QString& what, const QString& file, const std::string& re
 }
 
 }  // namespace
+
+void TakeMap(MapDocument& doc, const MapDocument& read) {
+  doc.MapGrid.CopyFrom(read.MapGrid);
+  doc.UndoGrid.Clear();
+  doc.MapWidth = read.MapWidth;
+  doc.MapHeight = read.MapHeight;
+  doc.XorWord = read.XorWord;
+}
 
 DocumentCommands::DocumentCommands(EditorSession& session, Prompter& prompter, CommandDialogs& dialogs)
     : session_(session), prompter_(prompter), dialogs_(dialogs) {}

@@ -11,7 +11,12 @@ namespace tarnwick {
 
 class CommandDialogs;
 class EditorSession;
+class MapDocument;
 class Prompter;
+
+// The map just read takes the place of the open one, as reading it in place would have left
+// it: its size, word and cells, and an empty undo snapshot.
+void TakeMap(MapDocument& doc, const MapDocument& read);
 
 // The File menu's commands and the bulk commands of the Tools menu, on the session's document.
 // Every question and choice goes through the Prompter and CommandDialogs, so the commands run

@@ -10,6 +10,7 @@
 #include "core/document/map_file.h"
 #include "core/segments/plan_file.h"
 #include "core/segments/segment_plan.h"
+#include "ui/app/document_commands.h"
 #include "ui/app/editor_session.h"
 #include "ui/recovery/recovery_info.h"
 
@@ -61,23 +62,16 @@ bool ResumeSegmentWindow(EditorSession& session, const RecoveredSegmentWindow& w
 
 RestoreOutcome RestoreRecoveredMap(EditorSession& session, const fs::path& mapPath, const RecoveryInfo& info) {
   RestoreOutcome outcome;
-  // Read once aside first: reading into the document empties it even when the file is bad, and
-  // a segment window must not be left empty, where a save would empty its segment files.
-  const auto aside = std::make_unique<MapDocument>();
-  if (Result read = ReadMapFile(*aside, mapPath, false); !read) {
-    outcome.Read = read;
+  // As Open reads a map: aside first, so that a file that cannot be read changes nothing.
+  const auto read = std::make_unique<MapDocument>();
+  if (Result result = ReadMapFile(*read, mapPath, false); !result) {
+    outcome.Read = result;
     return outcome;
   }
+  // The plan's own commands load the window as saved; the recovered cells then replace it.
   if (info.Segments) outcome.SegmentsResumed = ResumeSegmentWindow(session, *info.Segments);
-
   MapDocument& doc = session.Document();
-  if (Result read = ReadMapFile(doc, mapPath, false); !read) {
-    if (outcome.SegmentsResumed) session.Segments().CancelEditing();
-    outcome.SegmentsResumed = false;
-    outcome.Read = read;
-    session.RepaintMap();
-    return outcome;
-  }
+  TakeMap(doc, *read);
   session.SetMapFileName(info.FileName.toStdString());
   doc.SetModified(true);
   session.NotifyMapReplaced();
