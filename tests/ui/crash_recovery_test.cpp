@@ -194,6 +194,40 @@ TEST_F(CrashRecoveryTest, TheAnswerToTheRecoveryQuestionDecidesWhatBecomesOfTheW
   }
 }
 
+TEST_F(CrashRecoveryTest, ADamagedRecoveryFileIsToldOfAndRemovedAndOneWithoutItsSideFileComesBackUntitled) {
+  struct Case {
+    const char* folder;
+    bool readable;
+  };
+  for (const Case& c : {Case{"damaged", false}, Case{"no-side-file", true}}) {
+    const fs::path folder = Dir(c.folder);
+    fs::create_directories(folder);
+    if (c.readable) {
+      WriteMarkedMap(folder / "left.map", 30, 20);
+    } else {
+      WriteBytes(folder / "left.map", "not a map");
+      RecoveryInfo info;
+      info.MapName = QStringLiteral("forest");
+      info.WrittenAt = QDateTime::currentDateTimeUtc();
+      WriteBytes(folder / "left.json", RecoveryInfoJson(info).toStdString());
+    }
+    prompter.questions.clear();
+    prompter.warnings.clear();
+    prompter.answers = {PromptAnswer::Yes};
+    StartKeeping(c.folder);
+
+    ASSERT_EQ(prompter.questions.size(), 1u) << c.folder;
+    EXPECT_TRUE(prompter.questions[0].contains(c.readable ? "Recover \"Untitled.map\" from " : "Recover \"forest\" from "))
+        << prompter.questions[0].toStdString();
+    EXPECT_EQ(prompter.warnings.size(), c.readable ? 0u : 1u) << c.folder;
+    EXPECT_EQ(Doc().Modified(), c.readable) << c.folder;
+    EXPECT_EQ(Doc().MapWidth, c.readable ? 30 : 200) << c.folder;
+    EXPECT_TRUE(Doc().MapFileName.empty()) << c.folder;
+    EXPECT_EQ(fs::exists(folder / "left.map"), c.readable) << c.folder;
+    App().EndCleanly();
+  }
+}
+
 TEST_F(CrashRecoveryTest, ASegmentWindowIsRecoveredWithSegmentEditingWhereItWasWhileItsPlanIsThere) {
   for (const bool planKept : {true, false}) {
     const std::string folder = planKept ? "recovery-plan" : "recovery-no-plan";

@@ -60,8 +60,8 @@ void CrashRecovery::Start() {
   if (slot_) return;
   const RecoveryStore store(settings_.Folder);
   if (const Result prepared = store.Prepare(); !prepared) {
-    prompter_.Warning(Reasoned(QStringLiteral("Unsaved work cannot be kept for recovery in \"%1\".").arg(QPath(store.Folder())),
-                               prepared));
+    const QString folder = QPath(store.Folder());
+    prompter_.Warning(Reasoned(QStringLiteral("Unsaved work cannot be kept for recovery in \"%1\".").arg(folder), prepared));
     return;
   }
   // Those not recovered now stay for a later start; their locks go with them.
@@ -102,7 +102,8 @@ bool CrashRecovery::Offer(RecoverySlot& slot) {
   }
   const RestoreOutcome restored = RestoreRecoveredMap(session_, slot.MapPath(), info);
   if (!restored.Read) {
-    prompter_.Warning(Reasoned(QStringLiteral("The recovery file of \"%1\" could not be read.").arg(info.MapName), restored.Read));
+    const QString text = QStringLiteral("The recovery file of \"%1\" could not be read.").arg(info.MapName);
+    prompter_.Warning(Reasoned(text, restored.Read));
     slot.RemoveFiles();
     return false;
   }
