@@ -85,10 +85,14 @@ void RecoverySlot::RemoveFiles() const {
 }
 
 fs::path RecoveryStore::DefaultFolder() {
-  return fs::path(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdU32String()) / "recovery";
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (data.isEmpty()) return {};
+  return fs::path(data.toStdU32String()) / "recovery";
 }
 
 Result RecoveryStore::Prepare() const {
+  // Never the working folder, where the user's maps are.
+  if (folder_.empty()) return Result::Failure("there is no data folder");
   std::error_code error;
   fs::create_directories(folder_, error);
   if (error) return Result::Failure(error.message());

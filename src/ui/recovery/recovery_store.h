@@ -50,11 +50,11 @@ class RecoveryStore {
  public:
   explicit RecoveryStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-  // "recovery" in the user's data folder for this program.
+  // "recovery" in the user's data folder for this program; empty when there is none.
   static std::filesystem::path DefaultFolder();
 
   const std::filesystem::path& Folder() const { return folder_; }
-  // Makes the folder when it is missing.
+  // Makes the folder when it is missing; fails for an empty one.
   Result Prepare() const;
   // A new slot for this editor, locked; null when the lock cannot be made.
   std::unique_ptr<RecoverySlot> NewSlot() const;
