@@ -41,7 +41,11 @@ int main(int argc, char** argv) {
     EditorQApplication app(argc, argv);
     tarnwick::TarnwickApplication editor;
     editor.Main().show();
-    return QApplication::exec();
+    editor.StartCrashRecovery();
+    const int code = QApplication::exec();
+    // An unexpected error ends with 1 and leaves the recovery file for the next start.
+    if (code == 0) editor.EndCleanly();
+    return code;
   } catch (const std::exception& error) {
     std::cerr << "tarnwick: unexpected error: " << error.what() << "\n";
   } catch (...) {

@@ -26,16 +26,6 @@ const QString UntitledMap = QStringLiteral("Untitled.map");
 
 std::filesystem::path PathOf(const QString& file) { return std::filesystem::path(file.toStdU32String()); }
 
-// The map just read takes the place of the open one, as reading it in place would have left
-// it: its size, word and cells, and an empty undo snapshot.
-void TakeMap(MapDocument& doc, const MapDocument& read) {
-  doc.MapGrid.CopyFrom(read.MapGrid);
-  doc.UndoGrid.Clear();
-  doc.MapWidth = read.MapWidth;
-  doc.MapHeight = read.MapHeight;
-  doc.XorWord = read.XorWord;
-}
-
 QString Reasoned(const QString& what, const QString& file, const std::string& reason) {
   QString text = what.arg(file);
   if (!reason.empty()) text += QStringLiteral("\n") + QString::fromStdString(reason);
@@ -43,6 +33,14 @@ QString Reasoned(const QString& what, const QString& file, const std::string& re
 }
 
 }  // namespace
+
+void TakeMap(MapDocument& doc, const MapDocument& read) {
+  doc.MapGrid.CopyFrom(read.MapGrid);
+  doc.UndoGrid.Clear();
+  doc.MapWidth = read.MapWidth;
+  doc.MapHeight = read.MapHeight;
+  doc.XorWord = read.XorWord;
+}
 
 DocumentCommands::DocumentCommands(EditorSession& session, Prompter& prompter, CommandDialogs& dialogs)
     : session_(session), prompter_(prompter), dialogs_(dialogs) {}
@@ -54,6 +52,7 @@ bool DocumentCommands::AskToSave() {
       // A save that was cancelled or failed must stop the command: the work is still unsaved.
       return session_.Document().SegmentEditing ? SaveSegments() : SaveAs();
     case PromptAnswer::No:
+      if (workSettled_) workSettled_();
       return true;
     case PromptAnswer::Cancel:
       break;
@@ -64,6 +63,7 @@ bool DocumentCommands::AskToSave() {
 bool DocumentCommands::SaveSegments() {
   const Result saved = session_.Segments().SaveSegmentWindow();
   Report(saved);
+  if (saved && workSettled_) workSettled_();
   return saved.Ok();
 }
 
@@ -175,6 +175,7 @@ bool DocumentCommands::SaveAs() {
   session_.SetMapFileName(file.toStdString());
   session_.ShowMapName(QString::fromStdString(FileTitle(doc.MapFileName)));
   doc.SetModified(false);
+  if (workSettled_) workSettled_();
   return true;
 }
 

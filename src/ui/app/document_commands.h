@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <QString>
 
@@ -10,7 +11,12 @@ namespace tarnwick {
 
 class CommandDialogs;
 class EditorSession;
+class MapDocument;
 class Prompter;
+
+// The map just read takes the place of the open one, as reading it in place would have left
+// it: its size, word and cells, and an empty undo snapshot.
+void TakeMap(MapDocument& doc, const MapDocument& read);
 
 // The File menu's commands and the bulk commands of the Tools menu, on the session's document.
 // Every question and choice goes through the Prompter and CommandDialogs, so the commands run
@@ -49,6 +55,9 @@ class DocumentCommands {
   void MoveObjects(std::int32_t image, std::int32_t rows);
   void RemoveObjects(std::int32_t image);
 
+  // Told when unsaved work has been saved, or given up at the save question.
+  void SetWorkSettled(std::function<void()> settled) { workSettled_ = std::move(settled); }
+
  private:
   void OpenMapFile(bool oldFormat);
   bool RefuseWhileSegmentEditing();
@@ -57,6 +66,7 @@ class DocumentCommands {
   EditorSession& session_;
   Prompter& prompter_;
   CommandDialogs& dialogs_;
+  std::function<void()> workSettled_;
 };
 
 }  // namespace tarnwick

@@ -24,6 +24,7 @@
 #include "ui/palettes/small_tile_palette.h"
 #include "ui/palettes/tile_palette.h"
 #include "ui/palettes/tile_set_palette.h"
+#include "ui/recovery/crash_recovery.h"
 #include "ui/segments/segment_commands.h"
 #include "ui/segments/segment_window.h"
 #include "ui/tools/door_dialog.h"
@@ -100,6 +101,7 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter) {
 
 // The main window deletes its child windows; the session outlives them all.
 TarnwickApplication::~TarnwickApplication() {
+  recovery_.reset();
   mainWindow_.reset();
   segmentCommands_.reset();
   objectSetCommands_.reset();
@@ -128,6 +130,21 @@ void TarnwickApplication::WireWindows() {
                    [this](const QString& text) { prompter_->Warning(text); });
   // Changed object sets are worth a question too before the editor closes.
   mainWindow_->SetCloseCheck([this] { return commands_->AskToSave() && objectSetCommands_->AskToSaveSets(); });
+}
+
+void TarnwickApplication::StartCrashRecovery() { StartCrashRecovery(RecoverySettings::ForUser()); }
+
+void TarnwickApplication::StartCrashRecovery(const RecoverySettings& settings) {
+  if (recovery_) return;
+  recovery_ = std::make_unique<CrashRecovery>(*session_, *prompter_, settings);
+  commands_->SetWorkSettled([this] {
+    if (recovery_) recovery_->Discard();
+  });
+  recovery_->Start();
+}
+
+void TarnwickApplication::EndCleanly() {
+  if (recovery_) recovery_->EndCleanly();
 }
 
 void TarnwickApplication::ShowWindow(EditorWindow window) {

@@ -9,6 +9,7 @@ namespace tarnwick {
 
 class AboutDialog;
 class CellMoveWindow;
+class CrashRecovery;
 class DocumentCommands;
 class DoorDialog;
 class EditorSession;
@@ -30,6 +31,7 @@ class TilePalette;
 class TileSetPalette;
 class WindowCommandDialogs;
 enum class EditorWindow;
+struct RecoverySettings;
 
 // The running editor. It creates the session first, then every window once, the main window
 // first, and wires them to the session and to each other; the other windows are children of the
@@ -65,6 +67,15 @@ class TarnwickApplication {
   // Every window in the order it was created.
   const std::vector<QWidget*>& Windows() const { return windows_; }
 
+  // Offers the unsaved work of editors that did not exit cleanly, then keeps this one's safe
+  // (in the user's data folder unless told otherwise). Off until called.
+  void StartCrashRecovery();
+  void StartCrashRecovery(const RecoverySettings& settings);
+  // Null before StartCrashRecovery.
+  CrashRecovery* Recovery() { return recovery_.get(); }
+  // The user ended the editor: no recovery file stays. Any other end leaves it.
+  void EndCleanly();
+
  private:
   template <typename Window, typename... Args>
   Window* Create(Args&&... args);
@@ -96,6 +107,7 @@ class TarnwickApplication {
   CellMoveWindow* cellMoveWindow_ = nullptr;
   AboutDialog* aboutDialog_ = nullptr;
   std::vector<QWidget*> windows_;
+  std::unique_ptr<CrashRecovery> recovery_;
 };
 
 }  // namespace tarnwick

@@ -1,0 +1,94 @@
+#include "ui/recovery/recovery_writer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+#include "core/document/map_document.h"
+#include "core/document/map_file.h"
+#include "core/util/file_access.h"
+
+namespace tarnwick {
+
+namespace {
+
+// The cells that a map file holds: the map's columns, each cut to the map's rows.
+void CopyMap(const MapDocument& from, MapDocument& to) {
+  const int width = std::clamp(from.MapWidth, 0, CellGrid::Size);
+  const int height = std::clamp(from.MapHeight, 0, CellGrid::Size);
+  for (int x = 0; x < width; ++x)
+    std::memcpy(to.MapGrid.Column(x), from.MapGrid.Column(x), static_cast<std::size_t>(height) * sizeof(MapCell));
+  to.MapWidth = from.MapWidth;
+  to.MapHeight = from.MapHeight;
+  to.XorWord = from.XorWord;
+}
+
+// A cell of the map against its copy as written: library 7 went into the file, and the copy, as 6.
+bool SameWhenWritten(const MapCell& cell, const MapCell& written) {
+  MapCell expected = cell;
+  if (expected.ObjectLibrary == 7) expected.ObjectLibrary = 6;
+  return std::memcmp(&expected, &written, sizeof(MapCell)) == 0;
+}
+
+}  // namespace
+
+RecoveryWriter::RecoveryWriter() : copy_(std::make_unique<MapDocument>()) {}
+
+RecoveryWriter::~RecoveryWriter() { Wait(); }
+
+bool RecoveryWriter::Start(const MapDocument& doc, std::string info, std::filesystem::path mapPath,
+                           std::filesystem::path infoPath, Finished finished) {
+  if (busy_) return false;
+  Wait();
+  CopyMap(doc, *copy_);
+  copySettled_ = false;
+  busy_ = true;
+  try {
+    worker_ = std::thread([this, info = std::move(info), mapPath = std::move(mapPath), infoPath = std::move(infoPath),
+                           finished] {
+      Result written = WriteFileAtomically(infoPath, info);
+      if (written) written = WriteMapFile(*copy_, mapPath);
+      copySettled_ = written.Ok();
+      busy_ = false;
+      finished(written);
+    });
+  } catch (const std::system_error& error) {
+    busy_ = false;
+    finished(Result::Failure(error.what()));
+  }
+  return true;
+}
+
+void RecoveryWriter::Wait() {
+  if (worker_.joinable()) worker_.join();
+}
+
+bool RecoveryWriter::Unchanged(const MapDocument& doc) const {
+  if (busy_ || !copySettled_) return false;
+  const MapDocument& copy = *copy_;
+  if (doc.MapWidth != copy.MapWidth || doc.MapHeight != copy.MapHeight || doc.XorWord != copy.XorWord) return false;
+  const int width = std::clamp(doc.MapWidth, 0, CellGrid::Size);
+  const int height = std::clamp(doc.MapHeight, 0, CellGrid::Size);
+  for (int x = 0; x < width; ++x) {
+    const MapCell* cells = doc.MapGrid.Column(x);
+    const MapCell* copied = copy.MapGrid.Column(x);
+    if (std::memcmp(cells, copied, static_cast<std::size_t>(height) * sizeof(MapCell)) == 0) continue;
+    for (int y = 0; y < height; ++y)
+      if (!SameWhenWritten(cells[y], copied[y])) return false;
+  }
+  return true;
+}
+
+void RecoveryWriter::MarkSettled(const MapDocument& doc) {
+  Wait();
+  CopyMap(doc, *copy_);
+  copySettled_ = true;
+}
+
+void RecoveryWriter::ForgetSettled() {
+  Wait();
+  copySettled_ = false;
+}
+
+}  // namespace tarnwick
