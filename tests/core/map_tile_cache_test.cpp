@@ -123,9 +123,10 @@ TEST_F(MapTileCacheTest, AnnouncedEditsAnywhereShowInTheNextFrame) {
 TEST_F(MapTileCacheTest, OnlyTilesDrawnFromAChangedCellAreDrawnAgain) {
   view.ZoomFactor = 0.4;
   ASSERT_TRUE(SameFrame(200, 150));
+  ASSERT_TRUE(SameFrame(200, 150));  // from tiles, with the marks' index read
   MapTileCache& tiles = *tiled.Tiles();
-  const std::uint64_t frameTiles = tiles.TilesDrawn();
-  ASSERT_GT(frameTiles, 6u);
+  const std::uint64_t frameTiles = tiles.TilesDrawn();  // none: the frame kept what it drew
+  constexpr std::uint64_t TilesUnderTheFrame = 4 * 3;    // 700 x 500 pixels from (200, 150)
 
   // Unannounced, a change stays out of the tiles: nothing reads the grid to find it.
   doc->SetLight(15, 15, 9);  // marks are drawn over everything
@@ -137,7 +138,7 @@ TEST_F(MapTileCacheTest, OnlyTilesDrawnFromAChangedCellAreDrawnAgain) {
   ASSERT_TRUE(SameFrame(200, 150));
   const std::uint64_t redrawn = tiles.TilesDrawn() - frameTiles;
   EXPECT_GE(redrawn, 1u);
-  EXPECT_LT(redrawn, frameTiles / 2);
+  EXPECT_LT(redrawn, TilesUnderTheFrame / 2);
 
   // A change outside every tile's cells draws none.
   doc->SetMiddleImage(80, 2, 40);
@@ -191,6 +192,24 @@ TEST_F(MapTileCacheTest, PicturesThatReachFarKeepTheFramesExact) {
   }
 }
 
+// After a change of zoom no tile is kept: the frame is drawn directly, as that costs less than
+// the tiles behind it, and the tiles keep what it showed of them. The next frame at the same
+// place draws nothing; one scrolled a little draws only tiles that lack the newly shown part.
+TEST_F(MapTileCacheTest, AFirstFrameIsDrawnDirectlyAndItsTilesServeTheNext) {
+  for (const double zoom : {0.15, 1.0}) {
+    view.ZoomFactor = zoom;
+    const std::uint64_t before = tiled.Tiles()->TilesDrawn();
+    ASSERT_TRUE(SameFrame(300, 200));
+    EXPECT_EQ(tiled.Tiles()->TilesDrawn(), before) << "the first frame at " << zoom << " is drawn directly";
+    const std::uint64_t reused = tiled.Tiles()->TilesReused();
+    ASSERT_TRUE(SameFrame(300, 200));
+    EXPECT_EQ(tiled.Tiles()->TilesDrawn(), before) << "the second frame copies what the first kept";
+    EXPECT_GT(tiled.Tiles()->TilesReused(), reused);
+    ASSERT_TRUE(SameFrame(330, 200));
+    ASSERT_TRUE(SameFrame(330, 213));
+  }
+}
+
 TEST_F(MapTileCacheTest, TilesThatWouldKeepMostOfTheGridAreNotMade) {
   MapTileCache tiles;
   doc->MapWidth = MapDocument::MaxMapSize;
@@ -203,10 +222,8 @@ TEST_F(MapTileCacheTest, TilesThatWouldKeepMostOfTheGridAreNotMade) {
   const PixelSize paint = PaintAreaSize(doc->MapWidth, doc->MapHeight, view.ZoomFactor);
   const CellRange range = VisibleCells({0, 0, 1420, 1260, paint.Width, paint.Height}, view.ZoomFactor);
   const PictureReach everywhere{100000, 100000, 100000, 100000, 100000, 100000, 0, 0};
-  MarkIndex marks;
-  EXPECT_FALSE(tiles.DrawLayers(*doc, view, canvas, range, range.LastRow, Background, everywhere, marks));
-  EXPECT_EQ(tiles.TilesDrawn(), 0u);
-  EXPECT_EQ(surface.Pixel(10, 10), Background) << "nothing drawn";
+  EXPECT_EQ(tiles.PlanFrame(view, canvas, range, range.LastRow, Background, everywhere),
+            MapTileCache::FramePlan::DrawUntiled);
 }
 
 TEST_F(MapTileCacheTest, TheBudgetLetsOldTilesGo) {

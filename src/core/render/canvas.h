@@ -17,11 +17,16 @@ struct MapPoint {
 
 // The paint-area pixel of a map coordinate at a zoom: rounded down, which for the cells (never
 // left of or above the map) is the truncation of the cell geometry. Held far inside 64 bits.
+// Every picture drawn asks for four, so the usual case is a single conversion.
 inline std::int64_t MapPixel(std::int64_t mapCoordinate, double zoom) {
-  constexpr double Limit = 1e15;
-  const double pixel = std::floor(static_cast<double>(mapCoordinate) * zoom);
+  constexpr std::int64_t Limit = 1'000'000'000'000'000;
+  const double pixel = static_cast<double>(mapCoordinate) * zoom;
+  if (pixel >= 0 && pixel < static_cast<double>(Limit)) return static_cast<std::int64_t>(pixel);
   if (std::isnan(pixel)) return 0;
-  return static_cast<std::int64_t>(std::clamp(pixel, -Limit, Limit));
+  if (pixel <= -static_cast<double>(Limit)) return -Limit;
+  if (pixel >= static_cast<double>(Limit)) return Limit;
+  const auto truncated = static_cast<std::int64_t>(pixel);
+  return static_cast<double>(truncated) > pixel ? truncated - 1 : truncated;
 }
 
 // How large a text the canvas may write on the map, in pixels: how far a label reaches from

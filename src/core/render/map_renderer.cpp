@@ -219,21 +219,29 @@ void PaintAll(const MapDocument& doc, ViewState& view, const ViewportGeometry& g
   // The cells drawn: those of the range that can reach the clip. Drawing the others would
   // change no pixel.
   CellRange drawn = range;
+  // A frame drawn directly that leaves its passes to the tiles behind it.
+  MapTileCache* capturing = nullptr;
+  PictureReach reach;
 
   if constexpr (std::is_same_v<CanvasType, SurfaceCanvas>) {
-    const PictureReach reach = ReachOf(canvas.Libraries(), zoom, canvas.LargestLabel());
+    reach = ReachOf(canvas.Libraries(), zoom, canvas.LargestLabel());
     drawn = Narrowed(range, ReachingCells(ClipOnPaintArea(canvas), zoom, reach));
-    // All passes from tiles, but text: tiles hold the marks' pictures. Where the marks pass
-    // writes text, it is drawn again over the tiles, which then gives the same pixels as
-    // drawing it once, since its pictures land on themselves. Like the tiles, and unlike the
-    // objects, the marks stop at the map's extent.
     MapTileCache* tiles = scratch.Tiles.get();
-    if (tiles != nullptr && !drawn.Empty() &&
-        tiles->DrawLayers(doc, view, canvas, range, tileRows, scratch.TileBackground, reach, scratch.Marks)) {
+    const auto plan = tiles != nullptr && !drawn.Empty()
+                          ? tiles->PlanFrame(view, canvas, range, tileRows, scratch.TileBackground, reach)
+                          : MapTileCache::FramePlan::DrawUntiled;
+    if (plan == MapTileCache::FramePlan::CopyTiles) {
+      // All passes from tiles, but text: tiles hold the marks' pictures. Where the marks pass
+      // writes text, it is drawn again over the tiles, which then gives the same pixels as
+      // drawing it once, since its pictures land on themselves. Like the tiles, and unlike the
+      // objects, the marks stop at the map's extent.
+      tiles->DrawLayers(doc, view, canvas, range, tileRows, scratch.TileBackground, reach, scratch.Marks);
       CellRange marked = drawn;
       marked.LastRow = std::min(marked.LastRow, tileRows);
       if (WritesText(view, scratch.Marks.KindsIn(doc, marked))) DrawMarksFromIndex(doc, view, canvas, marked, scratch.Marks);
       drawn = CellRange{};
+    } else if (plan == MapTileCache::FramePlan::DrawAndCapture) {
+      capturing = tiles;
     }
   }
   if (!drawn.Empty()) {
@@ -263,9 +271,22 @@ void PaintAll(const MapDocument& doc, ViewState& view, const ViewportGeometry& g
         painter.Object(c, r, n);
       });
     }
-    painter.ForEachKeptMark(kept, [&](std::int32_t c, std::int32_t r, int x, int y, std::int32_t marks) {
-      painter.CellMarks(c, r, x, y, marks, true);
-    });
+    const auto marksPass = [&](bool withText) {
+      painter.ForEachKeptMark(kept, [&](std::int32_t c, std::int32_t r, int x, int y, std::int32_t marks) {
+        painter.CellMarks(c, r, x, y, marks, withText);
+      });
+    };
+    if constexpr (std::is_same_v<CanvasType, SurfaceCanvas>) {
+      if (capturing != nullptr) {
+        // The tiles take the frame as it is without text; text, if any, goes over it as above.
+        marksPass(false);
+        capturing->Capture(view, canvas, range, tileRows, scratch.TileBackground, reach);
+        std::int32_t kinds = 0;
+        for (const KeptMark& mark : kept.Marks) kinds |= mark.Marks;
+        if (WritesText(view, kinds)) marksPass(true);
+      }
+    }
+    if (capturing == nullptr) marksPass(true);
   }
 
   const int right = geometry.PaintWidth - 1;

@@ -43,6 +43,7 @@ struct DrawnCells {
 struct Tile {
   Surface Pixels;
   DrawnCells Drawn;
+  ClipRect Valid;  // the tile's own pixels that hold the passes: all, or what a frame captured
   std::uint64_t LastUse = 0;
 
   static constexpr std::size_t Bytes =
@@ -115,6 +116,15 @@ struct MapTileCache::State {
 
   std::size_t Bytes() const { return Tiles.size() * Tile::Bytes; }
 
+  // Tiles drawn with anything else than the frame's zoom, switches and background go.
+  void Prepare(const ViewState& view, std::uint32_t background) {
+    const DrawingState drawing{view.ZoomFactor,     view.ShowBackgroundTiles, view.ShowMiddleTiles, view.ShowObjects,
+                               view.ShowAttributes, view.TransparentMiddle,   background};
+    if (drawing == Drawing) return;
+    Tiles.clear();
+    Drawing = drawing;
+  }
+
   // Lets the least recently used tiles go, all but those of the current frame.
   void Trim(std::uint64_t frameStart) {
     while (Bytes() > Budget) {
@@ -143,76 +153,174 @@ void MapTileCache::CellsChanged(const CellRegion& region) {
 std::uint64_t MapTileCache::TilesDrawn() const { return state_->Drawn; }
 std::uint64_t MapTileCache::TilesReused() const { return state_->Reused; }
 
-bool MapTileCache::DrawLayers(const MapDocument& doc, const ViewState& view, SurfaceCanvas& canvas,
+namespace {
+
+// The tiles under a canvas's clip, and what each of them must be drawn from.
+class TileGrid {
+ public:
+  TileGrid(const ViewState& view, const SurfaceCanvas& canvas, const CellRange& range, std::int64_t tileRows,
+           const PictureReach& reach)
+      : zoom_(view.ZoomFactor), range_(range), tileRows_(tileRows), reach_(reach) {
+    const ClipRect& clip = canvas.Clip();
+    clip_ = {std::int64_t{canvas.OriginX()} + clip.Left, std::int64_t{canvas.OriginY()} + clip.Top,
+             std::int64_t{canvas.OriginX()} + clip.Right, std::int64_t{canvas.OriginY()} + clip.Bottom};
+    originX_ = canvas.OriginX();
+    originY_ = canvas.OriginY();
+    if (clip_.Empty()) return;
+    firstX_ = FloorDiv(clip_.Left, MapTileCache::TileSize);
+    firstY_ = FloorDiv(clip_.Top, MapTileCache::TileSize);
+    lastX_ = FloorDiv(clip_.Right - 1, MapTileCache::TileSize);
+    lastY_ = FloorDiv(clip_.Bottom - 1, MapTileCache::TileSize);
+  }
+
+  // Calls visit(tile x, tile y) for every tile under the clip, rows outer.
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    for (std::int64_t ty = firstY_; ty <= lastY_; ++ty)
+      for (std::int64_t tx = firstX_; tx <= lastX_; ++tx) visit(tx, ty);
+  }
+
+  DrawnCells Needed(std::int64_t tx, std::int64_t ty) const {
+    const std::int64_t x0 = tx * MapTileCache::TileSize;
+    const std::int64_t y0 = ty * MapTileCache::TileSize;
+    DrawnCells needed;
+    needed.Cells =
+        Within(ReachingCells({x0, y0, x0 + MapTileCache::TileSize, y0 + MapTileCache::TileSize}, zoom_, reach_), range_);
+    needed.TileLast = std::min(tileRows_, needed.Cells.LastRow);
+    return needed.Cells.Empty() ? DrawnCells{} : needed;
+  }
+
+  // The tile's pixels under the clip, in the tile's own coordinates.
+  ClipRect Shown(std::int64_t tx, std::int64_t ty) const {
+    const std::int64_t x0 = tx * MapTileCache::TileSize;
+    const std::int64_t y0 = ty * MapTileCache::TileSize;
+    const auto local = [](std::int64_t value, std::int64_t origin) {
+      return static_cast<int>(std::clamp<std::int64_t>(value - origin, 0, MapTileCache::TileSize));
+    };
+    return {local(clip_.Left, x0), local(clip_.Top, y0), local(clip_.Right, x0), local(clip_.Bottom, y0)};
+  }
+
+  // Copies the shown part of a tile between the tile and the canvas's surface.
+  void CopyToFrame(const Tile& tile, std::int64_t tx, std::int64_t ty, Surface& frame) const {
+    Copy(tx, ty, [&](int x, int y, int frameX, int frameY, std::size_t width) {
+      std::memcpy(frame.Row(frameY) + frameX, tile.Pixels.Row(y) + x, width * sizeof(std::uint32_t));
+    });
+  }
+  void CopyFromFrame(Tile& tile, std::int64_t tx, std::int64_t ty, const Surface& frame) const {
+    Copy(tx, ty, [&](int x, int y, int frameX, int frameY, std::size_t width) {
+      std::memcpy(tile.Pixels.Row(y) + x, frame.Row(frameY) + frameX, width * sizeof(std::uint32_t));
+    });
+  }
+
+  std::size_t DependencyCells() const {
+    std::size_t cells = 0;
+    ForEach([&](std::int64_t tx, std::int64_t ty) { cells += CellCount(Needed(tx, ty).Cells); });
+    return cells;
+  }
+  std::int64_t ClipArea() const { return clip_.Empty() ? 0 : (clip_.Right - clip_.Left) * (clip_.Bottom - clip_.Top); }
+  bool Empty() const { return clip_.Empty(); }
+
+ private:
+  template <typename Row>
+  void Copy(std::int64_t tx, std::int64_t ty, Row row) const {
+    const ClipRect shown = Shown(tx, ty);
+    const std::int64_t x0 = tx * MapTileCache::TileSize;
+    const std::int64_t y0 = ty * MapTileCache::TileSize;
+    const auto width = static_cast<std::size_t>(shown.Right - shown.Left);
+    for (int y = shown.Top; y < shown.Bottom; ++y)
+      row(shown.Left, y, static_cast<int>(x0 + shown.Left - originX_), static_cast<int>(y0 + y - originY_), width);
+  }
+
+  double zoom_;
+  CellRange range_;
+  std::int64_t tileRows_;
+  PictureReach reach_;
+  PixelRect clip_;
+  std::int64_t originX_ = 0;
+  std::int64_t originY_ = 0;
+  std::int64_t firstX_ = 0;
+  std::int64_t firstY_ = 0;
+  std::int64_t lastX_ = -1;
+  std::int64_t lastY_ = -1;
+};
+
+bool Covers(const ClipRect& outer, const ClipRect& inner) {
+  return inner.Left >= inner.Right || inner.Top >= inner.Bottom ||
+         (outer.Left <= inner.Left && outer.Top <= inner.Top && outer.Right >= inner.Right &&
+          outer.Bottom >= inner.Bottom);
+}
+
+// Whether a kept tile can give the part of it the frame shows.
+bool Holds(const Tile& tile, const DrawnCells& needed, const ClipRect& shown) {
+  return tile.Pixels.Width() != 0 && tile.Drawn == needed && Covers(tile.Valid, shown);
+}
+
+}  // namespace
+
+MapTileCache::FramePlan MapTileCache::PlanFrame(const ViewState& view, const SurfaceCanvas& canvas,
+                                                const CellRange& range, std::int64_t tileRows,
+                                                std::uint32_t background, const PictureReach& reach) {
+  State& s = *state_;
+  const TileGrid grid(view, canvas, range, tileRows, reach);
+  // What the tiles would draw, against the frame's own cells.
+  if (grid.DependencyCells() > 4 * CellCount(range) + SpareTileCells) return FramePlan::DrawUntiled;
+  s.Prepare(view, background);
+  // Drawing a tile costs its whole area, drawing the frame the clip's: the cheaper is taken.
+  std::int64_t lacking = 0;
+  grid.ForEach([&](std::int64_t tx, std::int64_t ty) {
+    const auto found = s.Tiles.find(TileKey(tx, ty));
+    if (found == s.Tiles.end() || !Holds(found->second, grid.Needed(tx, ty), grid.Shown(tx, ty)))
+      lacking += std::int64_t{TileSize} * TileSize;
+  });
+  return lacking > grid.ClipArea() ? FramePlan::DrawAndCapture : FramePlan::CopyTiles;
+}
+
+void MapTileCache::Capture(const ViewState& view, SurfaceCanvas& canvas, const CellRange& range,
+                           std::int64_t tileRows, std::uint32_t background, const PictureReach& reach) {
+  State& s = *state_;
+  const TileGrid grid(view, canvas, range, tileRows, reach);
+  if (grid.Empty()) return;
+  s.Prepare(view, background);
+  const std::uint64_t frameStart = ++s.Clock;
+  grid.ForEach([&](std::int64_t tx, std::int64_t ty) {
+    const DrawnCells needed = grid.Needed(tx, ty);
+    const ClipRect shown = grid.Shown(tx, ty);
+    Tile& tile = s.Tiles[TileKey(tx, ty)];
+    tile.LastUse = frameStart;
+    if (Holds(tile, needed, shown)) return;
+    if (tile.Pixels.Width() == 0) tile.Pixels.Resize(TileSize, TileSize, background);
+    tile.Drawn = needed;
+    tile.Valid = shown;
+    grid.CopyFromFrame(tile, tx, ty, canvas.Target());
+  });
+  s.Trim(frameStart);
+}
+
+void MapTileCache::DrawLayers(const MapDocument& doc, const ViewState& view, SurfaceCanvas& canvas,
                               const CellRange& range, std::int64_t tileRows, std::uint32_t background,
                               const PictureReach& reach, MarkIndex& marks) {
   State& s = *state_;
-  Surface& frame = canvas.Target();
-  const ClipRect& clip = canvas.Clip();
-  if (clip.Left >= clip.Right || clip.Top >= clip.Bottom) return true;
-  // The clip in paint-area pixels, and the tiles under it.
-  const std::int64_t clipLeft = std::int64_t{canvas.OriginX()} + clip.Left;
-  const std::int64_t clipTop = std::int64_t{canvas.OriginY()} + clip.Top;
-  const std::int64_t clipRight = std::int64_t{canvas.OriginX()} + clip.Right;
-  const std::int64_t clipBottom = std::int64_t{canvas.OriginY()} + clip.Bottom;
-  const std::int64_t firstTileX = FloorDiv(clipLeft, TileSize);
-  const std::int64_t firstTileY = FloorDiv(clipTop, TileSize);
-  const std::int64_t lastTileX = FloorDiv(clipRight - 1, TileSize);
-  const std::int64_t lastTileY = FloorDiv(clipBottom - 1, TileSize);
-  const auto neededFor = [&](std::int64_t x0, std::int64_t y0) {
-    DrawnCells needed;
-    needed.Cells = Within(ReachingCells({x0, y0, x0 + TileSize, y0 + TileSize}, view.ZoomFactor, reach), range);
-    needed.TileLast = std::min(tileRows, needed.Cells.LastRow);
-    return needed.Cells.Empty() ? DrawnCells{} : needed;
-  };
-  // What the tiles would draw, against the frame's own cells.
-  std::size_t dependencies = 0;
-  for (std::int64_t ty = firstTileY; ty <= lastTileY; ++ty)
-    for (std::int64_t tx = firstTileX; tx <= lastTileX; ++tx)
-      dependencies += CellCount(neededFor(tx * TileSize, ty * TileSize).Cells);
-  if (dependencies > 4 * CellCount(range) + SpareTileCells) return false;
-
-  const DrawingState drawing{view.ZoomFactor,     view.ShowBackgroundTiles, view.ShowMiddleTiles, view.ShowObjects,
-                             view.ShowAttributes, view.TransparentMiddle,   background};
-  if (!(drawing == s.Drawing)) {
-    s.Tiles.clear();
-    s.Drawing = drawing;
-  }
+  const TileGrid grid(view, canvas, range, tileRows, reach);
+  if (grid.Empty()) return;
+  s.Prepare(view, background);
   const std::uint64_t frameStart = ++s.Clock;
-
-  for (std::int64_t ty = firstTileY; ty <= lastTileY; ++ty) {
-    for (std::int64_t tx = firstTileX; tx <= lastTileX; ++tx) {
-      const std::int64_t x0 = tx * TileSize;
-      const std::int64_t y0 = ty * TileSize;
-      const DrawnCells needed = neededFor(x0, y0);
-
-      Tile& tile = s.Tiles[TileKey(tx, ty)];
-      const bool fresh = tile.Pixels.Width() == 0;
-      if (!fresh && tile.Drawn == needed) {
-        ++s.Reused;
-      } else {
-        tile.Pixels.Resize(TileSize, TileSize, background);
-        tile.Pixels.Fill(background);
-        tile.Drawn = needed;
-        DrawTile(doc, view, canvas, tile, x0, y0, marks);
-        ++s.Drawn;
-      }
-      tile.LastUse = frameStart;
-
-      // The part of the tile the clip shows.
-      const std::int64_t left = std::max(x0, clipLeft);
-      const std::int64_t right = std::min(x0 + TileSize, clipRight);
-      const std::int64_t top = std::max(y0, clipTop);
-      const std::int64_t bottom = std::min(y0 + TileSize, clipBottom);
-      const auto width = static_cast<std::size_t>(right - left);
-      for (std::int64_t y = top; y < bottom; ++y) {
-        std::memcpy(frame.Row(static_cast<int>(y - canvas.OriginY())) + (left - canvas.OriginX()),
-                    tile.Pixels.Row(static_cast<int>(y - y0)) + (left - x0), width * sizeof(std::uint32_t));
-      }
+  grid.ForEach([&](std::int64_t tx, std::int64_t ty) {
+    const DrawnCells needed = grid.Needed(tx, ty);
+    Tile& tile = s.Tiles[TileKey(tx, ty)];
+    if (Holds(tile, needed, grid.Shown(tx, ty))) {
+      ++s.Reused;
+    } else {
+      tile.Pixels.Resize(TileSize, TileSize, background);
+      tile.Pixels.Fill(background);
+      tile.Drawn = needed;
+      tile.Valid = {0, 0, TileSize, TileSize};
+      DrawTile(doc, view, canvas, tile, tx * TileSize, ty * TileSize, marks);
+      ++s.Drawn;
     }
-  }
+    tile.LastUse = frameStart;
+    grid.CopyToFrame(tile, tx, ty, canvas.Target());
+  });
   s.Trim(frameStart);
-  return true;
 }
 
 }  // namespace tarnwick

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -212,19 +213,19 @@ class PassPainter {
   void BigTile(std::int32_t c, std::int32_t r, std::int32_t n) const {
     if (n < 0) return;
     const auto [library, image] = BigTileImage(n);
-    canvas_.DrawOnMap(library, TopLeftOf(c, r), image, view_.ZoomFactor, false, true);
+    Place(library, c, r, image, false, true);
   }
 
   void SmallTile(std::int32_t c, std::int32_t r, std::int32_t n) const {
     if (n < 0) return;
     const auto [library, image] = SmallTileImage(n);
-    canvas_.DrawOnMap(library, TopLeftOf(c, r), image, view_.ZoomFactor, view_.TransparentMiddle, true);
+    Place(library, c, r, image, view_.TransparentMiddle, true);
   }
 
   void Object(std::int32_t c, std::int32_t r, std::int32_t n) const {
     if (n < 0) return;
     const auto [library, image] = ObjectImage(n);
-    canvas_.DrawOnMap(library, TopLeftOf(c, r + 1), image, view_.ZoomFactor, true, false);
+    Place(library, c, r, image, true, false);
   }
 
   void AttributeMarks(std::int32_t c, std::int32_t r, std::int32_t marks) const {
@@ -232,9 +233,7 @@ class PassPainter {
     if (marks & HasFrontMark) Mark(MarkFront, c, r);
   }
 
-  void Mark(int image, std::int32_t c, std::int32_t r) const {
-    canvas_.DrawOnMap(LibrarySmTiles, TopLeftOf(c, r), image, view_.ZoomFactor, true, true);
-  }
+  void Mark(int image, std::int32_t c, std::int32_t r) const { Place(LibrarySmTiles, c, r, image, true, true); }
 
   // The fourth pass for one cell at (x, y): attribute marks, the animation star, the light and
   // the door label; the pictures alone when !withText.
@@ -255,8 +254,18 @@ class PassPainter {
   static constexpr std::int64_t BandRows = 32;
 
   std::size_t Columns() const { return static_cast<std::size_t>(range_.LastCol - range_.FirstCol + 1); }
-  static MapPoint TopLeftOf(std::int32_t c, std::int32_t r) {
-    return {std::int64_t{c} * CellWidth, std::int64_t{r} * CellHeight};
+  // A picture of cell (c, r) of the range, by the top-left corner of the cell or (!topAnchored)
+  // its bottom-left one, whose pixel the painter knows: surface canvases are spared working it out.
+  void Place(int library, std::int32_t c, std::int32_t r, int image, bool keyed, bool topAnchored) const {
+    const std::int32_t cornerRow = topAnchored ? r : r + 1;
+    const MapPoint corner{std::int64_t{c} * CellWidth, std::int64_t{cornerRow} * CellHeight};
+    if constexpr (std::is_same_v<CanvasType, Canvas>) {
+      canvas_.DrawOnMap(library, corner, image, view_.ZoomFactor, keyed, topAnchored);
+    } else {
+      const int x = origins_.X[static_cast<std::size_t>(c - range_.FirstCol)];
+      const int y = origins_.Y[static_cast<std::size_t>(cornerRow - range_.FirstRow)];
+      canvas_.DrawOnMap(library, corner, x, y, image, view_.ZoomFactor, keyed, topAnchored);
+    }
   }
   std::int32_t Column(std::size_t ci) const {
     return static_cast<std::int32_t>(range_.FirstCol + static_cast<std::int64_t>(ci));

@@ -68,6 +68,21 @@ void CopyBlock(const std::uint32_t* in, std::size_t inStride, std::uint32_t* out
   }
 }
 
+// The same for a picture stretched by at most a pixel to `Width` x height: with leadX the first
+// column is shown twice, with leadY the first row, as in CopyFitted; all in one pass, since a
+// narrow picture's pieces would cost more calls than pixels.
+template <std::size_t Width>
+void CopyNarrowFitted(const std::uint32_t* in, std::size_t inStride, std::uint32_t* out, std::size_t outStride,
+                      int height, bool leadX, bool leadY, bool keyed) {
+  for (int row = 0; row < height; ++row, out += outStride) {
+    const std::uint32_t* source = in + static_cast<std::size_t>(leadY && row > 0 ? row - 1 : row) * inStride;
+    for (std::size_t i = 0; i < Width; ++i) {
+      const std::uint32_t pixel = source[leadX && i > 0 ? i - 1 : i];
+      if (!keyed || pixel != TransparentKey) out[i] = pixel;
+    }
+  }
+}
+
 }  // namespace
 
 void PictureWriter::CopyFitted(const ScaledImage& picture, int left, int top, int width, int height, bool keyed) {
@@ -77,6 +92,20 @@ void PictureWriter::CopyFitted(const ScaledImage& picture, int left, int top, in
   // One pixel more repeats the first column (row); one less leaves out the last.
   const int leadX = width > picture.Width ? 1 : 0;
   const int leadY = height > picture.Height ? 1 : 0;
+  if (leadX != 0 || leadY != 0) {
+    std::uint32_t* out = Target->Row(top) + left;
+    switch (width) {
+      case 1: return CopyNarrowFitted<1>(in, inStride, out, outStride, height, leadX, leadY, keyed);
+      case 2: return CopyNarrowFitted<2>(in, inStride, out, outStride, height, leadX, leadY, keyed);
+      case 3: return CopyNarrowFitted<3>(in, inStride, out, outStride, height, leadX, leadY, keyed);
+      case 4: return CopyNarrowFitted<4>(in, inStride, out, outStride, height, leadX, leadY, keyed);
+      case 5: return CopyNarrowFitted<5>(in, inStride, out, outStride, height, leadX, leadY, keyed);
+      case 6: return CopyNarrowFitted<6>(in, inStride, out, outStride, height, leadX, leadY, keyed);
+      case 7: return CopyNarrowFitted<7>(in, inStride, out, outStride, height, leadX, leadY, keyed);
+      case 8: return CopyNarrowFitted<8>(in, inStride, out, outStride, height, leadX, leadY, keyed);
+      default: break;
+    }
+  }
   const int columns = std::min(width, picture.Width);
   const int rows = std::min(height, picture.Height);
   std::uint32_t* body = Target->Row(top + leadY) + left;

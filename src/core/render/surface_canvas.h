@@ -29,20 +29,22 @@ struct PictureWriter {
   // Placed on the map (Canvas::DrawOnMap): stretched from its scaled size to its extent there,
   // which differs by at most a pixel each way, so that the copy stays a run of row copies.
   void DrawOnMap(const ScaledImage& picture, MapPoint corner, double zoom, BlitMode mode, bool topAnchored) {
+    DrawOnMap(picture, corner, MapPixel(corner.X, zoom), MapPixel(corner.Y, zoom), zoom, mode, topAnchored);
+  }
+  // The same where the caller knows the corner's pixel (x, y).
+  void DrawOnMap(const ScaledImage& picture, MapPoint corner, std::int64_t x, std::int64_t y, double zoom,
+                 BlitMode mode, bool topAnchored) {
     if (picture.Empty()) return;
     if (picture.SourceWidth <= 0 || picture.SourceHeight <= 0) {
       // Nothing tells where it ends: at its scaled size, as the plain drawing.
-      const std::int64_t x = MapPixel(corner.X, zoom);
-      const std::int64_t y = MapPixel(corner.Y, zoom);
       Place(picture, x - OriginX, (topAnchored ? y : y - picture.Height) - OriginY, picture.Width, picture.Height,
             mode);
       return;
     }
-    const std::int64_t left = MapPixel(corner.X, zoom);
     const std::int64_t right = MapPixel(corner.X + picture.SourceWidth, zoom);
-    const std::int64_t top = MapPixel(topAnchored ? corner.Y : corner.Y - picture.SourceHeight, zoom);
-    const std::int64_t bottom = MapPixel(topAnchored ? corner.Y + picture.SourceHeight : corner.Y, zoom);
-    Place(picture, left - OriginX, top - OriginY, right - left, bottom - top, mode);
+    const std::int64_t top = topAnchored ? y : MapPixel(corner.Y - picture.SourceHeight, zoom);
+    const std::int64_t bottom = topAnchored ? MapPixel(corner.Y + picture.SourceHeight, zoom) : y;
+    Place(picture, x - OriginX, top - OriginY, right - x, bottom - top, mode);
   }
 
  private:
@@ -83,9 +85,10 @@ class SurfaceBand {
   void DrawScaledTransparent(int library, int x, int y, int image, double zoom, bool topAnchored) {
     Draw(library, x, y, image, zoom, BlitMode::Keyed, topAnchored);
   }
-  void DrawOnMap(int library, MapPoint corner, int image, double zoom, bool keyed, bool topAnchored) {
+  // Only as the map renderer draws: the caller knows the corner's pixel (x, y).
+  void DrawOnMap(int library, MapPoint corner, int x, int y, int image, double zoom, bool keyed, bool topAnchored) {
     if (const ScaledImage* picture = cache_.Find(library, image, zoom))
-      writer_.DrawOnMap(*picture, corner, zoom, keyed ? BlitMode::Keyed : BlitMode::Opaque, topAnchored);
+      writer_.DrawOnMap(*picture, corner, x, y, zoom, keyed ? BlitMode::Keyed : BlitMode::Opaque, topAnchored);
   }
   const ClipRect& Clip() const { return writer_.Clip; }
   int OriginY() const { return writer_.OriginY; }
@@ -125,6 +128,11 @@ class SurfaceCanvas : public Canvas {
   }
   void DrawOnMap(int library, MapPoint corner, int image, double zoom, bool keyed, bool topAnchored) final {
     writer_.DrawOnMap(cache_.Get(libraries_, library, image, zoom), corner, zoom,
+                      keyed ? BlitMode::Keyed : BlitMode::Opaque, topAnchored);
+  }
+  // The same where the caller knows the corner's pixel (x, y): the map renderer does.
+  void DrawOnMap(int library, MapPoint corner, int x, int y, int image, double zoom, bool keyed, bool topAnchored) {
+    writer_.DrawOnMap(cache_.Get(libraries_, library, image, zoom), corner, x, y, zoom,
                       keyed ? BlitMode::Keyed : BlitMode::Opaque, topAnchored);
   }
   // Text needs a font: the window's canvas draws it.
