@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/demo_workspace.h"
+#include "core/document/cell_rect.h"
 #include "core/document/map_document.h"
 #include "core/document/map_file.h"
 #include "core/imagelib/image_libraries.h"
@@ -152,8 +153,29 @@ void BM_FirstFrameAtZoom(benchmark::State& state) {
     viewer.Repaint(doc, geometry);
     benchmark::DoNotOptimize(viewer.surface.Data());
   }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FirstFrameAtZoom)->ArgsProduct({{5, 40, 100}, {1, 0}})->ArgNames({"zoom", "tiles"})->UseRealTime()->Unit(benchmark::kMillisecond);
+void ZoomLadderWithAndWithoutTiles(benchmark::internal::Benchmark* bench) {
+  for (const int tiles : {1, 0})
+    for (const int zoom : {5, 10, 15, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200}) bench->Args({zoom, tiles});
+}
+BENCHMARK(BM_FirstFrameAtZoom)->Apply(ZoomLadderWithAndWithoutTiles)->ArgNames({"zoom", "tiles"})->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The first frame after a real change of zoom: no tile, and no picture of the new zoom, is kept.
+void BM_FirstFrameAfterZoomChange(benchmark::State& state) {
+  const MapDocument& doc = PopulatedMap();
+  Viewer viewer;
+  viewer.view.ZoomFactor = static_cast<double>(state.range(0)) / 100.0;
+  const ViewportGeometry geometry = viewer.CentredGeometry(doc);
+  viewer.Repaint(doc, geometry);
+  for (auto _ : state) {
+    viewer.cache.Clear();
+    if (MapTileCache* tiles = viewer.renderer.Tiles()) tiles->Clear();
+    viewer.Repaint(doc, geometry);
+    benchmark::DoNotOptimize(viewer.surface.Data());
+  }
+}
+BENCHMARK(BM_FirstFrameAfterZoomChange)->Apply(ZoomLadder)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A scroll box's step (four cells) each frame, back and forth across the middle of the map.
 void BM_ScrollStep(benchmark::State& state) {
@@ -176,13 +198,15 @@ void BM_ScrollStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollStep)->ArgsProduct({{5, 100}, {1, 0}})->ArgNames({"zoom", "tiles"})->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// An Auto-sized edit (a 4 x 4 block changes) and the repaint that shows it.
+// An Auto-sized edit (a 4 x 4 block changes), announced, and what shows it: the view repaints
+// the pixels the block reaches (region 1) or the whole frame (region 0).
 void BM_EditThenRepaint(benchmark::State& state) {
   auto doc = std::make_unique<MapDocument>();
   Populate(*doc);
-  Viewer viewer(state.range(1) != 0);
+  Viewer viewer;
   viewer.view.ZoomFactor = static_cast<double>(state.range(0)) / 100.0;
   const ViewportGeometry geometry = viewer.CentredGeometry(*doc);
+  const bool region = state.range(1) != 0;
   viewer.Repaint(*doc, geometry);
   int edit = 0;
   for (auto _ : state) {
@@ -191,12 +215,19 @@ void BM_EditThenRepaint(benchmark::State& state) {
     for (int dx = 0; dx < 4; ++dx)
       for (int dy = 0; dy < 4; ++dy) doc->SetMiddleImage(x + dx, y + dy, 1 + (edit + dx + dy) % 50);
     ++edit;
-    viewer.Repaint(*doc, geometry);
+    const CellRegion changed{CellRect{x, y, x + 4, y + 4}};
+    viewer.renderer.CellsChanged(changed);
+    if (region) {
+      SurfaceCanvas canvas(viewer.surface, viewer.libraries, viewer.cache, geometry.ScrollX, geometry.ScrollY);
+      viewer.renderer.RepaintCells(*doc, viewer.view, geometry, canvas, changed, ColourWhite);
+    } else {
+      viewer.Repaint(*doc, geometry);
+    }
     benchmark::DoNotOptimize(viewer.surface.Data());
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_EditThenRepaint)->ArgsProduct({{5}, {1, 0}})->ArgNames({"zoom", "tiles"})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditThenRepaint)->ArgsProduct({{5, 40, 100}, {1, 0}})->ArgNames({"zoom", "region"})->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The renderer's own share at the smallest zoom: the same walk with a canvas that draws nothing.
 class DiscardingCanvas : public Canvas {
@@ -239,8 +270,8 @@ void BM_OpenMapThroughFirstRepaint(benchmark::State& state) {
   Viewer viewer;  // the libraries are open from the start; the scaled images are not
   for (auto _ : state) {
     viewer.cache.Clear();
-    if (MapTileCache* tiles = viewer.renderer.Tiles()) tiles->Clear();
     if (!ReadMapFile(*doc, file, false)) state.SkipWithError("map file not readable");
+    viewer.renderer.MapReplaced();
     viewer.Repaint(*doc, viewer.CentredGeometry(*doc));
     benchmark::DoNotOptimize(viewer.surface.Data());
   }

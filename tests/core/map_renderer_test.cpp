@@ -157,34 +157,22 @@ TEST_F(MapRendererTest, BackMarkedBigTileAsksForAnImageNoLibraryHolds) {
   const std::vector<CanvasCall> tiles = Paint(1.0).OfLibrary(LibraryTiles);
   ASSERT_EQ(tiles.size(), 1u);
   EXPECT_EQ(tiles[0].Image, 32768 + 4);
-
-  RecordingCanvas partial;
-  RedrawCells(*doc, view, Geometry(1.0), partial, 0, 0, 0, 0);
-  ASSERT_EQ(partial.Calls.size(), 1u);
-  EXPECT_EQ(partial.Calls[0].Image, 32768 + 4);
 }
 
-TEST_F(MapRendererTest, DoorLabelsDependOnZoomAndRoutine) {
+TEST_F(MapRendererTest, DoorLabelsDependOnZoom) {
   PutDoor(1, 2, 0x83, 2);
   PutDoor(2, 2, 0x00, 9);  // no door
   struct Case {
     double zoom;
     std::vector<CanvasCall> full;
-    std::vector<CanvasCall> partial;
   };
   const Case cases[] = {
-      {0.6, {}, {}},
-      {0.8, {}, {CanvasCall::Text(38 + 16, 51 - 26, "Dx")}},
-      {1.0, {CanvasCall::Text(48, 64, "Dx3/2")}, {CanvasCall::Text(48 + 16, 64 - 26, "Dx")}},
-      {2.0, {CanvasCall::Text(96, 128, "Dx3/2")}, {CanvasCall::Text(96 + 16, 128 - 26, "Dx")}},
+      {0.6, {}},
+      {0.8, {}},
+      {1.0, {CanvasCall::Text(48, 64, "Dx3/2")}},
+      {2.0, {CanvasCall::Text(96, 128, "Dx3/2")}},
   };
-  for (const Case& c : cases) {
-    view.ZoomFactor = c.zoom;
-    EXPECT_EQ(Paint(c.zoom).OfKind(Kind::Text), c.full) << c.zoom;
-    RecordingCanvas partial;
-    RedrawCells(*doc, view, Geometry(c.zoom), partial, 0, 0, 5, 5);
-    EXPECT_EQ(partial.OfKind(Kind::Text), c.partial) << c.zoom;
-  }
+  for (const Case& c : cases) EXPECT_EQ(Paint(c.zoom).OfKind(Kind::Text), c.full) << c.zoom;
   // The threshold itself, between ladder levels.
   EXPECT_EQ(Paint(0.9).OfKind(Kind::Text).size(), 1u);
   EXPECT_TRUE(Paint(0.89).OfKind(Kind::Text).empty());
@@ -273,74 +261,11 @@ TEST_F(MapRendererTest, NothingIsDrawnBeyondRow998OrColumn998) {
   const ViewportGeometry far{paint.Width - 200, paint.Height - 200, 4000, 4000, paint.Width, paint.Height};
   RecordingCanvas full;
   MapPaintPaint(*doc, view, far, full);
-  RecordingCanvas partial;
-  RedrawCells(*doc, view, far, partial, 990, 990, 20, 20);
-  for (const RecordingCanvas* canvas : {&full, &partial}) {
-    ASSERT_FALSE(canvas->OfLibrary(LibrarySmTiles).empty());
-    for (const CanvasCall& call : canvas->OfLibrary(LibrarySmTiles)) {
-      EXPECT_LE(call.X, 998 * 48);
-      EXPECT_LE(call.Y, 998 * 32);
-    }
+  ASSERT_FALSE(full.OfLibrary(LibrarySmTiles).empty());
+  for (const CanvasCall& call : full.OfLibrary(LibrarySmTiles)) {
+    EXPECT_LE(call.X, 998 * 48);
+    EXPECT_LE(call.Y, 998 * 32);
   }
-  RecordingCanvas object;
-  DrawCellObject(*doc, view, far, object, 999, 998);
-  EXPECT_TRUE(object.Calls.empty());
-}
-
-TEST_F(MapRendererTest, RedrawCellsOfABlockShowsImage99OnCellsThatDoNotStartABigTile) {
-  doc->SetBigTileBlock(2, 2, 11);
-  doc->SetMiddleImage(3, 3, 4);
-  PutObject(2, 2, 0, 1);  // objects and attribute marks are not this routine's
-  doc->CellAt(2, 2)->ExtraImage = 1;
-  doc->SetLight(3, 2, 1);
-  view.ShowAttributes = true;
-  view.ZoomFactor = 1.0;
-
-  RecordingCanvas canvas;
-  RedrawCells(*doc, view, Geometry(1.0), canvas, 2, 2, 1, 1);
-  const std::vector<CanvasCall> expected = {
-      CanvasCall::Scaled(LibraryTiles, 96, 64, 10),
-      CanvasCall::Scaled(LibraryTiles, 144, 64, 99),
-      CanvasCall::Scaled(LibraryTiles, 96, 96, 99),
-      CanvasCall::Scaled(LibraryTiles, 144, 96, 99),
-      CanvasCall::Transparent(LibrarySmTiles, 144, 96, 3),
-      CanvasCall::Transparent(LibrarySmTiles, 144, 64, 57),
-  };
-  EXPECT_EQ(canvas.Calls, expected);
-}
-
-TEST_F(MapRendererTest, DrawCellObjectDrawsTheObjectAndMarks58And59Only) {
-  doc->SetBackImage(2, 2, 3);
-  doc->SetMiddleImage(2, 2, 3);
-  PutObject(2, 2, 5, 40);
-  MapCell& cell = *doc->CellAt(2, 2);
-  cell.ExtraImage = 9;
-  cell.FrontImage |= FrontMark;
-  cell.AniFrame = 3;
-  cell.Light = 1;
-  PutDoor(2, 2, 1, 1);
-  view.ZoomFactor = 1.0;
-
-  RecordingCanvas shown;
-  view.ShowAttributes = true;
-  DrawCellObject(*doc, view, Geometry(1.0), shown, 2, 2);
-  const std::vector<CanvasCall> expected = {
-      CanvasCall::Transparent(ObjectLibraryId(5), 96, 96, 40, false),
-      CanvasCall::Transparent(LibrarySmTiles, 96, 64, 58),
-      CanvasCall::Transparent(LibrarySmTiles, 96, 64, 59),
-  };
-  EXPECT_EQ(shown.Calls, expected);
-
-  RecordingCanvas hidden;
-  view.ShowAttributes = false;
-  view.ShowObjects = false;
-  DrawCellObject(*doc, view, Geometry(1.0), hidden, 2, 2);
-  EXPECT_TRUE(hidden.Calls.empty());
-
-  RecordingCanvas offscreen;  // scrolled away: the cell is not visible
-  view.ShowObjects = true;
-  DrawCellObject(*doc, view, {4800, 3200, 480, 320, 9601, 6401}, offscreen, 2, 2);
-  EXPECT_TRUE(offscreen.Calls.empty());
 }
 
 TEST_F(MapRendererTest, FullRepaintDrawsTheBorderAndClearsThePreview) {
@@ -365,11 +290,7 @@ TEST_F(MapRendererTest, ExtremeArgumentsDrawOnlyInsideTheGrid) {
     for (const ViewportGeometry& geometry : geometries) {
       RecordingCanvas canvas;
       MapPaintPaint(*doc, view, geometry, canvas);
-      RedrawCells(*doc, view, geometry, canvas, Max, Max, Max, Max);
-      RedrawCells(*doc, view, geometry, canvas, Min, Min, Max, Max);
-      RedrawCells(*doc, view, geometry, canvas, 990, 990, Min, Min);
-      DrawCellObject(*doc, view, geometry, canvas, Min, Max);
-      EXPECT_LE(canvas.OfLibrary(LibrarySmTiles).size(), 2u);
+      EXPECT_LE(canvas.OfLibrary(LibrarySmTiles).size(), 1u);
     }
   }
 }

@@ -1,5 +1,6 @@
 // Frames copied from tiles against frames drawn directly, pixel for pixel: over scrolling, edits
-// anywhere in the grid, view switches and pictures that reach far from their cells.
+// anywhere in the grid once announced, view switches and pictures that reach far from their
+// cells; and tiles are drawn again only when a change touches the cells they were drawn from.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "core/document/cell_rect.h"
 #include "core/document/map_document.h"
 #include "core/imagelib/image_libraries.h"
 #include "core/render/map_renderer.h"
 #include "core/render/map_tile_cache.h"
+#include "core/render/mark_index.h"
 #include "core/render/scaled_image_cache.h"
 #include "core/render/surface_canvas.h"
 #include "core/render/view_state.h"
@@ -84,26 +87,65 @@ TEST_F(MapTileCacheTest, ScrollingFramesEqualDirectDrawingAtEveryZoom) {
   EXPECT_GT(tiled.Tiles()->TilesReused(), 0u) << "steady frames copy tiles";
 }
 
-TEST_F(MapTileCacheTest, EditsAnywhereShowInTheNextFrame) {
+TEST_F(MapTileCacheTest, AnnouncedEditsAnywhereShowInTheNextFrame) {
   view.ZoomFactor = 0.4;
   ASSERT_TRUE(SameFrame(100, 80));
   struct Edit {
     const char* what;
     std::function<void(MapDocument&)> apply;
+    CellRegion changed;  // empty: the whole map
   };
   const std::vector<Edit> edits = {
-      {"a big tile", [](MapDocument& d) { d.SetBigTileBlock(20, 20, 5); }},
-      {"a small tile", [](MapDocument& d) { d.SetMiddleImage(25, 21, 0); }},
-      {"a tall object below the window", [](MapDocument& d) { d.SetObject(30, 60, 3); }},
-      {"a wide object left of the window", [](MapDocument& d) { d.SetObject(2, 25, 5); }},
-      {"a light", [](MapDocument& d) { d.SetLight(28, 22, 9); }},
-      {"a cell written directly", [](MapDocument& d) { d.MapGrid.At(26, 23).MiddleImage = 7; }},
-      {"everything", [](MapDocument& d) { d.ClearGrids(); }},
+      {"a big tile", [](MapDocument& d) { d.SetBigTileBlock(20, 20, 5); }, {CellRect::OfSpan(20, 20, 1, 1)}},
+      {"a small tile", [](MapDocument& d) { d.SetMiddleImage(25, 21, 0); }, {CellRect::OfCell(25, 21)}},
+      {"a tall object below the window", [](MapDocument& d) { d.SetObject(30, 60, 3); }, {CellRect::OfCell(30, 60)}},
+      {"a wide object left of the window", [](MapDocument& d) { d.SetObject(2, 25, 5); }, {CellRect::OfCell(2, 25)}},
+      {"a light", [](MapDocument& d) { d.SetLight(28, 22, 9); }, {CellRect::OfCell(28, 22)}},
+      {"two places at once",
+       [](MapDocument& d) {
+         d.MapGrid.At(26, 23).MiddleImage = 7;
+         d.SetObject(40, 30, 1);
+       },
+       {CellRect::OfCell(26, 23), CellRect::OfCell(40, 30)}},
+      {"everything", [](MapDocument& d) { d.ClearGrids(); }, {}},
   };
   for (const Edit& edit : edits) {
     edit.apply(*doc);
+    if (edit.changed.empty()) {
+      tiled.MapReplaced();
+    } else {
+      tiled.CellsChanged(edit.changed);
+    }
     ASSERT_TRUE(SameFrame(100, 80)) << edit.what;
   }
+}
+
+TEST_F(MapTileCacheTest, OnlyTilesDrawnFromAChangedCellAreDrawnAgain) {
+  view.ZoomFactor = 0.4;
+  ASSERT_TRUE(SameFrame(200, 150));
+  ASSERT_TRUE(SameFrame(200, 150));  // from tiles, with the marks' index read
+  MapTileCache& tiles = *tiled.Tiles();
+  const std::uint64_t frameTiles = tiles.TilesDrawn();  // none: the frame kept what it drew
+  constexpr std::uint64_t TilesUnderTheFrame = 4 * 3;    // 700 x 500 pixels from (200, 150)
+
+  // Unannounced, a change stays out of the tiles: nothing reads the grid to find it.
+  doc->SetLight(15, 15, 9);  // marks are drawn over everything
+  EXPECT_FALSE(SameFrame(200, 150));
+  EXPECT_EQ(tiles.TilesDrawn(), frameTiles);
+
+  // Announced, only the tiles it can reach are drawn again, and the frame is right.
+  tiled.CellsChanged({CellRect::OfCell(15, 15)});
+  ASSERT_TRUE(SameFrame(200, 150));
+  const std::uint64_t redrawn = tiles.TilesDrawn() - frameTiles;
+  EXPECT_GE(redrawn, 1u);
+  EXPECT_LT(redrawn, TilesUnderTheFrame / 2);
+
+  // A change outside every tile's cells draws none.
+  doc->SetMiddleImage(80, 2, 40);
+  tiled.CellsChanged({CellRect::OfCell(80, 2)});
+  const std::uint64_t before = tiles.TilesDrawn();
+  ASSERT_TRUE(SameFrame(200, 150));
+  EXPECT_EQ(tiles.TilesDrawn(), before);
 }
 
 TEST_F(MapTileCacheTest, ViewSwitchesAndUndoShowInTheNextFrame) {
@@ -118,8 +160,10 @@ TEST_F(MapTileCacheTest, ViewSwitchesAndUndoShowInTheNextFrame) {
     ASSERT_TRUE(SameFrame(40, 40));
   }
   doc->SetObject(12, 12, 2);
+  tiled.CellsChanged({CellRect::OfCell(12, 12)});
   ASSERT_TRUE(SameFrame(40, 40));
   doc->RestoreUndoSnapshot();
+  tiled.MapReplaced();
   ASSERT_TRUE(SameFrame(40, 40));
 }
 
@@ -140,10 +184,29 @@ TEST_F(MapTileCacheTest, PicturesThatReachFarKeepTheFramesExact) {
   ASSERT_EQ(libraries.Objects(1).LargestImageSize().Width, 1500);
   for (int x = 0; x < 60; x += 7)
     for (int y = 0; y < 60; y += 5) doc->SetObject(x, y, static_cast<std::int32_t>(EncodeObjectNumber(1, 0)) + 1);
+  tiled.MapReplaced();
   for (const double zoom : {0.05, 0.4, 1.0}) {
     view.ZoomFactor = zoom;
     ASSERT_TRUE(SameFrame(30, 30));
     ASSERT_TRUE(SameFrame(30, 78));
+  }
+}
+
+// After a change of zoom no tile is kept: the frame is drawn directly, as that costs less than
+// the tiles behind it, and the tiles keep what it showed of them. The next frame at the same
+// place draws nothing; one scrolled a little draws only tiles that lack the newly shown part.
+TEST_F(MapTileCacheTest, AFirstFrameIsDrawnDirectlyAndItsTilesServeTheNext) {
+  for (const double zoom : {0.15, 1.0}) {
+    view.ZoomFactor = zoom;
+    const std::uint64_t before = tiled.Tiles()->TilesDrawn();
+    ASSERT_TRUE(SameFrame(300, 200));
+    EXPECT_EQ(tiled.Tiles()->TilesDrawn(), before) << "the first frame at " << zoom << " is drawn directly";
+    const std::uint64_t reused = tiled.Tiles()->TilesReused();
+    ASSERT_TRUE(SameFrame(300, 200));
+    EXPECT_EQ(tiled.Tiles()->TilesDrawn(), before) << "the second frame copies what the first kept";
+    EXPECT_GT(tiled.Tiles()->TilesReused(), reused);
+    ASSERT_TRUE(SameFrame(330, 200));
+    ASSERT_TRUE(SameFrame(330, 213));
   }
 }
 
@@ -158,10 +221,9 @@ TEST_F(MapTileCacheTest, TilesThatWouldKeepMostOfTheGridAreNotMade) {
   StampingCanvas canvas(surface, libraries, cache, 0, 0);
   const PixelSize paint = PaintAreaSize(doc->MapWidth, doc->MapHeight, view.ZoomFactor);
   const CellRange range = VisibleCells({0, 0, 1420, 1260, paint.Width, paint.Height}, view.ZoomFactor);
-  const PictureReach everywhere{100000, 100000, 100000, 100000, 100000, 100000};
-  EXPECT_FALSE(tiles.DrawLayers(*doc, view, canvas, range, range.LastRow, Background, everywhere));
-  EXPECT_EQ(tiles.TilesDrawn(), 0u);
-  EXPECT_EQ(surface.Pixel(10, 10), Background) << "nothing drawn";
+  const PictureReach everywhere{100000, 100000, 100000, 100000, 100000, 100000, 0, 0};
+  EXPECT_EQ(tiles.PlanFrame(view, canvas, range, range.LastRow, Background, everywhere),
+            MapTileCache::FramePlan::DrawUntiled);
 }
 
 TEST_F(MapTileCacheTest, TheBudgetLetsOldTilesGo) {
@@ -172,9 +234,10 @@ TEST_F(MapTileCacheTest, TheBudgetLetsOldTilesGo) {
   const ViewportGeometry geometry = Geometry(0, 0);
   StampingCanvas canvas(surface, libraries, cache, 0, 0);
   const CellRange range = VisibleCells(geometry, view.ZoomFactor);
-  tiles.DrawLayers(*doc, view, canvas, range, range.LastRow, Background, PictureReach{});
+  MarkIndex marks;
+  tiles.DrawLayers(*doc, view, canvas, range, range.LastRow, Background, PictureReach{}, marks);
   const std::uint64_t drawn = tiles.TilesDrawn();
-  tiles.DrawLayers(*doc, view, canvas, range, range.LastRow, Background, PictureReach{});
+  tiles.DrawLayers(*doc, view, canvas, range, range.LastRow, Background, PictureReach{}, marks);
   EXPECT_EQ(tiles.TilesDrawn(), drawn) << "the tiles of one frame stay, even over the budget";
 }
 

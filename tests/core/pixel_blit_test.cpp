@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/imagelib/image_libraries.h"
 #include "core/pixels/blit.h"
 #include "core/render/scaled_image_cache.h"
@@ -78,6 +80,42 @@ TEST_F(CanvasTest, CachedDrawingEqualsDirectDrawing) {
           ASSERT_EQ(direct.Pixel(0, 0), cached.Pixel(0, 0));
           const bool same = std::equal(direct.Data(), direct.Data() + 64 * 80, cached.Data());
           ASSERT_TRUE(same) << "zoom " << zoom << " image " << image << " at " << at.x << "," << at.y << " mode " << mode;
+        }
+      }
+    }
+  }
+}
+
+// A picture placed on the map spans from its corner's pixel to the pixel of its far edge: the
+// canvas's row copies must give what stretching the scaled picture there with the plain blit
+// gives, one pixel wider or narrower, taller or shorter, keyed or not, whole or clipped.
+TEST_F(CanvasTest, PicturesPlacedOnTheMapFillTheirExtent) {
+  const double zooms[] = {0.05, 0.15, 0.4, 0.6, 1.2, 1.4};
+  // The surface shows the paint area from (100, 200) on; the pictures land at its top-left,
+  // across its left and top edges, inside, and across its right and bottom edges.
+  const int offsets[][2] = {{0, 0}, {-5, -3}, {17, 29}, {58, 76}};
+  ScaledImageCache cache;
+  for (const double zoom : zooms) {
+    for (int image = 0; image < 3; ++image) {
+      for (const auto& offset : offsets) {
+        // A map point near there, in zoom-1 pixels, wherever the zoom puts its fraction.
+        const MapPoint corner{std::lround((100 + offset[0]) / zoom) + 1, std::lround((200 + offset[1]) / zoom) + 3};
+        for (int mode = 0; mode < 3; ++mode) {  // opaque, keyed top, keyed bottom
+          Surface plain(64, 80, Background);
+          Surface placed(64, 80, Background);
+          SurfaceCanvas canvas(placed, libraries, cache, 100, 200);
+          canvas.DrawOnMap(lib, corner, image, zoom, mode != 0, mode != 2);
+          DecodedImage picture;
+          libraries.Library(lib).DecodeScaled(image, zoom, picture);
+          const std::int64_t left = MapPixel(corner.X, zoom);
+          const std::int64_t right = MapPixel(corner.X + picture.SourceWidth, zoom);
+          const std::int64_t top = MapPixel(mode == 2 ? corner.Y - picture.SourceHeight : corner.Y, zoom);
+          const std::int64_t bottom = MapPixel(mode == 2 ? corner.Y : corner.Y + picture.SourceHeight, zoom);
+          BlitScaled(plain, FullClip(plain), left - 100, top - 200, {picture.Width, picture.Height, picture.Pixels.data()},
+                     right - left, bottom - top, mode != 0 ? BlitMode::Keyed : BlitMode::Opaque);
+          const bool same = std::equal(plain.Data(), plain.Data() + 64 * 80, placed.Data());
+          ASSERT_TRUE(same) << "zoom " << zoom << " image " << image << " at " << corner.X << "," << corner.Y
+                            << " mode " << mode;
         }
       }
     }

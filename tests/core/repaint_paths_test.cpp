@@ -1,19 +1,27 @@
-// Repaints through the surface canvas (cached pictures, direct table, copies without scaling)
-// must leave exactly the pixels of drawing every image straight from its library.
+// Repaints through the surface canvas (cached pictures, direct table, copies without scaling,
+// tiles, region repaints after edits) must leave exactly the pixels of drawing every image
+// straight from its library, and pictures that meet on the map meet on screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/document/cell_rect.h"
 #include "core/document/map_document.h"
 #include "core/imagelib/image_libraries.h"
+#include "core/objects/object_set.h"
 #include "core/render/map_renderer.h"
 #include "core/render/scaled_image_cache.h"
 #include "core/render/surface_canvas.h"
 #include "core/render/view_state.h"
+#include "core/tools/mouse_dispatch.h"
+#include "core/tools/tool_state.h"
+#include "core/util/program_random.h"
 #include "support/library_fixture.h"
+#include "support/stamping_canvas.h"
 
 namespace tarnwick {
 namespace {
@@ -34,8 +42,9 @@ LibraryImage SpeckledImage(int width, int height, int seed) {
   return image;
 }
 
-// The plain path: every image decoded and scaled by its library for each drawing, no clip.
-// Lines go through the surface canvas: they do not touch images.
+// The plain path: every image decoded and scaled by its library for each drawing, no clip; a
+// picture placed on the map is then stretched to its extent there by the plain blit. Lines go
+// through the surface canvas: they do not touch images.
 class LibraryCanvas : public Canvas {
  public:
   LibraryCanvas(Surface& surface, ImageLibraries& libraries, ScaledImageCache& unused, int originX, int originY)
@@ -48,6 +57,18 @@ class LibraryCanvas : public Canvas {
   void DrawScaledTransparent(int library, int x, int y, int image, double zoom, bool topAnchored) override {
     libraries_.Library(library).DrawScaledTransparent(surface_, x - originX_, y - originY_, image, zoom,
                                                       topAnchored ? 1 : 0);
+  }
+  void DrawOnMap(int library, MapPoint corner, int image, double zoom, bool keyed, bool topAnchored) override {
+    DecodedImage picture;
+    libraries_.Library(library).DecodeScaled(image, zoom, picture);
+    if (picture.Width <= 0 || picture.Height <= 0) return;
+    const std::int64_t left = MapPixel(corner.X, zoom);
+    const std::int64_t right = MapPixel(corner.X + picture.SourceWidth, zoom);
+    const std::int64_t top = MapPixel(topAnchored ? corner.Y : corner.Y - picture.SourceHeight, zoom);
+    const std::int64_t bottom = MapPixel(topAnchored ? corner.Y + picture.SourceHeight : corner.Y, zoom);
+    BlitScaled(surface_, FullClip(surface_), left - originX_, top - originY_,
+               PixelView{picture.Width, picture.Height, picture.Pixels.data()}, right - left, bottom - top,
+               keyed ? BlitMode::Keyed : BlitMode::Opaque);
   }
   void DrawText(int, int, const std::string&) override {}
   void DrawLine(int x0, int y0, int x1, int y1) override { lines_.DrawLine(x0, y0, x1, y1); }
@@ -63,8 +84,8 @@ class LibraryCanvas : public Canvas {
 class RepaintPathsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Odd sizes, so that zooms drop and repeat different rows and columns; image 99 is the filler
-    // partial redraws put on cells that start no big tile.
+    // Odd sizes, so that zooms drop and repeat different rows and columns; every third big tile
+    // and every fourth small tile covers its cells exactly.
     std::vector<LibraryImage> tiles;
     for (int i = 0; i < 100; ++i) tiles.push_back(i % 3 == 0 ? PatternImage(96, 64) : PatternImage(91 + i % 7, 61 + i % 5));
     WriteFixtureLibrary(dir / "Tiles.qbl", tiles);
@@ -75,7 +96,10 @@ class RepaintPathsTest : public ::testing::Test {
                         {SpeckledImage(48, 96, 1), SpeckledImage(150, 40, 2), PatternImage(30, 70),
                          SolidImage(48, 32, testing::FixBlack), SpeckledImage(7, 9, 3), SpeckledImage(200, 260, 4)});
     libraries.OpenAll(dir.Path());
+    FillMap();
+  }
 
+  void FillMap() {
     doc->MapWidth = 36;
     doc->MapHeight = 28;
     for (int x = 0; x < doc->MapWidth; ++x) {
@@ -87,6 +111,12 @@ class RepaintPathsTest : public ::testing::Test {
         if ((x + y) % 3 != 0) doc->SetObject(x, y, 1 + (x * 3 + y) % 6);
         cell.Light = static_cast<std::uint8_t>((x * 7 + y) % 13 == 0);
         cell.ExtraImage = static_cast<std::uint16_t>((x + y * 5) % 9 == 0);
+        if ((x + y) % 11 == 0) cell.FrontImage = static_cast<std::uint16_t>(cell.FrontImage | FrontMark);
+        if ((x * 3 + y) % 10 == 0) cell.AniFrame = 3;
+        if ((x + 2 * y) % 9 == 0) {
+          cell.DoorIndex = static_cast<std::uint8_t>(1 + (x + y) % 5 + ((x % 2) ? DoorCore : 0));
+          cell.DoorOffset = static_cast<std::uint8_t>(y % 4);
+        }
       }
     }
   }
@@ -190,24 +220,176 @@ TEST_F(RepaintPathsTest, ClippedBandChangesOnlyItsRowsAndMatchesThePlainPath) {
   }
 }
 
-TEST_F(RepaintPathsTest, PartialRedrawsAfterEvictionsEqualThePlainPath) {
+// The cells that differ between two copies of the grid, as a region: one rectangle per run of
+// changed cells in a row, as an edit would announce them.
+CellRegion ChangedCells(const MapDocument& before, const MapDocument& after, int columns, int rows) {
+  CellRegion region;
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < columns; ++x) {
+      if (std::memcmp(&before.MapGrid.At(x, y), &after.MapGrid.At(x, y), sizeof(MapCell)) == 0) continue;
+      if (!region.empty() && region.back().Top == y && region.back().Right == x)
+        ++region.back().Right;
+      else
+        region.push_back(CellRect::OfCell(x, y));
+    }
+  }
+  return region;
+}
+
+TEST_F(RepaintPathsTest, RegionRepaintsAfterEvictionsEqualThePlainFullRepaint) {
   // A budget of a few pictures: every repaint evicts, and zoom changes come back to old entries.
   ScaledImageCache cache(60000);
+  MapRenderer renderer;
   const Viewport port{29, 13, 700, 500};
+  const std::vector<std::vector<CellRect>> edits = {
+      {CellRect::OfSpan(2, 3, 1, 1)}, {CellRect::OfSpan(5, 0, 9, 6), CellRect::OfCell(4, 7)}, {{0, 0, 30, 20}}};
   for (const double zoom : {0.4, 0.05, 1.0, 0.4, 2.0, 0.05}) {
     view.ZoomFactor = zoom;
     const ViewportGeometry geometry = Geometry(port.scrollX, port.scrollY, port.width, port.height);
-    const Pair pair = Draw(geometry, port.width, port.height, cache, [&](Canvas& canvas) {
-      MapPaintPaint(*doc, view, geometry, canvas);
-      RedrawCells(*doc, view, geometry, canvas, 2, 3, 1, 1);
-      RedrawCells(*doc, view, geometry, canvas, 5, 0, 9, 6);
-      DrawCellObject(*doc, view, geometry, canvas, 4, 7);
-      MapPaintPaint(*doc, view, geometry, canvas);
-      RedrawCells(*doc, view, geometry, canvas, 0, 0, 30, 20);
-      DrawCellObject(*doc, view, geometry, canvas, 1, 1);
-    });
-    ASSERT_TRUE(Same(pair.fast, pair.plain)) << "zoom " << zoom;
+    Surface shown(port.width, port.height, Background);
+    SurfaceCanvas canvas(shown, libraries, cache, geometry.ScrollX, geometry.ScrollY);
+    renderer.MapPaintPaint(*doc, view, geometry, canvas);
+    int step = 0;
+    for (const CellRegion& region : edits) {
+      for (const CellRect& cells : region)
+        for (int x = cells.Left; x < cells.Right; ++x)
+          for (int y = cells.Top; y < cells.Bottom; ++y) {
+            MapCell& cell = *doc->CellAt(x, y);
+            cell.MiddleImage = static_cast<std::uint16_t>(1 + (x + y + step) % 59);
+            doc->SetObject(x, y, (x * y + step) % 7 == 0 ? 6 : 0);
+          }
+      renderer.CellsChanged(region);
+      renderer.RepaintCells(*doc, view, geometry, canvas, region, Background);
+      Surface plain(port.width, port.height, Background);
+      ScaledImageCache unused;
+      LibraryCanvas plainCanvas(plain, libraries, unused, geometry.ScrollX, geometry.ScrollY);
+      MapPaintPaint(*doc, view, geometry, plainCanvas);
+      ASSERT_TRUE(Same(shown, plain)) << "zoom " << zoom << " edit " << step;
+      ++step;
+    }
     EXPECT_LE(cache.BytesHeld(), 60000u);
+  }
+}
+
+// Pictures as large as the cells they cover, side by side over the whole map: at every zoom of
+// the ladder no background shows between them. The map is large enough that the cells a repaint
+// walks cover the view at every zoom.
+TEST_F(RepaintPathsTest, NeighbouringFullTilesMeetAtEveryZoom) {
+  struct Layer {
+    const char* what;
+    void (*fill)(MapDocument&, int, int);
+  };
+  const Layer layers[] = {
+      {"big tiles", [](MapDocument& d, int x, int y) {
+         if (x % 2 == 0 && y % 2 == 0) d.SetBackImage(x, y, 1);  // image 0: 96 x 64
+       }},
+      {"small tiles", [](MapDocument& d, int x, int y) { d.SetMiddleImage(x, y, 1); }},  // image 0: 48 x 32
+  };
+  view.TransparentMiddle = false;
+  for (const Layer& layer : layers) {
+    doc->ClearGrids();
+    doc->MapWidth = 400;
+    doc->MapHeight = 300;
+    for (int x = 0; x < doc->MapWidth; ++x)
+      for (int y = 0; y < doc->MapHeight; ++y) layer.fill(*doc, x, y);
+    for (const double zoom : {0.05, 0.1, 0.15, 0.2, 0.4, 0.6, 0.8, 1.0, 1.2, 1.4, 1.6, 1.8, 2.0}) {
+      view.ZoomFactor = zoom;
+      const PixelSize paint = PaintAreaSize(doc->MapWidth, doc->MapHeight, zoom);
+      const int width = std::min(paint.Width, 900);
+      const int height = std::min(paint.Height, 700);
+      Surface surface(width, height, Background);
+      ScaledImageCache cache;
+      SurfaceCanvas canvas(surface, libraries, cache);
+      MapPaintPaint(*doc, view, Geometry(0, 0, width, height), canvas);
+      // Up to the last cell's far edge (the border lines lie beyond it).
+      const int right = static_cast<int>(std::min<std::int64_t>(width, MapPixel(doc->MapWidth * CellWidth, zoom)));
+      const int bottom = static_cast<int>(std::min<std::int64_t>(height, MapPixel(doc->MapHeight * CellHeight, zoom)));
+      for (int y = 0; y < bottom; ++y)
+        for (int x = 0; x < right; ++x)
+          ASSERT_NE(surface.Pixel(x, y), Background) << layer.what << " zoom " << zoom << " at " << x << "," << y;
+    }
+  }
+}
+
+// Every tool's press, over a filled map, announced as the cells it changed: the view, kept as
+// a tiled renderer draws it and repainted only where the change reaches, shows what a fresh
+// full repaint shows, labels included. The zooms: 0.15 draws pictures a few pixels wide through
+// the narrow copies, 0.6 puts cells at fractional positions where most pictures are stretched
+// by a pixel, 1.2 does that too and shows door labels. The whole zooms (1.0, 2.0) draw every
+// picture at its scaled size, a case the other two include for the pictures that fit.
+TEST_F(RepaintPathsTest, EveryToolPressShowsWhatAFullRepaintShows) {
+  ToolState tools;
+  tools.SelectedTileSet = 1;  // the map's big tiles are mostly of set 0: Fill has work to do
+  ProgramRandom random;
+  NullEditorHost host;
+  MouseDispatch dispatch(ToolContext{*doc, tools, random, host}, view);
+  ObjectSet set;
+  set.Entries = {{0, 0, 5, 2, 0, 0, 0, 0, 0, 0, 0},
+                 {1, 0, -1, -1, 3, 0, 0, 4, 0, 0, 0},
+                 {3, 0, -1, 4, 0, 0, 0, 0, 0, 0, EntryFrontMark},
+                 {1, 2, -1, 1, 0, 0, 0, 0, 0x81, 1, 0}};
+  host.selectedTile = 7;
+  host.selectedObject = 5;
+  host.currentObjectSet = &set;
+  host.lightAnswer = 6;
+  host.doorAnswered = true;
+  host.doorByteAnswer = 0x83;
+  host.doorOffsetAnswer = 2;
+  view.ShowAttributes = true;
+
+  struct Press {
+    const char* what;
+    ToolMode tool;
+    DrawMode draw;
+    int col;
+    int row;
+    MouseButton button;
+  };
+  // Cells in the middle of the view and on its edges; the object set's cells hold no object yet.
+  const Press presses[] = {
+      {"Auto", ToolMode::Auto, DrawMode::BigTile, 9, 6, MouseButton::Left},
+      {"Normal", ToolMode::Normal, DrawMode::BigTile, 14, 2, MouseButton::Left},
+      {"Fill", ToolMode::Fill, DrawMode::BigTile, 20, 6, MouseButton::Left},
+      {"small tile", ToolMode::Auto, DrawMode::SmallTile, 3, 11, MouseButton::Left},
+      {"object", ToolMode::Normal, DrawMode::Object, 12, 19, MouseButton::Left},
+      {"object set", ToolMode::Normal, DrawMode::ObjectSet, 9, 9, MouseButton::Left},
+      {"light", ToolMode::Normal, DrawMode::Light, 1, 1, MouseButton::Left},
+      {"door", ToolMode::Normal, DrawMode::Door, 16, 8, MouseButton::Left},
+      {"eraser", ToolMode::Eraser, DrawMode::BigTile, 7, 13, MouseButton::Left},
+      {"attribute", ToolMode::Attribute, DrawMode::BigTile, 23, 4, MouseButton::Left},
+      {"attribute, right button", ToolMode::Attribute, DrawMode::BigTile, 23, 4, MouseButton::Right},
+  };
+  const Viewport port{40, 30, 640, 420};
+  const auto before = std::make_unique<MapDocument>();
+  for (const double zoom : {0.15, 0.6, 1.2}) {
+    view.ZoomFactor = zoom;
+    doc->ClearGrids();
+    FillMap();  // the same filled map at every zoom
+    const ViewportGeometry geometry = Geometry(port.scrollX, port.scrollY, port.width, port.height);
+    MapRenderer shown;
+    shown.UseTiles(Background);
+    ScaledImageCache cache;
+    Surface screen(port.width, port.height, Background);
+    testing::StampingCanvas canvas(screen, libraries, cache, geometry.ScrollX, geometry.ScrollY);
+    shown.MapPaintPaint(*doc, view, geometry, canvas);
+    for (const Press& press : presses) {
+      tools.Tool = press.tool;
+      tools.Draw = press.draw;
+      before->MapGrid.CopyFrom(doc->MapGrid);
+      const int x = static_cast<int>(press.col * CellWidth * zoom) + 1;
+      const int y = static_cast<int>(press.row * CellHeight * zoom) + 1;
+      dispatch.MapPaintMouseDown(press.button, {}, x, y);
+      const CellRegion changed = ChangedCells(*before, *doc, doc->MapWidth + 10, doc->MapHeight + 10);
+      ASSERT_FALSE(changed.empty()) << press.what << " changed nothing";
+      shown.CellsChanged(changed);
+      shown.RepaintCells(*doc, view, geometry, canvas, changed, Background);
+
+      Surface fresh(port.width, port.height, Background);
+      ScaledImageCache freshCache;
+      testing::StampingCanvas freshCanvas(fresh, libraries, freshCache, geometry.ScrollX, geometry.ScrollY);
+      MapPaintPaint(*doc, view, geometry, freshCanvas);
+      ASSERT_TRUE(Same(screen, fresh)) << press.what << " at zoom " << zoom;
+    }
   }
 }
 

@@ -23,10 +23,12 @@ class StampingCanvas : public SurfaceCanvas {
     for (int dy = 0; dy < 6; ++dy) {
       for (int dx = 0; dx < 11; ++dx) {
         const int px = x - OriginX() + dx, py = y - OriginY() + dy;
-        if (px >= 0 && py >= 0 && px < Target().Width() && py < Target().Height()) Target().Row(py)[px] = colour;
+        if (px >= Clip().Left && py >= Clip().Top && px < Clip().Right && py < Clip().Bottom)
+          Target().Row(py)[px] = colour;
       }
     }
   }
+  LabelSize LargestLabel() const override { return {11, 6}; }
 
   std::vector<std::string> calls;
 };

@@ -14,7 +14,7 @@ namespace {
 
 class MapViewTest : public EditorTest {
  protected:
-  // Big tile 0 is red, 99 (drawn by partial redraws on cells that start no tile) blue.
+  // Big tile 0 is red.
   void WriteTiles() {
     std::vector<LibraryImage> images(100, SolidImage(2, 2, FixGrey));
     images[0] = SolidImage(96, 64, FixRed);
@@ -53,18 +53,57 @@ TEST_F(MapViewTest, FullRepaintDrawsTilesOverTheScrollBoxBackground) {
   EXPECT_EQ(Backing(200, 100), background.rgb() | 0xFF000000u) << "a place without an image";
 }
 
-TEST_F(MapViewTest, PartialRedrawStaysUntilTheNextFullRepaint) {
-  WriteTiles();
+// Presses of the Auto tool on big and on small tiles, a Ctrl-drag among them, over a map with
+// objects, lights and door labels: right after each, the view shows what a full repaint shows.
+// At 100:40 cells lie at fractional positions; at 100:120 door labels are written too.
+TEST_F(MapViewTest, AnEditShowsAtOnceWhatAFullRepaintShows) {
+  std::vector<LibraryImage> tiles;
+  for (int i = 0; i < 100; ++i) tiles.push_back(PatternImage(96 - i % 3, 64));
+  WriteFixtureLibrary(Dir("Tiles.qbl"), tiles);
+  std::vector<LibraryImage> smallTiles;
+  for (int i = 0; i < 60; ++i) smallTiles.push_back(PatternImage(47 + i % 3, 32 - i % 2));
+  WriteFixtureLibrary(Dir("SmTiles.Qbl"), smallTiles, LibraryHeaderForm::Short56);
+  WriteFixtureLibrary(Dir("Objects.qbl"), {PatternImage(48, 150), PatternImage(100, 40)});
   Start();
-  Doc().MapGrid.At(0, 0).BackImage = 1;
-  PaintNow();
-  // Cell (1, 0) starts no tile: a partial redraw of it shows image 99 there.
-  Session().RedrawCells(1, 0, 0, 0);
-  EXPECT_EQ(Backing(25, 5), FixtureColour(FixBlue));
-  Paint().repaint();
-  EXPECT_EQ(Backing(25, 5), FixtureColour(FixBlue)) << "an ordinary paint shows the backing as it is";
-  PaintNow();
-  EXPECT_EQ(Backing(25, 5), FixtureColour(FixRed));
+  for (int x = 0; x < 40; ++x) {
+    for (int y = 0; y < 40; ++y) {
+      if ((x + 3 * y) % 7 == 0) Doc().SetObject(x, y, 1 + (x + y) % 2);
+      MapCell& cell = Doc().MapGrid.At(x, y);
+      cell.Light = static_cast<std::uint8_t>((x * 7 + y) % 11 == 0);
+      if ((x + 2 * y) % 7 == 0) {
+        cell.DoorIndex = static_cast<std::uint8_t>(1 + x % 5);
+        cell.DoorOffset = 1;
+      }
+    }
+  }
+  Session().SetToolMode(ToolMode::Auto);
+  struct Edit {
+    DrawMode draw;
+    QPoint at;
+    Qt::KeyboardModifiers keys;
+  };
+  const Edit edits[] = {{DrawMode::BigTile, {120, 90}, {}},
+                        {DrawMode::BigTile, {10, 200}, Qt::ControlModifier},
+                        {DrawMode::SmallTile, {200, 60}, {}},
+                        {DrawMode::SmallTile, {290, 110}, Qt::ControlModifier}};
+  for (const int zoomIns : {0, 4}) {
+    for (int i = 0; i < zoomIns; ++i) Session().ZoomIn();
+    PaintNow();
+    for (const Edit& edit : edits) {
+      Session().SetDrawMode(edit.draw);
+      const QImage before = Paint().BackingImage().copy();
+      if (edit.keys == Qt::ControlModifier) {
+        MoveMouse(edit.at, Qt::LeftButton, edit.keys);
+      } else {
+        PressMouse(edit.at, Qt::LeftButton, edit.keys);
+      }
+      const QImage shown = Paint().BackingImage().copy();
+      ASSERT_NE(shown, before) << "the edit at " << edit.at.x() << "," << edit.at.y() << " shows at once";
+      PaintNow();
+      ASSERT_EQ(shown, Paint().BackingImage()) << "zoom " << Session().View().ZoomFactor << " at " << edit.at.x()
+                                               << "," << edit.at.y();
+    }
+  }
 }
 
 TEST_F(MapViewTest, DoorLabelsAreWrittenOnTheMap) {
@@ -82,14 +121,15 @@ TEST_F(MapViewTest, DoorLabelsAreWrittenOnTheMap) {
   PaintNow();
   EXPECT_GT(DarkPixels(label), 10) << "Dx3/2 at the cell's corner";
 
-  // At 0.8 the full repaint writes nothing; a partial redraw writes the short mark above.
+  // At 0.8 nothing is written, neither by a full repaint nor after the cell changed.
   Session().ZoomOut();
   PaintNow();
   const QRect cellArea(115, 76, 38, 25);
-  const QRect shortMark(115 + 16, 76 - 26, 20, 12);
-  EXPECT_EQ(DarkPixels(cellArea.united(shortMark)), 0);
+  const QRect above(115 + 16, 76 - 26, 20, 12);
+  EXPECT_EQ(DarkPixels(cellArea.united(above)), 0);
+  cell.DoorOffset = 3;
   Session().RedrawCells(3, 3, 0, 0);
-  EXPECT_GT(DarkPixels(shortMark), 5);
+  EXPECT_EQ(DarkPixels(cellArea.united(above)), 0);
 }
 
 TEST_F(MapViewTest, CursorPreviewIsAnOverlayOverTheBacking) {

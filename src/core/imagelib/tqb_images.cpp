@@ -412,6 +412,8 @@ void TQbImages::DecodeScaled(std::int32_t n, double zoom, DecodedImage& picture)
     if (width <= 0 || height <= 0 || !s.Allocate(n, width, height, picture.Pixels)) return;
     picture.Width = static_cast<int>(width);
     picture.Height = static_cast<int>(height);
+    picture.SourceWidth = held->Width;
+    picture.SourceHeight = held->Height;
     for (std::int64_t y = 0; y < height; ++y) {
       const std::uint32_t* in = held->Pixels.data() + ScaledSourceIndex(y, held->Height, height) * held->Width;
       for (std::int64_t x = 0; x < width; ++x)
@@ -430,6 +432,8 @@ void TQbImages::DecodeScaled(std::int32_t n, double zoom, DecodedImage& picture)
   }
   picture.Width = static_cast<int>(width);
   picture.Height = static_cast<int>(height);
+  picture.SourceWidth = record.Width;
+  picture.SourceHeight = record.Height;
 }
 
 void TQbImages::Draw(Surface& surface, int x, int y, std::int32_t n, double zoom, bool topAnchored, bool keyed) {

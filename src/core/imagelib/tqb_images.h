@@ -20,6 +20,9 @@ struct DecodedImage {
   int Width = 0;
   int Height = 0;
   std::vector<std::uint32_t> Pixels;  // 0xFFRRGGBB
+  // The image's own size in the library, of which DecodeScaled gives a scaled copy.
+  int SourceWidth = 0;
+  int SourceHeight = 0;
 };
 
 // An image that could not be drawn, and why ("its pixels run past the end of the file").

@@ -17,28 +17,15 @@
 #include "core/imagelib/image_libraries.h"
 #include "core/pixels/blit.h"
 #include "core/render/map_tile_cache.h"
+#include "core/render/mark_index.h"
 #include "core/render/pass_painter.h"
+#include "core/render/picture_reach.h"
 #include "core/render/surface_canvas.h"
 #include "core/render/view_state.h"
 
 namespace tarnwick {
 
 using namespace render_detail;
-
-namespace {
-
-// The cells of a rectangle (both ends included) that the visible window holds.
-CellRange VisiblePart(const ViewportGeometry& geometry, double zoom, std::int64_t firstCol, std::int64_t firstRow,
-                      std::int64_t lastCol, std::int64_t lastRow) {
-  CellRange range = VisibleCells(geometry, zoom);
-  range.FirstCol = std::max(range.FirstCol, firstCol);
-  range.FirstRow = std::max(range.FirstRow, firstRow);
-  range.LastCol = std::min(range.LastCol, lastCol);
-  range.LastRow = std::min(range.LastRow, lastRow);
-  return range;
-}
-
-}  // namespace
 
 CellRange VisibleCells(const ViewportGeometry& geometry, double zoom) {
   const std::int64_t c0 = TruncClamped(static_cast<double>(geometry.ScrollX / CellWidth) / zoom);
@@ -71,7 +58,7 @@ bool WarmPictures(const ViewState& view, SurfaceCanvas& canvas, std::int64_t til
   // A frame names a few hundred pictures a million times: ask the cache once for each.
   const auto warm = [&](std::int64_t lastRow, const std::vector<std::int32_t>& values, auto imageOf, int& tallestOf) {
     seen.clear();
-    painter.ForEachKept(lastRow, values, [&](std::int32_t, int, int, std::int32_t n) {
+    painter.ForEachKept(lastRow, values, [&](std::int32_t, std::int32_t, int, int, std::int32_t n) {
       if (n < 0) return;
       const auto word = static_cast<std::size_t>(n) / 64;
       const std::uint64_t bit = std::uint64_t{1} << (static_cast<unsigned>(n) % 64);
@@ -98,20 +85,28 @@ void DrawBand(const ViewState& view, std::int64_t tileRows, const PassPainter<Su
   const auto reaches = [&](std::int64_t top, std::int64_t bottom) {
     return top - originY < clip.Bottom && bottom - originY > clip.Top;
   };
+  // A picture placed on the map may cover a pixel more than its scaled size.
+  constexpr std::int64_t Slack = 1;
   painter.ForEachKept(
-      tileRows, kept.BigTiles, [&](std::int32_t, int x, int y, std::int32_t n) { painter.BigTile(x, y, n); },
-      [&](std::int32_t r) { return reaches(painter.TopOf(r), std::int64_t{painter.TopOf(r)} + tallest.BigTile); });
+      tileRows, kept.BigTiles,
+      [&](std::int32_t c, std::int32_t r, int, int, std::int32_t n) { painter.BigTile(c, r, n); },
+      [&](std::int32_t r) {
+        return reaches(painter.TopOf(r), std::int64_t{painter.TopOf(r)} + tallest.BigTile + Slack);
+      });
   if (view.ShowMiddleTiles) {
     painter.ForEachKept(
-        tileRows, kept.SmallTiles, [&](std::int32_t, int x, int y, std::int32_t n) { painter.SmallTile(x, y, n); },
-        [&](std::int32_t r) { return reaches(painter.TopOf(r), std::int64_t{painter.TopOf(r)} + tallest.SmallTile); });
+        tileRows, kept.SmallTiles,
+        [&](std::int32_t c, std::int32_t r, int, int, std::int32_t n) { painter.SmallTile(c, r, n); },
+        [&](std::int32_t r) {
+          return reaches(painter.TopOf(r), std::int64_t{painter.TopOf(r)} + tallest.SmallTile + Slack);
+        });
   }
   if (view.ShowObjects) {
     painter.ForEachKept(
         std::numeric_limits<std::int64_t>::max(), kept.Objects,
-        [&](std::int32_t r, int x, int, std::int32_t n) { painter.Object(r, x, n); },
+        [&](std::int32_t c, std::int32_t r, int, int, std::int32_t n) { painter.Object(c, r, n); },
         [&](std::int32_t r) {
-          return reaches(std::int64_t{painter.BottomOf(r)} - tallest.Object, painter.BottomOf(r));
+          return reaches(std::int64_t{painter.BottomOf(r)} - tallest.Object - Slack, painter.BottomOf(r));
         });
   }
 }
@@ -143,37 +138,29 @@ bool DrawPassesInBands(const MapDocument& doc, const ViewState& view, SurfaceCan
 
 }  // namespace
 
+namespace render_detail {
+
 // Kept from one repaint to the next, so that a steady view allocates nothing.
-struct MapRenderer::Scratch {
+struct RepaintMemory {
   KeptLayers Kept;
   std::vector<std::uint64_t> SeenPictures;
   std::unique_ptr<MapTileCache> Tiles;
   std::uint32_t TileBackground = 0;
+  // The marks a frame from tiles draws, found without reading every visible cell.
+  MarkIndex Marks;
 };
+
+}  // namespace render_detail
+
+struct MapRenderer::Scratch : RepaintMemory {};
 
 MapRenderer::MapRenderer() : scratch_(std::make_unique<Scratch>()) {}
 MapRenderer::~MapRenderer() = default;
 
 namespace {
 
-// The fourth pass for one cell: attribute marks, the animation star, the light and the door label.
-template <typename CanvasType>
-void DrawCellMarks(const ViewState& view, const PassPainter<CanvasType>& painter, CanvasType& canvas, int x, int y,
-                   std::int32_t marks) {
-  if (view.ShowAttributes) {
-    painter.AttributeMarks(x, y, marks);
-    if (marks & IsAnimated) canvas.DrawText(x, y, "*");
-  }
-  if (marks & HasLight) painter.Mark(MarkLight, x, y);
-  const std::uint8_t doorIndex = DoorIndexOf(marks);
-  if (view.ZoomFactor >= DoorLabelMinZoom && doorIndex > 0) {
-    canvas.DrawText(x, y, DoorPrefix(doorIndex) + std::to_string(doorIndex & 0x7F) + "/" +
-                              std::to_string(DoorOffsetOf(marks)));
-  }
-}
-
-// How far the libraries' largest pictures reach at a zoom.
-PictureReach ReachOf(ImageLibraries& libraries, double zoom) {
+// How far the libraries' largest pictures, and the canvas's largest label, reach at a zoom.
+PictureReach ReachOf(ImageLibraries& libraries, double zoom, LabelSize label) {
   const auto scaled = [zoom](int size) { return ScaledSize(size, zoom); };
   PictureReach reach;
   const TQbImages::Size tiles = libraries.Library(LibraryTiles).LargestImageSize();
@@ -187,13 +174,39 @@ PictureReach ReachOf(ImageLibraries& libraries, double zoom) {
     reach.ObjectWidth = std::max(reach.ObjectWidth, scaled(objects.Width));
     reach.ObjectHeight = std::max(reach.ObjectHeight, scaled(objects.Height));
   }
+  reach.LabelWidth = label.Width;
+  reach.LabelHeight = label.Height;
   return reach;
+}
+
+// The canvas's clip in paint-area pixels.
+PixelRect ClipOnPaintArea(const SurfaceCanvas& canvas) {
+  const ClipRect& clip = canvas.Clip();
+  return {std::int64_t{canvas.OriginX()} + clip.Left, std::int64_t{canvas.OriginY()} + clip.Top,
+          std::int64_t{canvas.OriginX()} + clip.Right, std::int64_t{canvas.OriginY()} + clip.Bottom};
+}
+
+CellRange Narrowed(CellRange range, const CellRange& to) {
+  range.FirstCol = std::max(range.FirstCol, to.FirstCol);
+  range.LastCol = std::min(range.LastCol, to.LastCol);
+  range.FirstRow = std::max(range.FirstRow, to.FirstRow);
+  range.LastRow = std::min(range.LastRow, to.LastRow);
+  return range;
+}
+
+// The marks pass over the marked cells alone, for a frame whose other passes came from tiles.
+void DrawMarksFromIndex(const MapDocument& doc, const ViewState& view, SurfaceCanvas& canvas, CellRange cells,
+                        MarkIndex& marks) {
+  const PassPainter<SurfaceCanvas> painter(doc, view, canvas, cells);
+  marks.ForEach(doc, cells, [&](const MarkIndex::MarkedCell& cell) {
+    painter.CellMarks(cell.Col, cell.Row, CellPixel(cell.Col, CellWidth, view.ZoomFactor),
+                      CellPixel(cell.Row, CellHeight, view.ZoomFactor), cell.Marks, true);
+  });
 }
 
 template <typename CanvasType>
 void PaintAll(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry, CanvasType& canvas,
-              const RepaintThreading& threading, KeptLayers& kept, std::vector<std::uint64_t>& seen,
-              MapTileCache* tiles, std::uint32_t tileBackground) {
+              const RepaintThreading& threading, RepaintMemory& scratch, bool clearsPreview) {
   const double zoom = view.ZoomFactor;
   // Each pass walks the paint area's extent but draws only visible cells: walking the
   // intersection instead visits the same cells in the same order.
@@ -201,72 +214,139 @@ void PaintAll(const MapDocument& doc, ViewState& view, const ViewportGeometry& g
   const std::int64_t extentRows = TruncClamped(static_cast<double>(geometry.PaintHeight / CellHeight) / zoom) + 2;
   // The object pass goes 10 rows past the map instead of 2: objects there reach up into it.
   constexpr std::int64_t ObjectExtraRows = 8;
-  const CellRange range =
-      Intersect(VisibleCells(geometry, zoom), extentCols, extentRows + ObjectExtraRows);
+  const CellRange range = Intersect(VisibleCells(geometry, zoom), extentCols, extentRows + ObjectExtraRows);
   const std::int64_t tileRows = std::min(range.LastRow, extentRows);
+  // The cells drawn: those of the range that can reach the clip. Drawing the others would
+  // change no pixel.
+  CellRange drawn = range;
+  // A frame drawn directly that leaves its passes to the tiles behind it.
+  MapTileCache* capturing = nullptr;
+  PictureReach reach;
 
   if constexpr (std::is_same_v<CanvasType, SurfaceCanvas>) {
-    // The image passes from tiles; the marks, few and drawn over them, read from the grid. Like
-    // the tiles, and unlike the objects, they stop at the map's extent.
-    if (tiles != nullptr && !range.Empty() &&
-        !tiles->DrawLayers(doc, view, canvas, range, tileRows, tileBackground, ReachOf(canvas.Libraries(), zoom))) {
-      tiles = nullptr;
-    }
-    if (tiles != nullptr && !range.Empty()) {
-      PassPainter<SurfaceCanvas> painter(doc, view, canvas, range);
-      painter.ForEachCell(tileRows, MarksOf, [&](std::int32_t, std::int32_t, int x, int y, std::int32_t marks) {
-        if (marks != 0) DrawCellMarks(view, painter, canvas, x, y, marks);
-      });
+    reach = ReachOf(canvas.Libraries(), zoom, canvas.LargestLabel());
+    drawn = Narrowed(range, ReachingCells(ClipOnPaintArea(canvas), zoom, reach));
+    MapTileCache* tiles = scratch.Tiles.get();
+    const auto plan = tiles != nullptr && !drawn.Empty()
+                          ? tiles->PlanFrame(view, canvas, range, tileRows, scratch.TileBackground, reach)
+                          : MapTileCache::FramePlan::DrawUntiled;
+    if (plan == MapTileCache::FramePlan::CopyTiles) {
+      // All passes from tiles, but text: tiles hold the marks' pictures. Where the marks pass
+      // writes text, it is drawn again over the tiles, which then gives the same pixels as
+      // drawing it once, since its pictures land on themselves. Like the tiles, and unlike the
+      // objects, the marks stop at the map's extent.
+      tiles->DrawLayers(doc, view, canvas, range, tileRows, scratch.TileBackground, reach, scratch.Marks);
+      CellRange marked = drawn;
+      marked.LastRow = std::min(marked.LastRow, tileRows);
+      if (WritesText(view, scratch.Marks.KindsIn(doc, marked))) DrawMarksFromIndex(doc, view, canvas, marked, scratch.Marks);
+      drawn = CellRange{};
+    } else if (plan == MapTileCache::FramePlan::DrawAndCapture) {
+      capturing = tiles;
     }
   }
-  if (tiles == nullptr && !range.Empty()) {
-    PassPainter<CanvasType> painter(doc, view, canvas, range);
-    const std::int64_t cells = (range.LastCol - range.FirstCol + 1) * (range.LastRow - range.FirstRow + 1);
+  if (!drawn.Empty()) {
+    KeptLayers& kept = scratch.Kept;
+    PassPainter<CanvasType> painter(doc, view, canvas, drawn);
+    const std::int64_t cells = (drawn.LastCol - drawn.FirstCol + 1) * (drawn.LastRow - drawn.FirstRow + 1);
     const bool inBands = std::is_same_v<CanvasType, SurfaceCanvas> && cells >= threading.MinVisibleCells;
     painter.SweepDrawingBigTiles(tileRows, view.ShowBackgroundTiles, inBands, kept);
     bool banded = false;
     if constexpr (std::is_same_v<CanvasType, SurfaceCanvas>) {
       if (inBands) {
-        banded = DrawPassesInBands(doc, view, canvas, range, tileRows, painter, kept, seen);
+        banded = DrawPassesInBands(doc, view, canvas, drawn, tileRows, painter, kept, scratch.SeenPictures);
         if (!banded) {
-          painter.ForEachKept(tileRows, kept.BigTiles, [&](std::int32_t, int x, int y, std::int32_t n) {
-            painter.BigTile(x, y, n);
+          painter.ForEachKept(tileRows, kept.BigTiles, [&](std::int32_t c, std::int32_t r, int, int, std::int32_t n) {
+            painter.BigTile(c, r, n);
           });
         }
       }
     }
     if (!banded && view.ShowMiddleTiles) {
-      painter.ForEachKept(tileRows, kept.SmallTiles, [&](std::int32_t, int x, int y, std::int32_t n) {
-        painter.SmallTile(x, y, n);
+      painter.ForEachKept(tileRows, kept.SmallTiles, [&](std::int32_t c, std::int32_t r, int, int, std::int32_t n) {
+        painter.SmallTile(c, r, n);
       });
     }
     if (!banded && view.ShowObjects) {
-      painter.ForEachKept(range.LastRow, kept.Objects, [&](std::int32_t r, int x, int, std::int32_t n) {
-        painter.Object(r, x, n);
+      painter.ForEachKept(drawn.LastRow, kept.Objects, [&](std::int32_t c, std::int32_t r, int, int, std::int32_t n) {
+        painter.Object(c, r, n);
       });
     }
-    painter.ForEachKeptMark(kept, [&](int x, int y, std::int32_t marks) {
-      DrawCellMarks(view, painter, canvas, x, y, marks);
-    });
+    const auto marksPass = [&](bool withText) {
+      painter.ForEachKeptMark(kept, [&](std::int32_t c, std::int32_t r, int x, int y, std::int32_t marks) {
+        painter.CellMarks(c, r, x, y, marks, withText);
+      });
+    };
+    if constexpr (std::is_same_v<CanvasType, SurfaceCanvas>) {
+      if (capturing != nullptr) {
+        // The tiles take the frame as it is without text; text, if any, goes over it as above.
+        marksPass(false);
+        capturing->Capture(view, canvas, range, tileRows, scratch.TileBackground, reach);
+        std::int32_t kinds = 0;
+        for (const KeptMark& mark : kept.Marks) kinds |= mark.Marks;
+        if (WritesText(view, kinds)) marksPass(true);
+      }
+    }
+    if (capturing == nullptr) marksPass(true);
   }
 
   const int right = geometry.PaintWidth - 1;
   const int bottom = geometry.PaintHeight - 1;
   canvas.DrawLine(0, bottom, right, bottom);
   canvas.DrawLine(right, bottom, right, 0);
-  view.PreviewShown = false;
+  if (clearsPreview) view.PreviewShown = false;
 }
 
 }  // namespace
 
 void MapRenderer::MapPaintPaint(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry,
                                 Canvas& canvas, const RepaintThreading& threading) {
-  Scratch& s = *scratch_;
   if (auto* surfaceCanvas = dynamic_cast<SurfaceCanvas*>(&canvas)) {
-    PaintAll(doc, view, geometry, *surfaceCanvas, threading, s.Kept, s.SeenPictures, s.Tiles.get(), s.TileBackground);
+    PaintAll(doc, view, geometry, *surfaceCanvas, threading, *scratch_, true);
   } else {
-    PaintAll(doc, view, geometry, canvas, threading, s.Kept, s.SeenPictures, nullptr, 0);
+    PaintAll(doc, view, geometry, canvas, threading, *scratch_, true);
   }
+}
+
+void MapRenderer::CellsChanged(const CellRegion& region) {
+  if (scratch_->Tiles) scratch_->Tiles->CellsChanged(region);
+  for (const CellRect& cells : region) scratch_->Marks.CellsChanged(cells);
+}
+
+void MapRenderer::MapReplaced() {
+  if (scratch_->Tiles) scratch_->Tiles->Clear();
+  scratch_->Marks.Clear();
+}
+
+ClipRect MapRenderer::RepaintCells(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry,
+                                   SurfaceCanvas& canvas, const CellRegion& region, std::uint32_t background,
+                                   const RepaintThreading& threading) {
+  const double zoom = view.ZoomFactor;
+  const PictureReach reach = ReachOf(canvas.Libraries(), zoom, canvas.LargestLabel());
+  Surface& surface = canvas.Target();
+  ClipRect drawnPixels{};
+  bool any = false;
+  for (const CellRect& cells : region) {
+    const PixelRect pixels = ReachedPixels(cells, zoom, reach);
+    // On the surface, and cut to it.
+    const auto onSurface = [](std::int64_t value, std::int64_t origin, int size) {
+      return static_cast<int>(std::clamp<std::int64_t>(value - origin, 0, size));
+    };
+    const ClipRect clip{onSurface(pixels.Left, canvas.OriginX(), surface.Width()),
+                        onSurface(pixels.Top, canvas.OriginY(), surface.Height()),
+                        onSurface(pixels.Right, canvas.OriginX(), surface.Width()),
+                        onSurface(pixels.Bottom, canvas.OriginY(), surface.Height())};
+    if (clip.Left >= clip.Right || clip.Top >= clip.Bottom) continue;
+    for (int y = clip.Top; y < clip.Bottom; ++y)
+      std::fill(surface.Row(y) + clip.Left, surface.Row(y) + clip.Right, background);
+    canvas.SetClip(clip);
+    PaintAll(doc, view, geometry, canvas, threading, *scratch_, false);
+    canvas.ResetClip();
+    drawnPixels = any ? ClipRect{std::min(drawnPixels.Left, clip.Left), std::min(drawnPixels.Top, clip.Top),
+                                 std::max(drawnPixels.Right, clip.Right), std::max(drawnPixels.Bottom, clip.Bottom)}
+                      : clip;
+    any = true;
+  }
+  return drawnPixels;
 }
 
 void MapRenderer::UseTiles(std::uint32_t background) {
@@ -279,53 +359,6 @@ MapTileCache* MapRenderer::Tiles() { return scratch_->Tiles.get(); }
 void MapPaintPaint(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry, Canvas& canvas,
                    const RepaintThreading& threading) {
   MapRenderer().MapPaintPaint(doc, view, geometry, canvas, threading);
-}
-
-void RedrawCells(const MapDocument& doc, const ViewState& view, const ViewportGeometry& geometry, Canvas& canvas,
-                 int col, int row, int colSpan, int rowSpan) {
-  const CellRange range = VisiblePart(geometry, view.ZoomFactor, col, row, std::int64_t{col} + colSpan,
-                                      std::int64_t{row} + rowSpan);
-  if (range.Empty()) return;
-
-  PassPainter<Canvas> painter(doc, view, canvas, range);
-  if (view.ShowBackgroundTiles) {
-    painter.ForEachCell(range.LastRow, BigTileOf, [&](std::int32_t c, std::int32_t r, int x, int y, std::int32_t n) {
-      if ((c % 2) == 0 && (r % 2) == 0) {
-        painter.BigTile(x, y, n);
-      } else {
-        canvas.DrawScaled(LibraryTiles, x, y, FillerBigTile, view.ZoomFactor);
-      }
-    });
-  }
-  if (view.ShowMiddleTiles) {
-    painter.ForEachCell(range.LastRow, SmallTileOf, [&](std::int32_t, std::int32_t, int x, int y, std::int32_t n) {
-      painter.SmallTile(x, y, n);
-    });
-  }
-  const bool doorMarks = view.ZoomFactor >= DoorMarkMinZoom;
-  painter.ForEachCell(range.LastRow, MarksOf, [&](std::int32_t, std::int32_t, int x, int y, std::int32_t marks) {
-    if (marks & HasLight) painter.Mark(MarkLight, x, y);
-    // Unscaled offsets: the short mark sits beside the cell at every zoom.
-    const std::uint8_t doorIndex = DoorIndexOf(marks);
-    if (doorMarks && doorIndex > 0) canvas.DrawText(x + 16, y - 26, DoorPrefix(doorIndex));
-  });
-}
-
-void DrawCellObject(const MapDocument& doc, const ViewState& view, const ViewportGeometry& geometry, Canvas& canvas,
-                    int col, int row) {
-  const CellRange cell = VisiblePart(geometry, view.ZoomFactor, col, row, col, row);
-  if (cell.Empty()) return;
-  PassPainter<Canvas> painter(doc, view, canvas, cell);
-  if (view.ShowObjects) {
-    painter.ForEachCell(cell.LastRow, ObjectNumberOf, [&](std::int32_t, std::int32_t r, int x, int, std::int32_t n) {
-      painter.Object(r, x, n);
-    });
-  }
-  if (view.ShowAttributes) {
-    painter.ForEachCell(cell.LastRow, MarksOf, [&](std::int32_t, std::int32_t, int x, int y, std::int32_t marks) {
-      painter.AttributeMarks(x, y, marks);
-    });
-  }
 }
 
 }  // namespace tarnwick

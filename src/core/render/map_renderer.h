@@ -3,11 +3,15 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/document/cell_rect.h"
+#include "core/pixels/blit.h"
+
 namespace tarnwick {
 
 class Canvas;
 class MapTileCache;
 class MapDocument;
+class SurfaceCanvas;
 struct ViewState;
 
 // Where the map is seen from: the scroll box positions, the main window's outer size (used on
@@ -51,9 +55,25 @@ class MapRenderer {
   MapRenderer& operator=(const MapRenderer&) = delete;
 
   // Full repaint of the visible cells in four passes (big tiles, small tiles, objects, marks),
-  // then the border; clears the cursor preview flag since repainting wipes it.
+  // then the border; clears the cursor preview flag since repainting wipes it. A surface canvas
+  // with a clip gets the pixels inside it, as the whole repaint would leave them there.
   void MapPaintPaint(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry, Canvas& canvas,
                      const RepaintThreading& threading = {});
+
+  // The cells of the region changed: what the renderer keeps of them (tiles, marks) goes. It
+  // never reads the grid to find out, so every change of cells must be told.
+  void CellsChanged(const CellRegion& region);
+  // Anything may have changed (another map, another size, the whole grid rewritten).
+  void MapReplaced();
+
+  // After CellsChanged(region), over a surface that showed the full repaint before the change:
+  // draws the pixels that the region's cells can reach again by the full repaint's rules, over
+  // `background`, so that the surface shows what a full repaint now would. Leaves the cursor
+  // preview flag alone, as the preview is drawn over the surface, not into it. Answers the
+  // surface pixels it drew, as one rectangle (empty when the region is out of sight).
+  ClipRect RepaintCells(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry,
+                        SurfaceCanvas& canvas, const CellRegion& region, std::uint32_t background,
+                        const RepaintThreading& threading = {});
 
   // From now on, full repaints into a surface canvas keep their image passes as tiles and copy
   // them into later frames (pixel for pixel what drawing them gives). `background` is the
@@ -70,14 +90,5 @@ class MapRenderer {
 // A full repaint with a renderer of its own, for one-off drawings.
 void MapPaintPaint(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry, Canvas& canvas,
                    const RepaintThreading& threading = {});
-
-// Partial redraw of columns col..col+colSpan and rows row..row+rowSpan, over what is on screen:
-// big tiles (image 99 on cells that do not start one), small tiles, lights and short door marks.
-void RedrawCells(const MapDocument& doc, const ViewState& view, const ViewportGeometry& geometry, Canvas& canvas,
-                 int col, int row, int colSpan, int rowSpan);
-
-// Partial redraw of one cell's object and its marks 58 / 59.
-void DrawCellObject(const MapDocument& doc, const ViewState& view, const ViewportGeometry& geometry, Canvas& canvas,
-                    int col, int row);
 
 }  // namespace tarnwick

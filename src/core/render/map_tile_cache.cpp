@@ -1,13 +1,12 @@
 #include "core/render/map_tile_cache.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <unordered_map>
 #include <vector>
 
 #include "core/document/map_document.h"
+#include "core/render/mark_index.h"
 #include "core/render/pass_painter.h"
 #include "core/render/surface_canvas.h"
 #include "core/render/view_state.h"
@@ -24,6 +23,7 @@ struct DrawingState {
   bool ShowBackgroundTiles = false;
   bool ShowMiddleTiles = false;
   bool ShowObjects = false;
+  bool ShowAttributes = false;
   bool TransparentMiddle = false;
   std::uint32_t Background = 0;
   bool operator==(const DrawingState&) const = default;
@@ -43,13 +43,11 @@ struct DrawnCells {
 struct Tile {
   Surface Pixels;
   DrawnCells Drawn;
-  std::vector<MapCell> Cells;  // the bytes of Drawn.Cells, column by column
+  ClipRect Valid;  // the tile's own pixels that hold the passes: all, or what a frame captured
   std::uint64_t LastUse = 0;
 
-  std::size_t Bytes() const {
-    return static_cast<std::size_t>(Pixels.Width()) * Pixels.Height() * sizeof(std::uint32_t) +
-           Cells.size() * sizeof(MapCell);
-  }
+  static constexpr std::size_t Bytes =
+      std::size_t{MapTileCache::TileSize} * MapTileCache::TileSize * sizeof(std::uint32_t);
 };
 
 std::uint64_t TileKey(std::int64_t tileX, std::int64_t tileY) {
@@ -57,33 +55,6 @@ std::uint64_t TileKey(std::int64_t tileX, std::int64_t tileY) {
 }
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
-// The first and last cell whose edge lies within [from, to) pixels, widened by one each way so
-// that rounding in the cell positions can never leave one out.
-std::int64_t CellBelow(double pixel, double cellPixels) {
-  return static_cast<std::int64_t>(std::floor(std::clamp(pixel / cellPixels, -1e15, 1e15))) - 1;
-}
-std::int64_t CellAbove(double pixel, double cellPixels) {
-  return static_cast<std::int64_t>(std::ceil(std::clamp(pixel / cellPixels, -1e15, 1e15))) + 1;
-}
-
-// The cells whose pictures can reach the pixels [x0, x1) x [y0, y1): tiles and small tiles hang
-// right and down from their cell's top-left, objects right and up from its bottom-left.
-CellRange ReachingCells(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, double zoom,
-                        const PictureReach& reach) {
-  const double cellWidth = CellWidth * zoom;
-  const double cellHeight = CellHeight * zoom;
-  const std::int64_t widest = std::max({reach.TileWidth, reach.SmallWidth, reach.ObjectWidth});
-  const std::int64_t tallestTile = std::max(reach.TileHeight, reach.SmallHeight);
-  CellRange cells;
-  cells.FirstCol = CellBelow(static_cast<double>(x0 - widest), cellWidth);
-  cells.LastCol = CellAbove(static_cast<double>(x1), cellWidth);
-  cells.FirstRow = std::min(CellBelow(static_cast<double>(y0 - tallestTile), cellHeight),
-                            CellBelow(static_cast<double>(y0), cellHeight) - 1);
-  cells.LastRow = std::max(CellAbove(static_cast<double>(y1), cellHeight),
-                           CellAbove(static_cast<double>(y1 + reach.ObjectHeight), cellHeight));
-  return cells;
-}
 
 CellRange Within(CellRange cells, const CellRange& range) {
   cells.FirstCol = std::max(cells.FirstCol, range.FirstCol);
@@ -98,35 +69,36 @@ std::size_t CellCount(const CellRange& cells) {
   return static_cast<std::size_t>((cells.LastCol - cells.FirstCol + 1) * (cells.LastRow - cells.FirstRow + 1));
 }
 
-// Calls visit(column, first cell of the column's part) for each column of the cells.
-template <typename Visit>
-void ForEachColumn(const MapDocument& doc, const CellRange& cells, Visit visit) {
-  if (cells.Empty()) return;
-  for (std::int64_t c = cells.FirstCol; c <= cells.LastCol; ++c)
-    visit(c, doc.MapGrid.Column(static_cast<int>(c)) + cells.FirstRow);
+bool Touches(const CellRange& cells, const CellRect& changed) {
+  return !cells.Empty() && !changed.Empty() && changed.Left <= cells.LastCol && changed.Right > cells.FirstCol &&
+         changed.Top <= cells.LastRow && changed.Bottom > cells.FirstRow;
 }
 
-bool SameCells(const MapDocument& doc, const Tile& tile) {
-  const CellRange& cells = tile.Drawn.Cells;
-  const auto rows = static_cast<std::size_t>(cells.LastRow - cells.FirstRow + 1);
-  const MapCell* kept = tile.Cells.data();
-  bool same = true;
-  ForEachColumn(doc, cells, [&](std::int64_t, const MapCell* column) {
-    same = same && std::memcmp(column, kept, rows * sizeof(MapCell)) == 0;
-    kept += rows;
-  });
-  return same;
-}
-
-void KeepCells(const MapDocument& doc, Tile& tile) {
-  const CellRange& cells = tile.Drawn.Cells;
-  tile.Cells.resize(CellCount(cells));
-  if (cells.Empty()) return;
-  const auto rows = static_cast<std::size_t>(cells.LastRow - cells.FirstRow + 1);
-  MapCell* kept = tile.Cells.data();
-  ForEachColumn(doc, cells, [&](std::int64_t, const MapCell* column) {
-    std::memcpy(kept, column, rows * sizeof(MapCell));
-    kept += rows;
+// The passes of the needed cells into a tile whose top-left lies at (x0, y0).
+void DrawTile(const MapDocument& doc, const ViewState& view, SurfaceCanvas& frame, Tile& tile, std::int64_t x0,
+              std::int64_t y0, MarkIndex& marks) {
+  const DrawnCells& needed = tile.Drawn;
+  if (needed.Cells.Empty()) return;
+  SurfaceCanvas canvas(tile.Pixels, frame.Libraries(), frame.Cache(), static_cast<int>(x0), static_cast<int>(y0));
+  PassPainter<SurfaceCanvas> painter(doc, view, canvas, needed.Cells);
+  if (view.ShowBackgroundTiles) {
+    painter.ForEachCell(needed.TileLast, BigTileOf, [&](std::int32_t c, std::int32_t r, int, int, std::int32_t n) {
+      if ((c % 2) == 0 && (r % 2) == 0) painter.BigTile(c, r, n);
+    });
+  }
+  if (view.ShowMiddleTiles) {
+    painter.ForEachCell(needed.TileLast, SmallTileOf, [&](std::int32_t c, std::int32_t r, int, int, std::int32_t n) {
+      painter.SmallTile(c, r, n);
+    });
+  }
+  if (view.ShowObjects) {
+    painter.ForEachCell(needed.Cells.LastRow, ObjectNumberOf,
+                        [&](std::int32_t c, std::int32_t r, int, int, std::int32_t n) { painter.Object(c, r, n); });
+  }
+  CellRange marked = needed.Cells;
+  marked.LastRow = needed.TileLast;
+  marks.ForEach(doc, marked, [&](const MarkIndex::MarkedCell& cell) {
+    painter.CellMarks(cell.Col, cell.Row, 0, 0, cell.Marks, false);
   });
 }
 
@@ -136,27 +108,31 @@ struct MapTileCache::State {
   explicit State(std::size_t budget) : Budget(budget) {}
 
   std::size_t Budget;
-  std::size_t Bytes = 0;
   DrawingState Drawing;
   std::unordered_map<std::uint64_t, Tile> Tiles;
   std::uint64_t Clock = 0;
   std::uint64_t Drawn = 0;
   std::uint64_t Reused = 0;
 
-  void Forget() {
+  std::size_t Bytes() const { return Tiles.size() * Tile::Bytes; }
+
+  // Tiles drawn with anything else than the frame's zoom, switches and background go.
+  void Prepare(const ViewState& view, std::uint32_t background) {
+    const DrawingState drawing{view.ZoomFactor,     view.ShowBackgroundTiles, view.ShowMiddleTiles, view.ShowObjects,
+                               view.ShowAttributes, view.TransparentMiddle,   background};
+    if (drawing == Drawing) return;
     Tiles.clear();
-    Bytes = 0;
+    Drawing = drawing;
   }
 
   // Lets the least recently used tiles go, all but those of the current frame.
   void Trim(std::uint64_t frameStart) {
-    while (Bytes > Budget) {
+    while (Bytes() > Budget) {
       auto oldest = Tiles.end();
       for (auto it = Tiles.begin(); it != Tiles.end(); ++it)
         if (it->second.LastUse < frameStart && (oldest == Tiles.end() || it->second.LastUse < oldest->second.LastUse))
           oldest = it;
       if (oldest == Tiles.end()) return;
-      Bytes -= oldest->second.Bytes();
       Tiles.erase(oldest);
     }
   }
@@ -165,98 +141,186 @@ struct MapTileCache::State {
 MapTileCache::MapTileCache(std::size_t budgetBytes) : state_(std::make_unique<State>(budgetBytes)) {}
 MapTileCache::~MapTileCache() = default;
 
-void MapTileCache::Clear() { state_->Forget(); }
+void MapTileCache::Clear() { state_->Tiles.clear(); }
+
+void MapTileCache::CellsChanged(const CellRegion& region) {
+  std::erase_if(state_->Tiles, [&region](const auto& entry) {
+    return std::any_of(region.begin(), region.end(),
+                       [&entry](const CellRect& changed) { return Touches(entry.second.Drawn.Cells, changed); });
+  });
+}
 
 std::uint64_t MapTileCache::TilesDrawn() const { return state_->Drawn; }
 std::uint64_t MapTileCache::TilesReused() const { return state_->Reused; }
 
-bool MapTileCache::DrawLayers(const MapDocument& doc, const ViewState& view, SurfaceCanvas& canvas,
-                              const CellRange& range, std::int64_t tileRows, std::uint32_t background,
-                              const PictureReach& reach) {
-  State& s = *state_;
-  Surface& frame = canvas.Target();
-  const std::int64_t frameLeft = canvas.OriginX();
-  const std::int64_t frameTop = canvas.OriginY();
-  const std::int64_t firstTileX = FloorDiv(frameLeft, TileSize);
-  const std::int64_t firstTileY = FloorDiv(frameTop, TileSize);
-  const std::int64_t lastTileX = FloorDiv(frameLeft + frame.Width() - 1, TileSize);
-  const std::int64_t lastTileY = FloorDiv(frameTop + frame.Height() - 1, TileSize);
-  const auto neededFor = [&](std::int64_t x0, std::int64_t y0) {
+namespace {
+
+// The tiles under a canvas's clip, and what each of them must be drawn from.
+class TileGrid {
+ public:
+  TileGrid(const ViewState& view, const SurfaceCanvas& canvas, const CellRange& range, std::int64_t tileRows,
+           const PictureReach& reach)
+      : zoom_(view.ZoomFactor), range_(range), tileRows_(tileRows), reach_(reach) {
+    const ClipRect& clip = canvas.Clip();
+    clip_ = {std::int64_t{canvas.OriginX()} + clip.Left, std::int64_t{canvas.OriginY()} + clip.Top,
+             std::int64_t{canvas.OriginX()} + clip.Right, std::int64_t{canvas.OriginY()} + clip.Bottom};
+    originX_ = canvas.OriginX();
+    originY_ = canvas.OriginY();
+    if (clip_.Empty()) return;
+    firstX_ = FloorDiv(clip_.Left, MapTileCache::TileSize);
+    firstY_ = FloorDiv(clip_.Top, MapTileCache::TileSize);
+    lastX_ = FloorDiv(clip_.Right - 1, MapTileCache::TileSize);
+    lastY_ = FloorDiv(clip_.Bottom - 1, MapTileCache::TileSize);
+  }
+
+  // Calls visit(tile x, tile y) for every tile under the clip, rows outer.
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    for (std::int64_t ty = firstY_; ty <= lastY_; ++ty)
+      for (std::int64_t tx = firstX_; tx <= lastX_; ++tx) visit(tx, ty);
+  }
+
+  DrawnCells Needed(std::int64_t tx, std::int64_t ty) const {
+    const std::int64_t x0 = tx * MapTileCache::TileSize;
+    const std::int64_t y0 = ty * MapTileCache::TileSize;
     DrawnCells needed;
-    needed.Cells = Within(ReachingCells(x0, y0, x0 + TileSize, y0 + TileSize, view.ZoomFactor, reach), range);
-    needed.TileLast = std::min(tileRows, needed.Cells.LastRow);
+    needed.Cells =
+        Within(ReachingCells({x0, y0, x0 + MapTileCache::TileSize, y0 + MapTileCache::TileSize}, zoom_, reach_), range_);
+    needed.TileLast = std::min(tileRows_, needed.Cells.LastRow);
     return needed.Cells.Empty() ? DrawnCells{} : needed;
-  };
-  // What the tiles would keep of the grid, against the frame's own cells.
-  std::size_t dependencies = 0;
-  for (std::int64_t ty = firstTileY; ty <= lastTileY; ++ty)
-    for (std::int64_t tx = firstTileX; tx <= lastTileX; ++tx)
-      dependencies += CellCount(neededFor(tx * TileSize, ty * TileSize).Cells);
-  if (dependencies > 4 * CellCount(range) + SpareTileCells) return false;
-
-  const DrawingState drawing{view.ZoomFactor, view.ShowBackgroundTiles, view.ShowMiddleTiles,
-                             view.ShowObjects,  view.TransparentMiddle,   background};
-  if (!(drawing == s.Drawing)) {
-    s.Forget();
-    s.Drawing = drawing;
   }
+
+  // The tile's pixels under the clip, in the tile's own coordinates.
+  ClipRect Shown(std::int64_t tx, std::int64_t ty) const {
+    const std::int64_t x0 = tx * MapTileCache::TileSize;
+    const std::int64_t y0 = ty * MapTileCache::TileSize;
+    const auto local = [](std::int64_t value, std::int64_t origin) {
+      return static_cast<int>(std::clamp<std::int64_t>(value - origin, 0, MapTileCache::TileSize));
+    };
+    return {local(clip_.Left, x0), local(clip_.Top, y0), local(clip_.Right, x0), local(clip_.Bottom, y0)};
+  }
+
+  // Copies the shown part of a tile between the tile and the canvas's surface.
+  void CopyToFrame(const Tile& tile, std::int64_t tx, std::int64_t ty, Surface& frame) const {
+    Copy(tx, ty, [&](int x, int y, int frameX, int frameY, std::size_t width) {
+      std::memcpy(frame.Row(frameY) + frameX, tile.Pixels.Row(y) + x, width * sizeof(std::uint32_t));
+    });
+  }
+  void CopyFromFrame(Tile& tile, std::int64_t tx, std::int64_t ty, const Surface& frame) const {
+    Copy(tx, ty, [&](int x, int y, int frameX, int frameY, std::size_t width) {
+      std::memcpy(tile.Pixels.Row(y) + x, frame.Row(frameY) + frameX, width * sizeof(std::uint32_t));
+    });
+  }
+
+  std::size_t DependencyCells() const {
+    std::size_t cells = 0;
+    ForEach([&](std::int64_t tx, std::int64_t ty) { cells += CellCount(Needed(tx, ty).Cells); });
+    return cells;
+  }
+  std::int64_t ClipArea() const { return clip_.Empty() ? 0 : (clip_.Right - clip_.Left) * (clip_.Bottom - clip_.Top); }
+  bool Empty() const { return clip_.Empty(); }
+
+ private:
+  template <typename Row>
+  void Copy(std::int64_t tx, std::int64_t ty, Row row) const {
+    const ClipRect shown = Shown(tx, ty);
+    const std::int64_t x0 = tx * MapTileCache::TileSize;
+    const std::int64_t y0 = ty * MapTileCache::TileSize;
+    const auto width = static_cast<std::size_t>(shown.Right - shown.Left);
+    for (int y = shown.Top; y < shown.Bottom; ++y)
+      row(shown.Left, y, static_cast<int>(x0 + shown.Left - originX_), static_cast<int>(y0 + y - originY_), width);
+  }
+
+  double zoom_;
+  CellRange range_;
+  std::int64_t tileRows_;
+  PictureReach reach_;
+  PixelRect clip_;
+  std::int64_t originX_ = 0;
+  std::int64_t originY_ = 0;
+  std::int64_t firstX_ = 0;
+  std::int64_t firstY_ = 0;
+  std::int64_t lastX_ = -1;
+  std::int64_t lastY_ = -1;
+};
+
+bool Covers(const ClipRect& outer, const ClipRect& inner) {
+  return inner.Left >= inner.Right || inner.Top >= inner.Bottom ||
+         (outer.Left <= inner.Left && outer.Top <= inner.Top && outer.Right >= inner.Right &&
+          outer.Bottom >= inner.Bottom);
+}
+
+// Whether a kept tile can give the part of it the frame shows.
+bool Holds(const Tile& tile, const DrawnCells& needed, const ClipRect& shown) {
+  return tile.Pixels.Width() != 0 && tile.Drawn == needed && Covers(tile.Valid, shown);
+}
+
+}  // namespace
+
+MapTileCache::FramePlan MapTileCache::PlanFrame(const ViewState& view, const SurfaceCanvas& canvas,
+                                                const CellRange& range, std::int64_t tileRows,
+                                                std::uint32_t background, const PictureReach& reach) {
+  State& s = *state_;
+  const TileGrid grid(view, canvas, range, tileRows, reach);
+  // What the tiles would draw, against the frame's own cells.
+  if (grid.DependencyCells() > 4 * CellCount(range) + SpareTileCells) return FramePlan::DrawUntiled;
+  s.Prepare(view, background);
+  // Drawing a tile costs its whole area, drawing the frame the clip's: the cheaper is taken.
+  std::int64_t lacking = 0;
+  grid.ForEach([&](std::int64_t tx, std::int64_t ty) {
+    const auto found = s.Tiles.find(TileKey(tx, ty));
+    if (found == s.Tiles.end() || !Holds(found->second, grid.Needed(tx, ty), grid.Shown(tx, ty)))
+      lacking += std::int64_t{TileSize} * TileSize;
+  });
+  return lacking > grid.ClipArea() ? FramePlan::DrawAndCapture : FramePlan::CopyTiles;
+}
+
+void MapTileCache::Capture(const ViewState& view, SurfaceCanvas& canvas, const CellRange& range,
+                           std::int64_t tileRows, std::uint32_t background, const PictureReach& reach) {
+  State& s = *state_;
+  const TileGrid grid(view, canvas, range, tileRows, reach);
+  if (grid.Empty()) return;
+  s.Prepare(view, background);
   const std::uint64_t frameStart = ++s.Clock;
-
-  for (std::int64_t ty = firstTileY; ty <= lastTileY; ++ty) {
-    for (std::int64_t tx = firstTileX; tx <= lastTileX; ++tx) {
-      const std::int64_t x0 = tx * TileSize;
-      const std::int64_t y0 = ty * TileSize;
-      const DrawnCells needed = neededFor(x0, y0);
-
-      Tile& tile = s.Tiles[TileKey(tx, ty)];
-      const bool fresh = tile.Pixels.Width() == 0;
-      if (!fresh && tile.Drawn == needed && SameCells(doc, tile)) {
-        ++s.Reused;
-      } else {
-        s.Bytes -= fresh ? 0 : tile.Bytes();
-        tile.Pixels.Resize(TileSize, TileSize, background);
-        tile.Pixels.Fill(background);
-        tile.Drawn = needed;
-        KeepCells(doc, tile);
-        if (!needed.Cells.Empty()) {
-          SurfaceCanvas tileCanvas(tile.Pixels, canvas.Libraries(), canvas.Cache(), static_cast<int>(x0),
-                                   static_cast<int>(y0));
-          PassPainter<SurfaceCanvas> painter(doc, view, tileCanvas, needed.Cells);
-          if (view.ShowBackgroundTiles) {
-            painter.ForEachCell(needed.TileLast, BigTileOf, [&](std::int32_t c, std::int32_t r, int x, int y, std::int32_t n) {
-              if ((c % 2) == 0 && (r % 2) == 0) painter.BigTile(x, y, n);
-            });
-          }
-          if (view.ShowMiddleTiles) {
-            painter.ForEachCell(needed.TileLast, SmallTileOf, [&](std::int32_t, std::int32_t, int x, int y, std::int32_t n) {
-              painter.SmallTile(x, y, n);
-            });
-          }
-          if (view.ShowObjects) {
-            painter.ForEachCell(needed.Cells.LastRow, ObjectNumberOf, [&](std::int32_t, std::int32_t r, int x, int, std::int32_t n) {
-              painter.Object(r, x, n);
-            });
-          }
-        }
-        s.Bytes += tile.Bytes();
-        ++s.Drawn;
-      }
-      tile.LastUse = frameStart;
-
-      // The part of the tile the frame shows.
-      const std::int64_t left = std::max(x0, frameLeft);
-      const std::int64_t right = std::min(x0 + TileSize, frameLeft + frame.Width());
-      const std::int64_t top = std::max(y0, frameTop);
-      const std::int64_t bottom = std::min(y0 + TileSize, frameTop + frame.Height());
-      const auto width = static_cast<std::size_t>(right - left);
-      for (std::int64_t y = top; y < bottom; ++y) {
-        std::memcpy(frame.Row(static_cast<int>(y - frameTop)) + (left - frameLeft),
-                    tile.Pixels.Row(static_cast<int>(y - y0)) + (left - x0), width * sizeof(std::uint32_t));
-      }
-    }
-  }
+  grid.ForEach([&](std::int64_t tx, std::int64_t ty) {
+    const DrawnCells needed = grid.Needed(tx, ty);
+    const ClipRect shown = grid.Shown(tx, ty);
+    Tile& tile = s.Tiles[TileKey(tx, ty)];
+    tile.LastUse = frameStart;
+    if (Holds(tile, needed, shown)) return;
+    if (tile.Pixels.Width() == 0) tile.Pixels.Resize(TileSize, TileSize, background);
+    tile.Drawn = needed;
+    tile.Valid = shown;
+    grid.CopyFromFrame(tile, tx, ty, canvas.Target());
+  });
   s.Trim(frameStart);
-  return true;
+}
+
+void MapTileCache::DrawLayers(const MapDocument& doc, const ViewState& view, SurfaceCanvas& canvas,
+                              const CellRange& range, std::int64_t tileRows, std::uint32_t background,
+                              const PictureReach& reach, MarkIndex& marks) {
+  State& s = *state_;
+  const TileGrid grid(view, canvas, range, tileRows, reach);
+  if (grid.Empty()) return;
+  s.Prepare(view, background);
+  const std::uint64_t frameStart = ++s.Clock;
+  grid.ForEach([&](std::int64_t tx, std::int64_t ty) {
+    const DrawnCells needed = grid.Needed(tx, ty);
+    Tile& tile = s.Tiles[TileKey(tx, ty)];
+    if (Holds(tile, needed, grid.Shown(tx, ty))) {
+      ++s.Reused;
+    } else {
+      tile.Pixels.Resize(TileSize, TileSize, background);
+      tile.Pixels.Fill(background);
+      tile.Drawn = needed;
+      tile.Valid = {0, 0, TileSize, TileSize};
+      DrawTile(doc, view, canvas, tile, tx * TileSize, ty * TileSize, marks);
+      ++s.Drawn;
+    }
+    tile.LastUse = frameStart;
+    grid.CopyToFrame(tile, tx, ty, canvas.Target());
+  });
+  s.Trim(frameStart);
 }
 
 }  // namespace tarnwick

@@ -4,36 +4,30 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/document/cell_rect.h"
 #include "core/render/map_renderer.h"
+#include "core/render/picture_reach.h"
 
 namespace tarnwick {
 
 class MapDocument;
+class MarkIndex;
 class SurfaceCanvas;
 struct ViewState;
 
-// The largest picture each image pass may draw at the current zoom, in pixels: how far a cell's
-// pictures can reach from its cell.
-struct PictureReach {
-  std::int64_t TileWidth = 0;
-  std::int64_t TileHeight = 0;
-  std::int64_t SmallWidth = 0;
-  std::int64_t SmallHeight = 0;
-  std::int64_t ObjectWidth = 0;
-  std::int64_t ObjectHeight = 0;
-};
-
-// The image passes of a full repaint (big tiles, small tiles, objects), kept as square tiles of
-// the paint area so that a steady or scrolled view copies pixels instead of drawing a million
-// pictures.
+// The passes of a full repaint (big tiles, small tiles, objects, and the marks' pictures without
+// their text), kept as square tiles of the paint area so that a steady or scrolled view copies
+// pixels instead of drawing a million pictures.
 //
 // A tile holds exactly what those passes draw into its pixels: every cell whose pictures can
-// reach the tile (by PictureReach), cut to the cells the repaint draws, in the passes' order.
-// It remembers the bytes of those cells and is drawn again when any of them differs, whoever
-// wrote the grid, and whenever the repaint's cells around it change (near the window's edges
-// they depend on where the view stands). So a frame from tiles equals the one drawn directly,
-// pixel for pixel. Tiles of other zooms, switches or backgrounds are let go; the least recently
-// used go when the pixels exceed the budget.
+// reach the tile (by PictureReach), cut to the cells the repaint draws, in the passes' order;
+// all its pixels, or the part a frame drawn directly showed of it (after a change of zoom, a
+// frame costs less to draw than the tiles behind it).
+// It is drawn again when the repaint's cells around it change (near the window's edges they
+// depend on where the view stands) and after CellsChanged named one of its cells: the cache
+// does not read the grid to find changes, so whoever changes cells says which. So a frame from
+// tiles equals the one drawn directly, pixel for pixel. Tiles of other zooms, switches or
+// backgrounds are let go; the least recently used go when the pixels exceed the budget.
 class MapTileCache {
  public:
   static constexpr int TileSize = 256;
@@ -48,12 +42,29 @@ class MapTileCache {
   // cells) are not made: with pictures that large, the frame is drawn directly instead.
   static constexpr std::size_t SpareTileCells = std::size_t{1} << 18;
 
-  // Draws the image passes of the cells of `range` (tiles only down to `tileRows`) into the
-  // canvas's surface, over `background`, from tiles made as needed. False, having drawn
-  // nothing, when the pictures reach so far that tiles would depend on too many cells.
-  bool DrawLayers(const MapDocument& doc, const ViewState& view, SurfaceCanvas& canvas, const CellRange& range,
-                  std::int64_t tileRows, std::uint32_t background, const PictureReach& reach);
+  // How a frame (the cells of `range`, tiles and marks only down to `tileRows`, inside the
+  // canvas's clip, over `background`) is best had.
+  enum class FramePlan {
+    CopyTiles,       // DrawLayers: the tiles are there, or the few lacking are cheaper than the frame
+    DrawAndCapture,  // draw the frame, then Capture: the tiles lacking cost more than the frame
+    DrawUntiled,     // draw the frame: tiles would depend on too many cells
+  };
+  FramePlan PlanFrame(const ViewState& view, const SurfaceCanvas& canvas, const CellRange& range,
+                      std::int64_t tileRows, std::uint32_t background, const PictureReach& reach);
 
+  // Copies those passes into the canvas's surface, inside its clip, from tiles, drawing those
+  // that lack the part shown (they find their marks in `marks`).
+  void DrawLayers(const MapDocument& doc, const ViewState& view, SurfaceCanvas& canvas, const CellRange& range,
+                  std::int64_t tileRows, std::uint32_t background, const PictureReach& reach, MarkIndex& marks);
+
+  // After the frame was drawn directly, up to its marks' pictures and no further: the tiles
+  // under the clip that lack the part shown keep that part of the frame, until a frame shows
+  // more of them.
+  void Capture(const ViewState& view, SurfaceCanvas& canvas, const CellRange& range, std::int64_t tileRows,
+               std::uint32_t background, const PictureReach& reach);
+
+  // The cells changed: the tiles drawn from any of them go.
+  void CellsChanged(const CellRegion& region);
   void Clear();
   // Tiles drawn since the cache was made, and tiles reused: for benchmarks and tests.
   std::uint64_t TilesDrawn() const;

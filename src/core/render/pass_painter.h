@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -24,12 +25,8 @@ namespace tarnwick::render_detail {
 // The accessors answer "empty" at 999, so nothing there can be drawn.
 constexpr std::int64_t LastDrawable = MapDocument::MaxMapSize - 1;
 
-constexpr int FillerBigTile = 99;
-
-// Door texts need room: a full repaint labels doors from 100:100 up, a partial redraw writes
-// its short mark from 100:80 up.
+// Door labels need room: they are written from 100:90 up.
 constexpr double DoorLabelMinZoom = 0.9;
-constexpr double DoorMarkMinZoom = 0.8;
 
 // Trunc toward zero, kept far inside 64 bits whatever the zoom or window size.
 inline std::int64_t TruncClamped(double value) {
@@ -38,10 +35,9 @@ inline std::int64_t TruncClamped(double value) {
   return static_cast<std::int64_t>(std::clamp(value, -Limit, Limit));
 }
 
-// Trunc(index x cellPixels x Z): the multiplication order decides the rounding, so keep it.
+// Trunc(index x cellPixels x Z), as pictures placed on the map find their ends.
 inline int CellPixel(std::int64_t index, int cellPixels, double zoom) {
-  return static_cast<int>(std::clamp<std::int64_t>(
-      TruncClamped(static_cast<double>(index * cellPixels) * zoom), INT32_MIN, INT32_MAX));
+  return static_cast<int>(std::clamp<std::int64_t>(MapPixel(index * cellPixels, zoom), INT32_MIN, INT32_MAX));
 }
 
 inline CellRange Intersect(CellRange a, std::int64_t lastCol, std::int64_t lastRow) {
@@ -86,6 +82,13 @@ inline std::int32_t MarksOf(const MapCell& cell) {
 }
 inline std::uint8_t DoorIndexOf(std::int32_t marks) { return static_cast<std::uint8_t>(marks >> 8); }
 inline std::uint8_t DoorOffsetOf(std::int32_t marks) { return static_cast<std::uint8_t>(marks >> 16); }
+
+// Whether the marks pass writes text for such marks (or for any of several or-ed together):
+// the animation star with "Show Attributes", door labels from 100:90 up.
+inline bool WritesText(const ViewState& view, std::int32_t marks) {
+  return (view.ShowAttributes && (marks & IsAnimated) != 0) ||
+         (view.ZoomFactor >= DoorLabelMinZoom && DoorIndexOf(marks) > 0);
+}
 
 // A cell with marks, by its row-major index in the range.
 struct KeptMark {
@@ -156,7 +159,7 @@ class PassPainter {
             keptRow[ci] = drawBigTiles && (r % 2) == 0 && (Column(ci) % 2) == 0 ? band_[ri * cols + ci] : -1;
         } else if (drawBigTiles && (r % 2) == 0) {
           for (std::size_t ci = 0; ci < cols; ++ci)
-            if ((Column(ci) % 2) == 0) BigTile(origins_.X[ci], Top(r), band_[ri * cols + ci]);
+            if ((Column(ci) % 2) == 0) BigTile(Column(ci), r, band_[ri * cols + ci]);
         }
         // Nearly every cell has no marks: keep only those that have.
         for (std::size_t ci = 0; ci < cols; ++ci)
@@ -176,7 +179,7 @@ class PassPainter {
       const auto r = static_cast<std::int32_t>(row);
       if (!wanted(r)) continue;
       const std::int32_t* rowValues = &values[static_cast<std::size_t>(row - range_.FirstRow) * cols];
-      for (std::size_t ci = 0; ci < cols; ++ci) draw(r, origins_.X[ci], Top(r), rowValues[ci]);
+      for (std::size_t ci = 0; ci < cols; ++ci) draw(Column(ci), r, origins_.X[ci], Top(r), rowValues[ci]);
     }
   }
 
@@ -191,7 +194,8 @@ class PassPainter {
     const std::size_t cols = Columns();
     for (const KeptMark& mark : kept.Marks) {
       const auto r = static_cast<std::int32_t>(range_.FirstRow + static_cast<std::int64_t>(mark.Cell / cols));
-      draw(origins_.X[mark.Cell % cols], Top(r), mark.Marks);
+      const std::size_t ci = mark.Cell % cols;
+      draw(Column(ci), r, origins_.X[ci], Top(r), mark.Marks);
     }
   }
 
@@ -205,41 +209,64 @@ class PassPainter {
     return {ObjectLibraryId(ObjectLibraryOf(n)), ObjectImageOf(n)};
   }
 
-  void BigTile(int x, int y, std::int32_t n) const {
+  // Pictures are placed by their cell's corner on the map, so that neighbours meet at any zoom.
+  void BigTile(std::int32_t c, std::int32_t r, std::int32_t n) const {
     if (n < 0) return;
     const auto [library, image] = BigTileImage(n);
-    canvas_.DrawScaled(library, x, y, image, view_.ZoomFactor);
+    Place(library, c, r, image, false, true);
   }
 
-  void SmallTile(int x, int y, std::int32_t n) const {
+  void SmallTile(std::int32_t c, std::int32_t r, std::int32_t n) const {
     if (n < 0) return;
     const auto [library, image] = SmallTileImage(n);
-    if (view_.TransparentMiddle) {
-      canvas_.DrawScaledTransparent(library, x, y, image, view_.ZoomFactor, true);
-    } else {
-      canvas_.DrawScaled(library, x, y, image, view_.ZoomFactor);
-    }
+    Place(library, c, r, image, view_.TransparentMiddle, true);
   }
 
-  void Object(std::int32_t r, int x, std::int32_t n) const {
+  void Object(std::int32_t c, std::int32_t r, std::int32_t n) const {
     if (n < 0) return;
     const auto [library, image] = ObjectImage(n);
-    canvas_.DrawScaledTransparent(library, x, BottomOf(r), image, view_.ZoomFactor, false);
+    Place(library, c, r, image, true, false);
   }
 
-  void AttributeMarks(int x, int y, std::int32_t marks) const {
-    if (marks & HasExtra) Mark(MarkExtra, x, y);
-    if (marks & HasFrontMark) Mark(MarkFront, x, y);
+  void AttributeMarks(std::int32_t c, std::int32_t r, std::int32_t marks) const {
+    if (marks & HasExtra) Mark(MarkExtra, c, r);
+    if (marks & HasFrontMark) Mark(MarkFront, c, r);
   }
 
-  void Mark(int image, int x, int y) const {
-    canvas_.DrawScaledTransparent(LibrarySmTiles, x, y, image, view_.ZoomFactor, true);
+  void Mark(int image, std::int32_t c, std::int32_t r) const { Place(LibrarySmTiles, c, r, image, true, true); }
+
+  // The fourth pass for one cell at (x, y): attribute marks, the animation star, the light and
+  // the door label; the pictures alone when !withText.
+  void CellMarks(std::int32_t c, std::int32_t r, int x, int y, std::int32_t marks, bool withText) const {
+    if (view_.ShowAttributes) {
+      AttributeMarks(c, r, marks);
+      if (withText && (marks & IsAnimated) != 0) canvas_.DrawText(x, y, "*");
+    }
+    if (marks & HasLight) Mark(MarkLight, c, r);
+    const std::uint8_t doorIndex = DoorIndexOf(marks);
+    if (withText && view_.ZoomFactor >= DoorLabelMinZoom && doorIndex > 0) {
+      canvas_.DrawText(x, y, DoorPrefix(doorIndex) + std::to_string(doorIndex & 0x7F) + "/" +
+                                 std::to_string(DoorOffsetOf(marks)));
+    }
   }
 
  private:
   static constexpr std::int64_t BandRows = 32;
 
   std::size_t Columns() const { return static_cast<std::size_t>(range_.LastCol - range_.FirstCol + 1); }
+  // A picture of cell (c, r) of the range, by the top-left corner of the cell or (!topAnchored)
+  // its bottom-left one, whose pixel the painter knows: surface canvases are spared working it out.
+  void Place(int library, std::int32_t c, std::int32_t r, int image, bool keyed, bool topAnchored) const {
+    const std::int32_t cornerRow = topAnchored ? r : r + 1;
+    const MapPoint corner{std::int64_t{c} * CellWidth, std::int64_t{cornerRow} * CellHeight};
+    if constexpr (std::is_same_v<CanvasType, Canvas>) {
+      canvas_.DrawOnMap(library, corner, image, view_.ZoomFactor, keyed, topAnchored);
+    } else {
+      const int x = origins_.X[static_cast<std::size_t>(c - range_.FirstCol)];
+      const int y = origins_.Y[static_cast<std::size_t>(cornerRow - range_.FirstRow)];
+      canvas_.DrawOnMap(library, corner, x, y, image, view_.ZoomFactor, keyed, topAnchored);
+    }
+  }
   std::int32_t Column(std::size_t ci) const {
     return static_cast<std::int32_t>(range_.FirstCol + static_cast<std::int64_t>(ci));
   }

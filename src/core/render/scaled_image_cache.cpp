@@ -25,6 +25,8 @@ ScaledImage ScaledImageCache::Make(ImageLibraries& libraries, int library, std::
   ++decodes_;
   picture.Width = scaled.Width;
   picture.Height = scaled.Height;
+  picture.SourceWidth = scaled.SourceWidth;
+  picture.SourceHeight = scaled.SourceHeight;
   picture.Pixels = std::move(scaled.Pixels);
   picture.HasTransparentPixels =
       std::find(picture.Pixels.begin(), picture.Pixels.end(), TransparentKey) != picture.Pixels.end();

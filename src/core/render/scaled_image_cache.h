@@ -19,6 +19,9 @@ struct ScaledImage {
   int Width = 0;   // 0 when the image is missing or its size rounds to 0
   int Height = 0;
   std::vector<std::uint32_t> Pixels;
+  // The image's size in its library: where a picture placed on the map ends.
+  int SourceWidth = 0;
+  int SourceHeight = 0;
   // Whether a keyed blit leaves anything out: without black pixels it is a plain copy.
   bool HasTransparentPixels = false;
 

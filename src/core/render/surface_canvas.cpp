@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace tarnwick {
 
@@ -31,36 +32,89 @@ SurfaceBand SurfaceCanvas::Band(int top, int bottom) const {
 
 namespace {
 
-// Rows of a picture a few pixels wide, the width known at compile time: at small zooms most
-// pictures are, and a loop of unknown length costs more to set up than the copy itself.
+// A block of a picture's pixels, `Width` known at compile time: at small zooms most pictures
+// are a few pixels wide, and a loop of unknown length costs more to set up than the copy itself.
 template <std::size_t Width>
-void CopyNarrowRows(const std::uint32_t* in, std::uint32_t* out, std::size_t stride, int height, bool keyed) {
-  for (int row = 0; row < height; ++row, in += Width, out += stride) {
+void CopyNarrowBlock(const std::uint32_t* in, std::size_t inStride, std::uint32_t* out, std::size_t outStride,
+                     int height, bool keyed) {
+  for (int row = 0; row < height; ++row, in += inStride, out += outStride) {
     for (std::size_t i = 0; i < Width; ++i) {
       if (!keyed || in[i] != TransparentKey) out[i] = in[i];
     }
   }
 }
 
+void CopyBlock(const std::uint32_t* in, std::size_t inStride, std::uint32_t* out, std::size_t outStride, int width,
+               int height, bool keyed) {
+  switch (width) {
+    case 1: return CopyNarrowBlock<1>(in, inStride, out, outStride, height, keyed);
+    case 2: return CopyNarrowBlock<2>(in, inStride, out, outStride, height, keyed);
+    case 3: return CopyNarrowBlock<3>(in, inStride, out, outStride, height, keyed);
+    case 4: return CopyNarrowBlock<4>(in, inStride, out, outStride, height, keyed);
+    case 5: return CopyNarrowBlock<5>(in, inStride, out, outStride, height, keyed);
+    case 6: return CopyNarrowBlock<6>(in, inStride, out, outStride, height, keyed);
+    case 7: return CopyNarrowBlock<7>(in, inStride, out, outStride, height, keyed);
+    case 8: return CopyNarrowBlock<8>(in, inStride, out, outStride, height, keyed);
+    default: break;
+  }
+  const auto count = static_cast<std::size_t>(width);
+  for (int row = 0; row < height; ++row, in += inStride, out += outStride) {
+    if (!keyed) {
+      std::memcpy(out, in, count * sizeof(std::uint32_t));
+      continue;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+      if (in[i] != TransparentKey) out[i] = in[i];
+  }
+}
+
+// The same for a picture stretched by at most a pixel to `Width` x height: with leadX the first
+// column is shown twice, with leadY the first row, as in CopyFitted; all in one pass, since a
+// narrow picture's pieces would cost more calls than pixels.
+template <std::size_t Width>
+void CopyNarrowFitted(const std::uint32_t* in, std::size_t inStride, std::uint32_t* out, std::size_t outStride,
+                      int height, bool leadX, bool leadY, bool keyed) {
+  for (int row = 0; row < height; ++row, out += outStride) {
+    const std::uint32_t* source = in + static_cast<std::size_t>(leadY && row > 0 ? row - 1 : row) * inStride;
+    for (std::size_t i = 0; i < Width; ++i) {
+      const std::uint32_t pixel = source[leadX && i > 0 ? i - 1 : i];
+      if (!keyed || pixel != TransparentKey) out[i] = pixel;
+    }
+  }
+}
+
 }  // namespace
 
-void PictureWriter::CopyInside(const ScaledImage& picture, int left, int top, bool keyed) {
+void PictureWriter::CopyFitted(const ScaledImage& picture, int left, int top, int width, int height, bool keyed) {
   const std::uint32_t* in = picture.Pixels.data();
-  std::uint32_t* out = Target->Row(top) + left;
-  const auto stride = static_cast<std::size_t>(Target->Width());
-  const int height = picture.Height;
-  switch (picture.Width) {
-    case 1: return CopyNarrowRows<1>(in, out, stride, height, keyed);
-    case 2: return CopyNarrowRows<2>(in, out, stride, height, keyed);
-    case 3: return CopyNarrowRows<3>(in, out, stride, height, keyed);
-    case 4: return CopyNarrowRows<4>(in, out, stride, height, keyed);
-    case 5: return CopyNarrowRows<5>(in, out, stride, height, keyed);
-    case 6: return CopyNarrowRows<6>(in, out, stride, height, keyed);
-    case 7: return CopyNarrowRows<7>(in, out, stride, height, keyed);
-    case 8: return CopyNarrowRows<8>(in, out, stride, height, keyed);
-    default:
-      BlitScaled(*Target, Clip, left, top, picture.View(), picture.Width, picture.Height,
-                 keyed ? BlitMode::Keyed : BlitMode::Opaque);
+  const auto inStride = static_cast<std::size_t>(picture.Width);
+  const auto outStride = static_cast<std::size_t>(Target->Width());
+  // One pixel more repeats the first column (row); one less leaves out the last.
+  const int leadX = width > picture.Width ? 1 : 0;
+  const int leadY = height > picture.Height ? 1 : 0;
+  if (leadX != 0 || leadY != 0) {
+    std::uint32_t* out = Target->Row(top) + left;
+    switch (width) {
+      case 1: return CopyNarrowFitted<1>(in, inStride, out, outStride, height, leadX, leadY, keyed);
+      case 2: return CopyNarrowFitted<2>(in, inStride, out, outStride, height, leadX, leadY, keyed);
+      case 3: return CopyNarrowFitted<3>(in, inStride, out, outStride, height, leadX, leadY, keyed);
+      case 4: return CopyNarrowFitted<4>(in, inStride, out, outStride, height, leadX, leadY, keyed);
+      case 5: return CopyNarrowFitted<5>(in, inStride, out, outStride, height, leadX, leadY, keyed);
+      case 6: return CopyNarrowFitted<6>(in, inStride, out, outStride, height, leadX, leadY, keyed);
+      case 7: return CopyNarrowFitted<7>(in, inStride, out, outStride, height, leadX, leadY, keyed);
+      case 8: return CopyNarrowFitted<8>(in, inStride, out, outStride, height, leadX, leadY, keyed);
+      default: break;
+    }
+  }
+  const int columns = std::min(width, picture.Width);
+  const int rows = std::min(height, picture.Height);
+  std::uint32_t* body = Target->Row(top + leadY) + left;
+  CopyBlock(in, inStride, body + leadX, outStride, columns, rows, keyed);
+  if (leadX != 0) CopyBlock(in, inStride, body, outStride, 1, rows, keyed);
+  if (leadY != 0) {
+    std::uint32_t* first = Target->Row(top) + left;
+    CopyBlock(in, inStride, first + leadX, outStride, columns, 1, keyed);
+    if (leadX != 0) CopyBlock(in, inStride, first, outStride, 1, 1, keyed);
   }
 }
 

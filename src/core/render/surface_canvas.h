@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "core/pixels/blit.h"
 #include "core/render/canvas.h"
@@ -18,25 +19,57 @@ struct PictureWriter {
   int OriginX = 0;
   int OriginY = 0;
 
+  // At its scaled size, its top-left (or, !topAnchored, bottom-left) corner at (x, y).
   void Draw(const ScaledImage& picture, int x, int y, BlitMode mode, bool topAnchored) {
     if (picture.Empty()) return;
-    const std::int64_t left = std::int64_t{x} - OriginX;
-    const std::int64_t top = (topAnchored ? std::int64_t{y} : std::int64_t{y} - picture.Height) - OriginY;
-    const std::int64_t right = left + picture.Width;
-    const std::int64_t bottom = top + picture.Height;
+    const std::int64_t top = topAnchored ? std::int64_t{y} : std::int64_t{y} - picture.Height;
+    Place(picture, std::int64_t{x} - OriginX, top - OriginY, picture.Width, picture.Height, mode);
+  }
+
+  // Placed on the map (Canvas::DrawOnMap): stretched from its scaled size to its extent there,
+  // which differs by at most a pixel each way, so that the copy stays a run of row copies.
+  void DrawOnMap(const ScaledImage& picture, MapPoint corner, double zoom, BlitMode mode, bool topAnchored) {
+    DrawOnMap(picture, corner, MapPixel(corner.X, zoom), MapPixel(corner.Y, zoom), zoom, mode, topAnchored);
+  }
+  // The same where the caller knows the corner's pixel (x, y).
+  void DrawOnMap(const ScaledImage& picture, MapPoint corner, std::int64_t x, std::int64_t y, double zoom,
+                 BlitMode mode, bool topAnchored) {
+    if (picture.Empty()) return;
+    if (picture.SourceWidth <= 0 || picture.SourceHeight <= 0) {
+      // Nothing tells where it ends: at its scaled size, as the plain drawing.
+      Place(picture, x - OriginX, (topAnchored ? y : y - picture.Height) - OriginY, picture.Width, picture.Height,
+            mode);
+      return;
+    }
+    const std::int64_t right = MapPixel(corner.X + picture.SourceWidth, zoom);
+    const std::int64_t top = topAnchored ? y : MapPixel(corner.Y - picture.SourceHeight, zoom);
+    const std::int64_t bottom = topAnchored ? MapPixel(corner.Y + picture.SourceHeight, zoom) : y;
+    Place(picture, x - OriginX, top - OriginY, right - x, bottom - top, mode);
+  }
+
+ private:
+  // The picture stretched to width x height with its top-left corner at surface pixel (left, top).
+  void Place(const ScaledImage& picture, std::int64_t left, std::int64_t top, std::int64_t width,
+             std::int64_t height, BlitMode mode) {
+    if (width <= 0 || height <= 0) return;
+    const std::int64_t right = left + width;
+    const std::int64_t bottom = top + height;
     if (right <= Clip.Left || bottom <= Clip.Top || left >= Clip.Right || top >= Clip.Bottom) return;
     // A keyed copy of a picture without black is an opaque one.
     const bool keyed = mode == BlitMode::Keyed && picture.HasTransparentPixels;
-    if (left >= Clip.Left && top >= Clip.Top && right <= Clip.Right && bottom <= Clip.Bottom) {
-      CopyInside(picture, static_cast<int>(left), static_cast<int>(top), keyed);
+    const bool inside = left >= Clip.Left && top >= Clip.Top && right <= Clip.Right && bottom <= Clip.Bottom;
+    const bool nearSize = std::abs(width - picture.Width) <= 1 && std::abs(height - picture.Height) <= 1;
+    if (inside && nearSize) {
+      CopyFitted(picture, static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
+                 static_cast<int>(height), keyed);
     } else {
-      BlitScaled(*Target, Clip, left, top, picture.View(), picture.Width, picture.Height,
-                 keyed ? BlitMode::Keyed : BlitMode::Opaque);
+      BlitScaled(*Target, Clip, left, top, picture.View(), width, height, keyed ? BlitMode::Keyed : BlitMode::Opaque);
     }
   }
-  // A picture wholly inside the clip, which lies inside the surface: the cache stores it at its
-  // drawn size, so each row is a straight copy with nothing to work out first.
-  void CopyInside(const ScaledImage& picture, int left, int top, bool keyed);
+  // A picture wholly inside the clip, which lies inside the surface, stretched by at most one
+  // pixel each way: the nearest-neighbour stretch of BlitScaled then repeats the first row or
+  // column, or leaves out the last, so each row is a straight copy with nothing to work out.
+  void CopyFitted(const ScaledImage& picture, int left, int top, int width, int height, bool keyed);
 };
 
 // A horizontal band of a surface canvas, drawn while other threads draw the other bands: it
@@ -51,6 +84,11 @@ class SurfaceBand {
   }
   void DrawScaledTransparent(int library, int x, int y, int image, double zoom, bool topAnchored) {
     Draw(library, x, y, image, zoom, BlitMode::Keyed, topAnchored);
+  }
+  // Only as the map renderer draws: the caller knows the corner's pixel (x, y).
+  void DrawOnMap(int library, MapPoint corner, int x, int y, int image, double zoom, bool keyed, bool topAnchored) {
+    if (const ScaledImage* picture = cache_.Find(library, image, zoom))
+      writer_.DrawOnMap(*picture, corner, x, y, zoom, keyed ? BlitMode::Keyed : BlitMode::Opaque, topAnchored);
   }
   const ClipRect& Clip() const { return writer_.Clip; }
   int OriginY() const { return writer_.OriginY; }
@@ -78,6 +116,7 @@ class SurfaceCanvas : public Canvas {
   // Limits drawing to a rectangle of surface pixels (clipped to the surface).
   void SetClip(const ClipRect& clip);
   void ResetClip();
+  const ClipRect& Clip() const { return writer_.Clip; }
 
   // Final and inline: a caller that knows it holds a SurfaceCanvas draws without a virtual call,
   // which at small zooms, a million tiny pictures a repaint, is a good part of the cost.
@@ -86,6 +125,15 @@ class SurfaceCanvas : public Canvas {
   }
   void DrawScaledTransparent(int library, int x, int y, int image, double zoom, bool topAnchored) final {
     writer_.Draw(cache_.Get(libraries_, library, image, zoom), x, y, BlitMode::Keyed, topAnchored);
+  }
+  void DrawOnMap(int library, MapPoint corner, int image, double zoom, bool keyed, bool topAnchored) final {
+    writer_.DrawOnMap(cache_.Get(libraries_, library, image, zoom), corner, zoom,
+                      keyed ? BlitMode::Keyed : BlitMode::Opaque, topAnchored);
+  }
+  // The same where the caller knows the corner's pixel (x, y): the map renderer does.
+  void DrawOnMap(int library, MapPoint corner, int x, int y, int image, double zoom, bool keyed, bool topAnchored) {
+    writer_.DrawOnMap(cache_.Get(libraries_, library, image, zoom), corner, x, y, zoom,
+                      keyed ? BlitMode::Keyed : BlitMode::Opaque, topAnchored);
   }
   // Text needs a font: the window's canvas draws it.
   void DrawText(int x, int y, const std::string& text) override;

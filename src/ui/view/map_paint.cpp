@@ -69,13 +69,18 @@ bool MapPaint::BackingMatches(const QRect& visible) const {
          surface_.Height() == visible.height();
 }
 
+// Places without any image show the scroll box's background.
+std::uint32_t MapPaint::BackgroundPixel() const {
+  return ToPixel(parentWidget() != nullptr ? parentWidget()->palette().color(QPalette::Window)
+                                           : palette().color(QPalette::Window));
+}
+
 void MapPaint::RenderFull(const QRect& visible) {
-  const QColor background = parentWidget() != nullptr ? parentWidget()->palette().color(QPalette::Window)
-                                                      : palette().color(QPalette::Window);
-  surface_.Resize(visible.width(), visible.height(), ToPixel(background));
-  surface_.Fill(ToPixel(background));
+  const std::uint32_t background = BackgroundPixel();
+  surface_.Resize(visible.width(), visible.height(), background);
+  surface_.Fill(background);
   // A steady or scrolled view copies the map's pictures from tiles instead of drawing them.
-  renderer_.UseTiles(ToPixel(background));
+  renderer_.UseTiles(background);
   origin_ = visible.topLeft();
   // Wrapped, not copied: the image shows the surface's own pixels.
   image_ = SurfaceImage(surface_);
@@ -94,26 +99,22 @@ void MapPaint::RepaintMap() {
   update();
 }
 
-void MapPaint::RedrawCells(int col, int row, int colSpan, int rowSpan) {
+void MapPaint::CellsChanged(const CellRegion& region) {
+  renderer_.CellsChanged(region);
   const QRect visible = VisibleRect();
   if (!BackingMatches(visible) || image_.isNull()) {
     RepaintMap();
     return;
   }
   TextSurfaceCanvas canvas = Canvas();
-  tarnwick::RedrawCells(doc_, view_, Geometry(), canvas, col, row, colSpan, rowSpan);
-  update(visible);
+  const ClipRect drawn = renderer_.RepaintCells(doc_, view_, Geometry(), canvas, region, BackgroundPixel());
+  if (drawn.Left < drawn.Right && drawn.Top < drawn.Bottom)
+    update(QRect(origin_.x() + drawn.Left, origin_.y() + drawn.Top, drawn.Right - drawn.Left, drawn.Bottom - drawn.Top));
 }
 
-void MapPaint::DrawCellObject(int col, int row) {
-  const QRect visible = VisibleRect();
-  if (!BackingMatches(visible) || image_.isNull()) {
-    RepaintMap();
-    return;
-  }
-  TextSurfaceCanvas canvas = Canvas();
-  tarnwick::DrawCellObject(doc_, view_, Geometry(), canvas, col, row);
-  update(visible);
+void MapPaint::MapReplaced() {
+  renderer_.MapReplaced();
+  RepaintMap();
 }
 
 void MapPaint::PreviewChanged() { update(VisibleRect()); }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include "core/document/cell_rect.h"
 #include "core/render/map_renderer.h"
 #include "core/render/scaled_image_cache.h"
 #include "core/pixels/surface.h"
@@ -19,9 +20,10 @@ class MapDocument;
 struct ViewState;
 
 // The paint area: as large as the whole map at the current zoom, inside the map view's scroll
-// box. It keeps a backing image the size of the scroll box's viewport: a full repaint
-// re-renders it, the partial redraws draw into it (so they stay until the next full repaint)
-// and paintEvent shows it with the cursor preview on top.
+// box. It keeps a backing image the size of the scroll box's viewport: a full repaint renders
+// it, a change of cells renders again the part that those cells can reach, and paintEvent
+// shows it with the cursor preview on top. So the screen always shows the map as a full
+// repaint would.
 class MapPaint : public QWidget {
   Q_OBJECT
 
@@ -39,10 +41,12 @@ class MapPaint : public QWidget {
   void SetWindowSize(std::function<QSize()> windowSize) { windowSize_ = std::move(windowSize); }
   void SetPreviewSource(PreviewSource source) { preview_ = std::move(source); }
 
-  // Asks for a full re-render at the next paint.
+  // Asks for a full re-render at the next paint (the view moved or grew; the map did not change).
   void RepaintMap();
-  void RedrawCells(int col, int row, int colSpan, int rowSpan);
-  void DrawCellObject(int col, int row);
+  // The cells of the region changed: the pixels they can reach are rendered again at once.
+  void CellsChanged(const CellRegion& region);
+  // Anything in the map may have changed: nothing kept is trusted, and all is rendered again.
+  void MapReplaced();
   // The preview state changed: show the overlay as it now is.
   void PreviewChanged();
 
@@ -67,6 +71,7 @@ class MapPaint : public QWidget {
   ViewportGeometry Geometry() const;
   bool BackingMatches(const QRect& visible) const;
   void RenderFull(const QRect& visible);
+  std::uint32_t BackgroundPixel() const;
   TextSurfaceCanvas Canvas();
   void DrawPreview(QPainter& painter) const;
   static ShiftState ShiftStateOf(const QMouseEvent& event);

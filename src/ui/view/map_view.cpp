@@ -26,9 +26,13 @@ MapView::MapView(EditorSession& session, std::function<QSize()> windowSize, QWid
   paint_->SetPreviewSource({[&session] { return session.Tools().Tool == ToolMode::Eraser; },
                             [&session] { return session.Tools().Draw == DrawMode::ObjectSet; }});
 
-  connect(&session, &EditorSession::repaintRequested, paint_, &MapPaint::RepaintMap);
-  connect(&session, &EditorSession::cellsRedrawRequested, paint_, &MapPaint::RedrawCells);
-  connect(&session, &EditorSession::cellObjectRedrawRequested, paint_, &MapPaint::DrawCellObject);
+  // Whoever asks for a repaint has changed the map wholesale (open, undo, resize, F5).
+  connect(&session, &EditorSession::repaintRequested, paint_, &MapPaint::MapReplaced);
+  connect(&session, &EditorSession::cellsRedrawRequested, paint_, [this](int col, int row, int colSpan, int rowSpan) {
+    paint_->CellsChanged({CellRect::OfSpan(col, row, colSpan, rowSpan)});
+  });
+  connect(&session, &EditorSession::cellObjectRedrawRequested, paint_,
+          [this](int col, int row) { paint_->CellsChanged({CellRect::OfCell(col, row)}); });
   connect(&session, &EditorSession::previewChanged, paint_, &MapPaint::PreviewChanged);
   // The preview's shape depends on the tool and the drawing mode.
   connect(&session, &EditorSession::toolModeChanged, paint_, &MapPaint::PreviewChanged);
@@ -36,7 +40,7 @@ MapView::MapView(EditorSession& session, std::function<QSize()> windowSize, QWid
   connect(&session, &EditorSession::zoomChanged, this, &MapView::ApplyZoom);
   connect(&session, &EditorSession::mapReplaced, this, [this] {
     SizePaintArea();
-    paint_->RepaintMap();
+    paint_->MapReplaced();
   });
 
   connect(paint_, &MapPaint::mousePressed, this, [&session](MouseButton button, const ShiftState& shift, int x, int y) {

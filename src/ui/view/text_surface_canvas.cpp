@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace tarnwick {
 
 TextSurfaceCanvas::TextSurfaceCanvas(Surface& surface, ImageLibraries& libraries, ScaledImageCache& cache,
@@ -15,6 +17,8 @@ TextSurfaceCanvas::TextSurfaceCanvas(Surface& surface, ImageLibraries& libraries
 
 void TextSurfaceCanvas::DrawText(int x, int y, const std::string& text) {
   QPainter painter(&image_);
+  const ClipRect& clip = Clip();
+  painter.setClipRect(QRect(clip.Left, clip.Top, clip.Right - clip.Left, clip.Bottom - clip.Top));
   painter.setFont(font_);
   const QString shown = QString::fromStdString(text);
   const QFontMetrics metrics(font_);
@@ -22,6 +26,14 @@ void TextSurfaceCanvas::DrawText(int x, int y, const std::string& text) {
   painter.fillRect(box, textBackground_);
   painter.setPen(Qt::black);
   painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
+}
+
+LabelSize TextSurfaceCanvas::LargestLabel() const {
+  const QFontMetrics metrics(font_);
+  int digit = 0;
+  for (char c = '0'; c <= '9'; ++c) digit = std::max(digit, metrics.horizontalAdvance(QChar(c)));
+  // "Dx", three digits, "/", three digits; the star is narrower.
+  return {metrics.horizontalAdvance(QStringLiteral("Dx/")) + 6 * digit, metrics.height()};
 }
 
 QImage SurfaceImage(Surface& surface) {

@@ -18,7 +18,9 @@ class TextSurfaceCanvas : public SurfaceCanvas {
   TextSurfaceCanvas(Surface& surface, ImageLibraries& libraries, ScaledImageCache& cache, QPoint origin,
                     QImage& image, QFont font, QColor textBackground);
 
+  // Inside the canvas's clip, like its pictures.
   void DrawText(int x, int y, const std::string& text) override;
+  LabelSize LargestLabel() const override;
 
  private:
   QPoint origin_;
