@@ -88,6 +88,9 @@ TEST_F(MapViewTest, AnEditShowsAtOnceWhatAFullRepaintShows) {
                         {DrawMode::SmallTile, {290, 110}, Qt::ControlModifier}};
   for (const int zoomIns : {0, 4}) {
     for (int i = 0; i < zoomIns; ++i) Session().ZoomIn();
+    // Zooming keeps the view's centre: the edits are made at the top-left corner.
+    Main().View().horizontalScrollBar()->setValue(0);
+    Main().View().verticalScrollBar()->setValue(0);
     PaintNow();
     for (const Edit& edit : edits) {
       Session().SetDrawMode(edit.draw);
