@@ -121,7 +121,7 @@ TEST(PngWriterTest, AFailingSinkStopsTheWritingAndItsFailureIsTheAnswer) {
       picture.Row(y)[x] = 0xFF000000u | (seed >> 8);
     }
   // In one band, and in many made by threads that must stop and be joined when the sink fails.
-  for (const PngBanding banding : {PngBanding{700, 1}, PngBanding{3, 2}}) {
+  for (const PngBanding banding : {PngBanding{700, 1}, PngBanding{64, 2}}) {
     const std::string whole = EncodePng(picture, banding);
     ASSERT_GT(whole.size(), std::size_t{3} << 18) << "the test needs more than two chunks";
 
