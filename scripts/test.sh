@@ -36,15 +36,25 @@ fuzz_smoke() {
   bash "$root/scripts/fuzz.sh" all "$fuzz_seconds"
 }
 
+# CPU seconds of the finished commands this script ran: beside a phase's wall time it shows how
+# much of that time was spent waiting on a busy machine.
+ticks_per_second="$(getconf CLK_TCK)"
+children_cpu() {
+  local stat
+  read -r -a stat < "/proc/$$/stat"
+  echo $(( (stat[15] + stat[16]) / ticks_per_second ))
+}
+
 started=$SECONDS
 summary=""
 current=""
 begun=$SECONDS
+begun_cpu=0
 # A failing command ends the script (set -e); this says in which phase.
 report_failure() {
   local status=$?
   if [ "$status" -ne 0 ] && [ -n "$current" ]; then
-    echo "<== test.sh: $current FAILED after $((SECONDS - begun)) s"
+    echo "<== test.sh: $current FAILED after $((SECONDS - begun)) s (CPU $(( $(children_cpu) - begun_cpu )) s)"
     echo "test.sh: FAILED in $current after $((SECONDS - started)) s (${summary:-no phase passed})"
   fi
 }
@@ -53,9 +63,10 @@ trap report_failure EXIT
 phase() {
   current="$1"
   begun=$SECONDS
+  begun_cpu=$(children_cpu)
   echo "==> test.sh: $current"
   "$2"
-  echo "<== test.sh: $current passed in $((SECONDS - begun)) s"
+  echo "<== test.sh: $current passed in $((SECONDS - begun)) s (CPU $(( $(children_cpu) - begun_cpu )) s)"
   summary="${summary:+$summary, }$current $((SECONDS - begun)) s"
   current=""
 }
@@ -64,4 +75,4 @@ phase build build_all
 phase tests run_tests
 phase ThreadSanitizer thread_sanitizer
 phase "fuzz smoke" fuzz_smoke
-echo "test.sh: all passed in $((SECONDS - started)) s ($summary)"
+echo "test.sh: all passed in $((SECONDS - started)) s ($summary; CPU $(children_cpu) s)"
