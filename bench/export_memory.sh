@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Peak memory and time of whole `tarnwick-cli` commands on a fully populated 999 x 999 map:
-# the overview export (BMP and PNG) and `info`. Release build; each command runs RUNS times
-# (default 5) and the median is shown.   bench/export_memory.sh [RUNS]
+# the overview export (BMP and PNG, and the PNG's time as a multiple of the BMP's) and `info`.
+# Release build; each command runs RUNS times (default 5) and the median is shown.
+#   bench/export_memory.sh [RUNS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-5}"
@@ -33,9 +34,13 @@ measure() {
   s=$(printf '%s\n' "${secs[@]}" | median)
   printf '%-12s peak %6.1f MiB  time %5.2f s  (median of %d; peaks %s KiB)\n' \
     "$name" "$(awk -v k="$k" 'BEGIN {print k / 1024}')" "$s" "$runs" "${kib[*]}"
+  median_secs["$name"]="$s"
 }
+declare -A median_secs
 cd "$work"
 measure "export BMP" "$build/tarnwick-cli" export full.map --libs "$work" -o "$work/map.bmp"
 measure "export PNG" "$build/tarnwick-cli" export full.map --libs "$work" -o "$work/map.png"
+awk -v png="${median_secs[export PNG]}" -v bmp="${median_secs[export BMP]}" \
+  'BEGIN {printf "PNG / BMP    time %.2f\n", bmp > 0 ? png / bmp : 0}'
 measure "info" "$build/tarnwick-cli" info full.map
 ls -l "$work/map.bmp" "$work/map.png" | awk '{print $5, $9}'

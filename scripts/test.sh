@@ -1,20 +1,78 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and AddressSanitizer + UndefinedBehaviorSanitizer
-# (leak checks included) and runs every test; then runs the threaded repaint tests under
-# ThreadSanitizer.
+# The project's test command, in four phases, each announced and timed, then a summary line:
+#   build            everything, warnings as errors, AddressSanitizer + UBSan (leak checks included)
+#   tests            every test, under ctest
+#   ThreadSanitizer  the code that runs on several threads (repaint, PNG bands), again under TSan
+#   fuzz smoke       every fuzz target for FUZZ_SECONDS seconds (default 20)
+# It stops at the first phase that fails and says which.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
 jobs="$(nproc)"
+fuzz_seconds="${FUZZ_SECONDS:-20}"
 
 build="$root/build/sanitize"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_WERROR=ON >/dev/null
-cmake --build "$build" -j "$jobs"
-(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
-
-# The repaint draws on two threads: its tests again, under ThreadSanitizer.
 tsan="$root/build/tsan"
-cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_TSAN=ON -DTARNWICK_WERROR=ON \
-      -DTARNWICK_BUILD_UI=OFF -DTARNWICK_BUILD_BENCH=OFF >/dev/null
-cmake --build "$tsan" -j "$jobs" --target core_tests
-TSAN_OPTIONS="halt_on_error=1" "$tsan/core_tests" --gtest_filter='ThreadedRepaintTest.*'
+
+build_all() {
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_WERROR=ON >/dev/null
+  cmake --build "$build" -j "$jobs"
+}
+
+run_tests() {
+  (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+}
+
+thread_sanitizer() {
+  cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_TSAN=ON -DTARNWICK_WERROR=ON \
+        -DTARNWICK_BUILD_UI=OFF -DTARNWICK_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$tsan" -j "$jobs" --target core_tests
+  # The PNG tests whose bands are handed between threads: in order, and when the writing stops.
+  TSAN_OPTIONS="halt_on_error=1" "$tsan/core_tests" \
+    --gtest_filter='ThreadedRepaintTest.*:PngWriterTest.BandsDeflatedApart*:PngWriterTest.AFailingSink*'
+}
+
+fuzz_smoke() {
+  bash "$root/scripts/fuzz.sh" all "$fuzz_seconds"
+}
+
+# CPU seconds of the finished commands this script ran: beside a phase's wall time it shows how
+# much of that time was spent waiting on a busy machine.
+ticks_per_second="$(getconf CLK_TCK)"
+children_cpu() {
+  local stat
+  read -r -a stat < "/proc/$$/stat"
+  echo $(( (stat[15] + stat[16]) / ticks_per_second ))
+}
+
+started=$SECONDS
+summary=""
+current=""
+begun=$SECONDS
+begun_cpu=0
+# A failing command ends the script (set -e); this says in which phase.
+report_failure() {
+  local status=$?
+  if [ "$status" -ne 0 ] && [ -n "$current" ]; then
+    echo "<== test.sh: $current FAILED after $((SECONDS - begun)) s (CPU $(( $(children_cpu) - begun_cpu )) s)"
+    echo "test.sh: FAILED in $current after $((SECONDS - started)) s (${summary:-no phase passed})"
+  fi
+}
+trap report_failure EXIT
+
+phase() {
+  current="$1"
+  begun=$SECONDS
+  begun_cpu=$(children_cpu)
+  echo "==> test.sh: $current"
+  "$2"
+  echo "<== test.sh: $current passed in $((SECONDS - begun)) s (CPU $(( $(children_cpu) - begun_cpu )) s)"
+  summary="${summary:+$summary, }$current $((SECONDS - begun)) s"
+  current=""
+}
+
+phase build build_all
+phase tests run_tests
+phase ThreadSanitizer thread_sanitizer
+phase "fuzz smoke" fuzz_smoke
+echo "test.sh: all passed in $((SECONDS - started)) s ($summary; CPU $(children_cpu) s)"

@@ -18,7 +18,9 @@ TEST(PngWriterTest, RoundTripsWithAndWithoutAPalette) {
     int colours;
   };
   // 400 colours need RGB, where every filter gets its turn; 1500 x 1000 spans several IDAT chunks.
-  for (const Case& c : {Case{3, 2, 4}, Case{1, 1, 1}, Case{300, 250, 256}, Case{300, 250, 400}, Case{1500, 1000, 65536}}) {
+  // 256 colours are the most a palette holds, 257 the fewest that need RGB.
+  for (const Case& c : {Case{3, 2, 4}, Case{1, 1, 1}, Case{300, 250, 256}, Case{300, 250, 257}, Case{300, 250, 400},
+                        Case{1500, 1000, 65536}}) {
     Surface surface(c.width, c.height);
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x)
@@ -30,6 +32,65 @@ TEST(PngWriterTest, RoundTripsWithAndWithoutAPalette) {
     EXPECT_EQ(png.ColourType, c.colours <= 256 ? 3 : 2);
     ASSERT_EQ(png.Pixels.size(), static_cast<std::size_t>(c.width) * c.height);
     EXPECT_TRUE(std::equal(png.Pixels.begin(), png.Pixels.end(), surface.Data())) << c.colours << " colours";
+  }
+}
+
+// Rows of `width` pixels that repeat every few rows, in `colours` colours: deflate finds most
+// of a row again in the rows before it, so the matches cross band seams.
+Surface Stripes(int width, int height, int colours) {
+  Surface surface(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      surface.Row(y)[x] = 0xFF000000u | (static_cast<std::uint32_t>((x * 7 + (y % 5) * 3) % colours) * 40503u & 0xFFFFFFu);
+  return surface;
+}
+
+TEST(PngWriterTest, BandsDeflatedApartJoinIntoOneStreamOfTheSamePixels) {
+  struct Case {
+    int width;
+    int height;
+    int colours;
+    int bandRows;
+    const char* what;
+  };
+  // Deflate looks back 32 KiB: each band is primed with that much of the rows before it, which
+  // may be part of one row, several rows, or reach over several bands.
+  const Case cases[] = {
+      {200, 64, 300, 64, "one band, exactly full"},
+      {200, 65, 300, 64, "a second band of one row"},
+      {200, 128, 300, 64, "two full bands"},
+      {200, 129, 300, 64, "two full bands and one row"},
+      {100, 40, 300, 1, "a band a row: the priming reaches over many bands"},
+      {90, 30, 200, 3, "palette rows of 91 bytes, bands of three"},
+      {12000, 5, 300, 2, "rows longer than the window: the priming is the end of one row"},
+      {33000, 4, 200, 1, "palette rows longer than the window"},
+      {5, 7, 3, 100, "fewer rows than a band"},
+  };
+  for (const Case& c : cases) {
+    const Surface surface = Stripes(c.width, c.height, c.colours);
+    const std::string png = EncodePng(surface, PngBanding{c.bandRows, 2});
+    const testing::PngPicture read = testing::DecodePng(png);
+    ASSERT_EQ(read.Pixels.size(), static_cast<std::size_t>(c.width) * c.height) << c.what;
+    EXPECT_TRUE(std::equal(read.Pixels.begin(), read.Pixels.end(), surface.Data())) << c.what;
+    EXPECT_EQ(read.ColourType, c.colours <= 256 ? 3 : 2) << c.what;
+    // However many threads make the bands, the file is the same.
+    EXPECT_EQ(EncodePng(surface, PngBanding{c.bandRows, 1}), png) << c.what;
+    EXPECT_EQ(EncodePng(surface, PngBanding{c.bandRows, 5}), png) << c.what;
+  }
+}
+
+TEST(PngWriterTest, BandsPrimedWithTheRowsBeforeThemCostNoMoreThanTheirSeams) {
+  // The rows repeat every five: in one stream each row is a few matches. A band that did not
+  // see the rows before it would have to spell its first row out again.
+  constexpr int Rows = 120;
+  for (const int colours : {200, 300}) {
+    const Surface surface = Stripes(600, Rows, colours);
+    const std::size_t whole = EncodePng(surface, PngBanding{Rows, 1}).size();
+    const std::size_t banded = EncodePng(surface, PngBanding{1, 2}).size();
+    // A seam costs the end of a deflate block, the empty block that ends a band on a byte
+    // boundary and the code tables of the next block: tens of bytes, where spelling a row out
+    // again costs hundreds.
+    EXPECT_LE(banded, whole + (Rows - 1) * 32) << colours << " colours: " << whole << " bytes in one band";
   }
 }
 
@@ -59,19 +120,25 @@ TEST(PngWriterTest, AFailingSinkStopsTheWritingAndItsFailureIsTheAnswer) {
       seed = seed * 1664525u + 1013904223u;
       picture.Row(y)[x] = 0xFF000000u | (seed >> 8);
     }
-  const std::string whole = EncodePng(picture);
-  ASSERT_GT(whole.size(), std::size_t{3} << 18) << "the test needs more than two chunks";
+  // In one band, and in many made by threads that must stop and be joined when the sink fails.
+  for (const PngBanding banding : {PngBanding{700, 1}, PngBanding{64, 2}}) {
+    const std::string whole = EncodePng(picture, banding);
+    ASSERT_GT(whole.size(), std::size_t{3} << 18) << "the test needs more than two chunks";
 
-  int calls = 0;
-  std::size_t taken = 0;
-  const Result streamed = StreamPng(picture, [&](std::string_view bytes) {
-    if (++calls == 4) return Result::Failure("disk full");
-    taken += bytes.size();
-    return Result::Success();
-  });
-  EXPECT_EQ(streamed.Reason(), "disk full");
-  EXPECT_EQ(calls, 4) << "nothing is written after a failure";
-  EXPECT_LT(taken, whole.size());
+    int calls = 0;
+    std::size_t taken = 0;
+    const Result streamed = StreamPng(
+        picture,
+        [&](std::string_view bytes) {
+          if (++calls == 4) return Result::Failure("disk full");
+          taken += bytes.size();
+          return Result::Success();
+        },
+        banding);
+    EXPECT_EQ(streamed.Reason(), "disk full");
+    EXPECT_EQ(calls, 4) << "nothing is written after a failure";
+    EXPECT_LT(taken, whole.size());
+  }
 }
 
 }  // namespace

@@ -31,7 +31,13 @@ using testing::TempDir;
 using testing::WriteBytes;
 
 constexpr double SaveTime = 46372.25;
-constexpr int Kills = 30;
+// A map of the size of a new one, every layer filled. The property does not depend on the size:
+// every size goes through the same temporary file and rename. What matters is that both files
+// take many steps, so that kills land inside either, between them and at the renames: the map
+// is 600 KB and the picture (1200 x 800) goes out in 13 bands. Its save takes milliseconds
+// even under the sanitizers, so the kills can be many.
+constexpr int MapSide = 200;
+constexpr int Kills = 60;
 
 class SaveKillTest : public ::testing::Test {
  protected:
@@ -43,8 +49,7 @@ class SaveKillTest : public ::testing::Test {
     WriteFixtureLibrary(libs / "Objects.qbl", {SolidImage(48, 96, FixGreen), PatternImage(30, 20)});
     libraries.OpenAll(libs);
 
-    // Every cell of a 999 x 999 map holds something in every layer.
-    doc->MapWidth = doc->MapHeight = MapDocument::MaxMapSize;
+    doc->MapWidth = doc->MapHeight = MapSide;
     for (int x = 0; x < doc->MapWidth; ++x)
       for (int y = 0; y < doc->MapHeight; ++y) {
         MapCell& cell = doc->MapGrid.At(x, y);
@@ -55,7 +60,8 @@ class SaveKillTest : public ::testing::Test {
         cell.AniTick = static_cast<std::uint8_t>(y);
       }
     ASSERT_TRUE(EncodeMapFile(*doc, SaveTime, newMap));
-    newPicture = EncodeBmp24(RenderOverview(*doc, libraries));
+    picture = RenderOverview(*doc, libraries);
+    newPicture = EncodeBmp24(picture);
 
     auto old = std::make_unique<MapDocument>();
     old->MapWidth = old->MapHeight = 10;
@@ -63,11 +69,13 @@ class SaveKillTest : public ::testing::Test {
     oldPicture = EncodeBmp24(Surface(7, 3, ColourBlack));
   }
 
-  // The save the editor makes: the map, then the picture of it.
+  // The save the editor makes: the map, then the picture of it. The picture is drawn once,
+  // beforehand: drawing touches no file, so a kill while drawing is one between the two files,
+  // and every kill is spent on the writing.
   pid_t StartSave() {
     const pid_t child = ::fork();
     if (child == 0) {
-      const bool saved = WriteMapFileAt(*doc, mapPath, SaveTime).Ok() && ExportOverview(*doc, libraries, picturePath).Ok();
+      const bool saved = WriteMapFileAt(*doc, mapPath, SaveTime).Ok() && WritePicture(picture, picturePath).Ok();
       ::_exit(saved ? 0 : 1);
     }
     return child;
@@ -105,7 +113,7 @@ class SaveKillTest : public ::testing::Test {
 
   // Starts saves until one is caught with a temporary file of `target` and killed.
   bool KillWhileWriting(const fs::path& target) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
       const pid_t child = StartSave();
       int status = 0;
       while (!HasTemporaryFile(saves, target)) {
@@ -136,6 +144,7 @@ class SaveKillTest : public ::testing::Test {
   const fs::path picturePath = saves / "map.bmp";
   ImageLibraries libraries;
   std::unique_ptr<MapDocument> doc = std::make_unique<MapDocument>();
+  Surface picture;
   std::string newMap, oldMap, newPicture, oldPicture;
 };
 

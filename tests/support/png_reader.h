@@ -1,7 +1,8 @@
 #pragma once
 
 // Reads back the PNG files the writer makes (8-bit palette or RGB, no interlace), inflating them
-// with zlib, checking every CRC, and undoing each row's filter.
+// with zlib (which checks the stream's Adler-32), checking every CRC, that the stream ends where
+// the image data does, and undoing each row's filter.
 
 #include <cstdint>
 #include <cstdlib>
@@ -59,10 +60,11 @@ inline PngPicture DecodePng(const std::string& png) {
   const std::size_t rowBytes = static_cast<std::size_t>(picture.Width) * pixel;
   std::vector<unsigned char> raw((rowBytes + 1) * static_cast<std::size_t>(picture.Height));
   uLongf rawSize = static_cast<uLongf>(raw.size());
-  const int status = ::uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(idat.data()),
-                                  static_cast<uLong>(idat.size()));
+  uLong idatSize = static_cast<uLong>(idat.size());
+  const int status = ::uncompress2(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(idat.data()), &idatSize);
   EXPECT_EQ(status, Z_OK);
   EXPECT_EQ(rawSize, raw.size());
+  EXPECT_EQ(idatSize, idat.size()) << "bytes after the end of the zlib stream";
   if (status != Z_OK || rawSize != raw.size()) return picture;
 
   std::vector<unsigned char> previous(rowBytes, 0), row(rowBytes);

@@ -9,12 +9,21 @@
 
 namespace tarnwick {
 
+// How the rows are cut into bands that are deflated side by side. Each band is its own deflate
+// stream, primed with the end of the band before and ended on a byte boundary, so that the
+// bands join into the one zlib stream a PNG holds. The bytes written depend on the band size
+// alone, never on the number of threads.
+struct PngBanding {
+  int BandRows = 0;  // 0: about a mebibyte of rows a band
+  int Threads = 0;   // 0: one a processor
+};
+
 // A PNG deflated by zlib. A picture of at most 256 colours is written with a palette (one byte
 // per pixel, rows unfiltered), others as 8-bit RGB with each row's filter chosen by the usual
 // smallest-sum guess. Rows are deflated as they are made: no second copy of the picture.
-std::string EncodePng(const Surface& surface);
-// The same bytes, handed to `sink` a chunk at a time.
-Result StreamPng(const Surface& surface, const ByteSink& sink);
+std::string EncodePng(const Surface& surface, const PngBanding& banding = {});
+// The same bytes, handed to `sink` a chunk at a time, on the calling thread.
+Result StreamPng(const Surface& surface, const ByteSink& sink, const PngBanding& banding = {});
 
 // Writes it through a temporary file and a rename.
 Result WritePngFile(const Surface& surface, const std::filesystem::path& path);
