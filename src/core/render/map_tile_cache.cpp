@@ -26,6 +26,7 @@ struct DrawingState {
   bool ShowObjects = false;
   bool TransparentMiddle = false;
   std::uint32_t Background = 0;
+  std::uint64_t LibraryOpenings = 0;  // tiles of libraries opened since show other files' pictures
   bool operator==(const DrawingState&) const = default;
 };
 
@@ -194,8 +195,9 @@ bool MapTileCache::DrawLayers(const MapDocument& doc, const ViewState& view, Sur
       dependencies += CellCount(neededFor(tx * TileSize, ty * TileSize).Cells);
   if (dependencies > 4 * CellCount(range) + SpareTileCells) return false;
 
-  const DrawingState drawing{view.ZoomFactor, view.ShowBackgroundTiles, view.ShowMiddleTiles,
-                             view.ShowObjects,  view.TransparentMiddle,   background};
+  const DrawingState drawing{view.ZoomFactor,       view.ShowBackgroundTiles, view.ShowMiddleTiles,
+                             view.ShowObjects,      view.TransparentMiddle,   background,
+                             canvas.Libraries().Openings()};
   if (!(drawing == s.Drawing)) {
     s.Forget();
     s.Drawing = drawing;

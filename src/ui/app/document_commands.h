@@ -11,6 +11,7 @@ namespace tarnwick {
 class CommandDialogs;
 class EditorSession;
 class Prompter;
+class RecentFiles;
 
 // The File menu's commands and the bulk commands of the Tools menu, on the session's document.
 // Every question and choice goes through the Prompter and CommandDialogs, so the commands run
@@ -18,6 +19,9 @@ class Prompter;
 class DocumentCommands {
  public:
   DocumentCommands(EditorSession& session, Prompter& prompter, CommandDialogs& dialogs);
+
+  // Maps opened and saved are added to it; none by default.
+  void SetRecentFiles(RecentFiles* recent) { recent_ = recent; }
 
   // The save question: true to go on (unmodified, No, or Yes and the save succeeded). While
   // segments are edited, Yes saves the segments.
@@ -34,14 +38,21 @@ class DocumentCommands {
   // A file that cannot be read leaves the open map, its name, Modified and undo as they were,
   // and a warning says why.
   void Open();
+  // Open without the dialog: a recent file, a dropped file, the file named at start.
+  void OpenFile(const QString& file);
+  // File > Open Recent: a file that is gone leaves the list with a word.
+  void OpenRecent(const QString& file);
   void OpenOldFormat();
   void OldBatchConvert();
   // Save always asks for a name, as Save As does.
   void Save();
-  // False when cancelled or failed: the work is then still unsaved.
+  // False when cancelled or failed: the work is then still unsaved. The dialog offers the map's
+  // own file, so Enter saves in place.
   bool SaveAs();
-  // The overview picture "map.bmp" in the working directory.
+  // The overview picture "map.bmp" in the workspace.
   void SaveToBitmap();
+  // The overview picture as a chosen BMP or PNG file.
+  void SaveOverviewAs();
 
   void Resize();
   void MapScroll();
@@ -51,12 +62,18 @@ class DocumentCommands {
 
  private:
   void OpenMapFile(bool oldFormat);
+  void ReadMapInto(const QString& file, bool oldFormat);
+  // A file without the map title is named as no map; one that would still read as a map is
+  // opened only when the user says so.
+  bool MayReadAsMap(const QString& file);
+  void ExportOverviewTo(const QString& file);
   bool RefuseWhileSegmentEditing();
   void AfterBulkCommand(bool changed);
 
   EditorSession& session_;
   Prompter& prompter_;
   CommandDialogs& dialogs_;
+  RecentFiles* recent_ = nullptr;
 };
 
 }  // namespace tarnwick
