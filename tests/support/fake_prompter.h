@@ -29,6 +29,7 @@ class FakePrompter : public Prompter {
     fileKinds.push_back(kind);
     return Take(openChoices, QStringList());
   }
+  using Prompter::ChooseSaveFile;
   QString ChooseSaveFile(FileKind kind, const QString& suggested) override {
     ++saveDialogs;
     fileKinds.push_back(kind);

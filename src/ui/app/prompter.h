@@ -56,6 +56,7 @@ class QtPrompter : public Prompter {
   void Notice(const QString& text) override;
   void Warning(const QString& text) override;
   QStringList ChooseOpenFiles(FileKind kind) override;
+  using Prompter::ChooseSaveFile;
   QString ChooseSaveFile(FileKind kind, const QString& suggested) override;
   QString ChooseFolder(const QString& caption) override;
 
