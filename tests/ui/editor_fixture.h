@@ -14,7 +14,7 @@
 #include "support/fake_prompter.h"
 #include "support/map_fixture.h"
 #include "support/temp_dir.h"
-#include "support/temp_settings.h"
+#include "support/forget_settings.h"
 #include "support/ui_waits.h"
 #include "ui/app/editor_session.h"
 #include "ui/app/main_window.h"

@@ -1,4 +1,4 @@
-// What the editor remembers from one run to the next, in a settings folder of the test's own,
+// What the editor remembers from one run to the next, in the test run's own settings folder,
 // and where its windows go.
 #include <filesystem>
 #include <memory>
@@ -18,6 +18,7 @@
 
 #include "editor_fixture.h"
 #include "ui/app/editor_tool_bar.h"
+#include "ui/app/language.h"
 #include "ui/app/prompter.h"
 #include "ui/app/settings_store.h"
 #include "ui/app/settings_windows.h"
@@ -39,6 +40,7 @@ TEST_F(SettingsTest, TheViewAndTheWindowsComeBackAsTheyWereLeft) {
   Action("ShowAttribMarks1")->trigger();
   Action("ShowMiddleTile1")->trigger();
   Action("ObjectViewNormalSize1")->trigger();
+  App().Languages().Apply(Language::English);
   Main().resize(700, 500);
   Main().move(20, 30);
   Action("Tile1")->trigger();
@@ -56,6 +58,7 @@ TEST_F(SettingsTest, TheViewAndTheWindowsComeBackAsTheyWereLeft) {
   EXPECT_FALSE(Action("ShowMiddleTile1")->isChecked());
   EXPECT_TRUE(Session().ObjectViewNormalSize());
   EXPECT_TRUE(Action("ObjectViewNormalSize1")->isChecked());
+  EXPECT_EQ(App().Languages().Current(), Language::English);
   EXPECT_EQ(Main().geometry(), mainGeometry);
   EXPECT_TRUE(App().TileSets().isVisible());
   EXPECT_EQ(App().TileSets().geometry(), paletteGeometry);
@@ -130,18 +133,6 @@ TEST(ZoomSettingTest, OnlyLadderLevelsAreZooms) {
   EXPECT_DOUBLE_EQ(ZoomLadderLevel(2.0).value_or(-1), 2.0);
   for (const double notALevel : {0.0, 0.3, 0.7, 2.2, -1.0, 1e300})
     EXPECT_FALSE(ZoomLadderLevel(notALevel).has_value()) << notALevel;
-}
-
-TEST(LanguageSettingTest, TheLanguageIsKeptUnderTheKeyTheTranslationsRead) {
-  ForgetSettings();
-  EditorSettings settings;
-  EXPECT_EQ(settings.Language(), "original") << "before any choice";
-  settings.SetLanguage(QStringLiteral("english"));
-  EXPECT_EQ(EditorSettings().Language(), "english");
-  EXPECT_EQ(QSettings().value(QStringLiteral("language")).toString(), "english");
-  QSettings().setValue(QStringLiteral("language"), QStringLiteral("klingon"));
-  EXPECT_EQ(EditorSettings().Language(), "original");
-  ForgetSettings();
 }
 
 // The real file dialogs, answered as a person would.

@@ -3,8 +3,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "support/temp_settings.h"
-
 int main(int argc, char** argv) {
   // Offscreen unless a platform was asked for (the screenshot runs under a real X server).
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -19,8 +17,6 @@ int main(int argc, char** argv) {
     QSettings::setPath(format, QSettings::UserScope, home.filePath(QStringLiteral("config")));
   // Tests close and reopen the editor many times in one process.
   QApplication::setQuitOnLastWindowClosed(false);
-  // No test reads or writes the settings of the user running it.
-  const tarnwick::testing::TempSettings settings;
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -9,9 +9,6 @@ const QString RecentFilesKey = QStringLiteral("recentFiles");
 const QString GeometryKey = QStringLiteral("mainWindow/geometry");
 const QString StateKey = QStringLiteral("mainWindow/state");
 const QString ZoomKey = QStringLiteral("view/zoom");
-const QString LanguageKey = QStringLiteral("language");
-const QString OriginalLanguage = QStringLiteral("original");
-const QString EnglishLanguage = QStringLiteral("english");
 
 QString FolderKey(FileKind kind) {
   switch (kind) {
@@ -79,11 +76,5 @@ std::optional<bool> EditorSettings::ViewSwitch(const QString& name) const {
 }
 
 void EditorSettings::SetViewSwitch(const QString& name, bool on) { settings_.setValue(ViewSwitchKey(name), on); }
-
-QString EditorSettings::Language() const {
-  return settings_.value(LanguageKey).toString() == EnglishLanguage ? EnglishLanguage : OriginalLanguage;
-}
-
-void EditorSettings::SetLanguage(const QString& language) { settings_.setValue(LanguageKey, language); }
 
 }  // namespace tarnwick

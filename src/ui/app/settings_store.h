@@ -19,8 +19,8 @@ struct ToolWindowPlace {
 };
 
 // What the editor remembers from run to run, in the user's settings of the application
-// "Tarnwick" (organisation "Tarnwick"). Every value that was never stored answers nothing, so
-// the caller keeps its own default.
+// "Tarnwick" (organisation "Tarnwick"), where the language switcher keeps the language too.
+// Every value that was never stored answers nothing, so the caller keeps its own default.
 class EditorSettings {
  public:
   EditorSettings() = default;
@@ -52,10 +52,6 @@ class EditorSettings {
   // A check item of the View or Options menu, by its object name.
   std::optional<bool> ViewSwitch(const QString& name) const;
   void SetViewSwitch(const QString& name, bool on);
-
-  // "original" or "english"; "original" unless "english" was stored.
-  QString Language() const;
-  void SetLanguage(const QString& language);
 
   // Writes what is pending to the file now.
   void Sync() { settings_.sync(); }
