@@ -48,7 +48,9 @@ bool FileDropTarget::eventFilter(QObject* watched, QEvent* event) {
       const QStringList files = LocalFiles(drop->mimeData());
       if (files.isEmpty()) return false;
       drop->acceptProposedAction();
-      for (const QString& file : files) open_(file);
+      // After the drop has ended: opening may ask questions, which must not hold the drag.
+      QMetaObject::invokeMethod(
+          this, [this, files] { for (const QString& file : files) open_(file); }, Qt::QueuedConnection);
       return true;
     }
     default:
