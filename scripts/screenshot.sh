@@ -23,7 +23,8 @@ trap 'rm -rf "$workspace"' EXIT
 
 mkdir -p "$root/docs"
 for scene in "${scenes[@]}"; do
-  (cd "$workspace" && QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
+  # Nothing remembered from the user's own runs: every scene starts as a first run.
+  (cd "$workspace" && XDG_CONFIG_HOME="$workspace/config" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
       "$build/tarnwick-screenshots" "$scene" "$workspace/$scene.png")
   # Small and without metadata.
   convert "$workspace/$scene.png" -strip -define png:compression-level=9 "$root/docs/$scene.png"

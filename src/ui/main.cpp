@@ -2,9 +2,11 @@
 #include <iostream>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include "ui/app/main_window.h"
+#include "ui/app/start_options.h"
 #include "ui/app/tarnwick_application.h"
 
 namespace {
@@ -38,8 +40,18 @@ class EditorQApplication : public QApplication {
 
 int main(int argc, char** argv) {
   try {
+    tarnwick::StartOptions options;
+    {
+      // Read without a window system, so --help and --version work with no display at all.
+      const QCoreApplication commandLine(argc, argv);
+      options = tarnwick::ParseStartOptions(QCoreApplication::arguments());
+    }
+    if (options.exitNow) {
+      (options.toStandardError ? std::cerr : std::cout) << options.text.toLocal8Bit().constData() << std::flush;
+      return options.exitCode;
+    }
     EditorQApplication app(argc, argv);
-    tarnwick::TarnwickApplication editor;
+    tarnwick::TarnwickApplication editor(nullptr, options.file);
     editor.Main().show();
     editor.StartCrashRecovery();
     const int code = QApplication::exec();

@@ -27,11 +27,13 @@ class FakeCommandDialogs : public CommandDialogs {
     return shift;
   }
   void ShowProgress(int done, int total) override { progress.emplace_back(done, total); }
+  void ShowExportProgress(int done, int total) override { exportProgress.emplace_back(done, total); }
 
   std::deque<std::optional<MapSize>> sizes;
   std::deque<MapShift> shifts;
   int sizeDialogs = 0;
   std::vector<std::pair<int, int>> progress;
+  std::vector<std::pair<int, int>> exportProgress;
 };
 
 }  // namespace tarnwick::testing

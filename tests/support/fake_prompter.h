@@ -11,12 +11,16 @@
 namespace tarnwick::testing {
 
 // Answers the editor's questions from queues and remembers what it was shown. An empty queue
-// answers as closing the box or dialog would: Cancel, no file.
+// answers as closing the box or dialog would: Cancel, No, no file, no folder.
 class FakePrompter : public Prompter {
  public:
   PromptAnswer AskYesNoCancel(const QString& text) override {
     questions.push_back(text);
     return Take(answers, PromptAnswer::Cancel);
+  }
+  bool AskYesNo(const QString& text) override {
+    yesNoQuestions.push_back(text);
+    return Take(yesNoAnswers, false);
   }
   void Notice(const QString& text) override { notices.push_back(text); }
   void Warning(const QString& text) override { warnings.push_back(text); }
@@ -25,20 +29,31 @@ class FakePrompter : public Prompter {
     fileKinds.push_back(kind);
     return Take(openChoices, QStringList());
   }
-  QString ChooseSaveFile(FileKind kind) override {
+  using Prompter::ChooseSaveFile;
+  QString ChooseSaveFile(FileKind kind, const QString& suggested) override {
     ++saveDialogs;
     fileKinds.push_back(kind);
+    saveSuggestions.push_back(suggested);
     return Take(saveChoices, QString());
+  }
+  QString ChooseFolder(const QString& caption) override {
+    folderCaptions.push_back(caption);
+    return Take(folderChoices, QString());
   }
 
   std::deque<PromptAnswer> answers;
   std::deque<QStringList> openChoices;
   std::deque<QString> saveChoices;
+  std::deque<bool> yesNoAnswers;  // an empty queue answers No
+  std::deque<QString> folderChoices;
 
   std::vector<QString> questions;
   std::vector<QString> notices;
   std::vector<QString> warnings;
   std::vector<FileKind> fileKinds;  // of every file dialog, in order
+  std::vector<QString> yesNoQuestions;
+  std::vector<QString> saveSuggestions;  // of every save dialog, in order
+  std::vector<QString> folderCaptions;
   int openDialogs = 0;
   int saveDialogs = 0;
 

@@ -14,6 +14,7 @@
 #include "support/fake_prompter.h"
 #include "support/map_fixture.h"
 #include "support/temp_dir.h"
+#include "support/forget_settings.h"
 #include "support/ui_waits.h"
 #include "ui/app/editor_session.h"
 #include "ui/app/main_window.h"
@@ -24,17 +25,23 @@
 namespace tarnwick::testing {
 
 // The whole editor, started in a fresh working directory (no libraries unless a test writes
-// them first) with a prompter that answers from queues.
+// them first) with nothing remembered from earlier runs and a prompter that answers from queues.
 class EditorTest : public ::testing::Test {
  protected:
-  EditorTest() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.Path()); }
+  EditorTest() : previous_(std::filesystem::current_path()) {
+    ForgetSettings();
+    std::filesystem::current_path(dir_.Path());
+  }
   ~EditorTest() override {
     app_.reset();
+    ForgetSettings();
     std::filesystem::current_path(previous_);
   }
 
-  void Start() {
-    app_ = std::make_unique<TarnwickApplication>(&prompter);
+  // Starts the editor, after any earlier one ended, with `startFile` as named on its command line.
+  void Start(const QString& startFile = QString()) {
+    app_.reset();
+    app_ = std::make_unique<TarnwickApplication>(&prompter, startFile);
     Main().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main()));
   }

@@ -50,7 +50,7 @@ TEST_F(MainWindowTest, CreatesEveryWindowOnceInStartOrder) {
                                              "TFrmMoveObj",  "TTAboutForm"};
   EXPECT_EQ(names, expected);
   EXPECT_EQ(QApplication::applicationName(), "Tarnwick");
-  EXPECT_EQ(Main().windowTitle(), "Tarnwick");
+  EXPECT_EQ(Main().windowTitle(), "Untitled.map[*] - Tarnwick");
   for (std::size_t i = 1; i < App().Windows().size(); ++i)
     EXPECT_EQ(App().Windows()[i]->parentWidget(), &Main()) << names[i];
 }

@@ -48,13 +48,18 @@ class ScriptedPrompter : public tarnwick::Prompter {
     Print("question", text);
     return tarnwick::PromptAnswer::No;
   }
+  bool AskYesNo(const QString& text) override {
+    Print("question", text);
+    return false;
+  }
   void Notice(const QString& text) override { Print("notice", text); }
   void Warning(const QString& text) override { Print("warning", text); }
   QStringList ChooseOpenFiles(tarnwick::FileKind) override { return Take(); }
-  QString ChooseSaveFile(tarnwick::FileKind) override {
+  QString ChooseSaveFile(tarnwick::FileKind, const QString&) override {
     const QStringList files = Take();
     return files.isEmpty() ? QString() : files.front();
   }
+  QString ChooseFolder(const QString&) override { return {}; }
 
   std::deque<QString> files;
 

@@ -32,6 +32,7 @@ ImageLibraries::ImageLibraries(TickClock clock) {
 
 std::vector<LibraryProblem> ImageLibraries::OpenAll(const std::filesystem::path& folder) {
   std::vector<LibraryProblem> problems;
+  ++openings_;
   for (int id = 0; id < LibraryCount; ++id) {
     TQbImages& library = Library(id);
     library.FileName = (folder / FileNames[id]).string();

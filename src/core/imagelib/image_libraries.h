@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,6 +24,8 @@ class ImageLibraries {
   // are there but cannot be used, and indexes that leave images of a library out, are answered,
   // in order, with their reasons.
   std::vector<LibraryProblem> OpenAll(const std::filesystem::path& folder);
+  // How many times OpenAll ran: pictures kept from an earlier opening may show other images.
+  std::uint64_t Openings() const { return openings_; }
 
   // Whether library `id` found no file at its last opening.
   bool Missing(int id) const { return Library(id).FileMissing(); }
@@ -45,6 +48,7 @@ class ImageLibraries {
 
  private:
   std::array<std::unique_ptr<TQbImages>, LibraryCount> libraries_;
+  std::uint64_t openings_ = 0;
 };
 
 }  // namespace tarnwick

@@ -26,6 +26,7 @@ struct DrawingState {
   bool ShowAttributes = false;
   bool TransparentMiddle = false;
   std::uint32_t Background = 0;
+  std::uint64_t LibraryOpenings = 0;  // tiles of libraries opened since show other files' pictures
   bool operator==(const DrawingState&) const = default;
 };
 
@@ -116,10 +117,10 @@ struct MapTileCache::State {
 
   std::size_t Bytes() const { return Tiles.size() * Tile::Bytes; }
 
-  // Tiles drawn with anything else than the frame's zoom, switches and background go.
-  void Prepare(const ViewState& view, std::uint32_t background) {
+  // Tiles drawn with anything else than the frame's zoom, switches, background and libraries go.
+  void Prepare(const ViewState& view, std::uint32_t background, std::uint64_t libraryOpenings) {
     const DrawingState drawing{view.ZoomFactor,     view.ShowBackgroundTiles, view.ShowMiddleTiles, view.ShowObjects,
-                               view.ShowAttributes, view.TransparentMiddle,   background};
+                               view.ShowAttributes, view.TransparentMiddle,   background,            libraryOpenings};
     if (drawing == Drawing) return;
     Tiles.clear();
     Drawing = drawing;
@@ -264,7 +265,7 @@ MapTileCache::FramePlan MapTileCache::PlanFrame(const ViewState& view, const Sur
   const TileGrid grid(view, canvas, range, tileRows, reach);
   // What the tiles would draw, against the frame's own cells.
   if (grid.DependencyCells() > 4 * CellCount(range) + SpareTileCells) return FramePlan::DrawUntiled;
-  s.Prepare(view, background);
+  s.Prepare(view, background, canvas.Libraries().Openings());
   // Drawing a tile costs its whole area, drawing the frame the clip's: the cheaper is taken.
   std::int64_t lacking = 0;
   grid.ForEach([&](std::int64_t tx, std::int64_t ty) {
@@ -280,7 +281,7 @@ void MapTileCache::Capture(const ViewState& view, SurfaceCanvas& canvas, const C
   State& s = *state_;
   const TileGrid grid(view, canvas, range, tileRows, reach);
   if (grid.Empty()) return;
-  s.Prepare(view, background);
+  s.Prepare(view, background, canvas.Libraries().Openings());
   const std::uint64_t frameStart = ++s.Clock;
   grid.ForEach([&](std::int64_t tx, std::int64_t ty) {
     const DrawnCells needed = grid.Needed(tx, ty);
@@ -302,7 +303,7 @@ void MapTileCache::DrawLayers(const MapDocument& doc, const ViewState& view, Sur
   State& s = *state_;
   const TileGrid grid(view, canvas, range, tileRows, reach);
   if (grid.Empty()) return;
-  s.Prepare(view, background);
+  s.Prepare(view, background, canvas.Libraries().Openings());
   const std::uint64_t frameStart = ++s.Clock;
   grid.ForEach([&](std::int64_t tx, std::int64_t ty) {
     const DrawnCells needed = grid.Needed(tx, ty);

@@ -113,4 +113,9 @@ void ScaledImageCache::Clear() {
   oversized_.reset();
 }
 
+void ScaledImageCache::ForgetOtherOpenings(const ImageLibraries& libraries) {
+  if (!entries_.empty() || oversized_) Clear();
+  openings_ = libraries.Openings();
+}
+
 }  // namespace tarnwick

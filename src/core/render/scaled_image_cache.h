@@ -7,12 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/imagelib/image_libraries.h"
 #include "core/pixels/blit.h"
 #include "core/render/canvas.h"
 
 namespace tarnwick {
-
-class ImageLibraries;
 
 // A library image already decoded and stretched to one zoom: what a blit at that zoom copies.
 struct ScaledImage {
@@ -43,6 +42,7 @@ class ScaledImageCache {
 
   // Never null; an Empty() answer draws nothing. Valid until the next call.
   const ScaledImage& Get(ImageLibraries& libraries, int library, std::int32_t image, double zoom) {
+    if (libraries.Openings() != openings_) ForgetOtherOpenings(libraries);
     // A repaint asks for the same few images at one zoom a million times: answer those from a
     // table indexed by image number before hashing anything.
     const auto zoomBits = std::bit_cast<std::uint64_t>(zoom);
@@ -106,6 +106,8 @@ class ScaledImageCache {
   }
   void Remember(const Key& key, Entry& entry);
   void ClearTable(std::uint64_t zoomBits);
+  // The libraries were opened again: what is held may be pictures of other files.
+  void ForgetOtherOpenings(const ImageLibraries& libraries);
   void Evict(const Entry& keep);
 
   std::size_t budget_;
@@ -117,6 +119,7 @@ class ScaledImageCache {
   std::unordered_map<Key, Entry, KeyHash> entries_;
   std::uint64_t tableZoom_ = 0;  // bits of the zoom the table answers for; 0.0 has no images
   std::array<std::vector<Entry*>, LibraryCount> table_;
+  std::uint64_t openings_ = 0;  // the libraries' opening the pictures come from
   // The last picture larger than the whole budget: not kept among the others, but held until
   // another one comes, so that asking for it again does not decode it again.
   std::optional<ScaledImage> oversized_;

@@ -142,6 +142,7 @@ class SurfaceCanvas : public Canvas {
 
   Surface& Target() { return *writer_.Target; }
   ImageLibraries& Libraries() { return libraries_; }
+  const ImageLibraries& Libraries() const { return libraries_; }
   ScaledImageCache& Cache() { return cache_; }
 
   // For drawing in bands on several threads: the picture an image draws as (put in the cache

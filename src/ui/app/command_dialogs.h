@@ -27,6 +27,8 @@ class CommandDialogs {
   virtual MapShift AskMapShift() = 0;
   // Old Batch Convert's progress: `done` of `total` files. Called with done == total at the end.
   virtual void ShowProgress(int done, int total) = 0;
+  // Save Overview As: `done` of `total` steps of drawing and writing; done == total at the end.
+  virtual void ShowExportProgress(int done, int total) = 0;
 };
 
 }  // namespace tarnwick

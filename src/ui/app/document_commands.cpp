@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <memory>
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include "core/document/bulk_commands.h"
 #include "core/document/map_file.h"
+#include "core/document/map_title.h"
 #include "core/render/overview_export.h"
 #include "core/segments/segment_plan.h"
 #include "core/util/text_helpers.h"
@@ -14,6 +16,7 @@
 #include "ui/app/editor_session.h"
 #include "ui/app/language.h"
 #include "ui/app/prompter.h"
+#include "ui/app/recent_files_list.h"
 
 namespace tarnwick {
 
@@ -110,12 +113,31 @@ void DocumentCommands::Open() { OpenMapFile(false); }
 
 void DocumentCommands::OpenOldFormat() { OpenMapFile(true); }
 
+void DocumentCommands::OpenFile(const QString& file) {
+  if (!AskToSave()) return;
+  if (RefuseWhileSegmentEditing()) return;
+  ReadMapInto(file, false);
+}
+
+void DocumentCommands::OpenRecent(const QString& file) {
+  if (!QFileInfo::exists(file)) {
+    if (recent_ != nullptr) recent_->Remove(file);
+    prompter_.Notice(QStringLiteral("\"%1\" no longer exists; it was taken off the recent files.").arg(file));
+    return;
+  }
+  OpenFile(file);
+}
+
 void DocumentCommands::OpenMapFile(bool oldFormat) {
   if (!AskToSave()) return;
   if (RefuseWhileSegmentEditing()) return;
   const QStringList files = prompter_.ChooseOpenFiles(FileKind::Map);
   if (files.isEmpty()) return;
-  const QString& file = files.constFirst();
+  ReadMapInto(files.constFirst(), oldFormat);
+}
+
+void DocumentCommands::ReadMapInto(const QString& file, bool oldFormat) {
+  if (!MayReadAsMap(file)) return;
   // The file is read into a document of its own: the open map, its name, Modified and undo are
   // replaced only once the file has been read, so a damaged file loses nothing.
   const auto read = std::make_unique<MapDocument>();
@@ -130,6 +152,25 @@ void DocumentCommands::OpenMapFile(bool oldFormat) {
   doc.SetModified(false);
   if (oldFormat) ConvertOldCells(doc);
   session_.NotifyMapReplaced();
+  // Open Recent reads the current format: an old file would come back garbled.
+  if (recent_ != nullptr && !oldFormat) recent_->Add(file);
+}
+
+bool DocumentCommands::MayReadAsMap(const QString& file) {
+  const std::filesystem::path path = PathOf(file);
+  if (HasMapTitle(path)) return true;
+  // What reading would make of it, tried on a document of its own.
+  const auto trial = std::make_unique<MapDocument>();
+  const Result readable = ReadMapFile(*trial, path, false);
+  if (!readable) {
+    prompter_.Warning(Reasoned(QStringLiteral("\"%1\" is not a map file."), file, readable.Reason()));
+    return false;
+  }
+  return prompter_.AskYesNo(QStringLiteral("\"%1\" is not a map file: it does not begin with the map title.\n"
+                                           "Read as a map it would be %2 x %3 cells. Open it anyway?")
+                                .arg(file)
+                                .arg(trial->MapWidth)
+                                .arg(trial->MapHeight));
 }
 
 void DocumentCommands::OldBatchConvert() {
@@ -165,9 +206,9 @@ void DocumentCommands::Save() {
 }
 
 bool DocumentCommands::SaveAs() {
-  const QString file = prompter_.ChooseSaveFile(FileKind::Map);
-  if (file.isEmpty()) return false;
   MapDocument& doc = session_.Document();
+  const QString file = prompter_.ChooseSaveFile(FileKind::Map, QString::fromStdString(doc.MapFileName));
+  if (file.isEmpty()) return false;
   if (const Result written = WriteMapFile(doc, PathOf(file)); !written) {
     prompter_.Warning(Reasoned(QStringLiteral("The map could not be saved to \"%1\"."), file, written.Reason()));
     return false;
@@ -176,16 +217,24 @@ bool DocumentCommands::SaveAs() {
   session_.ShowMapName(QString::fromStdString(FileTitle(doc.MapFileName)));
   doc.SetModified(false);
   if (workSettled_) workSettled_();
+  if (recent_ != nullptr) recent_->Add(file);
   return true;
 }
 
 void DocumentCommands::SaveToBitmap() {
-  std::error_code error;
-  const std::filesystem::path path = std::filesystem::current_path(error) / "map.bmp";
-  if (const Result written = ExportOverview(session_.Document(), session_.Libraries(), path); !written) {
-    prompter_.Warning(Reasoned(QStringLiteral("\"%1\" could not be written."),
-                               QString::fromStdU32String(path.u32string()), written.Reason()));
-  }
+  ExportOverviewTo(QString::fromStdString((std::filesystem::path(session_.StartDirectory()) / "map.bmp").string()));
+}
+
+void DocumentCommands::SaveOverviewAs() {
+  const QString file = prompter_.ChooseSaveFile(FileKind::Picture);
+  if (!file.isEmpty()) ExportOverviewTo(file);
+}
+
+void DocumentCommands::ExportOverviewTo(const QString& file) {
+  dialogs_.ShowExportProgress(0, 1);
+  const Result written = ExportOverview(session_.Document(), session_.Libraries(), PathOf(file));
+  dialogs_.ShowExportProgress(1, 1);
+  if (!written) prompter_.Warning(Reasoned(QStringLiteral("\"%1\" could not be written."), file, written.Reason()));
 }
 
 void DocumentCommands::Resize() {

@@ -13,6 +13,7 @@ class CommandDialogs;
 class EditorSession;
 class MapDocument;
 class Prompter;
+class RecentFiles;
 
 // The map just read takes the place of the open one, as reading it in place would have left
 // it: its size, word and cells, and an empty undo snapshot.
@@ -24,6 +25,9 @@ void TakeMap(MapDocument& doc, const MapDocument& read);
 class DocumentCommands {
  public:
   DocumentCommands(EditorSession& session, Prompter& prompter, CommandDialogs& dialogs);
+
+  // Maps opened and saved are added to it; none by default.
+  void SetRecentFiles(RecentFiles* recent) { recent_ = recent; }
 
   // The save question: true to go on (unmodified, No, or Yes and the save succeeded). While
   // segments are edited, Yes saves the segments.
@@ -40,14 +44,21 @@ class DocumentCommands {
   // A file that cannot be read leaves the open map, its name, Modified and undo as they were,
   // and a warning says why.
   void Open();
+  // Open without the dialog: a recent file, a dropped file, the file named at start.
+  void OpenFile(const QString& file);
+  // File > Open Recent: a file that is gone leaves the list with a word.
+  void OpenRecent(const QString& file);
   void OpenOldFormat();
   void OldBatchConvert();
   // Save always asks for a name, as Save As does.
   void Save();
-  // False when cancelled or failed: the work is then still unsaved.
+  // False when cancelled or failed: the work is then still unsaved. The dialog offers the map's
+  // own file, so Enter saves in place.
   bool SaveAs();
-  // The overview picture "map.bmp" in the working directory.
+  // The overview picture "map.bmp" in the workspace.
   void SaveToBitmap();
+  // The overview picture as a chosen BMP or PNG file.
+  void SaveOverviewAs();
 
   void Resize();
   void MapScroll();
@@ -60,6 +71,11 @@ class DocumentCommands {
 
  private:
   void OpenMapFile(bool oldFormat);
+  void ReadMapInto(const QString& file, bool oldFormat);
+  // A file without the map title is named as no map; one that would still read as a map is
+  // opened only when the user says so.
+  bool MayReadAsMap(const QString& file);
+  void ExportOverviewTo(const QString& file);
   bool RefuseWhileSegmentEditing();
   void AfterBulkCommand(bool changed);
 
@@ -67,6 +83,7 @@ class DocumentCommands {
   Prompter& prompter_;
   CommandDialogs& dialogs_;
   std::function<void()> workSettled_;
+  RecentFiles* recent_ = nullptr;
 };
 
 }  // namespace tarnwick

@@ -53,6 +53,11 @@ void EditorSession::OpenLibraries() {
   emit librariesOpened();
 }
 
+void EditorSession::OpenWorkspace(std::string folder) {
+  startDirectory_ = std::move(folder);
+  OpenLibraries();
+}
+
 QString EditorSession::TakeLibraryProblems() {
   QStringList lines;
   for (const LibraryProblem& problem : libraryProblems_)

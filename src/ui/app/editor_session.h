@@ -66,6 +66,8 @@ class EditorSession : public QObject, public EditorHost, private MapDocumentObse
   // Opens the twenty libraries from the start directory. Files that are there but unusable are
   // kept for the one warning at start-up.
   void OpenLibraries();
+  // Makes `folder` the start directory (the workspace), then opens its libraries.
+  void OpenWorkspace(std::string folder);
   // The start-up problems not yet shown ("FILE: reason" a line each); empty once taken.
   QString TakeLibraryProblems();
   // Announces, by imageProblemsFound, the images that drawing had to leave out since the last

@@ -20,7 +20,8 @@ namespace {
 
 using Handler = void (*)(MenuTargets&);
 
-// One row of a menu: a caption of nullptr is a separator.
+// One row of a menu: a caption of nullptr is a separator; a row without a handler is a submenu
+// that the targets fill.
 struct MenuItemEntry {
   const char* caption;
   const char* name;
@@ -50,14 +51,21 @@ const MenuEntry CommandMenus[] = {
          {"Resize", "Resize1", nullptr, [](MenuTargets& t) { t.commands.Resize(); }},
          Separator,
          {"Open", "Open1", "Ctrl+O", [](MenuTargets& t) { t.commands.Open(); }},
+         {"Open Recent", "OpenRecent1", nullptr, nullptr},
          {"Open Old Format", "OpenOldFormatFile1", nullptr, [](MenuTargets& t) { t.commands.OpenOldFormat(); }},
          {"Save", "Save1", "Ctrl+S", [](MenuTargets& t) { t.commands.Save(); }},
          {"Save As", "SaveAs1", "Ctrl+Shift+S", [](MenuTargets& t) { (void)t.commands.SaveAs(); }},
+         Separator,
+         {"Open Workspace...", "OpenWorkspace1", nullptr,
+          [](MenuTargets& t) {
+            if (t.openWorkspace) t.openWorkspace();
+          }},
          Separator,
          {"Old Batch Convert", "OldFromatBatchConvert1", nullptr,
           [](MenuTargets& t) { t.commands.OldBatchConvert(); }},
          Separator,
          {"Save To BMP", "SaveToBitmap1", nullptr, [](MenuTargets& t) { t.commands.SaveToBitmap(); }},
+         {"Save Overview As...", "SaveOverviewAs1", nullptr, [](MenuTargets& t) { t.commands.SaveOverviewAs(); }},
          Separator,
          {"Exit", "Exit1", "Ctrl+Q", [](MenuTargets& t) { t.exit(); }},
      }},
@@ -138,6 +146,12 @@ void MainMenus::BuildCommandMenus(QMainWindow& window) {
     for (const MenuItemEntry& item : entry.items) {
       if (item.caption == nullptr) {
         menu->addSeparator();
+        continue;
+      }
+      if (item.handler == nullptr) {
+        QMenu* submenu = menu->addMenu(QString::fromLatin1(item.caption));
+        submenu->setObjectName(QString::fromLatin1(item.name));
+        if (targets_.recentFiles) targets_.recentFiles(*submenu);
         continue;
       }
       QAction* action = AddItem(menu, item.caption, item.name);

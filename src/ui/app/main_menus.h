@@ -36,6 +36,10 @@ struct MenuTargets {
   std::function<void(EditorWindow)> showWindow;
   // Set by the main window: closes it.
   std::function<void()> exit;
+  // File > Open Workspace...
+  std::function<void()> openWorkspace;
+  // Fills File > Open Recent.
+  std::function<void(QMenu&)> recentFiles;
 };
 
 // The main window's menu bar and its keys, made from tables: File, Palette, Objects, Tools,

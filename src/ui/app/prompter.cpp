@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+
+#include "ui/app/settings_store.h"
 
 namespace tarnwick {
 
@@ -11,16 +14,38 @@ namespace {
 
 QString Title() { return QApplication::applicationName(); }
 
+// The kind's own files first, so the dialog lists them unless asked for more.
+QStringList FiltersOf(FileKind kind) {
+  const QString all = QStringLiteral("All files (*)");
+  switch (kind) {
+    case FileKind::Map: return {QStringLiteral("Map files (*.map)"), all};
+    case FileKind::Plan: return {QStringLiteral("Segment plan files (*.mp)"), all};
+    case FileKind::ObjectSets: return {QStringLiteral("Object set files (*.set)"), all};
+    case FileKind::Picture: return {QStringLiteral("BMP pictures (*.bmp)"), QStringLiteral("PNG pictures (*.png)")};
+  }
+  return {all};
+}
+
 QString SuffixOf(FileKind kind) {
   switch (kind) {
     case FileKind::Map: return QStringLiteral("map");
     case FileKind::Plan: return QStringLiteral("mp");
     case FileKind::ObjectSets: return QStringLiteral("set");
+    case FileKind::Picture: return QStringLiteral("bmp");
   }
   return {};
 }
 
+bool SameFile(const QString& a, const QString& b) {
+  return !b.isEmpty() && QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+}
+
 }  // namespace
+
+void QtPrompter::SetFolders(EditorSettings* settings, std::function<QString()> workspace) {
+  settings_ = settings;
+  workspace_ = std::move(workspace);
+}
 
 PromptAnswer QtPrompter::AskYesNoCancel(const QString& text) {
   QMessageBox box(QMessageBox::Warning, Title(), text,
@@ -36,29 +61,71 @@ PromptAnswer QtPrompter::AskYesNoCancel(const QString& text) {
   }
 }
 
+bool QtPrompter::AskYesNo(const QString& text) {
+  QMessageBox box(QMessageBox::Question, Title(), text, QMessageBox::Yes | QMessageBox::No, parent_);
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 void QtPrompter::Notice(const QString& text) { QMessageBox::information(parent_, Title(), text); }
 
 void QtPrompter::Warning(const QString& text) { QMessageBox::warning(parent_, Title(), text); }
 
 QStringList QtPrompter::ChooseOpenFiles(FileKind kind) {
-  QFileDialog dialog(parent_, QString(), QDir::currentPath());
+  QFileDialog dialog(parent_, QString(), StartFolder(kind));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(kind == FileKind::Map ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  dialog.setNameFilters(FiltersOf(kind));
   dialog.setDefaultSuffix(SuffixOf(kind));
   dialog.setOption(QFileDialog::ReadOnly, false);
   dialog.setSizeGripEnabled(true);
-  if (dialog.exec() != QDialog::Accepted) return {};
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  RememberFolder(kind, dialog.selectedFiles().constFirst());
   return dialog.selectedFiles();
 }
 
-QString QtPrompter::ChooseSaveFile(FileKind kind) {
-  QFileDialog dialog(parent_, QString(), QDir::currentPath());
+QString QtPrompter::ChooseSaveFile(FileKind kind, const QString& suggested) {
+  QFileDialog dialog(parent_, QString(), StartFolder(kind));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(FiltersOf(kind));
   dialog.setDefaultSuffix(SuffixOf(kind));
+  // Replacing is asked below, where saving over the file that was opened can be let through.
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
+  if (kind == FileKind::Picture) {
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+      dialog.setDefaultSuffix(filter.contains(QStringLiteral("*.png")) ? QStringLiteral("png") : QStringLiteral("bmp"));
+    });
+  }
+  if (!suggested.isEmpty()) dialog.selectFile(suggested);
+  while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    const QString file = dialog.selectedFiles().constFirst();
+    const bool replacesAnother = QFileInfo::exists(file) && !SameFile(file, suggested);
+    if (replacesAnother &&
+        !AskYesNo(QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(QFileInfo(file).fileName())))
+      continue;
+    RememberFolder(kind, file);
+    return file;
+  }
+  return {};
+}
+
+QString QtPrompter::ChooseFolder(const QString& caption) {
+  const QString start = workspace_ ? workspace_() : QDir::currentPath();
+  return QFileDialog::getExistingDirectory(parent_, caption, start);
+}
+
+QString QtPrompter::StartFolder(FileKind kind) const {
+  if (settings_ != nullptr) {
+    if (const QString folder = settings_->LastFolder(kind); !folder.isEmpty() && QFileInfo(folder).isDir())
+      return folder;
+  }
+  return workspace_ ? workspace_() : QDir::currentPath();
+}
+
+void QtPrompter::RememberFolder(FileKind kind, const QString& file) {
+  if (settings_ != nullptr) settings_->SetLastFolder(kind, QFileInfo(file).absolutePath());
 }
 
 }  // namespace tarnwick

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -7,11 +9,13 @@ class QWidget;
 
 namespace tarnwick {
 
+class EditorSettings;
+
 enum class PromptAnswer { Yes, No, Cancel };
 
 // The kinds of file the editor asks for, each with its default extension: maps ("map"),
-// segment plans ("mp") and object-set files ("set").
-enum class FileKind { Map, Plan, ObjectSets };
+// segment plans ("mp"), object-set files ("set") and overview pictures ("bmp" or "png").
+enum class FileKind { Map, Plan, ObjectSets, Picture };
 
 // Every message box and file dialog of the editor goes through this seam, so tests can answer
 // without a blocking dialog.
@@ -21,14 +25,21 @@ class Prompter {
 
   // A warning box with Yes, No and Cancel; closing it without a choice answers Cancel.
   virtual PromptAnswer AskYesNoCancel(const QString& text) = 0;
+  // A question box with Yes and No; closing it answers No.
+  virtual bool AskYesNo(const QString& text) = 0;
   // A plain information box with OK.
   virtual void Notice(const QString& text) = 0;
   // A warning box with OK.
   virtual void Warning(const QString& text) = 0;
   // The chosen files, in the dialog's order (several only for maps); empty when cancelled.
   virtual QStringList ChooseOpenFiles(FileKind kind) = 0;
-  // The chosen path, with the kind's extension when none was typed; empty when cancelled.
-  virtual QString ChooseSaveFile(FileKind kind) = 0;
+  // The chosen path, with the kind's extension when none was typed; empty when cancelled. The
+  // dialog opens on `suggested` (a path: its folder, its name selected) when one is given.
+  // Choosing another file that exists is confirmed first; choosing `suggested` itself is not.
+  virtual QString ChooseSaveFile(FileKind kind, const QString& suggested) = 0;
+  QString ChooseSaveFile(FileKind kind) { return ChooseSaveFile(kind, QString()); }
+  // A folder; empty when cancelled.
+  virtual QString ChooseFolder(const QString& caption) = 0;
 };
 
 // The real dialogs: QMessageBox and QFileDialog, parented to a window.
@@ -36,15 +47,26 @@ class QtPrompter : public Prompter {
  public:
   explicit QtPrompter(QWidget* parent = nullptr) : parent_(parent) {}
   void SetParent(QWidget* parent) { parent_ = parent; }
+  // File dialogs open in the folder last used for their kind, else in `workspace`, and remember
+  // the folder of what was chosen.
+  void SetFolders(EditorSettings* settings, std::function<QString()> workspace);
 
   PromptAnswer AskYesNoCancel(const QString& text) override;
+  bool AskYesNo(const QString& text) override;
   void Notice(const QString& text) override;
   void Warning(const QString& text) override;
   QStringList ChooseOpenFiles(FileKind kind) override;
-  QString ChooseSaveFile(FileKind kind) override;
+  using Prompter::ChooseSaveFile;
+  QString ChooseSaveFile(FileKind kind, const QString& suggested) override;
+  QString ChooseFolder(const QString& caption) override;
 
  private:
+  QString StartFolder(FileKind kind) const;
+  void RememberFolder(FileKind kind, const QString& file);
+
   QWidget* parent_;
+  EditorSettings* settings_ = nullptr;
+  std::function<QString()> workspace_;
 };
 
 }  // namespace tarnwick

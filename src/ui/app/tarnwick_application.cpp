@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -11,12 +12,20 @@
 #include "ui/app/cell_move_window.h"
 #include "ui/app/document_commands.h"
 #include "ui/app/editor_session.h"
+#include "ui/app/editor_tool_bar.h"
+#include "ui/app/file_drop.h"
 #include "ui/app/language.h"
 #include "ui/app/main_window.h"
 #include "ui/app/map_scroll_dialog.h"
 #include "ui/app/map_size_dialog.h"
 #include "ui/app/prompter.h"
+#include "ui/app/recent_files_list.h"
+#include "ui/app/recent_files_menu.h"
+#include "ui/app/settings_store.h"
+#include "ui/app/settings_windows.h"
 #include "ui/app/window_command_dialogs.h"
+#include "ui/app/workspace_commands.h"
+#include "ui/app/workspace_folder.h"
 #include "ui/objects/object_editor_window.h"
 #include "ui/objects/object_set_commands.h"
 #include "ui/objects/object_set_window.h"
@@ -34,14 +43,15 @@ namespace tarnwick {
 
 namespace {
 
-std::string WorkingDirectory() {
+std::filesystem::path WorkingDirectory() {
   std::error_code error;
-  return std::filesystem::current_path(error).string();
+  return std::filesystem::current_path(error);
 }
 
-void ShowToolWindow(QWidget& window) {
-  window.show();
-  window.raise();
+std::filesystem::path PathOf(const QString& path) { return std::filesystem::path(path.toStdU32String()); }
+
+std::filesystem::path FolderOf(const QString& file) {
+  return file.isEmpty() ? std::filesystem::path() : PathOf(QFileInfo(file).absolutePath());
 }
 
 }  // namespace
@@ -53,28 +63,50 @@ Window* TarnwickApplication::Create(Args&&... args) {
   return window;
 }
 
-TarnwickApplication::TarnwickApplication(Prompter* prompter) {
+TarnwickApplication::TarnwickApplication(Prompter* prompter, const QString& startFile) : startFile_(startFile) {
+  QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
   QApplication::setApplicationName(QStringLiteral("Tarnwick"));
   QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
-  QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
   // Before any window, so that every caption starts in the language of the last run.
   languages_ = std::make_unique<LanguageSwitcher>();
   languages_->Apply(LanguageSwitcher::Remembered());
-  session_ = std::make_unique<EditorSession>(WorkingDirectory());
+  settings_ = std::make_unique<EditorSettings>();
+  recentFiles_ = std::make_unique<RecentFiles>(*settings_);
+  const StartWorkspace workspace = ChooseStartWorkspace(
+      {FolderOf(startFile), WorkingDirectory(), PathOf(settings_->LastWorkspace())}, WorkingDirectory());
+  offerWorkspace_ = !workspace.HoldsLibraries;
+  session_ = std::make_unique<EditorSession>(workspace.Folder.string());
+  // Before any window reads them.
+  RestoreViewSettings(*settings_, *session_);
   if (prompter == nullptr) {
     ownPrompter_ = std::make_unique<QtPrompter>();
+    ownPrompter_->SetFolders(settings_.get(), [this] { return QString::fromStdString(session_->StartDirectory()); });
     prompter = ownPrompter_.get();
   }
   prompter_ = prompter;
   dialogs_ = std::make_unique<WindowCommandDialogs>();
   commands_ = std::make_unique<DocumentCommands>(*session_, *prompter, *dialogs_);
+  commands_->SetRecentFiles(recentFiles_.get());
   segmentCommands_ = std::make_unique<SegmentCommands>(*session_, *prompter, *commands_);
   objectSetCommands_ = std::make_unique<ObjectSetCommands>(*session_, *prompter);
+  WorkspaceCommands::Hooks workspaceHooks;
+  workspaceHooks.mayLeave = [this] { return objectSetCommands_->AskToSaveSets(); };
+  workspaceHooks.opened = [this] { WorkspaceOpened(); };
+  workspaceCommands_ = std::make_unique<WorkspaceCommands>(*session_, *prompter, *settings_, std::move(workspaceHooks));
 
   // The main window first: its creation sets the defaults, opens the libraries and empties the
   // map, before any other window exists.
-  mainWindow_ = std::make_unique<MainWindow>(MenuTargets{*session_, *commands_, *segmentCommands_,
-                                                         [this](EditorWindow window) { ShowWindow(window); }, {}});
+  MenuTargets targets{*session_,
+                      *commands_,
+                      *segmentCommands_,
+                      [this](EditorWindow window) { ShowWindow(window); },
+                      {},
+                      [this] { workspaceCommands_->ChooseAndOpen(); },
+                      [this](QMenu& menu) {
+                        new RecentFilesMenu(menu, *recentFiles_,
+                                            [this](const QString& file) { commands_->OpenRecent(file); });
+                      }};
+  mainWindow_ = std::make_unique<MainWindow>(std::move(targets));
   windows_.push_back(mainWindow_.get());
   if (ownPrompter_) ownPrompter_->SetParent(mainWindow_.get());
   if (auto* options = mainWindow_->menuBar()->findChild<QMenu*>(QStringLiteral("Options1")))
@@ -95,6 +127,11 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter) {
   mapScrollDialog_ = Create<MapScrollDialog>();
   cellMoveWindow_ = Create<CellMoveWindow>();
   aboutDialog_ = Create<AboutDialog>();
+  windowPlaces_ = std::make_unique<WindowPlaces>(
+      *settings_, *mainWindow_, mainWindow_->ToolBar(),
+      std::vector<QWidget*>{tileSetPalette_, objectPalette_, objectSetWindow_, tilePalette_, segmentWindow_,
+                            smallTilePalette_});
+  new FileDropTarget(*mainWindow_, [this](const QString& file) { OpenFile(file); });
 
   WireWindows();
 }
@@ -102,6 +139,7 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter) {
 // The main window deletes its child windows; the session outlives them all.
 TarnwickApplication::~TarnwickApplication() {
   recovery_.reset();
+  windowPlaces_.reset();
   mainWindow_.reset();
   segmentCommands_.reset();
   objectSetCommands_.reset();
@@ -129,7 +167,27 @@ void TarnwickApplication::WireWindows() {
   QObject::connect(session_.get(), &EditorSession::imageProblemsFound, mainWindow_.get(),
                    [this](const QString& text) { prompter_->Warning(text); });
   // Changed object sets are worth a question too before the editor closes.
-  mainWindow_->SetCloseCheck([this] { return commands_->AskToSave() && objectSetCommands_->AskToSaveSets(); });
+  mainWindow_->SetCloseCheck([this] {
+    const bool closing = commands_->AskToSave() && objectSetCommands_->AskToSaveSets();
+    if (closing) RememberSettings();
+    return closing;
+  });
+  QObject::connect(session_.get(), &EditorSession::fileNameChanged, mainWindow_.get(), [this] { ShowTitle(); });
+  QObject::connect(session_.get(), &EditorSession::modifiedChanged, mainWindow_.get(), &QWidget::setWindowModified);
+  ShowTitle();
+}
+
+void TarnwickApplication::ShowTitle() {
+  const std::string& file = session_->Document().MapFileName;
+  const QString name = file.empty() ? QStringLiteral("Untitled.map") : QFileInfo(QString::fromStdString(file)).fileName();
+  mainWindow_->setWindowTitle(name + QStringLiteral("[*] - ") + QApplication::applicationName());
+  mainWindow_->setWindowModified(session_->Document().Modified());
+}
+
+void TarnwickApplication::RememberSettings() {
+  windowPlaces_->Store();
+  StoreViewSettings(*settings_, *session_);
+  settings_->Sync();
 }
 
 void TarnwickApplication::StartCrashRecovery() { StartCrashRecovery(RecoverySettings::ForUser()); }
@@ -149,12 +207,12 @@ void TarnwickApplication::EndCleanly() {
 
 void TarnwickApplication::ShowWindow(EditorWindow window) {
   switch (window) {
-    case EditorWindow::TileSetPalette: ShowToolWindow(*tileSetPalette_); break;
-    case EditorWindow::TilePalette: ShowToolWindow(*tilePalette_); break;
-    case EditorWindow::ObjectSetWindow: ShowToolWindow(*objectSetWindow_); break;
-    case EditorWindow::ObjectPalette: ShowToolWindow(*objectPalette_); break;
-    case EditorWindow::SmallTilePalette: ShowToolWindow(*smallTilePalette_); break;
-    case EditorWindow::SegmentWindow: ShowToolWindow(*segmentWindow_); break;
+    case EditorWindow::TileSetPalette: windowPlaces_->Show(*tileSetPalette_); break;
+    case EditorWindow::TilePalette: windowPlaces_->Show(*tilePalette_); break;
+    case EditorWindow::ObjectSetWindow: windowPlaces_->Show(*objectSetWindow_); break;
+    case EditorWindow::ObjectPalette: windowPlaces_->Show(*objectPalette_); break;
+    case EditorWindow::SmallTilePalette: windowPlaces_->Show(*smallTilePalette_); break;
+    case EditorWindow::SegmentWindow: windowPlaces_->Show(*segmentWindow_); break;
     case EditorWindow::ObjectEditor: (void)objectEditor_->Run(); break;
     case EditorWindow::CellMove: cellMoveWindow_->Open(); break;
     case EditorWindow::About: aboutDialog_->exec(); break;
@@ -163,11 +221,56 @@ void TarnwickApplication::ShowWindow(EditorWindow window) {
 
 void TarnwickApplication::FirstShow() {
   session_->SetToolMode(ToolMode::Normal);
+  LoadWorkspace();
+  windowPlaces_->Restore();
+  // Once the window is on screen: these may ask questions.
+  QMetaObject::invokeMethod(mainWindow_.get(), [this] {
+    if (offerWorkspace_) {
+      workspaceCommands_->OfferToChoose();
+    } else {
+      workspaceCommands_->Remember();
+    }
+    if (!startFile_.isEmpty()) OpenFile(startFile_);
+  }, Qt::QueuedConnection);
+}
+
+void TarnwickApplication::LoadWorkspace() {
   tileSetPalette_->SetSetCount(session_->BigTileSetCount());
   smallTilePalette_->SetSetCount(session_->SmallTileSetCount());
   if (const QString problems = session_->TakeLibraryProblems(); !problems.isEmpty())
     prompter_->Warning(problems);
   objectSetCommands_->LoadDefaults();
+}
+
+void TarnwickApplication::WorkspaceOpened() {
+  // The sets of the folder left behind do not stay when the new one has none.
+  session_->ObjectSets().ClearObjectSets();
+  session_->ObjectSets().SetModified(false);
+  LoadWorkspace();
+  // Open windows count and draw from the new libraries.
+  for (QWidget* window : windows_) {
+    if (window == mainWindow_.get() || !window->isVisible()) continue;
+    window->hide();
+    window->show();
+  }
+  session_->RepaintMap();
+}
+
+void TarnwickApplication::OpenFile(const QString& file) {
+  switch (KindOfFile(file)) {
+    case FileKind::Plan:
+      windowPlaces_->Show(*segmentWindow_);
+      segmentWindow_->OpenPlanFile(file);
+      break;
+    case FileKind::ObjectSets:
+      windowPlaces_->Show(*objectSetWindow_);
+      objectSetCommands_->LoadFile(file);
+      break;
+    case FileKind::Map:
+    case FileKind::Picture:
+      commands_->OpenFile(file);
+      break;
+  }
 }
 
 }  // namespace tarnwick

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include <QString>
+
 class QWidget;
 
 namespace tarnwick {
@@ -13,6 +15,7 @@ class CrashRecovery;
 class DocumentCommands;
 class DoorDialog;
 class EditorSession;
+class EditorSettings;
 class LanguageSwitcher;
 class LightDialog;
 class MainWindow;
@@ -24,12 +27,15 @@ class ObjectSetCommands;
 class ObjectSetWindow;
 class Prompter;
 class QtPrompter;
+class RecentFiles;
 class SegmentCommands;
 class SegmentWindow;
 class SmallTilePalette;
 class TilePalette;
 class TileSetPalette;
 class WindowCommandDialogs;
+class WindowPlaces;
+class WorkspaceCommands;
 enum class EditorWindow;
 struct RecoverySettings;
 
@@ -38,8 +44,10 @@ struct RecoverySettings;
 // main window. The windows go before the session does.
 class TarnwickApplication {
  public:
-  // With no prompter the real message boxes and file dialogs are used.
-  explicit TarnwickApplication(Prompter* prompter = nullptr);
+  // With no prompter the real message boxes and file dialogs are used. `startFile` (a map or a
+  // plan) is opened once the main window shows; its folder is the workspace when it holds the
+  // libraries, else the working directory when it does, else the workspace used last.
+  explicit TarnwickApplication(Prompter* prompter = nullptr, const QString& startFile = QString());
   ~TarnwickApplication();
   TarnwickApplication(const TarnwickApplication&) = delete;
   TarnwickApplication& operator=(const TarnwickApplication&) = delete;
@@ -63,6 +71,13 @@ class TarnwickApplication {
   LightDialog& Light() { return *lightDialog_; }
   DoorDialog& Door() { return *doorDialog_; }
   AboutDialog& About() { return *aboutDialog_; }
+  EditorSettings& Settings() { return *settings_; }
+  RecentFiles& Recent() { return *recentFiles_; }
+  WorkspaceCommands& Workspace() { return *workspaceCommands_; }
+
+  // A dropped file, or the one named at start: a plan opens in the segment window, a set file
+  // loads as the set window's Load does, anything else opens as a map (the save question first).
+  void OpenFile(const QString& file);
 
   // Every window in the order it was created.
   const std::vector<QWidget*>& Windows() const { return windows_; }
@@ -83,7 +98,17 @@ class TarnwickApplication {
   void ShowWindow(EditorWindow window);
   // The main window's first show, once every window exists.
   void FirstShow();
+  // The workspace's libraries are open: the palettes are sized, its object sets loaded.
+  void LoadWorkspace();
+  void WorkspaceOpened();
+  // "demo.map[*] - Tarnwick", the mark shown while the map has unsaved changes.
+  void ShowTitle();
+  void RememberSettings();
 
+  QString startFile_;
+  bool offerWorkspace_ = false;
+  std::unique_ptr<EditorSettings> settings_;
+  std::unique_ptr<RecentFiles> recentFiles_;
   std::unique_ptr<LanguageSwitcher> languages_;
   std::unique_ptr<EditorSession> session_;
   std::unique_ptr<QtPrompter> ownPrompter_;
@@ -92,6 +117,7 @@ class TarnwickApplication {
   std::unique_ptr<DocumentCommands> commands_;
   std::unique_ptr<SegmentCommands> segmentCommands_;
   std::unique_ptr<ObjectSetCommands> objectSetCommands_;
+  std::unique_ptr<WorkspaceCommands> workspaceCommands_;
   std::unique_ptr<MainWindow> mainWindow_;
   TileSetPalette* tileSetPalette_ = nullptr;
   ObjectPalette* objectPalette_ = nullptr;
@@ -106,6 +132,7 @@ class TarnwickApplication {
   MapScrollDialog* mapScrollDialog_ = nullptr;
   CellMoveWindow* cellMoveWindow_ = nullptr;
   AboutDialog* aboutDialog_ = nullptr;
+  std::unique_ptr<WindowPlaces> windowPlaces_;
   std::vector<QWidget*> windows_;
   std::unique_ptr<CrashRecovery> recovery_;
 };

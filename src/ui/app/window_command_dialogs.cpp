@@ -32,16 +32,24 @@ MapShift WindowCommandDialogs::AskMapShift() { return mapScroll_ != nullptr ? ma
 
 void WindowCommandDialogs::ShowProgress(int done, int total) {
   if (total <= ProgressFileThreshold) return;
+  Progress(QStringLiteral("Converting maps..."), done, total);
+}
+
+void WindowCommandDialogs::ShowExportProgress(int done, int total) {
+  Progress(QStringLiteral("Saving the overview..."), done, total);
+}
+
+void WindowCommandDialogs::Progress(const QString& text, int done, int total) {
   if (done >= total) {
     progress_.reset();
     return;
   }
   if (!progress_) {
-    progress_ = std::make_unique<QProgressDialog>(QStringLiteral("Converting maps..."), QString(), 0, total,
-                                                  progressParent_);
+    progress_ = std::make_unique<QProgressDialog>(text, QString(), 0, total, progressParent_);
     progress_->setWindowModality(Qt::WindowModal);
     progress_->setMinimumDuration(0);
   }
+  // Modal, so this also shows it before the work that follows holds the event loop.
   progress_->setValue(done);
 }
 

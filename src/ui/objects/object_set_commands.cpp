@@ -45,8 +45,10 @@ bool ObjectSetCommands::Save() {
 
 void ObjectSetCommands::Load() {
   const QStringList files = prompter_.ChooseOpenFiles(FileKind::ObjectSets);
-  if (files.isEmpty()) return;
-  const QString& file = files.constFirst();
+  if (!files.isEmpty()) LoadFile(files.constFirst());
+}
+
+void ObjectSetCommands::LoadFile(const QString& file) {
   if (const Result loaded = LoadObjectSets(session_.ObjectSets(), PathOf(file)); !loaded) {
     prompter_.Warning(Reasoned(QStringLiteral("The object sets \"%1\" could not be read."), file, loaded));
     return;

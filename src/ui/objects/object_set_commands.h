@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace tarnwick {
 
 class EditorSession;
@@ -16,6 +18,8 @@ class ObjectSetCommands {
   // False when cancelled or failed.
   bool Save();
   void Load();
+  // Load with the file already chosen (a dropped set file).
+  void LoadFile(const QString& file);
   // True to go on: the sets are unchanged, saved, or the user chose not to.
   bool AskToSaveSets();
 

@@ -1,7 +1,6 @@
 #include "ui/palettes/tile_set_palette.h"
 
 #include <filesystem>
-#include <system_error>
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -25,10 +24,16 @@ TileSetPalette::TileSetPalette(EditorSession& session, QWidget* parent)
   // No thumb tracking here: the grid scrolls when the thumb is let go.
   grid->verticalScrollBar()->setTracking(false);
   grid->SetKeyHook([this](QKeyEvent& event) { return GridKeyDown(event); }, {Qt::Key_F1, Qt::Key_F5});
-  // A missing "Tile.Atr" leaves every set unflagged.
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::current_path(error);
-  if (!error) (void)tileAttributes_.LoadAttributes(folder);
+  LoadAttributes();
+  connect(&session_, &EditorSession::librariesOpened, this, &TileSetPalette::LoadAttributes);
+}
+
+void TileSetPalette::LoadAttributes() {
+  // A missing "Tile.Atr" leaves every set unflagged, also after another workspace's flags.
+  tileAttributes_ = TileAttributes();
+  (void)tileAttributes_.LoadAttributes(std::filesystem::path(session_.StartDirectory()));
+  tileAttributes_.SetSetCount(SetCount());
+  Grid()->viewport()->update();
 }
 
 void TileSetPalette::SetSetCount(int n) {

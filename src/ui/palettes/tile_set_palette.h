@@ -13,7 +13,8 @@ class TileSetPalette : public SetPalette {
   Q_OBJECT
 
  public:
-  // Reads "Tile.Atr" from the working directory, as the window is made at start-up.
+  // Reads "Tile.Atr" from the session's start directory, as the window is made at start-up, and
+  // again whenever the libraries are opened from a workspace.
   TileSetPalette(EditorSession& session, QWidget* parent);
 
   // n sets and one empty row; the flags grow to cover them.
@@ -27,6 +28,7 @@ class TileSetPalette : public SetPalette {
 
  private:
   bool GridKeyDown(QKeyEvent& event);
+  void LoadAttributes();
 
   TileAttributes tileAttributes_;
 };

@@ -98,8 +98,11 @@ void SegmentWindow::NewPlan() {
 
 void SegmentWindow::OpenPlan() {
   const QStringList files = prompter_.ChooseOpenFiles(FileKind::Plan);
-  if (files.isEmpty()) return;
-  const Result opened = session_.Segments().OpenPlan(PathOf(files.constFirst()));
+  if (!files.isEmpty()) OpenPlanFile(files.constFirst());
+}
+
+void SegmentWindow::OpenPlanFile(const QString& file) {
+  const Result opened = session_.Segments().OpenPlan(PathOf(file));
   commands_.Report(opened);
   if (!opened) return;
   // The boxes show the plan file; after "新建" they stay as typed.

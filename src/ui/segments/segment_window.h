@@ -27,6 +27,9 @@ class SegmentWindow : public QWidget, public SegmentGridView {
   std::int32_t TopRow() const override;
   void CloseWindow() override { close(); }
 
+  // "打开" with the file already chosen (a dropped plan, the plan named at start).
+  void OpenPlanFile(const QString& file);
+
  private:
   void NewPlan();
   void OpenPlan();
