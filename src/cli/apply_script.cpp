@@ -217,6 +217,12 @@ ScriptParse ParseApplyScript(std::string_view text) {
 
 namespace {
 
+// The set window's row chosen: the tools get a copy of its set, as from the window.
+void ChooseSetRow(ScriptTarget& target, int row) {
+  const ObjectSet* set = target.sets.GetObjectSet(row);
+  target.tools.CurrentObjectSet = set != nullptr ? std::optional<ObjectSet>(*set) : std::nullopt;
+}
+
 // Why the tool of a press beeped.
 const char* BeepReason(const ScriptCommand& command) {
   if (command.draw == DrawMode::ObjectSet) return "the set is refused: a cell it puts an object on holds one";
@@ -238,10 +244,10 @@ bool RunApplyScript(const std::vector<ScriptCommand>& commands, ScriptTarget tar
         target.tools.SelectedSmallTileSet = command.value;
         break;
       case ScriptCommand::Kind::Tile:
-        target.host.selectedTile = command.value;
+        target.tools.SelectedTile = command.value;
         break;
       case ScriptCommand::Kind::Object:
-        target.host.selectedObject = command.value;
+        target.tools.SelectedObject = command.value;
         break;
       case ScriptCommand::Kind::LoadSets: {
         std::filesystem::path file(command.file);
@@ -251,12 +257,12 @@ bool RunApplyScript(const std::vector<ScriptCommand>& commands, ScriptTarget tar
                      << loaded.Reason() << "\n";
           return false;
         }
-        target.host.currentObjectSet = target.sets.GetObjectSet(setRow);
+        ChooseSetRow(target, setRow);
         break;
       }
       case ScriptCommand::Kind::SetRow:
         setRow = command.value;
-        target.host.currentObjectSet = target.sets.GetObjectSet(setRow);
+        ChooseSetRow(target, setRow);
         break;
       case ScriptCommand::Kind::Press: {
         target.tools.Tool = command.tool;

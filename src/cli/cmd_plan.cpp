@@ -121,9 +121,12 @@ int RunPlanInfo(const CommandArgs& args, std::ostream& out, std::ostream& err) {
 // Empties every cell of the grid outside the map, so that segments reaching past the map's
 // edge hold empty cells there.
 void ClearOutsideTheMap(MapDocument& doc) {
+  const std::int32_t width = doc.MapWidth();
+  const std::int32_t height = doc.MapHeight();
+  MapLoad load(doc);
   for (int x = 0; x < CellGrid::Size; ++x)
     for (int y = 0; y < CellGrid::Size; ++y)
-      if (x >= doc.MapWidth || y >= doc.MapHeight) doc.MapGrid.At(x, y) = MapCell{};
+      if (x >= width || y >= height) load.Grid().At(x, y) = MapCell{};
 }
 
 int RunPlanSplit(const CommandArgs& args, std::ostream& out, std::ostream& err) {
@@ -159,6 +162,30 @@ int RunPlanSplit(const CommandArgs& args, std::ostream& out, std::ostream& err) 
   return failed ? ExitFailed : ExitOk;
 }
 
+// Loads the plan's segments into one map as large as the plan (at most 999 cells a side); a
+// missing segment leaves its area empty. False when a segment could not be read.
+bool JoinSegments(MapDocument& doc, const fs::path& folder, const PlanFile& plan, std::ostream& err) {
+  MapLoad load(doc);
+  load.SetSize(std::min<std::int32_t>(MapDocument::MaxMapSize, plan.Cols * SegmentCells),
+               std::min<std::int32_t>(MapDocument::MaxMapSize, plan.Rows * SegmentCells));
+  bool joined = true;
+  // Segments that start beyond the map's 999 cells are not part of it.
+  for (std::int32_t col = 0; col * SegmentCells < doc.MapWidth(); ++col) {
+    for (std::int32_t row = 0; row * SegmentCells < doc.MapHeight(); ++row) {
+      const fs::path path = SegmentPathOf(folder, plan, col, row);
+      if (!SegmentExists(path)) {
+        err << "tarnwick-cli: " << path.string() << ": missing; its area is left empty\n";
+        continue;
+      }
+      if (Result loaded = LoadSegmentFile(load.Grid(), col * SegmentCells, row * SegmentCells, path); !loaded) {
+        FileError(err, path.string(), loaded.Reason() + "; its area is left empty");
+        joined = false;
+      }
+    }
+  }
+  return joined;
+}
+
 int RunPlanJoin(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   ParsedArgs parsed;
   if (std::string problem = ParseArgs(args, {}, {"-o"}, parsed); !problem.empty())
@@ -173,27 +200,10 @@ int RunPlanJoin(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   if (plan.Cols <= 0 || plan.Rows <= 0) return FileError(err, planPath, "the plan has no segments");
 
   auto doc = std::make_unique<MapDocument>();
-  doc->MapWidth = std::min<std::int32_t>(MapDocument::MaxMapSize, plan.Cols * SegmentCells);
-  doc->MapHeight = std::min<std::int32_t>(MapDocument::MaxMapSize, plan.Rows * SegmentCells);
-  const fs::path folder = PlanFolderOf(planPath);
-  bool failed = false;
-  // Segments that start beyond the map's 999 cells are not part of it.
-  for (std::int32_t col = 0; col * SegmentCells < doc->MapWidth; ++col) {
-    for (std::int32_t row = 0; row * SegmentCells < doc->MapHeight; ++row) {
-      const fs::path path = SegmentPathOf(folder, plan, col, row);
-      if (!SegmentExists(path)) {
-        err << "tarnwick-cli: " << path.string() << ": missing; its area is left empty\n";
-        continue;
-      }
-      if (Result loaded = LoadSegmentFile(*doc, col * SegmentCells, row * SegmentCells, path); !loaded) {
-        FileError(err, path.string(), loaded.Reason() + "; its area is left empty");
-        failed = true;
-      }
-    }
-  }
+  const bool failed = !JoinSegments(*doc, PlanFolderOf(planPath), plan, err);
   const bool toStandardOutput = IsStandardOutput(outputPath);
   if (Result written = WriteMapFile(*doc, outputPath); !written) return FileError(err, outputPath, written.Reason());
-  if (!toStandardOutput) out << "Wrote " << outputPath << ": " << doc->MapWidth << " x " << doc->MapHeight << " cells\n";
+  if (!toStandardOutput) out << "Wrote " << outputPath << ": " << doc->MapWidth() << " x " << doc->MapHeight() << " cells\n";
   return failed ? ExitFailed : ExitOk;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/document/map_document.h"
 #include "core/document/map_file.h"
+#include "support/map_fixture.h"
 #include "support/cli_runner.h"
 #include "support/temp_dir.h"
 #include "support/tool_fixture.h"
@@ -45,8 +46,8 @@ TEST_F(ApplyTest, AutoPressOnANewMapDrawsThePatch) {
   const auto run = RunTool({"apply", "--new", "30x20", script, "-o", out.string()});
   ASSERT_EQ(run.code, 0) << run.err;
   const auto doc = Load(out);
-  EXPECT_EQ(doc->MapWidth, 30);
-  EXPECT_EQ(doc->MapHeight, 20);
+  EXPECT_EQ(doc->MapWidth(), 30);
+  EXPECT_EQ(doc->MapHeight(), 20);
   // Cell (9, 10) lies in the block at (8, 8).
   const testing::Table expected = {
       {E, E, E, E, E, E}, {E, 5, 15, 16, 6, E}, {E, 20, F, F, 21, E},
@@ -59,8 +60,7 @@ TEST_F(ApplyTest, EditsAnExistingMapWithEveryTool) {
   const auto start = dir / "start.map";
   {
     auto doc = std::make_unique<MapDocument>();
-    doc->MapWidth = doc->MapHeight = 40;
-    doc->MapGrid.At(30, 30).FrontImage = 12;
+    testing::MapSetup{*doc}.Size(40, 40)(30, 30).FrontImage = 12;
     ASSERT_TRUE(WriteMapFile(*doc, start));
   }
   const std::string script = Script(
@@ -72,9 +72,9 @@ TEST_F(ApplyTest, EditsAnExistingMapWithEveryTool) {
   const auto doc = Load(out);
   EXPECT_EQ(doc->GetBackImage(20, 20) & 0x7FFF, 77);
   EXPECT_EQ((doc->GetMiddleImage(5, 30) - 60) / 8, 0) << "a full small tile of set 1";
-  EXPECT_EQ(int{doc->MapGrid.At(30, 30).FrontImage}, 0) << "erased by the 3 x 3 eraser";
-  EXPECT_NE(doc->MapGrid.At(3, 3).FrontImage & FrontMark, 0);
-  EXPECT_NE(doc->MapGrid.At(39, 39).BackImage & BackMark, 0);
+  EXPECT_EQ(int{doc->MapGrid().At(30, 30).FrontImage}, 0) << "erased by the 3 x 3 eraser";
+  EXPECT_NE(doc->MapGrid().At(3, 3).FrontImage & FrontMark, 0);
+  EXPECT_NE(doc->MapGrid().At(39, 39).BackImage & BackMark, 0);
 }
 
 TEST_F(ApplyTest, BadLineNamesItsNumberAndWritesNothing) {

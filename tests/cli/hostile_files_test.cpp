@@ -37,9 +37,8 @@ class HostileFilesTest : public ::testing::Test {
     fs::create_directory(libs);
     testing::WriteFixtureLibrary(libs / "Tiles.qbl", {testing::SolidImage(96, 64, testing::FixRed)});
     auto doc = std::make_unique<MapDocument>();
-    doc->MapWidth = 2;
-    doc->MapHeight = 2;
-    doc->SetBigTileBlock(0, 0, 1);
+    (void)doc->Resize(2, 2);
+    doc->BeginEdit("Test").SetBigTileBlock(0, 0, 1);
     ASSERT_TRUE(WriteMapFile(*doc, map));
   }
 
@@ -196,8 +195,8 @@ TEST_F(HostileFilesTest, ExportNamesMissingLibrariesAndFolders) {
   // picture is made all the same. Libraries the map does not use are not mentioned.
   auto doc = std::make_unique<MapDocument>();
   ASSERT_TRUE(ReadMapFile(*doc, map, false));
-  doc->SetMiddleImage(1, 1, 4);
-  doc->SetObject(0, 1, 5 * 65535 + 2);
+  doc->BeginEdit("Test").SetMiddleImage(1, 1, 4);
+  doc->BeginEdit("Test").SetObject(0, 1, 5 * 65535 + 2);
   ASSERT_TRUE(WriteMapFile(*doc, map));
   const CliRun run = RunTool({"export", map.string(), "--libs", libs.string(), "-o", out});
   EXPECT_EQ(run.code, 0);
@@ -216,9 +215,8 @@ void WriteSparseTiles(const fs::path& qbl, std::uint32_t count, std::uint16_t wi
 TEST_F(HostileFilesTest, AnAbsurdImageCountAndAHugeImageExportAsUsual) {
   const std::string out = (dir / "o.png").string();
   auto doc = std::make_unique<MapDocument>();
-  doc->MapWidth = 2;
-  doc->MapHeight = 2;
-  doc->SetBigTileBlock(0, 0, 1);
+  (void)doc->Resize(2, 2);
+  doc->BeginEdit("Test").SetBigTileBlock(0, 0, 1);
   ASSERT_TRUE(WriteMapFile(*doc, map));
 
   // 0x7FFFFFFF images claimed, 1 x 1 green image 0.

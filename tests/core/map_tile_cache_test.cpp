@@ -17,6 +17,7 @@
 #include "core/render/surface_canvas.h"
 #include "core/render/view_state.h"
 #include "support/library_fixture.h"
+#include "support/map_fixture.h"
 #include "support/repaint_fixture.h"
 #include "support/stamping_canvas.h"
 #include "support/temp_dir.h"
@@ -39,7 +40,7 @@ class MapTileCacheTest : public testing::RepaintFixture {
   }
 
   ViewportGeometry Geometry(int scrollX, int scrollY) const {
-    const PixelSize paint = PaintAreaSize(doc->MapWidth, doc->MapHeight, view.ZoomFactor);
+    const PixelSize paint = PaintAreaSize(doc->MapWidth(), doc->MapHeight(), view.ZoomFactor);
     return ViewportGeometry{scrollX, scrollY, Width + 20, Height + 160, paint.Width, paint.Height};
   }
 
@@ -74,7 +75,7 @@ class MapTileCacheTest : public testing::RepaintFixture {
 TEST_F(MapTileCacheTest, ScrollingFramesEqualDirectDrawingAtEveryZoom) {
   for (const double zoom : {0.05, 0.1, 0.15, 0.2, 0.4, 0.6, 0.8, 1.0, 1.2, 1.4, 1.6, 1.8, 2.0}) {
     view.ZoomFactor = zoom;
-    const PixelSize paint = PaintAreaSize(doc->MapWidth, doc->MapHeight, zoom);
+    const PixelSize paint = PaintAreaSize(doc->MapWidth(), doc->MapHeight(), zoom);
     const int maxX = std::max(0, paint.Width - Width);
     const int maxY = std::max(0, paint.Height - Height);
     // A scroll box's steps, then jumps, then back: tiles are kept, reused and redrawn at edges.
@@ -92,13 +93,13 @@ TEST_F(MapTileCacheTest, EditsAnywhereShowInTheNextFrame) {
     std::function<void(MapDocument&)> apply;
   };
   const std::vector<Edit> edits = {
-      {"a big tile", [](MapDocument& d) { d.SetBigTileBlock(20, 20, 5); }},
-      {"a small tile", [](MapDocument& d) { d.SetMiddleImage(25, 21, 0); }},
-      {"a tall object below the window", [](MapDocument& d) { d.SetObject(30, 60, 3); }},
-      {"a wide object left of the window", [](MapDocument& d) { d.SetObject(2, 25, 5); }},
-      {"a light", [](MapDocument& d) { d.SetLight(28, 22, 9); }},
-      {"a cell written directly", [](MapDocument& d) { d.MapGrid.At(26, 23).MiddleImage = 7; }},
-      {"everything", [](MapDocument& d) { d.ClearGrids(); }},
+      {"a big tile", [](MapDocument& d) { d.BeginEdit("Test").SetBigTileBlock(20, 20, 5); }},
+      {"a small tile", [](MapDocument& d) { d.BeginEdit("Test").SetMiddleImage(25, 21, 0); }},
+      {"a tall object below the window", [](MapDocument& d) { d.BeginEdit("Test").SetObject(30, 60, 3); }},
+      {"a wide object left of the window", [](MapDocument& d) { d.BeginEdit("Test").SetObject(2, 25, 5); }},
+      {"a light", [](MapDocument& d) { d.BeginEdit("Test").SetLight(28, 22, 9); }},
+      {"a cell loaded directly", [](MapDocument& d) { testing::MapSetup{d}(26, 23).MiddleImage = 7; }},
+      {"everything", [](MapDocument& d) { d.NewMap(d.MapWidth(), d.MapHeight()); }},
   };
   for (const Edit& edit : edits) {
     edit.apply(*doc);
@@ -108,7 +109,6 @@ TEST_F(MapTileCacheTest, EditsAnywhereShowInTheNextFrame) {
 
 TEST_F(MapTileCacheTest, ViewSwitchesAndUndoShowInTheNextFrame) {
   view.ZoomFactor = 0.6;
-  doc->TakeUndoSnapshot();
   ASSERT_TRUE(SameFrame(40, 40));
   for (bool ViewState::*flag : {&ViewState::ShowBackgroundTiles, &ViewState::ShowMiddleTiles, &ViewState::ShowObjects,
                                 &ViewState::TransparentMiddle, &ViewState::ShowAttributes}) {
@@ -117,19 +117,18 @@ TEST_F(MapTileCacheTest, ViewSwitchesAndUndoShowInTheNextFrame) {
     view.*flag = !(view.*flag);
     ASSERT_TRUE(SameFrame(40, 40));
   }
-  doc->SetObject(12, 12, 2);
+  edit->SetObject(12, 12, 2);
+  edit.Commit();
   ASSERT_TRUE(SameFrame(40, 40));
-  doc->RestoreUndoSnapshot();
+  ASSERT_TRUE(doc->Undo());
   ASSERT_TRUE(SameFrame(40, 40));
 }
 
 TEST_F(MapTileCacheTest, AMapSmallerThanTheWindowAndEmptyMaps) {
-  doc->MapWidth = 5;
-  doc->MapHeight = 3;
+  (void)doc->Resize(5, 3);
   view.ZoomFactor = 1.0;
   ASSERT_TRUE(SameFrame(0, 0)) << "cells beyond the map are drawn as the rule says";
-  doc->MapWidth = 0;
-  doc->MapHeight = 0;
+  (void)doc->Resize(0, 0);
   ASSERT_TRUE(SameFrame(0, 0));
 }
 
@@ -139,7 +138,7 @@ TEST_F(MapTileCacheTest, PicturesThatReachFarKeepTheFramesExact) {
   (void)libraries.OpenAll(dir.Path());
   ASSERT_EQ(libraries.Objects(1).LargestImageSize().Width, 1500);
   for (int x = 0; x < 60; x += 7)
-    for (int y = 0; y < 60; y += 5) doc->SetObject(x, y, static_cast<std::int32_t>(EncodeObjectNumber(1, 0)) + 1);
+    for (int y = 0; y < 60; y += 5) edit->SetObject(x, y, static_cast<std::int32_t>(EncodeObjectNumber(1, 0)) + 1);
   for (const double zoom : {0.05, 0.4, 1.0}) {
     view.ZoomFactor = zoom;
     ASSERT_TRUE(SameFrame(30, 30));
@@ -149,14 +148,13 @@ TEST_F(MapTileCacheTest, PicturesThatReachFarKeepTheFramesExact) {
 
 TEST_F(MapTileCacheTest, TilesThatWouldKeepMostOfTheGridAreNotMade) {
   MapTileCache tiles;
-  doc->MapWidth = MapDocument::MaxMapSize;
-  doc->MapHeight = MapDocument::MaxMapSize;
+  (void)doc->Resize(MapDocument::MaxMapSize, MapDocument::MaxMapSize);
   view.ZoomFactor = 0.05;
   // A full-screen frame: thirty tiles, each of which would keep the whole frame's cells.
   Surface surface(1400, 1100, Background);
   ScaledImageCache cache;
   StampingCanvas canvas(surface, libraries, cache, 0, 0);
-  const PixelSize paint = PaintAreaSize(doc->MapWidth, doc->MapHeight, view.ZoomFactor);
+  const PixelSize paint = PaintAreaSize(doc->MapWidth(), doc->MapHeight(), view.ZoomFactor);
   const CellRange range = VisibleCells({0, 0, 1420, 1260, paint.Width, paint.Height}, view.ZoomFactor);
   const PictureReach everywhere{100000, 100000, 100000, 100000, 100000, 100000};
   EXPECT_FALSE(tiles.DrawLayers(*doc, view, canvas, range, range.LastRow, Background, everywhere));

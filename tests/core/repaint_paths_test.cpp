@@ -13,6 +13,7 @@
 #include "core/render/scaled_image_cache.h"
 #include "core/render/surface_canvas.h"
 #include "core/render/view_state.h"
+#include "support/map_fixture.h"
 #include "support/library_fixture.h"
 
 namespace tarnwick {
@@ -76,15 +77,14 @@ class RepaintPathsTest : public ::testing::Test {
                          SolidImage(48, 32, testing::FixBlack), SpeckledImage(7, 9, 3), SpeckledImage(200, 260, 4)});
     libraries.OpenAll(dir.Path());
 
-    doc->MapWidth = 36;
-    doc->MapHeight = 28;
-    for (int x = 0; x < doc->MapWidth; ++x) {
-      for (int y = 0; y < doc->MapHeight; ++y) {
-        MapCell& cell = *doc->CellAt(x, y);
+    (void)doc->Resize(36, 28);
+    for (int x = 0; x < doc->MapWidth(); ++x) {
+      for (int y = 0; y < doc->MapHeight(); ++y) {
+        MapCell& cell = *edit->CellAt(x, y);
         cell.BackImage = static_cast<std::uint16_t>(1 + (x * 13 + y * 7) % 100);
         if ((x + 3 * y) % 17 == 0) cell.BackImage = static_cast<std::uint16_t>(cell.BackImage | BackMark);
         if ((x * y) % 11 != 5) cell.MiddleImage = static_cast<std::uint16_t>(1 + (x * 5 + y * 3) % 57);
-        if ((x + y) % 3 != 0) doc->SetObject(x, y, 1 + (x * 3 + y) % 6);
+        if ((x + y) % 3 != 0) edit->SetObject(x, y, 1 + (x * 3 + y) % 6);
         cell.Light = static_cast<std::uint8_t>((x * 7 + y) % 13 == 0);
         cell.ExtraImage = static_cast<std::uint16_t>((x + y * 5) % 9 == 0);
       }
@@ -98,7 +98,7 @@ class RepaintPathsTest : public ::testing::Test {
 
   // Both surfaces show the paint area from (scrollX, scrollY) on.
   ViewportGeometry Geometry(int scrollX, int scrollY, int width, int height) const {
-    const PixelSize paint = PaintAreaSize(doc->MapWidth, doc->MapHeight, view.ZoomFactor);
+    const PixelSize paint = PaintAreaSize(doc->MapWidth(), doc->MapHeight(), view.ZoomFactor);
     return ViewportGeometry{scrollX, scrollY, width + 20, height + 160, paint.Width, paint.Height};
   }
 
@@ -122,6 +122,7 @@ class RepaintPathsTest : public ::testing::Test {
   TempDir dir;
   ImageLibraries libraries;
   std::unique_ptr<MapDocument> doc = std::make_unique<MapDocument>();
+  testing::OpenEdit edit{*doc};
   ViewState view;
 };
 

@@ -67,10 +67,9 @@ TEST_F(DocumentCommandsTest, NewFollowsTheAnswerToTheSaveQuestion) {
   for (const Case& c : table) {
     SCOPED_TRACE(c.name);
     const std::filesystem::path saved = Dir(std::string(c.name) + ".map");
-    Doc().MapWidth = 200;
-    Doc().MapHeight = 200;
-    Doc().SetModified(true);
-    Doc().MapGrid.At(3, 3).MiddleImage = 8;
+    (void)Doc().Resize(200, 200);
+    MakeUnsavedWork(Doc());
+    MapSetup{Doc()}(3, 3).MiddleImage = 8;
     prompter.questions.clear();
     prompter.answers = {c.answer};
     prompter.saveChoices.clear();
@@ -87,30 +86,30 @@ TEST_F(DocumentCommandsTest, NewFollowsTheAnswerToTheSaveQuestion) {
     EXPECT_EQ(dialogs.sizeDialogs, c.sizeDialogShown ? 1 : 0);
     EXPECT_EQ(std::filesystem::exists(saved), c.savedFileExists);
     if (c.sizeDialogShown) {
-      EXPECT_EQ(Doc().MapWidth, 30);
-      EXPECT_EQ(Doc().MapHeight, 12);
+      EXPECT_EQ(Doc().MapWidth(), 30);
+      EXPECT_EQ(Doc().MapHeight(), 12);
       EXPECT_FALSE(Doc().Modified());
-      EXPECT_TRUE(Doc().MapFileName.empty());
-      EXPECT_EQ(Doc().MapGrid.At(3, 3).MiddleImage, 0);
+      EXPECT_TRUE(Doc().MapFileName().empty());
+      EXPECT_EQ(Doc().MapGrid().At(3, 3).MiddleImage, 0);
       EXPECT_EQ(LastShownName(shown), "Untitled.map");
       EXPECT_EQ(replaced.count(), 1) << "the view is sized and repainted once";
     } else {
       EXPECT_TRUE(Doc().Modified()) << "the unsaved work stays";
-      EXPECT_EQ(Doc().MapGrid.At(3, 3).MiddleImage, 8);
+      EXPECT_EQ(Doc().MapGrid().At(3, 3).MiddleImage, 8);
       EXPECT_EQ(replaced.count(), 0);
     }
   }
 }
 
 TEST_F(DocumentCommandsTest, NewKeepsTheScrambleWordAndCancelledSizeChangesNothing) {
-  Doc().XorWord = 0x1234;
+  MapSetup{Doc()}.Word(0x1234);
   dialogs.sizes = {MapSize{0, 0}, std::nullopt};
   commands.New();
-  EXPECT_EQ(Doc().MapWidth, 0);
-  EXPECT_EQ(Doc().XorWord, 0x1234);
-  Doc().MapGrid.At(0, 0).Light = 3;
+  EXPECT_EQ(Doc().MapWidth(), 0);
+  EXPECT_EQ(Doc().XorWord(), 0x1234);
+  MapSetup{Doc()}(0, 0).Light = 3;
   commands.New();
-  EXPECT_EQ(Doc().MapGrid.At(0, 0).Light, 3);
+  EXPECT_EQ(Doc().MapGrid().At(0, 0).Light, 3);
 }
 
 TEST_F(DocumentCommandsTest, OpenReadsTheMapAndNamesIt) {
@@ -119,16 +118,16 @@ TEST_F(DocumentCommandsTest, OpenReadsTheMapAndNamesIt) {
   QSignalSpy renamed(&session, &EditorSession::fileNameChanged);
   prompter.openChoices = {{QDir("forest.map")}};
   commands.Open();
-  EXPECT_EQ(Doc().MapWidth, 30);
-  EXPECT_EQ(Doc().MapHeight, 20);
-  EXPECT_EQ(Doc().MapGrid.At(1, 1).BackImage, 7);
+  EXPECT_EQ(Doc().MapWidth(), 30);
+  EXPECT_EQ(Doc().MapHeight(), 20);
+  EXPECT_EQ(Doc().MapGrid().At(1, 1).BackImage, 7);
   EXPECT_EQ(LastShownName(shown), "forest");
   ASSERT_EQ(renamed.count(), 1);
   EXPECT_EQ(renamed.last().at(0).toString(), QDir("forest.map"));
   EXPECT_FALSE(Doc().Modified());
-  EXPECT_EQ(Doc().MapFileName, Dir("forest.map").string());
+  EXPECT_EQ(Doc().MapFileName(), Dir("forest.map").string());
   EXPECT_EQ(session.MapNameLabelText(), "forest");
-  Doc().SetModified(true);
+  MakeUnsavedWork(Doc());
   EXPECT_EQ(session.MapNameLabelText(), "Map Name: forest");
 }
 
@@ -138,15 +137,15 @@ TEST_F(DocumentCommandsTest, OpenOldFormatConvertsTheCells) {
     // An old map gave FrontMark and ObjectLibrary no meaning.
     auto doc = std::make_unique<MapDocument>();
     ASSERT_TRUE(ReadMapFile(*doc, Dir("old.map"), false));
-    doc->MapGrid.At(0, 0).FrontImage = 0x8001;
-    doc->MapGrid.At(0, 0).ObjectLibrary = 4;
+    MapSetup{*doc}(0, 0).FrontImage = 0x8001;
+    MapSetup{*doc}(0, 0).ObjectLibrary = 4;
     ASSERT_TRUE(WriteMapFile(*doc, Dir("old.map")));
   }
   prompter.openChoices = {{QDir("old.map")}};
   commands.OpenOldFormat();
-  EXPECT_EQ(Doc().MapWidth, 10);
-  EXPECT_EQ(Doc().MapGrid.At(0, 0).FrontImage, 1);
-  EXPECT_EQ(Doc().MapGrid.At(0, 0).ObjectLibrary, 0);
+  EXPECT_EQ(Doc().MapWidth(), 10);
+  EXPECT_EQ(Doc().MapGrid().At(0, 0).FrontImage, 1);
+  EXPECT_EQ(Doc().MapGrid().At(0, 0).ObjectLibrary, 0);
   EXPECT_TRUE(prompter.warnings.empty());
 }
 
@@ -160,19 +159,19 @@ TEST_F(DocumentCommandsTest, MapThatCannotBeOpenedIsNamedInAWarning) {
     ASSERT_EQ(prompter.warnings.size(), 1u) << name;
     EXPECT_TRUE(prompter.warnings[0].contains(name)) << prompter.warnings[0].toStdString();
     EXPECT_TRUE(shown.isEmpty()) << "the name stays";
-    EXPECT_TRUE(Doc().MapFileName.empty());
+    EXPECT_TRUE(Doc().MapFileName().empty());
   }
 }
 
 TEST_F(DocumentCommandsTest, SaveThatFailsIsNamedInAWarningAndChangesNothing) {
-  Doc().SetModified(true);
+  MakeUnsavedWork(Doc());
   const QString target = QDir("no-such-folder/out.map");
   prompter.saveChoices = {target};
   EXPECT_FALSE(commands.SaveAs());
   ASSERT_EQ(prompter.warnings.size(), 1u);
   EXPECT_TRUE(prompter.warnings[0].contains("out.map"));
   EXPECT_TRUE(Doc().Modified());
-  EXPECT_TRUE(Doc().MapFileName.empty());
+  EXPECT_TRUE(Doc().MapFileName().empty());
 
   // Through the save question, a failed save stops the command.
   prompter.answers = {PromptAnswer::Yes};
@@ -181,8 +180,8 @@ TEST_F(DocumentCommandsTest, SaveThatFailsIsNamedInAWarningAndChangesNothing) {
 }
 
 TEST_F(DocumentCommandsTest, SaveAsWritesTheMapAndNamesIt) {
-  Doc().SetModified(true);
-  Doc().MapGrid.At(4, 4).MiddleImage = 12;
+  MakeUnsavedWork(Doc());
+  MapSetup{Doc()}(4, 4).MiddleImage = 12;
   QSignalSpy shown(&session, &EditorSession::mapNameShown);
   prompter.saveChoices = {QDir("castle.map")};
   commands.Save();
@@ -192,11 +191,11 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheMapAndNamesIt) {
 
   auto reread = std::make_unique<MapDocument>();
   ASSERT_TRUE(ReadMapFile(*reread, Dir("castle.map"), false));
-  EXPECT_EQ(reread->MapGrid.At(4, 4).MiddleImage, 12);
+  EXPECT_EQ(reread->MapGrid().At(4, 4).MiddleImage, 12);
 }
 
 TEST_F(DocumentCommandsTest, SegmentEditingRefusesTheWholeMapCommands) {
-  Doc().SegmentEditing = true;
+  Doc().SetSegmentEditing(true);
   commands.New();
   commands.Open();
   commands.OpenOldFormat();
@@ -216,7 +215,7 @@ TEST_F(DocumentCommandsTest, NewWithSegmentsAsksFirstSavesTheSegmentsThenRefuses
   ASSERT_TRUE(plan.NewPlan("S", "2", "2"));
   ASSERT_TRUE(plan.SavePlan(Dir("s.mp"), "S", "2", "2"));
   ASSERT_TRUE(plan.EditWindow(0, 0));
-  Doc().SetModified(true);
+  MakeUnsavedWork(Doc());
   prompter.answers = {PromptAnswer::Yes};
   commands.New();
   EXPECT_EQ(prompter.questions.size(), 1u);
@@ -231,7 +230,7 @@ TEST_F(DocumentCommandsTest, ASegmentSaveThatFailsStopsTheCommand) {
   ASSERT_TRUE(plan.SavePlan(Dir("s.mp"), "S", "1", "1"));
   ASSERT_TRUE(plan.EditWindow(0, 0));
   std::filesystem::create_directory(Dir("S100100.sem"));  // a folder where the file must go
-  Doc().SetModified(true);
+  MakeUnsavedWork(Doc());
   prompter.answers = {PromptAnswer::Yes};
   EXPECT_FALSE(commands.AskToSave());
   ASSERT_EQ(prompter.warnings.size(), 1u);
@@ -244,8 +243,8 @@ TEST_F(DocumentCommandsTest, BatchConvertSkipsUnreadableFilesAndReportsDone) {
   testing::WriteBytes(Dir("b.map"), std::string(54, '\0'));
   WriteMarkedMap(Dir("c.map"), 12, 8, 0x8005);
   WriteMarkedMap(Dir("d.map"), 6, 6, 0x8005);
-  Doc().MapGrid.At(2, 2).MiddleImage = 42;
-  Doc().SetModified(true);
+  MapSetup{Doc()}(2, 2).MiddleImage = 42;
+  MakeUnsavedWork(Doc());
   prompter.answers = {PromptAnswer::No};
   const std::string before = testing::ReadBytes(Dir("b.map"));
   prompter.openChoices = {{QDir("a.map"), QDir("b.map"), QDir("c.map"), QDir("d.map")}};
@@ -257,14 +256,14 @@ TEST_F(DocumentCommandsTest, BatchConvertSkipsUnreadableFilesAndReportsDone) {
   const std::vector<std::pair<int, int>> progress = {{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}};
   EXPECT_EQ(dialogs.progress, progress);
   // The open map stays as it was: a later Save must not write another file's cells.
-  EXPECT_EQ(Doc().MapWidth, 200);
-  EXPECT_EQ(Doc().MapGrid.At(2, 2).MiddleImage, 42);
+  EXPECT_EQ(Doc().MapWidth(), 200);
+  EXPECT_EQ(Doc().MapGrid().At(2, 2).MiddleImage, 42);
   EXPECT_TRUE(Doc().Modified());
   EXPECT_EQ(replaced.count(), 0);
   for (const char* name : {"a.map", "c.map"}) {
     auto reread = std::make_unique<MapDocument>();
     ASSERT_TRUE(ReadMapFile(*reread, Dir(name), false)) << name;
-    EXPECT_EQ(reread->MapGrid.At(1, 1).BackImage, 0x8005) << name;
+    EXPECT_EQ(reread->MapGrid().At(1, 1).BackImage, 0x8005) << name;
   }
 }
 
@@ -283,35 +282,35 @@ TEST_F(DocumentCommandsTest, BatchConvertNamesFilesItCouldNotWriteBack) {
 }
 
 TEST_F(DocumentCommandsTest, BulkCommandsMarkTheMapAndRepaint) {
-  Doc().MapGrid.At(150, 150).MiddleImage = 3;
+  MapSetup{Doc()}(150, 150).MiddleImage = 3;
   QSignalSpy replaced(&session, &EditorSession::mapReplaced);
   dialogs.sizes = {MapSize{100, 100}, MapSize{200, 200}};
   commands.Resize();
-  EXPECT_EQ(Doc().MapWidth, 100);
+  EXPECT_EQ(Doc().MapWidth(), 100);
   EXPECT_TRUE(Doc().Modified());
   commands.Resize();
-  EXPECT_EQ(Doc().MapGrid.At(150, 150).MiddleImage, 3) << "growing back restores the hidden cells";
+  EXPECT_EQ(Doc().MapGrid().At(150, 150).MiddleImage, 3) << "growing back restores the hidden cells";
   EXPECT_EQ(replaced.count(), 2);
 
-  Doc().SetModified(false);
+  Doc().MarkSaved();
   commands.Resize();  // cancelled
   EXPECT_FALSE(Doc().Modified());
 
   dialogs.shifts = {MapShift{2, 1}};
   commands.MapScroll();
-  EXPECT_EQ(Doc().MapGrid.At(152, 151).MiddleImage, 3);
+  EXPECT_EQ(Doc().MapGrid().At(152, 151).MiddleImage, 3);
   EXPECT_TRUE(Doc().Modified());
 
-  Doc().SetModified(false);
-  Doc().MapGrid.At(5, 5).FrontImage = 8;
+  Doc().MarkSaved();
+  MapSetup{Doc()}(5, 5).FrontImage = 8;
   commands.MoveObjects(7, 2);
-  EXPECT_EQ(Doc().MapGrid.At(5, 7).FrontImage, 8);
+  EXPECT_EQ(Doc().MapGrid().At(5, 7).FrontImage, 8);
   EXPECT_TRUE(Doc().Modified());
-  Doc().SetModified(false);
+  Doc().MarkSaved();
   commands.RemoveObjects(7);
-  EXPECT_EQ(Doc().MapGrid.At(5, 7).FrontImage, 0);
+  EXPECT_EQ(Doc().MapGrid().At(5, 7).FrontImage, 0);
   EXPECT_TRUE(Doc().Modified());
-  Doc().SetModified(false);
+  Doc().MarkSaved();
   commands.RemoveObjects(-1);
   EXPECT_FALSE(Doc().Modified()) << "a command that changes nothing leaves the map unmodified";
 }
@@ -319,8 +318,7 @@ TEST_F(DocumentCommandsTest, BulkCommandsMarkTheMapAndRepaint) {
 TEST_F(DocumentCommandsTest, SaveToBitmapWritesTheOverviewOrSaysWhyNot) {
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(dir.Path());
-  Doc().MapWidth = 4;
-  Doc().MapHeight = 4;
+  (void)Doc().Resize(4, 4);
   commands.SaveToBitmap();
   EXPECT_TRUE(std::filesystem::exists(Dir("map.bmp")));
   EXPECT_TRUE(prompter.warnings.empty());

@@ -62,10 +62,10 @@ TEST_F(MainWindowTest, StartsWithTheDocumentAndViewDefaults) {
   EXPECT_EQ(Label("LbMapName")->text(), "Untitled.map");
   EXPECT_EQ(Paint().size(), QSize(3841, 2561));
   EXPECT_DOUBLE_EQ(Session().View().ZoomFactor, 0.4);
-  EXPECT_EQ(Doc().MapWidth, 200);
-  EXPECT_EQ(Doc().MapHeight, 200);
+  EXPECT_EQ(Doc().MapWidth(), 200);
+  EXPECT_EQ(Doc().MapHeight(), 200);
   EXPECT_FALSE(Doc().Modified());
-  EXPECT_TRUE(Doc().MapFileName.empty());
+  EXPECT_TRUE(Doc().MapFileName().empty());
   EXPECT_EQ(Session().StartDirectory(), std::filesystem::current_path().string());
 
   EXPECT_TRUE(Button("SpeedButton2")->isChecked());
@@ -100,8 +100,11 @@ TEST_F(MainWindowTest, AnImageTooLargeToDrawIsNamedOnceAndTheRestIsDrawn) {
   WriteFixtureLibrary(Dir("Tiles.qbl"), {SolidImage(96, 64, FixRed)});
   WriteSparseLibrary(Dir("Objects.qbl"), 1084 + 12 + std::int64_t{32767} * 32767, 1, 32767, 32767);
   Start();
-  Doc().SetBigTileBlock(0, 0, 1);
-  Doc().SetObject(2, 2, 1);
+  {
+    MapEdit edit = Doc().BeginEdit("Test");
+    edit.SetBigTileBlock(0, 0, 1);
+    edit.SetObject(2, 2, 1);
+  }
   for (int repaint = 0; repaint < 2; ++repaint) {
     Session().RepaintMap();
     ASSERT_TRUE(WaitUntil([&] { return !prompter.warnings.empty(); }));
@@ -175,7 +178,7 @@ TEST_F(MainWindowTest, ATileClickInTheTilesPaletteMovesTheToolBarToNormal) {
   EXPECT_FALSE(Button("SpeedButton3")->isChecked());
   EXPECT_EQ(Session().Tools().Draw, DrawMode::BigTile);
   EXPECT_EQ(DrawModeItems()->checkedAction(), Action("DrawObject1")) << "the Tools menu's check stays";
-  EXPECT_EQ(Session().SelectedTile(), 7);
+  EXPECT_EQ(Session().Tools().SelectedTile, 7) << "the palette wrote its choice into the tool state";
 }
 
 TEST_F(MainWindowTest, ToolsMenuItemsSetTheModeAndASecondClickUnchecksIt) {
@@ -238,7 +241,7 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndStandardKeys) {
 
 TEST_F(MainWindowTest, CtrlQClosesAfterTheSaveQuestion) {
   Start();
-  Doc().SetModified(true);
+  MakeUnsavedWork(Doc());
   prompter.answers = {PromptAnswer::Cancel, PromptAnswer::No};
   TypeKey(&Main(), Qt::Key_Q, Qt::ControlModifier);
   EXPECT_TRUE(Main().isVisible());
@@ -371,12 +374,15 @@ TEST_F(MainWindowTest, ZoomButtonsWalkTheLadderBothWays) {
 
 TEST_F(MainWindowTest, StatusLineNamesTheCellUnderThePointer) {
   Start();
-  MapCell& cell = Doc().MapGrid.At(5, 3);
-  cell.BackImage = 101;
-  cell.FrontImage = 5;
-  cell.ObjectLibrary = 2;
-  cell.MiddleImage = 61;
-  cell.Light = 3;
+  {
+    MapSetup setup{Doc()};
+    MapCell& cell = setup(5, 3);
+    cell.BackImage = 101;
+    cell.FrontImage = 5;
+    cell.ObjectLibrary = 2;
+    cell.MiddleImage = 61;
+    cell.Light = 3;
+  }
   // At zoom 0.4 the point (100, 50) lies in cell (5, 3).
   MoveMouse({100, 50});
   EXPECT_EQ(Label("LbXY")->text(), "Map Information: 101(5)2D(101)2(61)Light:(3)AniFrame:(0)AniTick:(0)");
@@ -384,7 +390,7 @@ TEST_F(MainWindowTest, StatusLineNamesTheCellUnderThePointer) {
   EXPECT_EQ(Session().View().PreviewCol, 5);
   EXPECT_EQ(Session().View().PreviewRow, 3);
 
-  cell.BackImage = 101 | BackMark;
+  MapSetup{Doc()}(5, 3).BackImage = 101 | BackMark;
   MoveMouse({101, 50});
   EXPECT_EQ(Label("LbXY")->text(), "Map Information: 32869(5)2D(101)2(61)Light:(3)AniFrame:(0)AniTick:(0)");
 }
@@ -402,8 +408,12 @@ TEST_F(MainWindowTest, NameLabelFollowsTheTimerRule) {
                                    {"/maps/forest.map", true, "Map Name: forest"},
                                    {"/maps/a.map.map", false, "a"}};
   for (const Case& c : table) {
-    Doc().MapFileName = c.fileName;
-    Doc().SetModified(c.modified);
+    Doc().SetFileName(c.fileName);
+    if (c.modified) {
+      MakeUnsavedWork(Doc());
+    } else {
+      Doc().MarkSaved();
+    }
     Main().RefreshMapName();
     EXPECT_EQ(Label("LbMapName")->text(), c.label) << c.fileName << " " << c.modified;
   }
@@ -416,8 +426,9 @@ TEST_F(MainWindowTest, NameLabelShowsUntitledUntilTheNextTickAndMarksAnEditAtOnc
   Start();
   EXPECT_EQ(Label("LbMapName")->text(), "Untitled.map");
   EXPECT_TRUE(WaitUntil([&] { return Label("LbMapName")->text() == "Map Name: "; }, 3000));
-  Doc().MapFileName = "/maps/forest.map";
+  Doc().SetFileName("/maps/forest.map");
   Main().RefreshMapName();
+  Session().ChooseTile(0);
   PressMouse({100, 50});
   EXPECT_EQ(Label("LbMapName")->text(), "Map Name: forest") << "no wait for the tick";
 }
@@ -441,11 +452,10 @@ TEST_F(MainWindowTest, UndoAndRepaintKeysWorkWhicheverControlHasTheFocus) {
   for (QWidget* target : {static_cast<QWidget*>(&Paint()), static_cast<QWidget*>(&Main().View()),
                           static_cast<QWidget*>(&Main())}) {
     for (const Case& c : table) {
-      Doc().MapGrid.At(2, 2).MiddleImage = 4;
-      Doc().TakeUndoSnapshot();
-      Doc().MapGrid.At(2, 2).MiddleImage = 9;
+      MapSetup{Doc()}(2, 2).MiddleImage = 4;
+      Doc().BeginEdit("Test").SetMiddleImage(2, 2, 9);
       TypeKey(target, c.key, c.keys);
-      EXPECT_EQ(Doc().MapGrid.At(2, 2).MiddleImage, c.undoes ? 4 : 9)
+      EXPECT_EQ(Doc().MapGrid().At(2, 2).MiddleImage, c.undoes ? 4 : 9)
           << target->objectName().toStdString() << " " << QKeySequence(QKeyCombination(c.keys, c.key)).toString().toStdString();
     }
   }
@@ -461,11 +471,15 @@ TEST_F(MainWindowTest, UndoAndRepaintKeysWorkWhicheverControlHasTheFocus) {
 
 TEST_F(MainWindowTest, MousePressPaintsWithTheChosenToolAndMarksTheMap) {
   Start();
-  // Normal tool with no tile chosen: the press still takes a snapshot and marks the map.
+  // Normal tool with no tile chosen: the press changes nothing, so nothing is marked.
   PressMouse({100, 50});
+  EXPECT_FALSE(Doc().Modified());
+  Session().ChooseTile(3);
+  PressMouse({100, 50});
+  EXPECT_EQ(Doc().GetBackImage(4, 2), 3);
   EXPECT_TRUE(Doc().Modified());
   // Negative positions address no cell.
-  Doc().SetModified(false);
+  Doc().MarkSaved();
   PressMouse({-5, 50});
   EXPECT_FALSE(Doc().Modified());
 }
@@ -486,7 +500,7 @@ TEST_F(MainWindowTest, ClosingFollowsTheAnswerToTheSaveQuestion) {
   for (const Case& c : table) {
     SCOPED_TRACE(c.name);
     Start();
-    Doc().SetModified(true);
+    MakeUnsavedWork(Doc());
     prompter.answers = {c.answer};
     if (c.chooseSaveFile) prompter.saveChoices = {QDir("closing.map")};
     EXPECT_EQ(Main().close(), c.closes);

@@ -42,7 +42,7 @@ class MapViewTest : public EditorTest {
 TEST_F(MapViewTest, FullRepaintDrawsTilesOverTheScrollBoxBackground) {
   WriteTiles();
   Start();
-  Doc().MapGrid.At(0, 0).BackImage = 1;
+  MapSetup{Doc()}(0, 0).BackImage = 1;
   PaintNow();
   const QImage& image = Paint().BackingImage();
   EXPECT_EQ(image.size(), Main().View().viewport()->size());
@@ -55,10 +55,10 @@ TEST_F(MapViewTest, FullRepaintDrawsTilesOverTheScrollBoxBackground) {
 TEST_F(MapViewTest, PartialRedrawStaysUntilTheNextFullRepaint) {
   WriteTiles();
   Start();
-  Doc().MapGrid.At(0, 0).BackImage = 1;
+  MapSetup{Doc()}(0, 0).BackImage = 1;
   PaintNow();
   // Cell (1, 0) starts no tile: a partial redraw of it shows image 99 there.
-  Session().RedrawCells(1, 0, 0, 0);
+  Paint().RedrawCells(1, 0, 0, 0);
   EXPECT_EQ(Backing(25, 5), FixtureColour(FixBlue));
   Paint().repaint();
   EXPECT_EQ(Backing(25, 5), FixtureColour(FixBlue)) << "an ordinary paint shows the backing as it is";
@@ -69,12 +69,14 @@ TEST_F(MapViewTest, PartialRedrawStaysUntilTheNextFullRepaint) {
 TEST_F(MapViewTest, DoorLabelsAreWrittenOnTheMap) {
   Start();
   for (int i = 0; i < 3; ++i) Session().ZoomIn();  // zoom 1.0
-  MapCell& cell = Doc().MapGrid.At(3, 3);
   const QRect label(144, 96, 30, 12);
   PaintNow();
   EXPECT_EQ(DarkPixels(label), 0);
-  cell.DoorIndex = 0x83;
-  cell.DoorOffset = 2;
+  {
+    MapSetup setup{Doc()};
+    setup(3, 3).DoorIndex = 0x83;
+    setup(3, 3).DoorOffset = 2;
+  }
   PaintNow();
   EXPECT_GT(DarkPixels(label), 10) << "Dx3/2 at the cell's corner";
 
@@ -84,14 +86,14 @@ TEST_F(MapViewTest, DoorLabelsAreWrittenOnTheMap) {
   const QRect cellArea(115, 76, 38, 25);
   const QRect shortMark(115 + 16, 76 - 26, 20, 12);
   EXPECT_EQ(DarkPixels(cellArea.united(shortMark)), 0);
-  Session().RedrawCells(3, 3, 0, 0);
+  Paint().RedrawCells(3, 3, 0, 0);
   EXPECT_GT(DarkPixels(shortMark), 5);
 }
 
 TEST_F(MapViewTest, CursorPreviewIsAnOverlayOverTheBacking) {
   WriteTiles();
   Start();
-  Doc().MapGrid.At(4, 2).BackImage = 1;
+  MapSetup{Doc()}(4, 2).BackImage = 1;
   PaintNow();
   MoveMouse({100, 50});  // cell (5, 3) at zoom 0.4: x 96, y 38, 19 x 13
   ASSERT_TRUE(Session().View().PreviewShown);
@@ -107,7 +109,7 @@ TEST_F(MapViewTest, CursorPreviewIsAnOverlayOverTheBacking) {
 TEST_F(MapViewTest, SaveToBitmapWritesTheOverviewInTheWorkingDirectory) {
   WriteTiles();
   Start();
-  Doc().MapGrid.At(0, 0).BackImage = 1;
+  MapSetup{Doc()}(0, 0).BackImage = 1;
   MainNamed<QAction>("SaveToBitmap1")->trigger();
   EXPECT_TRUE(prompter.warnings.empty());
   const std::string bytes = ReadBytes(Dir("map.bmp"));

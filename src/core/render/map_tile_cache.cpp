@@ -103,7 +103,7 @@ template <typename Visit>
 void ForEachColumn(const MapDocument& doc, const CellRange& cells, Visit visit) {
   if (cells.Empty()) return;
   for (std::int64_t c = cells.FirstCol; c <= cells.LastCol; ++c)
-    visit(c, doc.MapGrid.Column(static_cast<int>(c)) + cells.FirstRow);
+    visit(c, doc.MapGrid().Column(static_cast<int>(c)) + cells.FirstRow);
 }
 
 bool SameCells(const MapDocument& doc, const Tile& tile) {

@@ -1,6 +1,7 @@
 #include "core/segments/segment_plan.h"
 
 #include <algorithm>
+#include <cstring>
 #include <system_error>
 
 #include "core/segments/plan_file.h"
@@ -79,33 +80,36 @@ void SegmentPlan::TakeWindow() {
 
 Result SegmentPlan::LoadSegmentWindow() {
   if (!HasPlanFolder()) return Result::Failure(SaveProjectFirstText);
-  doc_.SegmentEditing = true;
-  // The undo snapshot goes too: undoing into another window would write its cells here.
-  doc_.ClearGrids();
+  doc_.SetSegmentEditing(true);
   windowFolder_ = planFolder_;
   std::string problems;
-  for (int i = 0; i < WindowSize; ++i) {
-    for (int j = 0; j < WindowSize; ++j) {
-      const std::string& name = windowNames_[i][j];
-      if (name.empty()) continue;
-      const std::filesystem::path path = ResolveCaseInsensitive(SegmentPath(name));
-      std::error_code missing;
-      // A segment never saved yet is simply empty.
-      if (!std::filesystem::exists(path, missing)) continue;
-      if (Result read = LoadSegmentFile(doc_, i * SegmentCells, j * SegmentCells, path); !read)
-        AddProblem(problems, name + ".sem: " + read.Reason());
+  {
+    // A load, not an edit: the history goes too, as undoing into another window would write
+    // its cells here.
+    MapLoad load(doc_);
+    load.Grid().Clear();
+    for (int i = 0; i < WindowSize; ++i) {
+      for (int j = 0; j < WindowSize; ++j) {
+        const std::string& name = windowNames_[i][j];
+        if (name.empty()) continue;
+        const std::filesystem::path path = ResolveCaseInsensitive(SegmentPath(name));
+        std::error_code missing;
+        // A segment never saved yet is simply empty.
+        if (!std::filesystem::exists(path, missing)) continue;
+        if (Result read = LoadSegmentFile(load.Grid(), i * SegmentCells, j * SegmentCells, path); !read)
+          AddProblem(problems, name + ".sem: " + read.Reason());
+      }
     }
+    load.SetSize(WindowCells, WindowCells);
+    load.MarkLoaded();
   }
-  doc_.MapWidth = WindowCells;
-  doc_.MapHeight = WindowCells;
-  doc_.SetModified(false);
   NotifyWindow();
   if (!problems.empty()) return Result::Failure("These segments could not be read and are left empty:\n" + problems);
   return Result::Success();
 }
 
 Result SegmentPlan::SaveSegmentWindow() {
-  if (!doc_.SegmentEditing) return Result::Failure(HasPlanFolder() ? std::string() : std::string(CancelledText));
+  if (!doc_.SegmentEditing()) return Result::Failure(HasPlanFolder() ? std::string() : std::string(CancelledText));
   if (windowFolder_.empty()) return Result::Failure(CancelledText);
   std::string problems;
   for (int i = 0; i < WindowSize; ++i) {
@@ -118,7 +122,7 @@ Result SegmentPlan::SaveSegmentWindow() {
     }
   }
   if (!problems.empty()) return Result::Failure("These segments could not be saved:\n" + problems);
-  doc_.SetModified(false);
+  doc_.MarkSaved();
   return Result::Success();
 }
 
@@ -136,33 +140,40 @@ Result SegmentPlan::ReloadAt(std::int32_t left, std::int32_t top) {
 }
 
 Result SegmentPlan::MoveWindowLeft() {
-  if (!doc_.SegmentEditing) return Result::Failure({});
+  if (!doc_.SegmentEditing()) return Result::Failure({});
   return ReloadAt(left_ > 0 ? left_ - 1 : left_, top_);
 }
 
 Result SegmentPlan::MoveWindowRight() {
-  if (!doc_.SegmentEditing) return Result::Failure({});
+  if (!doc_.SegmentEditing()) return Result::Failure({});
   return ReloadAt(left_ + 2 < cols_ - 1 ? left_ + 1 : left_, top_);
 }
 
 Result SegmentPlan::MoveWindowUp() {
-  if (!doc_.SegmentEditing) return Result::Failure({});
+  if (!doc_.SegmentEditing()) return Result::Failure({});
   return ReloadAt(left_, top_ > 0 ? top_ - 1 : top_);
 }
 
 Result SegmentPlan::MoveWindowDown() {
-  if (!doc_.SegmentEditing) return Result::Failure({});
+  if (!doc_.SegmentEditing()) return Result::Failure({});
   return ReloadAt(left_, top_ + 2 < rows_ - 1 ? top_ + 1 : top_);
 }
 
 void SegmentPlan::CancelEditing() {
-  doc_.SegmentEditing = false;
+  doc_.SetSegmentEditing(false);
   NotifyWindow();
 }
 
 void SegmentPlan::ClearSegments() {
-  doc_.TakeUndoSnapshot();
-  doc_.MapGrid.Clear();
+  MapEdit edit = doc_.BeginEdit("Clear Segments");
+  const CellGrid& grid = doc_.MapGrid();
+  for (int x = 0; x < CellGrid::Size; ++x) {
+    const int first = grid.UsedFirst(x);
+    const int end = grid.UsedEnd(x);
+    if (first >= end) continue;
+    std::memset(edit.ColumnRows(x, first, end) + first, 0, static_cast<std::size_t>(end - first) * sizeof(MapCell));
+  }
+  edit.Commit();
 }
 
 void SegmentPlan::NotifyPlan() {

@@ -84,9 +84,9 @@ class SegmentPlan {
   // Fills WindowNames from the plan's names at LeftColumn, TopRow.
   void TakeWindow();
 
-  // Empties both grids and loads the nine segments of WindowNames, each file that is missing
-  // leaving its area empty; the map becomes 120 x 120, SegmentEditing is set and Modified
-  // cleared. Without a plan folder it answers SaveProjectFirstText and changes nothing. A
+  // Empties the grid and loads the nine segments of WindowNames, each file that is missing
+  // leaving its area empty; the map becomes 120 x 120, SegmentEditing is set, the history is
+  // cleared and the map counts as unmodified. Without a plan folder it answers SaveProjectFirstText and changes nothing. A
   // segment file that exists but cannot be read is named in the failure; editing begins even
   // so, with its area empty.
   Result LoadSegmentWindow();
@@ -96,7 +96,7 @@ class SegmentPlan {
   // editing off it writes nothing, so that a map that is not the window never overwrites
   // segments: it answers CancelledText when there is no plan folder either, and otherwise is a
   // failure without a reason. A segment that cannot be written is named in the failure, the
-  // others are still written, and Modified stays set.
+  // others are still written, and Modified stays set. A save marks the current step clean.
   Result SaveSegmentWindow();
 
   // "进行编辑" once the save question is answered: makes the segment at (leftColumn, topRow)
@@ -116,7 +116,7 @@ class SegmentPlan {
   // "取消数据编辑": ends segment editing; MapGrid keeps the assembled map.
   void CancelEditing();
 
-  // "Clear Segments": takes the undo snapshot, then empties MapGrid. Modified stays as it is.
+  // "Clear Segments": empties MapGrid as one history step.
   void ClearSegments();
 
   // Not owned; null for none.

@@ -1,6 +1,7 @@
 #include "core/tools/mouse_dispatch.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "core/render/status_line.h"
 #include "core/tools/big_autotile.h"
@@ -24,8 +25,7 @@ MouseButton BrushButtonOf(MouseButton button) {
 
 }  // namespace
 
-MouseDispatch::MouseDispatch(ToolContext context, ViewState& view)
-    : ctx_(context), view_(view) {}
+MouseDispatch::MouseDispatch(ToolServices services, ViewState& view) : services_(services), view_(view) {}
 
 void MouseDispatch::SetWindowOrigin(std::int32_t x, std::int32_t y) {
   originX_ = x;
@@ -43,7 +43,7 @@ bool MouseDispatch::CellAt(int x, int y, Cell& cell) const {
 void MouseDispatch::ErasePreview() {
   if (!view_.PreviewShown) return;
   view_.PreviewShown = false;
-  ctx_.host.PreviewChanged();
+  services_.host.PreviewChanged();
 }
 
 void MouseDispatch::DrawPreview(const Cell& cell) {
@@ -51,14 +51,30 @@ void MouseDispatch::DrawPreview(const Cell& cell) {
   view_.PreviewCol = cell.col;
   view_.PreviewRow = cell.row;
   view_.PreviewShown = true;
-  ctx_.host.PreviewChanged();
+  services_.host.PreviewChanged();
 }
 
 void MouseDispatch::ShowStatusFor(const Cell& cell) {
-  ctx_.host.ShowStatus(StatusLineText(ctx_.doc, cell.col, cell.row, originX_, originY_));
+  services_.host.ShowStatus(StatusLineText(services_.doc, cell.col, cell.row, originX_, originY_));
+}
+
+template <typename Work>
+void MouseDispatch::RunEdit(const char* name, bool joinsStroke, Work work) {
+  MapEdit edit = services_.doc.BeginEdit(name);
+  ToolContext ctx{services_.doc, edit, services_.tools, services_.random, services_.host};
+  work(ctx);
+  // Only the brush that began a stroke goes on with it.
+  const bool joins = joinsStroke && strokeName_ == std::string_view(name);
+  const MapDocument::StepId step = edit.Commit(joins ? stroke_ : MapDocument::NoStep);
+  if (joinsStroke) {
+    stroke_ = step;
+    strokeName_ = name;
+  }
 }
 
 void MouseDispatch::MapPaintMouseDown(MouseButton button, const ShiftState& held, int x, int y) {
+  // A dialog of a press still running (light, door) lets no second edit in.
+  if (services_.doc.EditOpen()) return;
   ErasePreview();
   Cell cell;
   if (!CellAt(x, y, cell)) return;
@@ -69,36 +85,30 @@ void MouseDispatch::MapPaintMouseDown(MouseButton button, const ShiftState& held
   shift.Right |= button == MouseButton::Right;
   shift.Middle |= button == MouseButton::Middle;
 
-  MapDocument& doc = ctx_.doc;
-  ToolState& tools = ctx_.tools;
+  ToolState& tools = services_.tools;
+  stroke_ = MapDocument::NoStep;
 
-  // The Eraser and the Attribute brush snapshot once per stroke, at its press; moves go on
-  // without one.
+  // The Eraser and the Attribute brush make one step of a stroke: the press and the moves
+  // that follow while a button is held.
   if (tools.Tool == ToolMode::Eraser) {
-    doc.TakeUndoSnapshot();
-    EraseCells(ctx_, cell.col, cell.row, shift);
-    doc.SetModified(true);
+    RunEdit("Eraser", true, [&](ToolContext& ctx) { EraseCells(ctx, cell.col, cell.row, shift); });
     return;
   }
   if (tools.Tool == ToolMode::Attribute) {
-    doc.TakeUndoSnapshot();
-    BrushAttribute(ctx_, cell.col, cell.row, shift, BrushButtonOf(button));
-    doc.SetModified(true);
+    RunEdit("Attribute", true,
+            [&](ToolContext& ctx) { BrushAttribute(ctx, cell.col, cell.row, shift, BrushButtonOf(button)); });
     return;
   }
   if (tools.Draw == DrawMode::BigTile && tools.Tool == ToolMode::FillAttribute) {
     tools.FillDepth = 0;
-    doc.TakeUndoSnapshot();
-    FillAttribute(ctx_, cell.col, cell.row, shift);
-    doc.SetModified(true);
+    RunEdit("Fill Attribute", false, [&](ToolContext& ctx) { FillAttribute(ctx, cell.col, cell.row, shift); });
   }
   if (button != MouseButton::Left) return;
   DispatchDrawMode(cell, shift);
 }
 
 void MouseDispatch::DispatchDrawMode(const Cell& cell, const ShiftState& shift) {
-  MapDocument& doc = ctx_.doc;
-  ToolState& tools = ctx_.tools;
+  ToolState& tools = services_.tools;
   int col = cell.col;
   int row = cell.row;
 
@@ -108,21 +118,18 @@ void MouseDispatch::DispatchDrawMode(const Cell& cell, const ShiftState& shift) 
         case ToolMode::Auto:
           col = SnapDown(col, 4);
           row = SnapDown(row, 4);
-          doc.TakeUndoSnapshot();
-          AutoPaintBigTiles(ctx_, col, row, shift);
+          RunEdit("Auto", false, [&](ToolContext& ctx) { AutoPaintBigTiles(ctx, col, row, shift); });
           break;
         case ToolMode::Normal:
-          doc.TakeUndoSnapshot();
-          PaintBigTile(ctx_, col, row, shift);
+          RunEdit("Normal", false, [&](ToolContext& ctx) { PaintBigTile(ctx, col, row, shift); });
           break;
         case ToolMode::Fill: {
           col = SnapDown(col, 2);
           row = SnapDown(row, 2);
           tools.FillDepth = 0;
-          const int start = doc.GetBackImage(col, row);
+          const int start = services_.doc.GetBackImage(col, row);
           tools.FillSourceSet = start < 0 ? -1 : start / BigTileSetSize;
-          doc.TakeUndoSnapshot();
-          FillBigTiles(ctx_, col, row, shift);
+          RunEdit("Fill", false, [&](ToolContext& ctx) { FillBigTiles(ctx, col, row, shift); });
           break;
         }
         default:
@@ -131,54 +138,47 @@ void MouseDispatch::DispatchDrawMode(const Cell& cell, const ShiftState& shift) 
       break;
     case DrawMode::SmallTile:
       if (tools.Tool != ToolMode::Auto) return;
-      doc.TakeUndoSnapshot();
-      AutoPaintSmallTile(ctx_, col, row, shift);
+      RunEdit("Small Tile", false, [&](ToolContext& ctx) { AutoPaintSmallTile(ctx, col, row, shift); });
       break;
     case DrawMode::Object:
-      doc.TakeUndoSnapshot();
-      PlaceObject(ctx_, col, row, shift);
+      RunEdit("Place Object", false, [&](ToolContext& ctx) { PlaceObject(ctx, col, row, shift); });
       break;
     case DrawMode::ObjectSet:
-      doc.TakeUndoSnapshot();
-      PlaceObjectSet(ctx_, col, row, shift);
+      RunEdit("Place Set", false, [&](ToolContext& ctx) { PlaceObjectSet(ctx, col, row, shift); });
       break;
     case DrawMode::Light:
-      doc.TakeUndoSnapshot();
-      if (shift.Alt)
-        EditLightAt(ctx_, col, row);
-      else
-        SetLightAt(ctx_, col, row);
+      RunEdit("Light", false, [&](ToolContext& ctx) {
+        if (shift.Alt)
+          EditLightAt(ctx, col, row);
+        else
+          SetLightAt(ctx, col, row);
+      });
       break;
     case DrawMode::Door:
-      doc.TakeUndoSnapshot();
-      EditDoorAt(ctx_, col, row);
+      RunEdit("Door", false, [&](ToolContext& ctx) { EditDoorAt(ctx, col, row); });
       break;
     default:
       return;
   }
-  doc.SetModified(true);
 }
 
 void MouseDispatch::MapPaintMouseMove(const ShiftState& shift, int x, int y) {
+  if (services_.doc.EditOpen()) return;
   ErasePreview();
   Cell cell;
   if (!CellAt(x, y, cell)) return;
 
-  MapDocument& doc = ctx_.doc;
-  const ToolState& tools = ctx_.tools;
+  const ToolState& tools = services_.tools;
 
   if (tools.Tool == ToolMode::Attribute) {
     const MouseButton held = shift.Right ? MouseButton::Right : shift.Left ? MouseButton::Left : MouseButton::None;
-    BrushAttribute(ctx_, cell.col, cell.row, shift, held);
-    if (held != MouseButton::None) doc.SetModified(true);
+    if (held != MouseButton::None)
+      RunEdit("Attribute", true, [&](ToolContext& ctx) { BrushAttribute(ctx, cell.col, cell.row, shift, held); });
     return;
   }
 
   if (tools.Tool == ToolMode::Eraser) {
-    if (shift.Left) {
-      EraseCells(ctx_, cell.col, cell.row, shift);
-      doc.SetModified(true);
-    }
+    if (shift.Left) RunEdit("Eraser", true, [&](ToolContext& ctx) { EraseCells(ctx, cell.col, cell.row, shift); });
   } else if (tools.Draw == DrawMode::BigTile && tools.Tool == ToolMode::Auto) {
     cell.col = SnapDown(cell.col, 4);
     cell.row = SnapDown(cell.row, 4);
@@ -186,11 +186,8 @@ void MouseDispatch::MapPaintMouseMove(const ShiftState& shift, int x, int y) {
   } else if (tools.Draw == DrawMode::BigTile && tools.Tool == ToolMode::Normal) {
     if (shift.Left && (shift.Ctrl || shift.Alt)) MapPaintMouseDown(MouseButton::Left, shift, x, y);
   } else if (tools.Draw == DrawMode::SmallTile && tools.Tool == ToolMode::Auto) {
-    if (shift.Left && shift.Ctrl) {
-      doc.TakeUndoSnapshot();
-      AutoPaintSmallTile(ctx_, cell.col, cell.row, shift);
-      doc.SetModified(true);
-    }
+    if (shift.Left && shift.Ctrl)
+      RunEdit("Small Tile", false, [&](ToolContext& ctx) { AutoPaintSmallTile(ctx, cell.col, cell.row, shift); });
   }
 
   ShowStatusFor(cell);

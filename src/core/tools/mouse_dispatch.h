@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/render/view_state.h"
 #include "core/tools/tool_state.h"
@@ -8,12 +9,13 @@
 namespace tarnwick {
 
 // The paint area's mouse handlers: turn pixel positions into cells, run the tool chosen by
-// ToolMode and DrawMode, take the undo snapshot, mark the map modified, and keep the status
-// line and the cursor preview up to date. The object, set, light and door tools ask the host
-// for the palettes' choices and for the light and door dialogs.
+// ToolMode and DrawMode inside one edit of the document, and keep the status line and the
+// cursor preview up to date. Each press, and each drag step of Auto, Normal and small tiles,
+// is one history step; the Eraser's and the Attribute brush's moves join their press's step
+// while a button is held.
 class MouseDispatch {
  public:
-  MouseDispatch(ToolContext context, ViewState& view);
+  MouseDispatch(ToolServices services, ViewState& view);
 
   void MapPaintMouseDown(MouseButton button, const ShiftState& shift, int x, int y);
   void MapPaintMouseMove(const ShiftState& shift, int x, int y);
@@ -33,9 +35,15 @@ class MouseDispatch {
   void DrawPreview(const Cell& cell);
   void ShowStatusFor(const Cell& cell);
   void DispatchDrawMode(const Cell& cell, const ShiftState& shift);
+  // Runs `work` inside an edit named `name`; a stroke's edits join its first step.
+  template <typename Work>
+  void RunEdit(const char* name, bool joinsStroke, Work work);
 
-  ToolContext ctx_;
+  ToolServices services_;
   ViewState& view_;
+  // The step of the brush stroke going on, if any.
+  MapDocument::StepId stroke_ = MapDocument::NoStep;
+  std::string_view strokeName_;
   std::int32_t originX_ = 0;
   std::int32_t originY_ = 0;
 };

@@ -9,15 +9,15 @@
 
 namespace tarnwick {
 
-// The object, object-set, light and door tools: one press on a map cell. The mouse dispatch
-// takes the undo snapshot and marks the map before calling them. Cells outside 0..998 are
-// never written. Refusals are told by the host's beep alone.
+// The object, object-set, light and door tools: one press on a map cell, inside the edit the
+// mouse dispatch opened. Cells outside 0..998 are never written. Refusals are told by the
+// host's beep alone.
 
 // Places the object palette's SelectedObject on the cell, keeping FrontMark (inverted with
 // Ctrl); with Alt removes the cell's object instead. No object chosen: nothing.
 void PlaceObject(ToolContext& ctx, int col, int row, const ShiftState& shift);
 
-// Stamps the host's CurrentObjectSet with its anchor on the cell. When a cell that an entry
+// Stamps the tool state's CurrentObjectSet with its anchor on the cell. When a cell that an entry
 // with an object would take already holds an object, beeps and places nothing. Tiles go to
 // the anchor rounded down to an even column and row plus their offset; entries falling left of
 // or above the map are skipped; animation values are always written.
@@ -27,7 +27,7 @@ void PlaceObjectSet(ToolContext& ctx, int col, int row, const ShiftState& shift)
 void SetLightAt(ToolContext& ctx, int col, int row);
 // The same with Alt, for a cell that has a light; a cell without one beeps.
 void EditLightAt(ToolContext& ctx, int col, int row);
-// The door dialog, opened on the cell's door byte and offset; OK stores both. No redraw.
+// The door dialog, opened on the cell's door byte and offset; OK stores both.
 void EditDoorAt(ToolContext& ctx, int col, int row);
 
 // True for a cell in 0..998 whose FrontImage names an object (its low 15 bits are not 0).

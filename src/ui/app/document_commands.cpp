@@ -41,7 +41,7 @@ bool DocumentCommands::AskToSave() {
   switch (prompter_.AskYesNoCancel(SaveQuestion)) {
     case PromptAnswer::Yes:
       // A save that was cancelled or failed must stop the command: the work is still unsaved.
-      return session_.Document().SegmentEditing ? SaveSegments() : SaveAs();
+      return session_.Document().SegmentEditing() ? SaveSegments() : SaveAs();
     case PromptAnswer::No:
       return true;
     case PromptAnswer::Cancel:
@@ -67,7 +67,7 @@ void DocumentCommands::Report(const Result& result) {
 }
 
 bool DocumentCommands::RefuseWhileSegmentEditing() {
-  if (!session_.Document().SegmentEditing) return false;
+  if (!session_.Document().SegmentEditing()) return false;
   prompter_.Notice(UseSegmentTool);
   return true;
 }
@@ -75,10 +75,7 @@ bool DocumentCommands::RefuseWhileSegmentEditing() {
 void DocumentCommands::ResetMap() {
   MapDocument& doc = session_.Document();
   session_.ShowMapName(UntitledMap);
-  if (doc.MapWidth < 0) doc.MapWidth = 1;
-  if (doc.MapHeight < 0) doc.MapHeight = 1;
-  doc.ClearGrids();
-  session_.NotifyMapReplaced();
+  doc.NewMap(doc.MapWidth(), doc.MapHeight());
 }
 
 void DocumentCommands::New() {
@@ -86,12 +83,9 @@ void DocumentCommands::New() {
   if (RefuseWhileSegmentEditing()) return;
   const std::optional<MapSize> size = dialogs_.AskMapSize();
   if (!size) return;
-  MapDocument& doc = session_.Document();
-  doc.MapWidth = size->Width;
-  doc.MapHeight = size->Height;
   session_.SetMapFileName({});
-  doc.SetModified(false);
-  ResetMap();
+  session_.ShowMapName(UntitledMap);
+  session_.Document().NewMap(size->Width, size->Height);
 }
 
 void DocumentCommands::Open() { OpenMapFile(false); }
@@ -106,16 +100,12 @@ void DocumentCommands::OpenMapFile(bool oldFormat) {
   const QString& file = files.constFirst();
   MapDocument& doc = session_.Document();
   if (const Result read = ReadMapFile(doc, PathOf(file), oldFormat); !read) {
-    // The grids may have been emptied by the attempt: show what the document now holds.
-    session_.RepaintMap();
     prompter_.Warning(Reasoned(QStringLiteral("The map \"%1\" could not be opened."), file, read.Reason()));
     return;
   }
   session_.SetMapFileName(file.toStdString());
-  session_.ShowMapName(QString::fromStdString(FileTitle(doc.MapFileName)));
-  doc.SetModified(false);
+  session_.ShowMapName(QString::fromStdString(FileTitle(doc.MapFileName())));
   if (oldFormat) ConvertOldCells(doc);
-  session_.NotifyMapReplaced();
 }
 
 void DocumentCommands::OldBatchConvert() {
@@ -159,8 +149,8 @@ bool DocumentCommands::SaveAs() {
     return false;
   }
   session_.SetMapFileName(file.toStdString());
-  session_.ShowMapName(QString::fromStdString(FileTitle(doc.MapFileName)));
-  doc.SetModified(false);
+  session_.ShowMapName(QString::fromStdString(FileTitle(doc.MapFileName())));
+  doc.MarkSaved();
   return true;
 }
 
@@ -173,29 +163,22 @@ void DocumentCommands::SaveToBitmap() {
   }
 }
 
+// The document announces what these change, and marks the map modified when they do.
 void DocumentCommands::Resize() {
   const std::optional<MapSize> size = dialogs_.AskMapSize();
   if (!size) return;
-  AfterBulkCommand(ResizeMap(session_.Document(), size->Width, size->Height));
+  (void)ResizeMap(session_.Document(), size->Width, size->Height);
 }
 
 void DocumentCommands::MapScroll() {
   const MapShift shift = dialogs_.AskMapShift();
-  AfterBulkCommand(tarnwick::MapScroll(session_.Document(), shift.Dx, shift.Dy));
+  (void)tarnwick::MapScroll(session_.Document(), shift.Dx, shift.Dy);
 }
 
 void DocumentCommands::MoveObjects(std::int32_t image, std::int32_t rows) {
-  AfterBulkCommand(CellMoveMove(session_.Document(), image, rows));
+  (void)CellMoveMove(session_.Document(), image, rows);
 }
 
-void DocumentCommands::RemoveObjects(std::int32_t image) {
-  AfterBulkCommand(CellMoveRemove(session_.Document(), image));
-}
-
-void DocumentCommands::AfterBulkCommand(bool changed) {
-  // These commands change the map: say so at once rather than at some later edit.
-  if (changed) session_.Document().SetModified(true);
-  session_.NotifyMapReplaced();
-}
+void DocumentCommands::RemoveObjects(std::int32_t image) { (void)CellMoveRemove(session_.Document(), image); }
 
 }  // namespace tarnwick

@@ -50,7 +50,6 @@ class DocumentCommands {
  private:
   void OpenMapFile(bool oldFormat);
   bool RefuseWhileSegmentEditing();
-  void AfterBulkCommand(bool changed);
 
   EditorSession& session_;
   Prompter& prompter_;

@@ -25,6 +25,8 @@
 #include "ui/segments/segment_window.h"
 #include "ui/tools/door_dialog.h"
 #include "ui/tools/light_dialog.h"
+#include "ui/view/map_paint.h"
+#include "ui/view/map_view.h"
 
 namespace tarnwick {
 
@@ -41,6 +43,18 @@ void ShowToolWindow(QWidget& window) {
 }
 
 }  // namespace
+
+// The placement tools' questions, answered by the two modal dialogs.
+class TarnwickApplication::WindowPlacementDialogs : public EditorSession::PlacementDialogs {
+ public:
+  WindowPlacementDialogs(LightDialog& light, DoorDialog& door) : light_(light), door_(door) {}
+  std::int32_t AskLight(std::int32_t value) override { return light_.Ask(value); }
+  bool AskDoor(std::uint8_t& doorByte, std::uint8_t& offset) override { return door_.Ask(doorByte, offset); }
+
+ private:
+  LightDialog& light_;
+  DoorDialog& door_;
+};
 
 template <typename Window, typename... Args>
 Window* TarnwickApplication::Create(Args&&... args) {
@@ -91,6 +105,7 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter) {
 
 // The main window deletes its child windows; the session outlives them all.
 TarnwickApplication::~TarnwickApplication() {
+  session_->SetPlacementDialogs(nullptr);
   mainWindow_.reset();
   segmentCommands_.reset();
   objectSetCommands_.reset();
@@ -102,13 +117,11 @@ void TarnwickApplication::WireWindows() {
   dialogs_->Attach(mapSizeDialog_, mapScrollDialog_, mainWindow_.get());
   objectEditor_->AttachTilePalette(*tilePalette_);
   objectSetWindow_->SetSetEditor([this](const ObjectSet* set) { return objectEditor_->Edit(set); });
-  EditorSession::Answerers answerers;
-  answerers.selectedTile = [this] { return tilePalette_->SelectedTile(); };
-  answerers.selectedObject = [this] { return objectPalette_->SelectedObject(); };
-  answerers.currentObjectSet = [this] { return objectSetWindow_->CurrentObjectSet(); };
-  answerers.askLight = [this](std::int32_t value) { return lightDialog_->Ask(value); };
-  answerers.askDoor = [this](std::uint8_t& doorByte, std::uint8_t& offset) { return doorDialog_->Ask(doorByte, offset); };
-  session_->SetAnswerers(std::move(answerers));
+  placementDialogs_ = std::make_unique<WindowPlacementDialogs>(*lightDialog_, *doorDialog_);
+  session_->SetPlacementDialogs(placementDialogs_.get());
+  // Until the map view follows the announced cells itself, an edit repaints the whole view,
+  // which shows the map exactly as a full repaint does.
+  QObject::connect(session_.get(), &EditorSession::cellsChanged, &mainWindow_->View().Paint(), &MapPaint::RepaintMap);
 
   QObject::connect(cellMoveWindow_, &CellMoveWindow::moveRequested, cellMoveWindow_,
                    [this](std::int32_t image, std::int32_t rows) { commands_->MoveObjects(image, rows); });

@@ -64,6 +64,8 @@ class TarnwickApplication {
   const std::vector<QWidget*>& Windows() const { return windows_; }
 
  private:
+  class WindowPlacementDialogs;
+
   template <typename Window, typename... Args>
   Window* Create(Args&&... args);
   void WireWindows();
@@ -78,6 +80,7 @@ class TarnwickApplication {
   std::unique_ptr<DocumentCommands> commands_;
   std::unique_ptr<SegmentCommands> segmentCommands_;
   std::unique_ptr<ObjectSetCommands> objectSetCommands_;
+  std::unique_ptr<WindowPlacementDialogs> placementDialogs_;
   std::unique_ptr<MainWindow> mainWindow_;
   TileSetPalette* tileSetPalette_ = nullptr;
   ObjectPalette* objectPalette_ = nullptr;

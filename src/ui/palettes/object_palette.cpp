@@ -33,7 +33,11 @@ ObjectPalette::ObjectPalette(EditorSession& session, QWidget* parent)
   strip_->setObjectName(QStringLiteral("ObjGrid"));
   strip_->setGeometry(8, 35, 449, 122);
   strip_->SetCellPainter([this](QPainter& painter, const QRect& cell, int column) { DrawCell(painter, cell, column); });
-  connect(strip_, &ObjectStrip::clicked, this, [this] { session_.SetDrawMode(DrawMode::Object); });
+  connect(strip_, &ObjectStrip::clicked, this, [this] {
+    session_.ChooseObject(SelectedObject());
+    session_.SetDrawMode(DrawMode::Object);
+  });
+  session_.ChooseObject(SelectedObject());
   // The scale follows the menu at the next redraw; the column width when shown again.
   connect(&session_, &EditorSession::objectViewNormalSizeChanged, strip_->viewport(), qOverload<>(&QWidget::update));
 }
@@ -52,6 +56,7 @@ void ObjectPalette::LayOutColumns() {
   strip_->SetColumns(ObjectPaletteRules::ColumnCount(ShownImageCount()), rules_.ColumnWidth());
   // The row fills the strip, which keeps its size.
   strip_->SetRowHeight(strip_->height() - 4);
+  session_.ChooseObject(SelectedObject());
 }
 
 void ObjectPalette::ChooseLibrary(int index) {

@@ -23,6 +23,7 @@ TilePalette::TilePalette(EditorSession& session, QWidget* parent)
   grid_->SetCellPainter(
       [this](QPainter& painter, const QRect& cell, int row, int column) { DrawCell(painter, cell, row, column); });
   connect(grid_, &PaletteGrid::CellClicked, this, &TilePalette::CellClicked);
+  session_.ChooseTile(SelectedTile());
 }
 
 int TilePalette::SelectedTile() const {
@@ -42,6 +43,7 @@ void TilePalette::DrawCell(QPainter& painter, const QRect& cell, int row, int co
 }
 
 void TilePalette::CellClicked() {
+  session_.ChooseTile(SelectedTile());
   session_.SetDrawMode(DrawMode::BigTile);
   session_.SetToolMode(ToolMode::Normal);
   emit tileChosen();

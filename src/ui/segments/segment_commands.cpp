@@ -23,7 +23,7 @@ bool SegmentCommands::AskToSaveBeforeLoading() {
   if (!doc.Modified()) return true;
   switch (prompter_.AskYesNoCancel(SaveWorkQuestion)) {
     case PromptAnswer::Yes:
-      return doc.SegmentEditing ? documents_.SaveSegments() : documents_.SaveAs();
+      return doc.SegmentEditing() ? documents_.SaveSegments() : documents_.SaveAs();
     case PromptAnswer::No:
       return true;
     case PromptAnswer::Cancel:
@@ -45,7 +45,7 @@ bool SegmentCommands::EditWindow(std::int32_t leftColumn, std::int32_t topRow) {
 }
 
 void SegmentCommands::MoveWindow(Move move) {
-  if (!session_.Document().SegmentEditing) return;
+  if (!session_.Document().SegmentEditing()) return;
   if (!AskToSaveBeforeLoading()) return;
   documents_.Report(move(session_));
 }
@@ -72,16 +72,13 @@ void SegmentCommands::SaveSegments() {
     prompter_.Notice(QString::fromUtf8(CancelledText));
     return;
   }
-  if (session_.Document().SegmentEditing) documents_.SaveSegments();
+  if (session_.Document().SegmentEditing()) documents_.SaveSegments();
 }
 
 void SegmentCommands::Report(const Result& result) { documents_.Report(result); }
 
 void SegmentCommands::CancelEditing() { session_.Segments().CancelEditing(); }
 
-void SegmentCommands::ClearSegments() {
-  session_.Segments().ClearSegments();
-  session_.RepaintMap();
-}
+void SegmentCommands::ClearSegments() { session_.Segments().ClearSegments(); }
 
 }  // namespace tarnwick

@@ -24,8 +24,6 @@ MapView::MapView(EditorSession& session, std::function<QSize()> windowSize, QWid
                             [&session] { return session.Tools().Draw == DrawMode::ObjectSet; }});
 
   connect(&session, &EditorSession::repaintRequested, paint_, &MapPaint::RepaintMap);
-  connect(&session, &EditorSession::cellsRedrawRequested, paint_, &MapPaint::RedrawCells);
-  connect(&session, &EditorSession::cellObjectRedrawRequested, paint_, &MapPaint::DrawCellObject);
   connect(&session, &EditorSession::previewChanged, paint_, &MapPaint::PreviewChanged);
   // The preview's shape depends on the tool and the drawing mode.
   connect(&session, &EditorSession::toolModeChanged, paint_, &MapPaint::PreviewChanged);
@@ -50,7 +48,7 @@ MapView::MapView(EditorSession& session, std::function<QSize()> windowSize, QWid
 
 void MapView::SizePaintArea() {
   const MapDocument& doc = session_.Document();
-  const PixelSize size = PaintAreaSize(doc.MapWidth, doc.MapHeight, session_.View().ZoomFactor);
+  const PixelSize size = PaintAreaSize(doc.MapWidth(), doc.MapHeight(), session_.View().ZoomFactor);
   paint_->resize(size.Width, size.Height);
 }
 
