@@ -223,6 +223,11 @@ TEST_F(MouseDispatchTest, SmallTileCtrlDragPaintsOneStepPerMove) {
   EXPECT_GE(f.doc->GetMiddleImage(10, 10), 0);
   EXPECT_TRUE(StepRecorded(f));
   EXPECT_TRUE(f.doc->Modified());
+  f.Move(14, 10, Keys(true, true));
+  EXPECT_EQ(f.doc->History().Count(), 2u);
+  EXPECT_TRUE(f.doc->Undo());
+  EXPECT_EQ(f.doc->GetMiddleImage(14, 10), -1) << "undo takes back the last move only";
+  EXPECT_GE(f.doc->GetMiddleImage(10, 10), 0);
 }
 
 TEST_F(MouseDispatchTest, EraserStrokeIsOneUndoStep) {

@@ -1,18 +1,18 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "core/render/view_state.h"
+#include "core/tools/map_tool.h"
 #include "core/tools/tool_state.h"
 
 namespace tarnwick {
 
-// The paint area's mouse handlers: turn pixel positions into cells, run the tool chosen by
-// ToolMode and DrawMode inside one edit of the document, and keep the status line and the
-// cursor preview up to date. Each press, and each drag step of Auto, Normal and small tiles,
-// is one history step; the Eraser's and the Attribute brush's moves join their press's step
-// while a button is held.
+// The paint area's mouse handlers: turn pixel positions into cells, find the tool of ToolMode
+// and DrawMode in the tool table, run its press or drag step inside one edit of the document,
+// and keep the status line and the cursor preview up to date. Every press, and every drag step
+// of a tool that paints as it moves, is a history step of its own; the drag steps of a brush
+// (Eraser, Attribute) join the step of its press instead.
 class MouseDispatch {
  public:
   MouseDispatch(ToolServices services, ViewState& view);
@@ -23,29 +23,28 @@ class MouseDispatch {
   // The map position of the segment window's top-left cell, shown while editing segments.
   void SetWindowOrigin(std::int32_t x, std::int32_t y);
 
- private:
-  struct Cell {
-    int col = 0;
-    int row = 0;
-  };
+  // Whether the current tool's cursor preview is the chosen set's footprint.
+  bool CursorShowsFootprint() const;
 
+ private:
   // False for a position left of or above the paint area (or an unusable zoom).
-  bool CellAt(int x, int y, Cell& cell) const;
+  bool CellAt(int x, int y, ToolCell& cell) const;
+  MapTool& CurrentTool() const;
   void ErasePreview();
-  void DrawPreview(const Cell& cell);
-  void ShowStatusFor(const Cell& cell);
-  void DispatchDrawMode(const Cell& cell, const ShiftState& shift);
-  // Runs `work` inside an edit named `name`; a stroke's edits join its first step.
+  void DrawPreview(const ToolCell& cell);
+  void ShowStatusFor(const ToolCell& cell);
+  // Runs `work` inside an edit named after the tool; a brush's drag steps join its stroke.
   template <typename Work>
-  void RunEdit(const char* name, bool joinsStroke, Work work);
+  void RunEdit(MapTool& tool, Work work);
 
   ToolServices services_;
   ViewState& view_;
-  // The step of the brush stroke going on, if any.
-  MapDocument::StepId stroke_ = MapDocument::NoStep;
-  std::string_view strokeName_;
+  ToolTable table_;
   std::int32_t originX_ = 0;
   std::int32_t originY_ = 0;
+  // The step of the brush stroke going on, and its brush.
+  MapDocument::StepId stroke_ = MapDocument::NoStep;
+  const MapTool* strokeTool_ = nullptr;
 };
 
 }  // namespace tarnwick

@@ -20,8 +20,8 @@ MapView::MapView(EditorSession& session, std::function<QSize()> windowSize, QWid
   paint_->resize(469, 317);
   setWidget(paint_);
   paint_->SetWindowSize(std::move(windowSize));
-  paint_->SetPreviewSource({[&session] { return session.Tools().Tool == ToolMode::Eraser; },
-                            [&session] { return session.Tools().Draw == DrawMode::ObjectSet; }});
+  // The current tool decides whether its preview is the chosen set's footprint.
+  paint_->SetPreviewSource({[] { return false; }, [&session] { return session.Dispatch().CursorShowsFootprint(); }});
 
   connect(&session, &EditorSession::repaintRequested, paint_, &MapPaint::RepaintMap);
   connect(&session, &EditorSession::previewChanged, paint_, &MapPaint::PreviewChanged);
