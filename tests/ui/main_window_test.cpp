@@ -31,12 +31,6 @@ class MainWindowTest : public EditorTest {
   QToolButton* Button(const char* name) { return MainNamed<QToolButton>(name); }
   QLabel* Label(const char* name) { return MainNamed<QLabel>(name); }
   QActionGroup* DrawModeItems() { return Main().Menus().DrawModeItems(); }
-
-  // A key as the window system delivers it, shortcuts first.
-  void TypeKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers keys) {
-    QApplication::setActiveWindow(target->window());
-    QTest::keyClick(target, key, keys);
-  }
 };
 
 TEST_F(MainWindowTest, CreatesEveryWindowOnceInStartOrder) {
@@ -218,6 +212,8 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndStandardKeys) {
       {"OldFromatBatchConvert1", "Old Batch Convert", ""},
       {"SaveToBitmap1", "Save To BMP", ""},
       {"Exit1", "Exit", "Ctrl+Q"},
+      {"Undo1", "Undo", "Ctrl+Z"},
+      {"Redo1", "Redo", "Ctrl+Y"},
       {"Tile1", "Tile", ""},
       {"TileDetail1", "Tile Details", ""},
       {"ObjectSet1", "Object Sets", ""},
@@ -236,7 +232,7 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndStandardKeys) {
   }
   QStringList menus;
   for (const QAction* menu : Main().menuBar()->actions()) menus << menu->text();
-  EXPECT_EQ(menus, QStringList({"File", "Palette", "Objects", "Tools", "View", "Options", "Help"}));
+  EXPECT_EQ(menus, QStringList({"File", "Edit", "Palette", "Objects", "Tools", "View", "Options", "Help"}));
 }
 
 TEST_F(MainWindowTest, CtrlQClosesAfterTheSaveQuestion) {
@@ -443,7 +439,8 @@ TEST_F(MainWindowTest, UndoAndRepaintKeysWorkWhicheverControlHasTheFocus) {
   const std::vector<Case> table = {
       {Qt::Key_Z, Qt::ControlModifier, true},
       {Qt::Key_F11, Qt::ControlModifier, true},
-      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, true},
+      {Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier, true},
+      {Qt::Key_F11, Qt::ControlModifier | Qt::ShiftModifier, true},
       {Qt::Key_F11, Qt::ControlModifier | Qt::AltModifier, true},
       {Qt::Key_Z, Qt::NoModifier, false},
       {Qt::Key_F11, Qt::NoModifier, false},

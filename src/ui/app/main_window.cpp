@@ -12,6 +12,7 @@
 #include "ui/app/document_commands.h"
 #include "ui/app/editor_session.h"
 #include "ui/app/editor_tool_bar.h"
+#include "ui/app/history_dock.h"
 #include "ui/segments/segment_commands.h"
 #include "ui/view/map_view.h"
 
@@ -58,6 +59,16 @@ MainWindow::MainWindow(MenuTargets targets) : session_(targets.session), command
   BuildLabels(client);
   targets.exit = [this] { close(); };
   menus_ = new MainMenus(*this, std::move(targets));
+  // Shown from the Edit menu; it does not take room from the map until asked for.
+  historyDock_ = new HistoryDock(session, this);
+  addDockWidget(Qt::RightDockWidgetArea, historyDock_);
+  historyDock_->hide();
+  QAction* showHistory = historyDock_->toggleViewAction();
+  showHistory->setObjectName(QStringLiteral("History1"));
+  menus_->EditMenu()->addSeparator();
+  menus_->EditMenu()->addAction(showHistory);
+  // The client area shrinks when the history dock is shown, and grows when it goes.
+  client->installEventFilter(this);
   resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
 }
 
@@ -108,6 +119,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   } else {
     event->ignore();
   }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == centralWidget() && event->type() == QEvent::Resize) LayOut();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
