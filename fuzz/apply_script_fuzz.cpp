@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MouseDispatch dispatch(ToolServices{*doc, tools, random, host}, view);
   ObjectSetList sets;
   std::ostringstream messages;
-  (void)cli::RunApplyScript(script.commands, cli::ScriptTarget{dispatch, tools, host, sets, Folder(), "fuzz", messages});
+  (void)cli::RunApplyScript(script.commands, cli::ScriptTarget{*doc, dispatch, tools, host, sets, Folder(), "fuzz", messages});
   for (const char c : messages.str())
     if (static_cast<unsigned char>(c) < 0x20 && c != '\n') std::abort();
   std::string bytes;

@@ -79,6 +79,11 @@ class LineParser {
     if (verb == "tile") return Choice(command, ScriptCommand::Kind::Tile, -1, MaxTile);
     if (verb == "object") return Choice(command, ScriptCommand::Kind::Object, -1, MaxObjectNumber);
     if (verb == "set") return Choice(command, ScriptCommand::Kind::SetRow, 0, MaxInt);
+    if (verb == "undo" || verb == "redo") {
+      command.kind = verb == "undo" ? ScriptCommand::Kind::Undo : ScriptCommand::Kind::Redo;
+      if (words_.size() != 1) return std::string(verb) + " takes nothing more";
+      return {};
+    }
     if (verb == "sets") {
       command.kind = ScriptCommand::Kind::LoadSets;
       if (words_.size() != 2) return "sets takes one file";
@@ -263,6 +268,12 @@ bool RunApplyScript(const std::vector<ScriptCommand>& commands, ScriptTarget tar
       case ScriptCommand::Kind::SetRow:
         setRow = command.value;
         ChooseSetRow(target, setRow);
+        break;
+      case ScriptCommand::Kind::Undo:
+        if (!target.doc.Undo()) target.err << target.scriptName << ":" << command.line << ": nothing to undo\n";
+        break;
+      case ScriptCommand::Kind::Redo:
+        if (!target.doc.Redo()) target.err << target.scriptName << ":" << command.line << ": nothing to redo\n";
         break;
       case ScriptCommand::Kind::Press: {
         target.tools.Tool = command.tool;

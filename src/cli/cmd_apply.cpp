@@ -97,7 +97,7 @@ int RunApply(const CommandArgs& args, std::ostream&, std::ostream& err) {
   ObjectSetList sets;
   const std::filesystem::path scriptFolder = std::filesystem::path(parsed.scriptPath).parent_path();
   if (!RunApplyScript(script.commands,
-                      ScriptTarget{dispatch, tools, host, sets, scriptFolder, parsed.scriptPath, err}))
+                      ScriptTarget{*doc, dispatch, tools, host, sets, scriptFolder, parsed.scriptPath, err}))
     return ExitFailed;
 
   if (const Result written = WriteMapFile(*doc, parsed.outPath); !written)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -90,6 +91,8 @@ TEST_F(ApplyTest, BadLineNamesItsNumberAndWritesNothing) {
       {"erase 1 1 ctrl ctrl\n", 1},
       {"paint 1 1\n", 1},
       {"normal 2 2 shift\n", 1},
+      {"tile 1\nundo 2\n", 2},
+      {"redo now\n", 1},
   };
   for (const auto& c : cases) {
     const std::string script = Script(c.text);
@@ -130,6 +133,40 @@ TEST_F(ApplyTest, MissingInputsFail) {
   const std::string script = Script("auto 0 0\n");
   EXPECT_EQ(RunTool({"apply", (dir / "none.map").string(), script, "-o", out}).code, 1);
   EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(ApplyTest, UndoAndRedoWalkTheHistoryAsTheEditorDoes) {
+  // Each script leaves the map that the presses of `same` leave.
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* same;
+    const char* messages;
+  };
+  const Case cases[] = {
+      {"undo takes back the last press", "tile-set 1\nauto 0 0\nauto 8 0\nundo\n", "tile-set 1\nauto 0 0\n", ""},
+      {"redo applies it again", "tile-set 1\nauto 0 0\nauto 8 0\nundo\nredo\n", "tile-set 1\nauto 0 0\nauto 8 0\n", ""},
+      {"undo walks further back", "tile 5\nnormal 2 2\nnormal 6 6\nlight 9 9 2\nundo\nundo\n", "tile 5\nnormal 2 2\n", ""},
+      {"a press after undo drops the redo", "tile 5\nnormal 2 2\nundo\nnormal 6 6\nredo\n", "tile 5\nnormal 6 6\n",
+       ":5: nothing to redo\n"},
+      {"a press that changes nothing is no step", "tile 5\nnormal 2 2\nnormal 2 2\nundo\n", "tile 5\n", ""},
+      {"a whole erase stroke is one step", "object 3\nplace-object 1 1\nerase 1 1\nundo\n", "object 3\nplace-object 1 1\n",
+       ""},
+      {"nothing before the start", "light 1 1 3\nundo\nundo\n", "", ":3: nothing to undo\n"},
+  };
+  for (const Case& c : cases) {
+    const auto out = dir / "out.map";
+    const auto expected = dir / "expected.map";
+    const std::string script = Script(c.script);
+    const auto run = RunTool({"apply", "--new", "20x20", script, "-o", out.string()});
+    ASSERT_EQ(run.code, 0) << c.name << ": " << run.err;
+    EXPECT_EQ(run.err, std::string(c.messages).empty() ? "" : script + c.messages) << c.name;
+    ASSERT_EQ(RunTool({"apply", "--new", "20x20", Script(c.same), "-o", expected.string()}).code, 0) << c.name;
+    const auto done = Load(out);
+    const auto wanted = Load(expected);
+    EXPECT_EQ(std::memcmp(done->MapGrid().Data(), wanted->MapGrid().Data(), CellGrid::SlotCount * sizeof(MapCell)), 0)
+        << c.name;
+  }
 }
 
 TEST_F(ApplyTest, RunsAreReproducible) {
