@@ -91,13 +91,13 @@ std::string Inflated(const std::string& packed, std::size_t at) {
   return plain;
 }
 
-bool BySlot(const CellChange& a, const CellChange& b) { return a.Slot < b.Slot; }
+constexpr auto BySlot = [](const CellChange& a, const CellChange& b) { return a.Slot < b.Slot; };
 
 }  // namespace
 
 EditStep::EditStep(std::string name, std::vector<CellChange> changes)
     : name_(std::move(name)), cellCount_(changes.size()), changes_(std::move(changes)) {
-  std::sort(changes_.begin(), changes_.end(), BySlot);
+  if (!std::is_sorted(changes_.begin(), changes_.end(), BySlot)) std::sort(changes_.begin(), changes_.end(), BySlot);
 }
 
 std::size_t EditStep::Bytes() const {
@@ -119,6 +119,50 @@ std::vector<CellChange> EditStep::Changes() const {
   TakePlanes(plain, at, changes, &CellChange::Before);
   TakePlanes(plain, at, changes, &CellChange::After);
   return changes;
+}
+
+void EditStep::ForEachCell(bool after,
+                           const std::function<void(std::uint32_t slot, const MapCell& cell)>& visit) const {
+  if (!Packed()) {
+    for (const CellChange& change : changes_) visit(change.Slot, after ? change.After : change.Before);
+    return;
+  }
+  const std::string plain = packed_[0] == DeflatedForm ? Inflated(packed_, 1) : packed_.substr(1);
+  std::size_t at = 0;
+  const std::uint64_t count = TakeVarint(plain, at);
+  if (count != cellCount_) throw std::logic_error("a packed history step is damaged");
+  const std::size_t slotsAt = at;
+  for (std::uint64_t i = 0; i < count; ++i) (void)TakeVarint(plain, at);
+
+  // Each byte position of the side asked for: one value for every cell, or a plane of them.
+  struct Plane {
+    unsigned char Value = 0;
+    const unsigned char* Bytes = nullptr;
+  };
+  Plane planes[CellBytes];
+  for (int side = 0; side <= (after ? 1 : 0); ++side) {
+    for (Plane& plane : planes) {
+      if (at >= plain.size()) throw std::logic_error("a packed history step is damaged");
+      const bool constant = plain[at++] == ConstantPlane;
+      const std::size_t size = constant ? 1 : count;
+      if (plain.size() - at < size) throw std::logic_error("a packed history step is damaged");
+      const auto* bytes = reinterpret_cast<const unsigned char*>(plain.data() + at);
+      plane = constant ? Plane{bytes[0], nullptr} : Plane{0, bytes};
+      at += size;
+    }
+  }
+
+  std::size_t slotAt = slotsAt;
+  std::uint32_t slot = 0;
+  MapCell cell{};
+  unsigned char* cellBytes = BytesOf(cell);
+  for (std::size_t p = 0; p < CellBytes; ++p) cellBytes[p] = planes[p].Value;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    slot += static_cast<std::uint32_t>(TakeVarint(plain, slotAt));
+    for (std::size_t p = 0; p < CellBytes; ++p)
+      if (planes[p].Bytes != nullptr) cellBytes[p] = planes[p].Bytes[i];
+    visit(slot, cell);
+  }
 }
 
 void EditStep::Join(const std::vector<CellChange>& later) {
@@ -165,7 +209,7 @@ void EditStep::Pack() {
     packed += plain;
   }
   packed_ = std::move(packed);
-  changes_ = {};
+  std::vector<CellChange>().swap(changes_);
 }
 
 }  // namespace tarnwick

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ class EditStep {
 
   // The changed cells, sorted by slot.
   std::vector<CellChange> Changes() const;
+  // Calls `visit` with the slot and the bytes before (after == false) or after the step of every
+  // changed cell, in slot order; a packed step is read in place, one side only.
+  void ForEachCell(bool after, const std::function<void(std::uint32_t slot, const MapCell& cell)>& visit) const;
 
   // Later changes of the same cells keep the first Before and take the later After. Only an
   // open step joins.

@@ -1,7 +1,9 @@
 #include "core/document/map_document.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <limits>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -27,7 +29,11 @@ constexpr std::size_t KeptTouchedCapacity = std::size_t{1} << 16;
 
 }  // namespace
 
-MapDocument::MapDocument() : touchedBits_((CellGrid::SlotCount + BitsPerWord - 1) / BitsPerWord) {}
+// The index is left uninitialised: only the slots an edit records are ever written and read, so
+// its pages cost memory only where edits have been.
+MapDocument::MapDocument()
+    : touchedBits_((CellGrid::SlotCount + BitsPerWord - 1) / BitsPerWord),
+      touchedIndex_(std::make_unique_for_overwrite<std::uint32_t[]>(CellGrid::SlotCount)) {}
 
 MapDocument::~MapDocument() = default;
 
@@ -94,7 +100,10 @@ MapCell& MapDocument::Touch(int x, int y) {
   MapCell& cell = grid_.At(x, y);
   if ((word & bit) == 0) {
     word |= bit;
+    touchedIndex_[slot] = static_cast<std::uint32_t>(touched_.size());
     touched_.push_back(TouchedCell{slot, cell});
+    firstTouched_ = std::min(firstTouched_, slot);
+    lastTouched_ = std::max(lastTouched_, slot);
   }
   return cell;
 }
@@ -106,14 +115,25 @@ MapCell* MapDocument::TouchRows(int x, int first, int end) {
 }
 
 MapDocument::StepId MapDocument::FinishEdit(std::string name, StepId joinStep) {
+  // The bitmap gives the recorded cells in slot order, the order steps keep, and is cleared
+  // on the way; only the words between the first and the last recorded slot are visited.
   std::vector<CellChange> changes;
-  for (const TouchedCell& touched : touched_) {
-    touchedBits_[touched.Slot / BitsPerWord] &= ~(std::uint64_t{1} << (touched.Slot % BitsPerWord));
-    const MapCell& now = grid_.At(ColumnOf(touched.Slot), RowOf(touched.Slot));
-    if (SameBytes(now, touched.Before)) continue;
-    changes.push_back(CellChange{touched.Slot, touched.Before, now});
-    region_.Add(ColumnOf(touched.Slot), RowOf(touched.Slot));
+  const std::size_t lastWord = touched_.empty() ? 0 : lastTouched_ / BitsPerWord + 1;
+  for (std::size_t w = touched_.empty() ? 0 : firstTouched_ / BitsPerWord; w < lastWord; ++w) {
+    std::uint64_t bits = touchedBits_[w];
+    touchedBits_[w] = 0;
+    while (bits != 0) {
+      const auto slot = static_cast<std::uint32_t>(w * BitsPerWord + static_cast<std::size_t>(std::countr_zero(bits)));
+      bits &= bits - 1;
+      const TouchedCell& touched = touched_[touchedIndex_[slot]];
+      const MapCell& now = grid_.At(ColumnOf(slot), RowOf(slot));
+      if (SameBytes(now, touched.Before)) continue;
+      changes.push_back(CellChange{slot, touched.Before, now});
+      region_.Add(ColumnOf(slot), RowOf(slot));
+    }
   }
+  firstTouched_ = std::numeric_limits<std::uint32_t>::max();
+  lastTouched_ = 0;
   touched_.clear();
   if (touched_.capacity() > KeptTouchedCapacity) touched_.shrink_to_fit();
   editOpen_ = false;
@@ -132,6 +152,8 @@ MapDocument::StepId MapDocument::FinishEdit(std::string name, StepId joinStep) {
 
 void MapDocument::AbandonEdit() {
   std::fill(touchedBits_.begin(), touchedBits_.end(), 0);
+  firstTouched_ = std::numeric_limits<std::uint32_t>::max();
+  lastTouched_ = 0;
   touched_ = {};
   editOpen_ = false;
   // Without the edit's step the history no longer leads back to the cells.
@@ -142,12 +164,12 @@ void MapDocument::AbandonEdit() {
 // ---- History
 
 void MapDocument::ApplyStep(const EditStep& step, bool forward) {
-  for (const CellChange& change : step.Changes()) {
-    const int x = ColumnOf(change.Slot);
-    const int y = RowOf(change.Slot);
-    grid_.At(x, y) = forward ? change.After : change.Before;
+  step.ForEachCell(forward, [this](std::uint32_t slot, const MapCell& cell) {
+    const int x = ColumnOf(slot);
+    const int y = RowOf(slot);
+    grid_.At(x, y) = cell;
     region_.Add(x, y);
-  }
+  });
 }
 
 bool MapDocument::Undo() {

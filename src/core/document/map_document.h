@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -151,9 +153,13 @@ class MapDocument {
   bool editOpen_ = false;
   bool loadOpen_ = false;
   bool modifiedBeforeLoad_ = false;
-  // One bit a grid slot, set while an open edit has recorded the cell. Allocated once.
+  // One bit a grid slot, set while an open edit has recorded the cell, and where in `touched_`
+  // the cell's record is. Allocated once.
   std::vector<std::uint64_t> touchedBits_;
+  std::unique_ptr<std::uint32_t[]> touchedIndex_;
   std::vector<TouchedCell> touched_;
+  std::uint32_t firstTouched_ = std::numeric_limits<std::uint32_t>::max();
+  std::uint32_t lastTouched_ = 0;
   RegionBuilder region_;
 
   MapDocumentObserver* observer_ = nullptr;
