@@ -146,6 +146,7 @@ TEST_F(SegmentPlanTest, EditingWithoutAPlanFolderTouchesNothing) {
   doc.BeginEdit("Test").CellAt(5, 5)->Light = 3;
   const Result result = plan.EditWindow(0, 0);
   EXPECT_FALSE(result);
+  EXPECT_EQ(result.Kind(), ResultKind::Notice);
   EXPECT_EQ(result.Reason(), SaveProjectFirstText);
   EXPECT_FALSE(doc.SegmentEditing());
   EXPECT_TRUE(doc.Modified());
@@ -297,14 +298,14 @@ TEST_F(SegmentPlanTest, SegmentsGoBackToTheFolderTheyCameFrom) {
 
 TEST_F(SegmentPlanTest, SavingWithEditingOffWritesNothing) {
   Result result = plan.SaveSegmentWindow();
-  EXPECT_FALSE(result);
+  EXPECT_EQ(result.Kind(), ResultKind::Notice);
   EXPECT_EQ(result.Reason(), CancelledText);
 
   MakePlan(2, 1);
   const std::string before = ReadBytes(dir / "A100100.sem");
   doc.BeginEdit("Test").CellAt(0, 0)->Light = 5;
   result = plan.SaveSegmentWindow();
-  EXPECT_FALSE(result);
+  EXPECT_EQ(result.Kind(), ResultKind::Cancelled);
   EXPECT_TRUE(result.Reason().empty());
   EXPECT_TRUE(doc.Modified());
   EXPECT_EQ(ReadBytes(dir / "A100100.sem"), before);

@@ -44,6 +44,50 @@ class DocumentCommandsTest : public ::testing::Test {
   DocumentCommands commands{session, prompter, dialogs};
 };
 
+// The one save question of the map, the segments and the object sets.
+TEST(AskToSaveFirstTest, GoesOnStopsOrSavesByTheAnswer) {
+  struct Case {
+    const char* name;
+    bool unsaved;
+    PromptAnswer answer;
+    bool saves;   // what the save answers when called
+    bool asked;
+    bool saved;   // whether the save was called
+    bool goesOn;
+  };
+  const Case cases[] = {
+      {"nothing unsaved", false, PromptAnswer::Cancel, true, false, false, true},
+      {"yes, saved", true, PromptAnswer::Yes, true, true, true, true},
+      {"yes, the save failed or was cancelled", true, PromptAnswer::Yes, false, true, true, false},
+      {"no", true, PromptAnswer::No, true, true, false, true},
+      {"cancel", true, PromptAnswer::Cancel, true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    FakePrompter prompter;
+    prompter.answers = {c.answer};
+    bool saved = false;
+    const bool goesOn = AskToSaveFirst(prompter, QStringLiteral("Save?"), c.unsaved, [&] {
+      saved = true;
+      return c.saves;
+    });
+    EXPECT_EQ(prompter.questions.size(), c.asked ? 1u : 0u) << c.name;
+    EXPECT_EQ(saved, c.saved) << c.name;
+    EXPECT_EQ(goesOn, c.goesOn) << c.name;
+  }
+}
+
+TEST_F(DocumentCommandsTest, SegmentMessagesAreToldByTheirKind) {
+  // "进行编辑" without a plan is a notice; the segment window's press that does nothing says nothing.
+  commands.Report(session.Segments().EditWindow(0, 0));
+  EXPECT_EQ(prompter.notices, std::vector<QString>{QString::fromUtf8(SaveProjectFirstText)});
+  commands.Report(session.Segments().MoveWindowLeft());
+  commands.Report(session.Segments().NewPlan("A", "0", "3"));
+  EXPECT_EQ(prompter.notices.size(), 1u);
+  EXPECT_TRUE(prompter.warnings.empty());
+  commands.Report(Result::Failure("the disk is full"));
+  EXPECT_EQ(prompter.warnings, std::vector<QString>{"the disk is full"});
+}
+
 TEST_F(DocumentCommandsTest, UnmodifiedMapAsksNothing) {
   EXPECT_TRUE(commands.AskToSave());
   EXPECT_TRUE(prompter.questions.empty());

@@ -39,7 +39,7 @@ std::filesystem::path SegmentPlan::SegmentPath(std::string_view name) const {
 Result SegmentPlan::NewPlan(std::string_view identText, std::string_view colsText, std::string_view rowsText) {
   const std::int32_t cols = ParseIntDef(colsText, 0);
   const std::int32_t rows = ParseIntDef(rowsText, 0);
-  if (cols <= 0 || rows <= 0) return Result::Failure({});
+  if (cols <= 0 || rows <= 0) return Result::Cancelled();
   std::string ident;
   if (Result prepared = PrepareIdentifier(identText, ident); !prepared) return prepared;
   if (Result counts = CheckPlanCounts(cols, rows); !counts) return counts;
@@ -79,7 +79,7 @@ void SegmentPlan::TakeWindow() {
 }
 
 Result SegmentPlan::LoadSegmentWindow() {
-  if (!HasPlanFolder()) return Result::Failure(SaveProjectFirstText);
+  if (!HasPlanFolder()) return Result::Notice(SaveProjectFirstText);
   doc_.SetSegmentEditing(true);
   windowFolder_ = planFolder_;
   std::string problems;
@@ -109,8 +109,8 @@ Result SegmentPlan::LoadSegmentWindow() {
 }
 
 Result SegmentPlan::SaveSegmentWindow() {
-  if (!doc_.SegmentEditing()) return Result::Failure(HasPlanFolder() ? std::string() : std::string(CancelledText));
-  if (windowFolder_.empty()) return Result::Failure(CancelledText);
+  if (!doc_.SegmentEditing()) return HasPlanFolder() ? Result::Cancelled() : Result::Notice(CancelledText);
+  if (windowFolder_.empty()) return Result::Notice(CancelledText);
   std::string problems;
   for (int i = 0; i < WindowSize; ++i) {
     for (int j = 0; j < WindowSize; ++j) {
@@ -131,7 +131,7 @@ Result SegmentPlan::EditWindow(std::int32_t leftColumn, std::int32_t topRow) {
 }
 
 Result SegmentPlan::ReloadAt(std::int32_t left, std::int32_t top) {
-  if (!HasPlanFolder()) return Result::Failure(SaveProjectFirstText);
+  if (!HasPlanFolder()) return Result::Notice(SaveProjectFirstText);
   // A plan opened since the window was loaded may be smaller.
   left_ = std::clamp(left, 0, std::max(cols_ - 1, 0));
   top_ = std::clamp(top, 0, std::max(rows_ - 1, 0));
@@ -140,22 +140,22 @@ Result SegmentPlan::ReloadAt(std::int32_t left, std::int32_t top) {
 }
 
 Result SegmentPlan::MoveWindowLeft() {
-  if (!doc_.SegmentEditing()) return Result::Failure({});
+  if (!doc_.SegmentEditing()) return Result::Cancelled();
   return ReloadAt(left_ > 0 ? left_ - 1 : left_, top_);
 }
 
 Result SegmentPlan::MoveWindowRight() {
-  if (!doc_.SegmentEditing()) return Result::Failure({});
+  if (!doc_.SegmentEditing()) return Result::Cancelled();
   return ReloadAt(left_ + 2 < cols_ - 1 ? left_ + 1 : left_, top_);
 }
 
 Result SegmentPlan::MoveWindowUp() {
-  if (!doc_.SegmentEditing()) return Result::Failure({});
+  if (!doc_.SegmentEditing()) return Result::Cancelled();
   return ReloadAt(left_, top_ > 0 ? top_ - 1 : top_);
 }
 
 Result SegmentPlan::MoveWindowDown() {
-  if (!doc_.SegmentEditing()) return Result::Failure({});
+  if (!doc_.SegmentEditing()) return Result::Cancelled();
   return ReloadAt(left_, top_ + 2 < rows_ - 1 ? top_ + 1 : top_);
 }
 

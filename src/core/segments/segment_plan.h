@@ -31,9 +31,9 @@ class SegmentPlanObserver {
 // holds while segments are edited. Segment (i, j) of the window is the 40 x 40 cells of
 // MapGrid from (40i, 40j).
 //
-// Every command answers a Result. A failure with a reason has something to tell the user (the
-// reason is the text to show); a failure without a reason is a press that did nothing, as
-// "新建" with no counts, and needs no message.
+// Every command answers a Result: a notice (the segment window's own messages) or an error has
+// something to tell the user, the reason being the text to show; a cancellation is a press that
+// did nothing, as "新建" with no counts, and needs no message.
 class SegmentPlan {
  public:
   static constexpr int WindowSize = 3;

@@ -37,17 +37,8 @@ DocumentCommands::DocumentCommands(EditorSession& session, Prompter& prompter, C
     : session_(session), prompter_(prompter), dialogs_(dialogs) {}
 
 bool DocumentCommands::AskToSave() {
-  if (!session_.Document().Modified()) return true;
-  switch (prompter_.AskYesNoCancel(SaveQuestion)) {
-    case PromptAnswer::Yes:
-      // A save that was cancelled or failed must stop the command: the work is still unsaved.
-      return session_.Document().SegmentEditing() ? SaveSegments() : SaveAs();
-    case PromptAnswer::No:
-      return true;
-    case PromptAnswer::Cancel:
-      break;
-  }
-  return false;
+  return AskToSaveFirst(prompter_, SaveQuestion, session_.Document().Modified(),
+                        [this] { return session_.Document().SegmentEditing() ? SaveSegments() : SaveAs(); });
 }
 
 bool DocumentCommands::SaveSegments() {
@@ -57,12 +48,17 @@ bool DocumentCommands::SaveSegments() {
 }
 
 void DocumentCommands::Report(const Result& result) {
-  if (result || result.Reason().empty()) return;
   const QString reason = QString::fromStdString(result.Reason());
-  if (result.Reason() == SaveProjectFirstText || result.Reason() == CancelledText) {
-    prompter_.Notice(reason);
-  } else {
-    prompter_.Warning(reason);
+  switch (result.Kind()) {
+    case ResultKind::Done:
+    case ResultKind::Cancelled:
+      return;
+    case ResultKind::Notice:
+      prompter_.Notice(reason);
+      return;
+    case ResultKind::Error:
+      prompter_.Warning(reason);
+      return;
   }
 }
 

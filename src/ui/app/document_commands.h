@@ -24,8 +24,8 @@ class DocumentCommands {
   bool AskToSave();
   // Writes the segment window back into its files; false, having said why, when that failed.
   bool SaveSegments();
-  // Tells the user why a command failed, when it says: a segment notice in a plain box, any
-  // other reason as a warning. A failure without a reason did nothing worth a word.
+  // Tells the user how a command ended, by its kind: a notice in a plain box, an error as a
+  // warning; a success or a cancellation says nothing.
   void Report(const Result& result);
   // An empty map of the current size, named "Untitled.map" until the label's next tick.
   void ResetMap();

@@ -61,4 +61,18 @@ QString QtPrompter::ChooseSaveFile(FileKind kind) {
   return dialog.selectedFiles().constFirst();
 }
 
+bool AskToSaveFirst(Prompter& prompter, const QString& question, bool unsaved, const std::function<bool()>& save) {
+  if (!unsaved) return true;
+  switch (prompter.AskYesNoCancel(question)) {
+    case PromptAnswer::Yes:
+      // A save that was cancelled or failed must stop the command: the work is still unsaved.
+      return save();
+    case PromptAnswer::No:
+      return true;
+    case PromptAnswer::Cancel:
+      break;
+  }
+  return false;
+}
+
 }  // namespace tarnwick

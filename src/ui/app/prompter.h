@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +32,11 @@ class Prompter {
   // The chosen path, with the kind's extension when none was typed; empty when cancelled.
   virtual QString ChooseSaveFile(FileKind kind) = 0;
 };
+
+// The save question before unsaved work would be lost (the map's, the segments' and the object
+// sets'): true to go on. With nothing unsaved it asks nothing; Yes goes on only when `save`
+// succeeds, No goes on, and Cancel, or closing the box, stops.
+bool AskToSaveFirst(Prompter& prompter, const QString& question, bool unsaved, const std::function<bool()>& save);
 
 // The real dialogs: QMessageBox and QFileDialog, parented to a window.
 class QtPrompter : public Prompter {

@@ -20,16 +20,8 @@ SegmentCommands::SegmentCommands(EditorSession& session, Prompter& prompter, Doc
 
 bool SegmentCommands::AskToSaveBeforeLoading() {
   const MapDocument& doc = session_.Document();
-  if (!doc.Modified()) return true;
-  switch (prompter_.AskYesNoCancel(SaveWorkQuestion)) {
-    case PromptAnswer::Yes:
-      return doc.SegmentEditing() ? documents_.SaveSegments() : documents_.SaveAs();
-    case PromptAnswer::No:
-      return true;
-    case PromptAnswer::Cancel:
-      break;
-  }
-  return false;
+  return AskToSaveFirst(prompter_, SaveWorkQuestion, doc.Modified(),
+                        [&] { return doc.SegmentEditing() ? documents_.SaveSegments() : documents_.SaveAs(); });
 }
 
 bool SegmentCommands::EditWindow(std::int32_t leftColumn, std::int32_t topRow) {
