@@ -184,12 +184,12 @@ struct HugeImages {
     if (!WriteLibrary(dir / "Tiles.qbl", cli::DemoPalette(), {cli::DemoBigTiles().front()}, LibraryHeaderForm::Long60))
       std::abort();
     if (!libraries.OpenAll(dir.Path()).empty()) std::abort();
-    doc->MapWidth = MapSize;
-    doc->MapHeight = MapSize;
+    (void)doc->Resize(MapSize, MapSize);
+    MapEdit edit = doc->BeginEdit("Bench");
     for (int x = 0; x < MapSize; ++x) {
       for (int y = 0; y < MapSize; ++y) {
-        if (x % 2 == 0 && y % 2 == 0) doc->SetBigTileBlock(x, y, 1);
-        doc->SetObject(x, y, (x + y * MapSize) % Images + 1);
+        if (x % 2 == 0 && y % 2 == 0) edit.SetBigTileBlock(x, y, 1);
+        edit.SetObject(x, y, (x + y * MapSize) % Images + 1);
       }
     }
   }
@@ -216,7 +216,7 @@ void BM_HugeImagesFirstFrame(benchmark::State& state) {
   HugeImages huge;
   ViewState view;
   view.ZoomFactor = static_cast<double>(state.range(0)) / 100.0;
-  const PixelSize paint = PaintAreaSize(huge.doc->MapWidth, huge.doc->MapHeight, view.ZoomFactor);
+  const PixelSize paint = PaintAreaSize(huge.doc->MapWidth(), huge.doc->MapHeight(), view.ZoomFactor);
   const ViewportGeometry geometry{0, 0, 1940, 1240, paint.Width, paint.Height};
   Surface surface(1920, 1080);
   for (auto _ : state) {

@@ -1,4 +1,4 @@
-// Map file read/write and the undo snapshot, each beside the plain byte operation it wraps.
+// Map file read/write, each beside the plain byte operation it wraps.
 #include <cstdlib>
 #include <benchmark/benchmark.h>
 
@@ -16,12 +16,12 @@ namespace {
 
 std::unique_ptr<MapDocument> FullMap() {
   auto doc = std::make_unique<MapDocument>();
-  doc->MapWidth = 999;
-  doc->MapHeight = 999;
-  doc->XorWord = 0x3C5A;
+  MapLoad load(*doc);
+  load.SetSize(999, 999);
+  load.SetXorWord(0x3C5A);
   for (int x = 0; x < 999; ++x) {
     for (int y = 0; y < 999; ++y) {
-      MapCell& cell = doc->MapGrid.At(x, y);
+      MapCell& cell = load.Grid().At(x, y);
       cell.BackImage = static_cast<std::uint16_t>(1 + (x * 7 + y) % 500);
       cell.ExtraImage = static_cast<std::uint16_t>(y % 3);
       cell.MiddleImage = static_cast<std::uint16_t>(1 + (x + y * 3) % 600);
@@ -92,36 +92,28 @@ void BM_PlainWriteOfTheSameBytes(benchmark::State& state) {
   SetBytes(state, f.bytes.size());
 }
 
-void BM_TakeUndoSnapshot(benchmark::State& state) {
-  Fixture& f = Shared();
-  for (auto _ : state) {
-    f.doc->TakeUndoSnapshot();
-    benchmark::ClobberMemory();
-  }
-  SetBytes(state, CellGrid::SlotCount * sizeof(MapCell));
-}
-
+// A copy of the whole grid: what every edit paid for its undo snapshot before edits kept only
+// the cells they change (bench/history_bench.cpp).
 void BM_PlainMemcpyOfTheGrid(benchmark::State& state) {
   Fixture& f = Shared();
   auto target = std::make_unique<MapCell[]>(CellGrid::SlotCount);
   for (auto _ : state) {
-    std::memcpy(target.get(), f.doc->MapGrid.Data(), CellGrid::SlotCount * sizeof(MapCell));
+    std::memcpy(target.get(), f.doc->MapGrid().Data(), CellGrid::SlotCount * sizeof(MapCell));
     benchmark::ClobberMemory();
   }
   SetBytes(state, CellGrid::SlotCount * sizeof(MapCell));
 }
 
 // A 10 x 10 map read again and again by a document that held the full map first: a read clears
-// only what the maps before it used, not the two whole grids (30 MB).
+// only what the maps before it used, not the whole grid (15 MB).
 void BM_ReadSmallMap(benchmark::State& state) {
   Fixture& f = Shared();
   auto small = std::make_unique<MapDocument>();
-  small->MapWidth = small->MapHeight = 10;
+  small->NewMap(10, 10);
   const auto path = f.dir / "small.map";
   if (!WriteMapFile(*small, path)) std::abort();
   auto doc = std::make_unique<MapDocument>();
   if (!ReadMapFile(*doc, f.mapPath, false)) std::abort();
-  doc->TakeUndoSnapshot();
   for (auto _ : state) benchmark::DoNotOptimize(ReadMapFile(*doc, path, false));
 }
 
@@ -130,7 +122,6 @@ BENCHMARK(BM_ReadSmallMap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainReadOfTheSameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteMapFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteOfTheSameBytes)->Arg(1)->Arg(0)->ArgName("fsync")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TakeUndoSnapshot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainMemcpyOfTheGrid)->Unit(benchmark::kMillisecond);
 
 }  // namespace

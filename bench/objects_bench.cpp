@@ -42,16 +42,20 @@ struct Editor {
   ProgramRandom random;
   NullEditorHost host;
   ViewState view;
-  ToolContext ctx{*doc, tools, random, host};
-  MouseDispatch dispatch{ctx, view};
-  ObjectSet set = BigSet();
+  MouseDispatch dispatch{ToolServices{*doc, tools, random, host}, view};
 
   Editor() {
     view.ZoomFactor = 1.0;
     tools.Tool = ToolMode::Normal;
     tools.Draw = DrawMode::ObjectSet;
-    host.currentObjectSet = &set;
-    doc->MapWidth = doc->MapHeight = 999;
+    tools.CurrentObjectSet = BigSet();
+    (void)doc->Resize(999, 999);
+  }
+  // The set tool alone, inside one edit.
+  void Stamp(int col, int row) {
+    MapEdit edit = doc->BeginEdit("Place Set");
+    ToolContext ctx{*doc, edit, tools, random, host};
+    PlaceObjectSet(ctx, col, row, {});
   }
 };
 
@@ -62,26 +66,26 @@ void StampEverywhere(benchmark::State& state, Editor& editor, Stamp stamp) {
   for (auto _ : state) {
     if (n == 49 * 49) {
       state.PauseTiming();
-      editor.doc->MapGrid.Clear();
+      editor.doc->NewMap(999, 999);
       n = 0;
       state.ResumeTiming();
     }
     stamp(20 * (n % 49), 20 * (n / 49));
     ++n;
   }
-  benchmark::DoNotOptimize(editor.doc->MapGrid.Data());
+  benchmark::DoNotOptimize(editor.doc->MapGrid().Data());
   state.counters["entries/s"] = benchmark::Counter(400.0 * static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate);
 }
 
-// The set tool alone: the room check and every entry written.
+// The set tool alone: the room check and every entry written, and its history step.
 void BM_StampSet400(benchmark::State& state) {
   Editor editor;
-  StampEverywhere(state, editor, [&](int col, int row) { PlaceObjectSet(editor.ctx, col, row, {}); });
+  StampEverywhere(state, editor, [&](int col, int row) { editor.Stamp(col, row); });
 }
 BENCHMARK(BM_StampSet400)->Unit(benchmark::kMicrosecond);
 
-// A whole "Draw Tile Set" press: the undo snapshot of the grid, then the stamp.
+// A whole "Draw Tile Set" press through the mouse dispatch.
 void BM_StampSet400Press(benchmark::State& state) {
   Editor editor;
   StampEverywhere(state, editor, [&](int col, int row) {
@@ -93,9 +97,9 @@ BENCHMARK(BM_StampSet400Press)->Unit(benchmark::kMillisecond);
 // A press on occupied ground: the room check refuses the set at its last entry.
 void BM_StampSet400Refused(benchmark::State& state) {
   Editor editor;
-  editor.doc->MapGrid.At(519, 519).FrontImage = 1;
-  for (auto _ : state) PlaceObjectSet(editor.ctx, 500, 500, {});
-  benchmark::DoNotOptimize(editor.doc->MapGrid.Data());
+  MapLoad{*editor.doc}.Grid().At(519, 519).FrontImage = 1;
+  for (auto _ : state) editor.Stamp(500, 500);
+  benchmark::DoNotOptimize(editor.doc->MapGrid().Data());
 }
 BENCHMARK(BM_StampSet400Refused)->Unit(benchmark::kMicrosecond);
 

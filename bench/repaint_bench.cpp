@@ -57,11 +57,11 @@ void Populate(MapDocument& doc) {
   }
   if (objectLibraries.empty()) objectLibraries.push_back(0);
 
-  doc.MapWidth = MapDocument::MaxMapSize;
-  doc.MapHeight = MapDocument::MaxMapSize;
-  for (int x = 0; x < doc.MapWidth; ++x) {
-    for (int y = 0; y < doc.MapHeight; ++y) {
-      MapCell& cell = doc.MapGrid.At(x, y);
+  MapLoad load(doc);
+  load.SetSize(MapDocument::MaxMapSize, MapDocument::MaxMapSize);
+  for (int x = 0; x < doc.MapWidth(); ++x) {
+    for (int y = 0; y < doc.MapHeight(); ++y) {
+      MapCell& cell = load.Grid().At(x, y);
       cell.BackImage = static_cast<std::uint16_t>(1 + (x / 2 * 7 + y / 2 * 3) % tiles);
       cell.MiddleImage = static_cast<std::uint16_t>(1 + (x * 3 + y) % smallTiles);
       const int library = objectLibraries[static_cast<std::size_t>(x + y) % objectLibraries.size()];
@@ -88,7 +88,7 @@ struct Viewer {
 
   // The scroll box centred over the map, as far as the map is larger than the viewport.
   ViewportGeometry CentredGeometry(const MapDocument& doc) const {
-    const PixelSize paint = PaintAreaSize(doc.MapWidth, doc.MapHeight, view.ZoomFactor);
+    const PixelSize paint = PaintAreaSize(doc.MapWidth(), doc.MapHeight(), view.ZoomFactor);
     return ViewportGeometry{std::max(0, (paint.Width - ViewportWidth) / 2), std::max(0, (paint.Height - ViewportHeight) / 2),
                             WindowWidth, WindowHeight, paint.Width, paint.Height};
   }
@@ -212,8 +212,11 @@ void BM_EditThenRepaint(benchmark::State& state) {
   for (auto _ : state) {
     const int x = 400 + (edit % 40) * 4;
     const int y = 400 + (edit / 40 % 40) * 4;
-    for (int dx = 0; dx < 4; ++dx)
-      for (int dy = 0; dy < 4; ++dy) doc->SetMiddleImage(x + dx, y + dy, 1 + (edit + dx + dy) % 50);
+    {
+      MapEdit change = doc->BeginEdit("Small Tile");
+      for (int dx = 0; dx < 4; ++dx)
+        for (int dy = 0; dy < 4; ++dy) change.SetMiddleImage(x + dx, y + dy, 1 + (edit + dx + dy) % 50);
+    }
     ++edit;
     const CellRegion changed{CellRect{x, y, x + 4, y + 4}};
     viewer.renderer.CellsChanged(changed);
@@ -247,7 +250,7 @@ void BM_FullRepaintWalkOnly(benchmark::State& state) {
   Populate(*doc);
   ViewState view;
   view.ZoomFactor = 0.05;
-  const PixelSize paint = PaintAreaSize(doc->MapWidth, doc->MapHeight, view.ZoomFactor);
+  const PixelSize paint = PaintAreaSize(doc->MapWidth(), doc->MapHeight(), view.ZoomFactor);
   const ViewportGeometry geometry{0, 0, paint.Width, paint.Height, paint.Width, paint.Height};
   DiscardingCanvas canvas;
   MapRenderer renderer;

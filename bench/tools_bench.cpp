@@ -1,4 +1,4 @@
-// Each case runs one editing action through the mouse dispatch, undo snapshot included.
+// Each case runs one editing action through the mouse dispatch, its history step included.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -19,7 +19,7 @@ struct Editor {
   ProgramRandom random;
   NullEditorHost host;
   ViewState view;
-  MouseDispatch dispatch{ToolContext{*doc, tools, random, host}, view};
+  MouseDispatch dispatch{ToolServices{*doc, tools, random, host}, view};
 
   Editor(ToolMode tool, DrawMode draw) {
     view.ZoomFactor = 1.0;
@@ -31,18 +31,10 @@ struct Editor {
   }
 };
 
-// What every edit pays before it starts: the whole-grid undo snapshot, for comparison.
-void BM_UndoSnapshotOnly(benchmark::State& state) {
-  Editor editor(ToolMode::Auto, DrawMode::BigTile);
-  for (auto _ : state) editor.doc->TakeUndoSnapshot();
-  benchmark::DoNotOptimize(editor.doc->UndoGrid.Data());
-}
-BENCHMARK(BM_UndoSnapshotOnly)->Unit(benchmark::kMillisecond);
-
 // Presses over a map already covered with patches, so each press merges with its neighbours.
 void BM_AutoPress(benchmark::State& state) {
   Editor editor(ToolMode::Auto, DrawMode::BigTile);
-  editor.doc->MapWidth = editor.doc->MapHeight = 200;
+  (void)editor.doc->Resize(200, 200);
   int n = 0;
   for (auto _ : state) {
     const int col = 8 + (n % 40) * 4;
@@ -50,7 +42,7 @@ void BM_AutoPress(benchmark::State& state) {
     editor.PressCell(col, row);
     ++n;
   }
-  benchmark::DoNotOptimize(editor.doc->MapGrid.Data());
+  benchmark::DoNotOptimize(editor.doc->MapGrid().Data());
 }
 BENCHMARK(BM_AutoPress)->Unit(benchmark::kMillisecond);
 
@@ -65,30 +57,29 @@ void BM_SmallTileStroke(benchmark::State& state) {
     editor.dispatch.MapPaintMouseMove(drag, col * 48 + 1, row * 32 + 1);
     ++n;
   }
-  benchmark::DoNotOptimize(editor.doc->MapGrid.Data());
+  benchmark::DoNotOptimize(editor.doc->MapGrid().Data());
 }
 BENCHMARK(BM_SmallTileStroke)->Unit(benchmark::kMillisecond);
 
 // One Fill press covering a whole empty 999 x 999 map.
 void BM_FillWholeMap(benchmark::State& state) {
   Editor editor(ToolMode::Fill, DrawMode::BigTile);
-  editor.doc->MapWidth = editor.doc->MapHeight = 999;
   for (auto _ : state) {
     state.PauseTiming();
-    editor.doc->MapGrid.Clear();
+    editor.doc->NewMap(999, 999);
     state.ResumeTiming();
     editor.PressCell(500, 500);
   }
-  benchmark::DoNotOptimize(editor.doc->MapGrid.Data());
+  benchmark::DoNotOptimize(editor.doc->MapGrid().Data());
 }
 BENCHMARK(BM_FillWholeMap)->Unit(benchmark::kMillisecond);
 
 // The attribute fill over a whole map (cut by its nesting limit).
 void BM_FillAttributeWholeMap(benchmark::State& state) {
   Editor editor(ToolMode::FillAttribute, DrawMode::BigTile);
-  editor.doc->MapWidth = editor.doc->MapHeight = 999;
+  (void)editor.doc->Resize(999, 999);
   for (auto _ : state) editor.PressCell(0, 0);
-  benchmark::DoNotOptimize(editor.doc->MapGrid.Data());
+  benchmark::DoNotOptimize(editor.doc->MapGrid().Data());
 }
 BENCHMARK(BM_FillAttributeWholeMap)->Unit(benchmark::kMillisecond);
 

@@ -55,18 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
 
   static const auto doc = std::make_unique<MapDocument>();
-  doc->ClearGrids();
-  doc->MapWidth = 24;
-  doc->MapHeight = 18;
+  doc->NewMap(24, 18);
   ToolState tools;
   ProgramRandom random;
   cli::ScriptHost host;
   ViewState view;
   view.ZoomFactor = 1.0;
-  MouseDispatch dispatch(ToolContext{*doc, tools, random, host}, view);
+  MouseDispatch dispatch(ToolServices{*doc, tools, random, host}, view);
   ObjectSetList sets;
   std::ostringstream messages;
-  (void)cli::RunApplyScript(script.commands, cli::ScriptTarget{dispatch, tools, host, sets, Folder(), "fuzz", messages, *doc});
+  (void)cli::RunApplyScript(script.commands, cli::ScriptTarget{*doc, dispatch, tools, host, sets, Folder(), "fuzz", messages});
   for (const char c : messages.str())
     if (static_cast<unsigned char>(c) < 0x20 && c != '\n') std::abort();
   std::string bytes;

@@ -44,33 +44,37 @@ std::string MapBytes(MapDocument& doc) {
 
 void MapSeeds(Corpus corpus) {
   auto doc = std::make_unique<MapDocument>();
-  doc->MapWidth = doc->MapHeight = 1;
-  doc->MapGrid.At(0, 0).MiddleImage = 3;
+  {
+    MapLoad load(*doc);
+    load.SetSize(1, 1);
+    load.Grid().At(0, 0).MiddleImage = 3;
+  }
   corpus.Add(MapBytes(*doc));
 
-  doc->ClearGrids();
-  doc->MapWidth = 3;
-  doc->MapHeight = 4;
-  doc->XorWord = 0xA55A;
-  for (int x = 0; x < 3; ++x)
-    for (int y = 0; y < 4; ++y) {
-      MapCell& cell = doc->MapGrid.At(x, y);
-      const int seed = x * 37 + y * 11 + 1;
-      cell.BackImage = static_cast<std::uint16_t>(BackMark | (seed * 3));
-      cell.ExtraImage = static_cast<std::uint16_t>(seed * 5);
-      cell.MiddleImage = static_cast<std::uint16_t>(seed * 7);
-      cell.FrontImage = static_cast<std::uint16_t>(FrontMark | (seed * 9));
-      cell.DoorIndex = static_cast<std::uint8_t>(DoorCore | seed);
-      cell.AniFrame = static_cast<std::uint8_t>(AniAlpha | 2);
-      cell.ObjectLibrary = static_cast<std::uint8_t>(seed % 9);
-      cell.Light = 4;
-    }
+  {
+    MapLoad load(*doc);
+    load.Grid().Clear();
+    load.SetSize(3, 4);
+    load.SetXorWord(0xA55A);
+    for (int x = 0; x < 3; ++x)
+      for (int y = 0; y < 4; ++y) {
+        MapCell& cell = load.Grid().At(x, y);
+        const int seed = x * 37 + y * 11 + 1;
+        cell.BackImage = static_cast<std::uint16_t>(BackMark | (seed * 3));
+        cell.ExtraImage = static_cast<std::uint16_t>(seed * 5);
+        cell.MiddleImage = static_cast<std::uint16_t>(seed * 7);
+        cell.FrontImage = static_cast<std::uint16_t>(FrontMark | (seed * 9));
+        cell.DoorIndex = static_cast<std::uint8_t>(DoorCore | seed);
+        cell.AniFrame = static_cast<std::uint8_t>(AniAlpha | 2);
+        cell.ObjectLibrary = static_cast<std::uint8_t>(seed % 9);
+        cell.Light = 4;
+      }
+  }
   const std::string distinct = MapBytes(*doc);
   corpus.Add(distinct);
   corpus.Add(distinct.substr(0, MapHeaderSize + CellRecordSize * 5 + 7));  // cut inside a record
   corpus.Add(distinct.substr(0, MapHeaderSize));
 
-  doc->ClearGrids();
   cli::PaintDemoMap(*doc);
   const std::string demo = MapBytes(*doc);
   corpus.Add(demo);

@@ -26,22 +26,23 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-// Nothing lies outside the map's columns and rows: the reader wrote only inside them.
+// Nothing lies outside the map's columns and rows: the reader wrote only inside them. A read
+// leaves no history behind.
 void CheckNothingOutside(const MapDocument& doc) {
   for (int x = 0; x < CellGrid::Size; ++x) {
-    const int end = doc.MapGrid.UsedEnd(x);
-    if (end <= doc.MapGrid.UsedFirst(x)) continue;
-    Check(x < doc.MapWidth && end <= doc.MapHeight);
+    const int end = doc.MapGrid().UsedEnd(x);
+    if (end <= doc.MapGrid().UsedFirst(x)) continue;
+    Check(x < doc.MapWidth() && end <= doc.MapHeight());
   }
-  for (int x = 0; x < CellGrid::Size; ++x) Check(doc.UndoGrid.UsedEnd(x) <= doc.UndoGrid.UsedFirst(x));
+  Check(doc.History().Count() == 0 && !doc.Modified());
 }
 
 void CheckSameCells(const MapDocument& a, const MapDocument& b) {
-  Check(a.MapWidth == b.MapWidth && a.MapHeight == b.MapHeight && a.XorWord == b.XorWord);
-  for (int x = 0; x < a.MapWidth; ++x)
-    for (int y = 0; y < a.MapHeight; ++y) {
-      MapCell first = a.MapGrid.At(x, y);
-      MapCell second = b.MapGrid.At(x, y);
+  Check(a.MapWidth() == b.MapWidth() && a.MapHeight() == b.MapHeight() && a.XorWord() == b.XorWord());
+  for (int x = 0; x < a.MapWidth(); ++x)
+    for (int y = 0; y < a.MapHeight(); ++y) {
+      MapCell first = a.MapGrid().At(x, y);
+      MapCell second = b.MapGrid().At(x, y);
       first.Trailer = second.Trailer = 0;
       Check(std::memcmp(&first, &second, sizeof first) == 0);
     }
@@ -58,14 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckNothingOutside(*read);
     const std::int64_t fileSize =
         static_cast<std::int64_t>(tarnwick::MapHeaderSize) +
-        static_cast<std::int64_t>(tarnwick::CellRecordSize) * read->MapWidth * read->MapHeight;
+        static_cast<std::int64_t>(tarnwick::CellRecordSize) * read->MapWidth() * read->MapHeight();
     if (fileSize > 2 * static_cast<std::int64_t>(size) + RoundTripSlack) continue;
     std::string written;
     Check(tarnwick::EncodeMapFile(*read, 0.0, written).Ok());
     Check(tarnwick::ReadMapBytes(*again, written, false).Ok());
     CheckSameCells(*read, *again);
-    for (int x = 0; x < read->MapWidth; ++x)
-      for (int y = 0; y < read->MapHeight; ++y) Check(read->MapGrid.At(x, y).ObjectLibrary != 7);
+    for (int x = 0; x < read->MapWidth(); ++x)
+      for (int y = 0; y < read->MapHeight(); ++y) Check(read->MapGrid().At(x, y).ObjectLibrary != 7);
   }
   return 0;
 }

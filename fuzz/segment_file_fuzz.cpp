@@ -36,8 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int span = tarnwick::CellGrid::Size + 2 * tarnwick::SegmentCells;
   const int x = size > 1 ? (data[0] | data[1] << 8) % span - tarnwick::SegmentCells : 0;
   const int y = size > 3 ? (data[2] | data[3] << 8) % span - tarnwick::SegmentCells : 0;
-  doc->ClearGrids();
-  tarnwick::PutSegment(*doc, x, y, *block);
+  {
+    tarnwick::MapLoad load(*doc);
+    load.Grid().Clear();
+    tarnwick::PutSegment(load.Grid(), x, y, *block);
+  }
   tarnwick::CutSegment(*doc, x, y, *again);
   for (int col = 0; col < tarnwick::SegmentCells; ++col)
     for (int row = 0; row < tarnwick::SegmentCells; ++row) {

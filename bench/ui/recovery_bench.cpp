@@ -14,10 +14,11 @@ namespace {
 
 struct Fixture {
   Fixture() {
-    doc->MapWidth = doc->MapHeight = MapDocument::MaxMapSize;
-    for (int x = 0; x < doc->MapWidth; ++x) {
-      MapCell* column = doc->MapGrid.Column(x);
-      for (int y = 0; y < doc->MapHeight; ++y) std::memset(&column[y], (x + y) % 251, sizeof(MapCell));
+    MapLoad load(*doc);
+    load.SetSize(MapDocument::MaxMapSize, MapDocument::MaxMapSize);
+    for (int x = 0; x < MapDocument::MaxMapSize; ++x) {
+      MapCell* column = load.Grid().Column(x);
+      for (int y = 0; y < MapDocument::MaxMapSize; ++y) std::memset(&column[y], (x + y) % 251, sizeof(MapCell));
     }
   }
 

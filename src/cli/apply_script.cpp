@@ -62,6 +62,11 @@ class LineParser {
     if (verb == "tile") return Choice(command, ScriptCommand::Kind::Tile, -1, MaxTile);
     if (verb == "object") return Choice(command, ScriptCommand::Kind::Object, -1, MaxObjectNumber);
     if (verb == "set") return Choice(command, ScriptCommand::Kind::SetRow, 0, MaxInt);
+    if (verb == "undo" || verb == "redo") {
+      command.kind = verb == "undo" ? ScriptCommand::Kind::Undo : ScriptCommand::Kind::Redo;
+      if (words_.size() != 1) return std::string(verb) + " takes nothing more";
+      return {};
+    }
     if (verb == "sets") {
       command.kind = ScriptCommand::Kind::LoadSets;
       if (words_.size() != 2) return "sets takes one file";
@@ -201,6 +206,12 @@ ScriptParse ParseApplyScript(std::string_view text) {
 
 namespace {
 
+// The set window's row chosen: the tools get a copy of its set, as from the window.
+void ChooseSetRow(ScriptTarget& target, int row) {
+  const ObjectSet* set = target.sets.GetObjectSet(row);
+  target.tools.CurrentObjectSet = set != nullptr ? std::optional<ObjectSet>(*set) : std::nullopt;
+}
+
 // Why the tool of a press beeped.
 const char* BeepReason(const ScriptCommand& command) {
   if (command.draw == DrawMode::ObjectSet) return "the set is refused: a cell it puts an object on holds one";
@@ -222,10 +233,10 @@ bool RunApplyScript(const std::vector<ScriptCommand>& commands, ScriptTarget tar
         target.tools.SelectedSmallTileSet = command.value;
         break;
       case ScriptCommand::Kind::Tile:
-        target.host.selectedTile = command.value;
+        target.tools.SelectedTile = command.value;
         break;
       case ScriptCommand::Kind::Object:
-        target.host.selectedObject = command.value;
+        target.tools.SelectedObject = command.value;
         break;
       case ScriptCommand::Kind::LoadSets: {
         std::filesystem::path file(command.file);
@@ -235,12 +246,18 @@ bool RunApplyScript(const std::vector<ScriptCommand>& commands, ScriptTarget tar
                      << loaded.Reason() << "\n";
           return false;
         }
-        target.host.currentObjectSet = target.sets.GetObjectSet(setRow);
+        ChooseSetRow(target, setRow);
         break;
       }
       case ScriptCommand::Kind::SetRow:
         setRow = command.value;
-        target.host.currentObjectSet = target.sets.GetObjectSet(setRow);
+        ChooseSetRow(target, setRow);
+        break;
+      case ScriptCommand::Kind::Undo:
+        if (!target.doc.Undo()) target.err << target.scriptName << ":" << command.line << ": nothing to undo\n";
+        break;
+      case ScriptCommand::Kind::Redo:
+        if (!target.doc.Redo()) target.err << target.scriptName << ":" << command.line << ": nothing to redo\n";
         break;
       case ScriptCommand::Kind::Press: {
         target.tools.Tool = command.tool;
@@ -251,9 +268,9 @@ bool RunApplyScript(const std::vector<ScriptCommand>& commands, ScriptTarget tar
         target.host.doorOffsetAnswer = command.doorOffset;
         // The press still runs, on cells the map file does not keep: most likely the script was
         // written for a larger map, which deserves a word.
-        if (command.col >= target.map.MapWidth || command.row >= target.map.MapHeight)
+        if (command.col >= target.doc.MapWidth() || command.row >= target.doc.MapHeight())
           target.err << target.scriptName << ":" << command.line << ": " << Shown(command.text)
-                     << ": outside the map " << target.map.MapWidth << " x " << target.map.MapHeight << "\n";
+                     << ": outside the map " << target.doc.MapWidth() << " x " << target.doc.MapHeight() << "\n";
         const int beepsBefore = target.host.beeps;
         // One pixel inside the cell, at zoom 1.
         target.dispatch.MapPaintMouseDown(command.button, command.shift, command.col * CellWidth + 1,

@@ -14,9 +14,10 @@
 
 namespace tarnwick::cli {
 
-// One line of an apply script: a palette choice, a set file, or a press of a tool on a map cell.
+// One line of an apply script: a palette choice, a set file, a press of a tool on a map cell, or
+// an undo or redo of one step of the history.
 struct ScriptCommand {
-  enum class Kind { TileSet, SmallSet, Tile, Press, Object, LoadSets, SetRow };
+  enum class Kind { TileSet, SmallSet, Tile, Press, Object, LoadSets, SetRow, Undo, Redo };
 
   int line = 0;
   std::string text;  // the line's words, for messages
@@ -55,6 +56,7 @@ class ScriptHost : public NullEditorHost {
 
 // What the presses act on: the palette choices are written where the palettes would write them.
 struct ScriptTarget {
+  MapDocument& doc;
   MouseDispatch& dispatch;
   ToolState& tools;
   ScriptHost& host;
@@ -64,13 +66,12 @@ struct ScriptTarget {
   // For messages: "SCRIPT:LINE: ..." on `err`.
   std::string scriptName;
   std::ostream& err;
-  // Presses outside it are warned of.
-  const MapDocument& map;
 };
 
-// Presses each cell as a left-, right- or both-button click at zoom 1. A beep or a press outside
-// the map is reported and the run goes on; a set file that cannot be loaded is reported and stops
-// it (false).
+// Presses each cell as a left-, right- or both-button click at zoom 1; undo and redo walk the
+// document's history as Ctrl+Z and Ctrl+Y do. A beep, a press outside the map, and an undo or
+// redo with no step to take, are reported and the run goes on; a set file that cannot be loaded
+// is reported and stops it (false).
 bool RunApplyScript(const std::vector<ScriptCommand>& commands, ScriptTarget target);
 
 }  // namespace tarnwick::cli

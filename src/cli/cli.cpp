@@ -78,10 +78,14 @@ constexpr HelpEntry HelpEntries[] = {
         door X Y INDEX OFFSET [core] | door X Y cancel
                               an "Update Door" press, the door dialog closed with OK (the
                               door number INDEX, DoorCore with "core") or cancelled
+        undo                  takes back the last step, as Ctrl+Z in the editor: the last
+                              press that changed the map (a whole erase or attribute stroke)
+        redo                  applies the step undone last again, as Ctrl+Y; a press after
+                              an undo drops the steps that could have been redone
       Blank lines and lines starting with "#" are ignored. A bad line stops the run with its
       line number and nothing is written; so does a set file that cannot be loaded. A press
-      that beeps (a refused set, a light edit on a cell without light) is reported with its
-      line and the run goes on.
+      that beeps (a refused set, a light edit on a cell without light), and an undo or redo
+      with no step to take, are reported with the line and the run goes on.
 )"},
     {"sets", "", R"(  sets FILE --json
       Prints the object sets of FILE as {"sets": [SET, ...]}: each SET a list of entries, each

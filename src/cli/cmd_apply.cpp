@@ -82,8 +82,7 @@ int RunApply(const CommandArgs& args, std::ostream&, std::ostream& err) {
 
   auto doc = std::make_unique<MapDocument>();
   if (parsed.newSize) {
-    doc->MapWidth = parsed.newSize->first;
-    doc->MapHeight = parsed.newSize->second;
+    doc->NewMap(parsed.newSize->first, parsed.newSize->second);
   } else if (!ReadMapForCommand(*doc, parsed.mapPath, err)) {
     return ExitFailed;
   }
@@ -94,11 +93,11 @@ int RunApply(const CommandArgs& args, std::ostream&, std::ostream& err) {
   ScriptHost host;
   ViewState view;
   view.ZoomFactor = 1.0;
-  MouseDispatch dispatch(ToolContext{*doc, tools, random, host}, view);
+  MouseDispatch dispatch(ToolServices{*doc, tools, random, host}, view);
   ObjectSetList sets;
   const std::filesystem::path scriptFolder = std::filesystem::path(parsed.scriptPath).parent_path();
   if (!RunApplyScript(script.commands,
-                      ScriptTarget{dispatch, tools, host, sets, scriptFolder, parsed.scriptPath, err, *doc}))
+                      ScriptTarget{*doc, dispatch, tools, host, sets, scriptFolder, parsed.scriptPath, err}))
     return ExitFailed;
 
   if (const Result written = WriteMapFile(*doc, parsed.outPath); !written)

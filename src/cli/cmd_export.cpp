@@ -21,8 +21,8 @@ namespace {
 // The libraries the map's cells draw from, by library number.
 std::array<bool, LibraryCount> LibrariesUsed(const MapDocument& doc) {
   std::array<bool, LibraryCount> used{};
-  for (int x = 0; x < doc.MapWidth; ++x)
-    for (int y = 0; y < doc.MapHeight; ++y) {
+  for (int x = 0; x < doc.MapWidth(); ++x)
+    for (int y = 0; y < doc.MapHeight(); ++y) {
       if (x % 2 == 0 && y % 2 == 0 && doc.GetBackImage(x, y) >= 0) used[LibraryTiles] = true;
       if (doc.GetMiddleImage(x, y) >= 0) used[LibrarySmTiles] = true;
       if (const std::int32_t object = doc.GetObjectNumber(x, y); object >= 0)

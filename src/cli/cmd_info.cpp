@@ -24,9 +24,9 @@ struct LayerCounts {
 
 LayerCounts CountLayers(const MapDocument& doc) {
   LayerCounts counts;
-  for (int x = 0; x < doc.MapWidth; ++x) {
-    for (int y = 0; y < doc.MapHeight; ++y) {
-      const MapCell& cell = doc.MapGrid.At(x, y);
+  for (int x = 0; x < doc.MapWidth(); ++x) {
+    for (int y = 0; y < doc.MapHeight(); ++y) {
+      const MapCell& cell = doc.MapGrid().At(x, y);
       counts.BigTiles += (cell.BackImage & ImageMask) != 0;
       counts.SmallTiles += cell.MiddleImage != 0;
       counts.Objects += (cell.FrontImage & ImageMask) != 0;
@@ -74,9 +74,9 @@ std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::erro
 
 void WriteJson(std::ostream& out, const MapDocument& doc, const std::string& saveTime, bool withCells) {
   const LayerCounts counts = CountLayers(doc);
-  Json head = {{"width", doc.MapWidth},
-               {"height", doc.MapHeight},
-               {"xorWord", doc.XorWord},
+  Json head = {{"width", doc.MapWidth()},
+               {"height", doc.MapHeight()},
+               {"xorWord", doc.XorWord()},
                {"saveTime", saveTime},
                {"counts",
                 {{"bigTiles", counts.BigTiles},
@@ -95,9 +95,9 @@ void WriteJson(std::ostream& out, const MapDocument& doc, const std::string& sav
   out << text << ",\"cells\":[";
   Json cellJson = CellJson();
   bool first = true;
-  for (int x = 0; x < doc.MapWidth; ++x) {
-    for (int y = 0; y < doc.MapHeight; ++y) {
-      const MapCell& cell = doc.MapGrid.At(x, y);
+  for (int x = 0; x < doc.MapWidth(); ++x) {
+    for (int y = 0; y < doc.MapHeight(); ++y) {
+      const MapCell& cell = doc.MapGrid().At(x, y);
       if (!HoldsAnything(cell)) continue;
       if (!first) out << ",";
       first = false;
@@ -110,9 +110,9 @@ void WriteJson(std::ostream& out, const MapDocument& doc, const std::string& sav
 
 void WriteText(std::ostream& out, const MapDocument& doc, const std::string& saveTime) {
   const LayerCounts counts = CountLayers(doc);
-  out << "width:       " << doc.MapWidth << "\n"
-      << "height:      " << doc.MapHeight << "\n"
-      << "xorWord:     " << doc.XorWord << "\n"
+  out << "width:       " << doc.MapWidth() << "\n"
+      << "height:      " << doc.MapHeight() << "\n"
+      << "xorWord:     " << doc.XorWord() << "\n"
       << "saveTime:    " << saveTime << "\n"
       << "big tiles:   " << counts.BigTiles << "\n"
       << "small tiles: " << counts.SmallTiles << "\n"

@@ -145,9 +145,12 @@ int RunPlanInfo(const CommandArgs& args, std::ostream& out, std::ostream& err) {
 // Empties every cell of the grid outside the map, so that segments reaching past the map's
 // edge hold empty cells there.
 void ClearOutsideTheMap(MapDocument& doc) {
+  const std::int32_t width = doc.MapWidth();
+  const std::int32_t height = doc.MapHeight();
+  MapLoad load(doc);
   for (int x = 0; x < CellGrid::Size; ++x)
     for (int y = 0; y < CellGrid::Size; ++y)
-      if (x >= doc.MapWidth || y >= doc.MapHeight) doc.MapGrid.At(x, y) = MapCell{};
+      if (x >= width || y >= height) load.Grid().At(x, y) = MapCell{};
 }
 
 int RunPlanSplit(const CommandArgs& args, std::ostream& out, std::ostream& err) {
@@ -170,8 +173,8 @@ int RunPlanSplit(const CommandArgs& args, std::ostream& out, std::ostream& err) 
 
   // Only the segments the map covers: a large plan would otherwise fill the disk with empty
   // segments, and an absent segment reads as empty anyway.
-  const std::int32_t cols = std::min(plan.Cols, SegmentsCovering(doc->MapWidth));
-  const std::int32_t rows = std::min(plan.Rows, SegmentsCovering(doc->MapHeight));
+  const std::int32_t cols = std::min(plan.Cols, SegmentsCovering(doc->MapWidth()));
+  const std::int32_t rows = std::min(plan.Rows, SegmentsCovering(doc->MapHeight()));
   auto block = std::make_unique<SegmentBlock>();
   long long written = 0;
   bool failed = false;
@@ -194,6 +197,36 @@ int RunPlanSplit(const CommandArgs& args, std::ostream& out, std::ostream& err) 
   return failed ? ExitFailed : ExitOk;
 }
 
+// Loads the plan's segments into one map as large as the plan (at most 999 cells a side); a
+// missing segment leaves its area empty. False when a segment could not be read.
+// Reads the plan's segments into the document as one load; false when a segment could not be
+// read (its area is left empty).
+bool JoinSegments(MapDocument& doc, const SegmentFolder& segments, const PlanFile& plan, std::ostream& err) {
+  MapLoad load(doc);
+  load.SetSize(std::min<std::int32_t>(MapDocument::MaxMapSize, plan.Cols * SegmentCells),
+               std::min<std::int32_t>(MapDocument::MaxMapSize, plan.Rows * SegmentCells));
+  auto block = std::make_unique<SegmentBlock>();
+  bool joined = true;
+  // Segments that start beyond the map's 999 cells are not part of it.
+  for (std::int32_t col = 0; col * SegmentCells < doc.MapWidth(); ++col) {
+    for (std::int32_t row = 0; row * SegmentCells < doc.MapHeight(); ++row) {
+      const std::string fileName = SegmentFileName(plan.Ident, col, row);
+      const std::string shown = segments.PathOf(fileName).string();
+      if (segments.Look(fileName).What == FileEntry::Kind::Absent) {
+        err << "tarnwick-cli: " << shown << ": missing; its area is left empty\n";
+        continue;
+      }
+      if (Result read = segments.Read(fileName, *block); !read) {
+        FileError(err, shown, read.Reason() + "; its area is left empty");
+        joined = false;
+        continue;
+      }
+      PutSegment(load.Grid(), col * SegmentCells, row * SegmentCells, *block);
+    }
+  }
+  return joined;
+}
+
 int RunPlanJoin(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   ParsedArgs parsed;
   if (std::string problem = ParseArgs(args, {}, {"-o"}, parsed); !problem.empty())
@@ -208,32 +241,12 @@ int RunPlanJoin(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   if (plan.Cols <= 0 || plan.Rows <= 0) return FileError(err, planPath, "the plan has no segments");
 
   auto doc = std::make_unique<MapDocument>();
-  doc->MapWidth = std::min<std::int32_t>(MapDocument::MaxMapSize, plan.Cols * SegmentCells);
-  doc->MapHeight = std::min<std::int32_t>(MapDocument::MaxMapSize, plan.Rows * SegmentCells);
   SegmentFolder segments;
   if (!ListSegmentsForCommand(PlanFolderOf(planPath), segments, err)) return ExitFailed;
-  auto block = std::make_unique<SegmentBlock>();
-  bool failed = false;
-  // Segments that start beyond the map's 999 cells are not part of it.
-  for (std::int32_t col = 0; col * SegmentCells < doc->MapWidth; ++col) {
-    for (std::int32_t row = 0; row * SegmentCells < doc->MapHeight; ++row) {
-      const std::string fileName = SegmentFileName(plan.Ident, col, row);
-      const std::string shown = segments.PathOf(fileName).string();
-      if (segments.Look(fileName).What == FileEntry::Kind::Absent) {
-        err << "tarnwick-cli: " << shown << ": missing; its area is left empty\n";
-        continue;
-      }
-      if (Result read = segments.Read(fileName, *block); !read) {
-        FileError(err, shown, read.Reason() + "; its area is left empty");
-        failed = true;
-        continue;
-      }
-      PutSegment(*doc, col * SegmentCells, row * SegmentCells, *block);
-    }
-  }
+  const bool failed = !JoinSegments(*doc, segments, plan, err);
   const bool toStandardOutput = IsStandardOutput(outputPath);
   if (Result written = WriteMapFile(*doc, outputPath); !written) return FileError(err, outputPath, written.Reason());
-  if (!toStandardOutput) out << "Wrote " << outputPath << ": " << doc->MapWidth << " x " << doc->MapHeight << " cells\n";
+  if (!toStandardOutput) out << "Wrote " << outputPath << ": " << doc->MapWidth() << " x " << doc->MapHeight() << " cells\n";
   return failed ? ExitFailed : ExitOk;
 }
 

@@ -31,12 +31,12 @@ enum SmallSet { PathSet = 0, FlowerSet = 1, GravelSet = 2, MossSet = 3 };
 
 class Painter {
  public:
-  explicit Painter(MapDocument& doc) : doc_(doc), ctx_{doc, tools_, random_, host_} {}
+  Painter(const MapDocument& doc, MapEdit& edit) : doc_(doc), edit_(edit), ctx_{doc, edit, tools_, random_, host_} {}
 
   // Grass everywhere, a random full piece per block.
   void Lawn() {
     for (int y = 0; y < DemoMapHeight; y += 2)
-      for (int x = 0; x < DemoMapWidth; x += 2) doc_.SetBigTileBlock(x, y, GrassSet * BigTileSetSize + random_.Below(5) + 1);
+      for (int x = 0; x < DemoMapWidth; x += 2) edit_.SetBigTileBlock(x, y, GrassSet * BigTileSetSize + random_.Below(5) + 1);
   }
 
   // Auto presses on every 4 x 4 block whose centre lies inside the shape.
@@ -56,7 +56,7 @@ class Painter {
         if (inside(col, row)) AutoPaintSmallTile(ctx_, col, row, {});
   }
 
-  void Object(int x, int y, int library, int image) { doc_.SetObject(x, y, ObjectNumberOf(library, image) + 1); }
+  void Object(int x, int y, int library, int image) { edit_.SetObject(x, y, ObjectNumberOf(library, image) + 1); }
 
   std::int32_t Below(std::int32_t n) { return random_.Below(n); }
 
@@ -67,7 +67,8 @@ class Painter {
   bool IsFullOf(int x, int y, int set) const { return IsSet(x, y, set) && doc_.GetBigTilePiece(x & ~1, y & ~1) <= 4; }
 
  private:
-  MapDocument& doc_;
+  const MapDocument& doc_;
+  MapEdit& edit_;
   ToolState tools_;
   ProgramRandom random_;
   NullEditorHost host_;
@@ -78,8 +79,8 @@ double Ellipse(int x, int y, double cx, double cy, double rx, double ry) {
   return (x - cx) * (x - cx) / (rx * rx) + (y - cy) * (y - cy) / (ry * ry);
 }
 
-void MarkCell(MapDocument& doc, int x, int y, bool back, bool front) {
-  MapCell* cell = doc.CellAt(x, y);
+void MarkCell(MapEdit& edit, int x, int y, bool back, bool front) {
+  MapCell* cell = edit.CellAt(x, y);
   if (!cell) return;
   // A BackMark on a block's first cell would hide its big tile; the other three carry it.
   if (back && (x % 2 == 1 || y % 2 == 1)) cell->BackImage |= BackMark;
@@ -89,10 +90,9 @@ void MarkCell(MapDocument& doc, int x, int y, bool back, bool front) {
 }  // namespace
 
 void PaintDemoMap(MapDocument& doc) {
-  doc.ClearGrids();
-  doc.MapWidth = DemoMapWidth;
-  doc.MapHeight = DemoMapHeight;
-  Painter paint(doc);
+  doc.NewMap(DemoMapWidth, DemoMapHeight);
+  MapEdit edit = doc.BeginEdit("Demo");
+  Painter paint(doc, edit);
   paint.Lawn();
 
   // Terrain: a snowfield in the north-west, a lake with a beach, a stone square, dirt roads.
@@ -152,7 +152,7 @@ void PaintDemoMap(MapDocument& doc) {
   }
   for (int x = 0; x < DemoMapWidth; ++x)
     for (int y = 52; y < 76; ++y)
-      if (x >= 20 && x < 48) doc.SetObject(x, y, 0);  // the square is kept clear for the village
+      if (x >= 20 && x < 48) edit.SetObject(x, y, 0);  // the square is kept clear for the village
 
   // The village on the stone square: houses, a hall, a tower, a well, a stall, lamps.
   const struct Placed {
@@ -180,21 +180,21 @@ void PaintDemoMap(MapDocument& doc) {
   // Marks: blocked under walls, houses and deep water; front marks on the tall buildings.
   for (int y = 0; y < DemoMapHeight; ++y)
     for (int x = 0; x < DemoMapWidth; ++x) {
-      if (paint.IsFullOf(x, y, WaterSet)) MarkCell(doc, x, y, true, false);
+      if (paint.IsFullOf(x, y, WaterSet)) MarkCell(edit, x, y, true, false);
     }
   for (const Placed& p : village)
     if (p.library == BuildingLibrary)
-      for (int dx = 0; dx < 3; ++dx) MarkCell(doc, p.x + dx, p.y, true, true);
-  for (int x = 2; x <= 12; ++x) MarkCell(doc, x, 36, true, false);
+      for (int dx = 0; dx < 3; ++dx) MarkCell(edit, p.x + dx, p.y, true, true);
+  for (int x = 2; x <= 12; ++x) MarkCell(edit, x, 36, true, false);
 
   // Lights by the lamps and in the tower, doors on the buildings.
   for (const auto& [x, y] : {std::pair{26, 64}, std::pair{40, 68}, std::pair{44, 58}, std::pair{15, 30}})
-    doc.SetLight(x, y, 5);
+    edit.SetLight(x, y, 5);
   const struct Door {
     int x, y, index, offset;
   } doors[] = {{23, 59, 1, 3}, {29, 59, 2, 3}, {37, 61, 3, 4}, {44, 63, 4, 2}, {15, 30, 5, 3}};
   for (const Door& d : doors) {
-    MapCell* cell = doc.CellAt(d.x, d.y);
+    MapCell* cell = edit.CellAt(d.x, d.y);
     cell->DoorIndex = static_cast<std::uint8_t>(d.index | DoorCore);
     cell->DoorOffset = static_cast<std::uint8_t>(d.offset);
   }
@@ -202,11 +202,14 @@ void PaintDemoMap(MapDocument& doc) {
   for (int y = 0; y < DemoMapHeight; ++y)
     for (int x = 0; x < DemoMapWidth; ++x)
       if (doc.GetObjectNumber(x, y) == ObjectNumberOf(NatureLibrary, nature::Reeds)) {
-        MapCell* cell = doc.CellAt(x, y);
+        MapCell* cell = edit.CellAt(x, y);
         cell->AniFrame = 2;
         cell->AniTick = 8;
       }
-  doc.SetModified(false);
+  edit.Commit();
+  // The demo map is where a run starts from, not an edit to undo.
+  doc.ClearHistory();
+  doc.MarkSaved();
 }
 
 std::string DemoObjectSetText() {

@@ -68,8 +68,8 @@ TEST_F(ApplyObjectsTest, SetsFromBesideTheScriptAreStamped) {
   EXPECT_TRUE(run.err.empty()) << run.err;
   const auto doc = Result();
   EXPECT_EQ(doc->GetObjectNumber(11, 10), 65535 + 3);
-  EXPECT_EQ(int{doc->MapGrid.At(11, 10).Light}, 5);
-  EXPECT_EQ(int{doc->MapGrid.At(10, 10).DoorIndex}, 2 | DoorCore);
+  EXPECT_EQ(int{doc->MapGrid().At(11, 10).Light}, 5);
+  EXPECT_EQ(int{doc->MapGrid().At(10, 10).DoorIndex}, 2 | DoorCore);
   EXPECT_EQ(doc->GetBackImage(6, 2), 120) << "the tile at the even anchor";
   EXPECT_EQ(doc->GetObjectNumber(7, 3), 9);
   EXPECT_EQ(doc->GetObjectNumber(20, 20), -1) << "row 2 holds no set";
@@ -82,17 +82,17 @@ TEST_F(ApplyObjectsTest, BeepsAreReportedAndTheRunGoesOn) {
   EXPECT_EQ(run.err, scriptPath + ":3: beep: the set is refused: a cell it puts an object on holds one\n" +
                          scriptPath + ":4: beep: no light to edit on this cell\n");
   const auto doc = Result();
-  EXPECT_EQ(int{doc->MapGrid.At(2, 2).Light}, 6) << "300 keeps 44, then the Alt edit gives 6";
+  EXPECT_EQ(int{doc->MapGrid().At(2, 2).Light}, 6) << "300 keeps 44, then the Alt edit gives 6";
 }
 
 TEST_F(ApplyObjectsTest, DoorDialogOkAndCancel) {
   const auto run = Apply("door 4 4 5 2 core\ndoor 6 6 200 300\ndoor 4 4 cancel\n");
   ASSERT_EQ(run.code, 0) << run.err;
   const auto doc = Result();
-  EXPECT_EQ(int{doc->MapGrid.At(4, 4).DoorIndex}, 5 | DoorCore) << "cancel keeps it";
-  EXPECT_EQ(int{doc->MapGrid.At(4, 4).DoorOffset}, 2);
-  EXPECT_EQ(int{doc->MapGrid.At(6, 6).DoorIndex}, 200);
-  EXPECT_EQ(int{doc->MapGrid.At(6, 6).DoorOffset}, 44);
+  EXPECT_EQ(int{doc->MapGrid().At(4, 4).DoorIndex}, 5 | DoorCore) << "cancel keeps it";
+  EXPECT_EQ(int{doc->MapGrid().At(4, 4).DoorOffset}, 2);
+  EXPECT_EQ(int{doc->MapGrid().At(6, 6).DoorIndex}, 200);
+  EXPECT_EQ(int{doc->MapGrid().At(6, 6).DoorOffset}, 44);
 }
 
 TEST_F(ApplyObjectsTest, ASetFileThatCannotBeLoadedStopsTheRun) {

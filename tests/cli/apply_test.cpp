@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "core/document/map_document.h"
 #include "core/document/map_file.h"
+#include "support/map_fixture.h"
 #include "support/cli_runner.h"
 #include "support/temp_dir.h"
 #include "support/tool_fixture.h"
@@ -45,8 +47,8 @@ TEST_F(ApplyTest, AutoPressOnANewMapDrawsThePatch) {
   const auto run = RunTool({"apply", "--new", "30x20", script, "-o", out.string()});
   ASSERT_EQ(run.code, 0) << run.err;
   const auto doc = Load(out);
-  EXPECT_EQ(doc->MapWidth, 30);
-  EXPECT_EQ(doc->MapHeight, 20);
+  EXPECT_EQ(doc->MapWidth(), 30);
+  EXPECT_EQ(doc->MapHeight(), 20);
   // Cell (9, 10) lies in the block at (8, 8).
   const testing::Table expected = {
       {E, E, E, E, E, E}, {E, 5, 15, 16, 6, E}, {E, 20, F, F, 21, E},
@@ -59,8 +61,7 @@ TEST_F(ApplyTest, EditsAnExistingMapWithEveryTool) {
   const auto start = dir / "start.map";
   {
     auto doc = std::make_unique<MapDocument>();
-    doc->MapWidth = doc->MapHeight = 40;
-    doc->MapGrid.At(30, 30).FrontImage = 12;
+    testing::MapSetup{*doc}.Size(40, 40)(30, 30).FrontImage = 12;
     ASSERT_TRUE(WriteMapFile(*doc, start));
   }
   const std::string script = Script(
@@ -72,9 +73,9 @@ TEST_F(ApplyTest, EditsAnExistingMapWithEveryTool) {
   const auto doc = Load(out);
   EXPECT_EQ(doc->GetBackImage(20, 20) & 0x7FFF, 77);
   EXPECT_EQ((doc->GetMiddleImage(5, 30) - 60) / 8, 0) << "a full small tile of set 1";
-  EXPECT_EQ(int{doc->MapGrid.At(30, 30).FrontImage}, 0) << "erased by the 3 x 3 eraser";
-  EXPECT_NE(doc->MapGrid.At(3, 3).FrontImage & FrontMark, 0);
-  EXPECT_NE(doc->MapGrid.At(39, 39).BackImage & BackMark, 0);
+  EXPECT_EQ(int{doc->MapGrid().At(30, 30).FrontImage}, 0) << "erased by the 3 x 3 eraser";
+  EXPECT_NE(doc->MapGrid().At(3, 3).FrontImage & FrontMark, 0);
+  EXPECT_NE(doc->MapGrid().At(39, 39).BackImage & BackMark, 0);
 }
 
 TEST_F(ApplyTest, BadLineNamesItsNumberAndWritesNothing) {
@@ -90,6 +91,8 @@ TEST_F(ApplyTest, BadLineNamesItsNumberAndWritesNothing) {
       {"erase 1 1 ctrl ctrl\n", 1},
       {"paint 1 1\n", 1},
       {"normal 2 2 shift\n", 1},
+      {"tile 1\nundo 2\n", 2},
+      {"redo now\n", 1},
   };
   for (const auto& c : cases) {
     const std::string script = Script(c.text);
@@ -130,6 +133,40 @@ TEST_F(ApplyTest, MissingInputsFail) {
   const std::string script = Script("auto 0 0\n");
   EXPECT_EQ(RunTool({"apply", (dir / "none.map").string(), script, "-o", out}).code, 1);
   EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(ApplyTest, UndoAndRedoWalkTheHistoryAsTheEditorDoes) {
+  // Each script leaves the map that the presses of `same` leave.
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* same;
+    const char* messages;
+  };
+  const Case cases[] = {
+      {"undo takes back the last press", "tile-set 1\nauto 0 0\nauto 8 0\nundo\n", "tile-set 1\nauto 0 0\n", ""},
+      {"redo applies it again", "tile-set 1\nauto 0 0\nauto 8 0\nundo\nredo\n", "tile-set 1\nauto 0 0\nauto 8 0\n", ""},
+      {"undo walks further back", "tile 5\nnormal 2 2\nnormal 6 6\nlight 9 9 2\nundo\nundo\n", "tile 5\nnormal 2 2\n", ""},
+      {"a press after undo drops the redo", "tile 5\nnormal 2 2\nundo\nnormal 6 6\nredo\n", "tile 5\nnormal 6 6\n",
+       ":5: nothing to redo\n"},
+      {"a press that changes nothing is no step", "tile 5\nnormal 2 2\nnormal 2 2\nundo\n", "tile 5\n", ""},
+      {"a whole erase stroke is one step", "object 3\nplace-object 1 1\nerase 1 1\nundo\n", "object 3\nplace-object 1 1\n",
+       ""},
+      {"nothing before the start", "light 1 1 3\nundo\nundo\n", "", ":3: nothing to undo\n"},
+  };
+  for (const Case& c : cases) {
+    const auto out = dir / "out.map";
+    const auto expected = dir / "expected.map";
+    const std::string script = Script(c.script);
+    const auto run = RunTool({"apply", "--new", "20x20", script, "-o", out.string()});
+    ASSERT_EQ(run.code, 0) << c.name << ": " << run.err;
+    EXPECT_EQ(run.err, std::string(c.messages).empty() ? "" : script + c.messages) << c.name;
+    ASSERT_EQ(RunTool({"apply", "--new", "20x20", Script(c.same), "-o", expected.string()}).code, 0) << c.name;
+    const auto done = Load(out);
+    const auto wanted = Load(expected);
+    EXPECT_EQ(std::memcmp(done->MapGrid().Data(), wanted->MapGrid().Data(), CellGrid::SlotCount * sizeof(MapCell)), 0)
+        << c.name;
+  }
 }
 
 TEST_F(ApplyTest, RunsAreReproducible) {

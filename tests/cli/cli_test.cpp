@@ -11,6 +11,7 @@
 
 #include "cli/cli.h"
 #include "core/document/map_file.h"
+#include "support/map_fixture.h"
 #include "support/cli_runner.h"
 #include "support/temp_dir.h"
 
@@ -30,17 +31,18 @@ class CliTest : public ::testing::Test {
 
   std::string WriteSmallMap(const std::string& name, std::uint16_t word) {
     auto doc = std::make_unique<MapDocument>();
-    doc->MapWidth = 3;
-    doc->MapHeight = 2;
-    doc->XorWord = word;
-    doc->MapGrid.At(0, 0).BackImage = 101;
-    doc->MapGrid.At(0, 1).MiddleImage = 5;
-    doc->MapGrid.At(2, 1).FrontImage = 0x8000 | 3;
-    doc->MapGrid.At(2, 1).ObjectLibrary = 2;
-    doc->MapGrid.At(2, 1).Light = 4;
-    doc->MapGrid.At(1, 0).DoorIndex = 0x83;
-    doc->MapGrid.At(1, 0).DoorOffset = 2;
-    doc->MapGrid.At(5, 5).MiddleImage = 5;  // outside the map: never counted
+    {
+      testing::MapSetup setup(*doc);
+      setup.Size(3, 2).Word(word);
+      setup(0, 0).BackImage = 101;
+      setup(0, 1).MiddleImage = 5;
+      setup(2, 1).FrontImage = 0x8000 | 3;
+      setup(2, 1).ObjectLibrary = 2;
+      setup(2, 1).Light = 4;
+      setup(1, 0).DoorIndex = 0x83;
+      setup(1, 0).DoorOffset = 2;
+      setup(5, 5).MiddleImage = 5;  // outside the map: never counted
+    }
     const auto path = dir / name;
     EXPECT_TRUE(WriteMapFileAt(*doc, path, 46372.5));
     return path.string();
@@ -128,8 +130,7 @@ TEST_F(CliTest, HelpVersionAndTheHelpOfEachCommand) {
 // A FIFO has no type of its own and gets BMP, whatever its name.
 TEST_F(CliTest, ExportWritesOnlyThePictureTypesItKnows) {
   auto doc = std::make_unique<MapDocument>();
-  doc->MapWidth = 3;
-  doc->MapHeight = 2;
+  (void)doc->Resize(3, 2);
   const std::string map = (dir / "town.map").string();
   ASSERT_TRUE(WriteMapFile(*doc, map));
   const std::string libs = dir.Path().string();
@@ -237,10 +238,12 @@ TEST_F(CliTest, InfoPrintsJsonWithCountsAndCells) {
 
 TEST_F(CliTest, InfoJsonOfAFullMapStreamsEveryCell) {
   auto doc = std::make_unique<MapDocument>();
-  doc->MapWidth = 120;
-  doc->MapHeight = 80;
-  for (int x = 0; x < 120; ++x)
-    for (int y = 0; y < 80; ++y) doc->MapGrid.At(x, y).AniTick = static_cast<std::uint8_t>(x + y + 1);
+  {
+    testing::MapSetup setup(*doc);
+    setup.Size(120, 80);
+    for (int x = 0; x < 120; ++x)
+      for (int y = 0; y < 80; ++y) setup(x, y).AniTick = static_cast<std::uint8_t>(x + y + 1);
+  }
   const auto path = dir / "full.map";
   ASSERT_TRUE(WriteMapFileAt(*doc, path, 1e300));  // a save time that names no date
   const CliRun run = RunTool({"info", path.string(), "--json", "--cells"});
@@ -265,14 +268,14 @@ TEST_F(CliTest, InfoNamesTheFileThatCannotBeRead) {
 TEST_F(CliTest, ConvertOldConvertsEachReadableFileAndSkipsTheRest) {
   // An old file: only row 0 is scrambled, and FrontMark / ObjectLibrary carry no meaning.
   auto doc = std::make_unique<MapDocument>();
-  doc->MapWidth = 1;
-  doc->MapHeight = 2;
-  doc->XorWord = 0x0101;
-  doc->MapGrid.At(0, 0).MiddleImage = 7 ^ 0x0101;
-  doc->MapGrid.At(0, 1).MiddleImage = 9;
-  doc->MapGrid.At(0, 1).FrontImage = 0x8004;
-  doc->MapGrid.At(0, 1).ObjectLibrary = 9;
-  doc->XorWord = 0;
+  {
+    testing::MapSetup setup(*doc);
+    setup.Size(1, 2);
+    setup(0, 0).MiddleImage = 7 ^ 0x0101;
+    setup(0, 1).MiddleImage = 9;
+    setup(0, 1).FrontImage = 0x8004;
+    setup(0, 1).ObjectLibrary = 9;
+  }
   const auto first = dir / "first.map";
   ASSERT_TRUE(WriteMapFile(*doc, first));
   std::string bytes = ReadBytes(first);
@@ -296,11 +299,11 @@ TEST_F(CliTest, ConvertOldConvertsEachReadableFileAndSkipsTheRest) {
 
   auto converted = std::make_unique<MapDocument>();
   ASSERT_TRUE(ReadMapFile(*converted, third, false));
-  EXPECT_EQ(converted->XorWord, 0x0101) << "written back with the file's own word";
-  EXPECT_EQ(converted->MapGrid.At(0, 0).MiddleImage, 7);
-  EXPECT_EQ(converted->MapGrid.At(0, 1).MiddleImage, 9);
-  EXPECT_EQ(converted->MapGrid.At(0, 1).FrontImage, 4);
-  EXPECT_EQ(converted->MapGrid.At(0, 1).ObjectLibrary, 0);
+  EXPECT_EQ(converted->XorWord(), 0x0101) << "written back with the file's own word";
+  EXPECT_EQ(converted->MapGrid().At(0, 0).MiddleImage, 7);
+  EXPECT_EQ(converted->MapGrid().At(0, 1).MiddleImage, 9);
+  EXPECT_EQ(converted->MapGrid().At(0, 1).FrontImage, 4);
+  EXPECT_EQ(converted->MapGrid().At(0, 1).ObjectLibrary, 0);
 
   const CliRun clean = RunTool({"convert-old", first.string()});
   EXPECT_EQ(clean.code, 0);

@@ -133,15 +133,15 @@ TEST_F(DemoExportTest, DemoMapShowsEveryLayerWithImagesThatExist) {
   auto doc = std::make_unique<MapDocument>();
   const Result read = ReadMapFile(*doc, Ws() / "demo.map", false);
   ASSERT_TRUE(read) << read.Reason();
-  EXPECT_EQ(doc->MapWidth, cli::DemoMapWidth);
-  EXPECT_EQ(doc->MapHeight, cli::DemoMapHeight);
+  EXPECT_EQ(doc->MapWidth(), cli::DemoMapWidth);
+  EXPECT_EQ(doc->MapHeight(), cli::DemoMapHeight);
   ImageLibraries libraries;
   libraries.OpenAll(Ws());
   std::set<int> bigSets;
   int small = 0, objects = 0, backMarks = 0, frontMarks = 0, lights = 0, doors = 0;
-  for (int x = 0; x < doc->MapWidth; ++x)
-    for (int y = 0; y < doc->MapHeight; ++y) {
-      const MapCell& cell = doc->MapGrid.At(x, y);
+  for (int x = 0; x < doc->MapWidth(); ++x)
+    for (int y = 0; y < doc->MapHeight(); ++y) {
+      const MapCell& cell = doc->MapGrid().At(x, y);
       backMarks += (cell.BackImage & BackMark) != 0;
       frontMarks += (cell.FrontImage & FrontMark) != 0;
       lights += cell.Light != 0;

@@ -143,8 +143,7 @@ TEST(DesktopFilesTest, MimeDatabaseKnowsMapsByNameAndByTitle) {
   EXPECT_EQ(value, "Quorvantelish");
 
   auto doc = std::make_unique<MapDocument>();
-  doc->MapWidth = 2;
-  doc->MapHeight = 2;
+  (void)doc->Resize(2, 2);
   ASSERT_TRUE(WriteMapFile(*doc, dir / "any.map"));
   EXPECT_EQ(ReadBytes(dir / "any.map").substr(offset, length), value);
 }

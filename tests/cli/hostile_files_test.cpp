@@ -44,9 +44,8 @@ class HostileFilesTest : public ::testing::Test {
     fs::create_directory(libs);
     testing::WriteFixtureLibrary(libs / "Tiles.qbl", {testing::SolidImage(96, 64, testing::FixRed)});
     auto doc = std::make_unique<MapDocument>();
-    doc->MapWidth = 2;
-    doc->MapHeight = 2;
-    doc->SetBigTileBlock(0, 0, 1);
+    (void)doc->Resize(2, 2);
+    doc->BeginEdit("Test").SetBigTileBlock(0, 0, 1);
     ASSERT_TRUE(WriteMapFile(*doc, map));
   }
 
@@ -203,8 +202,8 @@ TEST_F(HostileFilesTest, ExportNamesMissingLibrariesAndFolders) {
   // picture is made all the same. Libraries the map does not use are not mentioned.
   auto doc = std::make_unique<MapDocument>();
   ASSERT_TRUE(ReadMapFile(*doc, map, false));
-  doc->SetMiddleImage(1, 1, 4);
-  doc->SetObject(0, 1, 5 * 65535 + 2);
+  doc->BeginEdit("Test").SetMiddleImage(1, 1, 4);
+  doc->BeginEdit("Test").SetObject(0, 1, 5 * 65535 + 2);
   ASSERT_TRUE(WriteMapFile(*doc, map));
   const CliRun run = RunTool({"export", map.string(), "--libs", libs.string(), "-o", out});
   EXPECT_EQ(run.code, 0);
@@ -265,10 +264,12 @@ TEST_F(HostileFilesTest, ExportNamesEveryLibraryAndImageItLeavesOutAndWritesTheP
 // What a closed pipe does to the program is decided in its main(): this runs the real one.
 TEST_F(HostileFilesTest, AReaderThatClosesThePipeEndsTheExportWithAWriteError) {
   auto doc = std::make_unique<MapDocument>();
-  doc->MapWidth = 200;  // a picture of 1200 x 800: far more than a pipe holds
-  doc->MapHeight = 200;
-  for (int x = 0; x < 200; x += 2)
-    for (int y = 0; y < 200; y += 2) doc->SetBigTileBlock(x, y, 1);
+  (void)doc->Resize(200, 200);  // a picture of 1200 x 800: far more than a pipe holds
+  {
+    MapEdit edit = doc->BeginEdit("Test");
+    for (int x = 0; x < 200; x += 2)
+      for (int y = 0; y < 200; y += 2) edit.SetBigTileBlock(x, y, 1);
+  }
   ASSERT_TRUE(WriteMapFile(*doc, map));
   const fs::path fifo = dir / "out.fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

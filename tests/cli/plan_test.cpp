@@ -10,6 +10,7 @@
 #include "core/segments/plan_file.h"
 #include "core/segments/segment_file.h"
 #include "support/child_process.h"
+#include "support/map_fixture.h"
 #include "support/cli_runner.h"
 #include "support/temp_dir.h"
 
@@ -60,11 +61,12 @@ class PlanCommandTest : public ::testing::Test {
 
   std::string WriteDistinctMap(const std::string& name, int width, int height) {
     auto doc = std::make_unique<MapDocument>();
-    doc->MapWidth = width;
-    doc->MapHeight = height;
-    doc->XorWord = 0x3C5A;
-    for (int x = 0; x < width; ++x)
-      for (int y = 0; y < height; ++y) doc->MapGrid.At(x, y) = DistinctCell(x, y);
+    {
+      testing::MapSetup setup(*doc);
+      setup.Size(width, height).Word(0x3C5A);
+      for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y) setup(x, y) = DistinctCell(x, y);
+    }
     EXPECT_TRUE(WriteMapFile(*doc, Path(name)));
     return Path(name);
   }
@@ -92,11 +94,11 @@ TEST_F(PlanCommandTest, SplitThenJoinGivesTheSameCells) {
 
   const auto original = ReadMap(map);
   const auto joined = ReadMap(Path("joined.map"));
-  ASSERT_EQ(joined->MapWidth, 200);
-  ASSERT_EQ(joined->MapHeight, 200);
+  ASSERT_EQ(joined->MapWidth(), 200);
+  ASSERT_EQ(joined->MapHeight(), 200);
   for (int x = 0; x < 200; ++x)
     for (int y = 0; y < 200; ++y)
-      ASSERT_TRUE(SameCell(joined->MapGrid.At(x, y), original->MapGrid.At(x, y))) << x << "," << y;
+      ASSERT_TRUE(SameCell(joined->MapGrid().At(x, y), original->MapGrid().At(x, y))) << x << "," << y;
 }
 
 TEST_F(PlanCommandTest, SegmentsPastTheMapAreEmptyAndAMissingOneIsNamed) {
@@ -120,11 +122,11 @@ TEST_F(PlanCommandTest, SegmentsPastTheMapAreEmptyAndAMissingOneIsNamed) {
   EXPECT_EQ(join.err.find("100101"), std::string::npos) << join.err;
 
   const auto joined = ReadMap(Path("joined.map"));
-  EXPECT_EQ(joined->MapWidth, 120);
-  EXPECT_EQ(joined->MapHeight, 80);
-  EXPECT_TRUE(EmptyInMap(joined->MapGrid.At(39, 29))) << "the missing segment's area";
-  EXPECT_TRUE(SameCell(joined->MapGrid.At(45, 29), DistinctCell(45, 29)));
-  EXPECT_TRUE(EmptyInMap(joined->MapGrid.At(45, 30)));
+  EXPECT_EQ(joined->MapWidth(), 120);
+  EXPECT_EQ(joined->MapHeight(), 80);
+  EXPECT_TRUE(EmptyInMap(joined->MapGrid().At(39, 29))) << "the missing segment's area";
+  EXPECT_TRUE(SameCell(joined->MapGrid().At(45, 29), DistinctCell(45, 29)));
+  EXPECT_TRUE(EmptyInMap(joined->MapGrid().At(45, 30)));
 }
 
 TEST_F(PlanCommandTest, JoinKeepsTo999Cells) {
@@ -133,8 +135,8 @@ TEST_F(PlanCommandTest, JoinKeepsTo999Cells) {
   const CliRun join = RunTool({"plan", "join", plan, "-o", Path("big.map")});
   ASSERT_EQ(join.code, 0) << join.err;
   const auto joined = ReadMap(Path("big.map"));
-  EXPECT_EQ(joined->MapWidth, 999);
-  EXPECT_EQ(joined->MapHeight, 40);
+  EXPECT_EQ(joined->MapWidth(), 999);
+  EXPECT_EQ(joined->MapHeight(), 40);
   EXPECT_NE(join.err.find("B100124.sem"), std::string::npos);
   EXPECT_EQ(join.err.find("B100125.sem"), std::string::npos) << "beyond 999 cells";
 }
@@ -307,8 +309,8 @@ TEST_F(PlanCommandTest, JoinAndInfoNameWhatStandsInASegmentsPlace) {
     EXPECT_NE(join.err.find(text), std::string::npos) << text << " in " << join.err;
   EXPECT_EQ(join.err.find("missing"), std::string::npos) << join.err;
   const auto joined = ReadMap(Path("j.map"));
-  EXPECT_EQ(joined->MapGrid.At(0, 0).MiddleImage, DistinctCell(1, 2).MiddleImage);
-  EXPECT_TRUE(EmptyInMap(joined->MapGrid.At(40, 0))) << "nothing is read through the link";
+  EXPECT_EQ(joined->MapGrid().At(0, 0).MiddleImage, DistinctCell(1, 2).MiddleImage);
+  EXPECT_TRUE(EmptyInMap(joined->MapGrid().At(40, 0))) << "nothing is read through the link";
 
   const CliRun text = RunTool({"plan", "info", plan});
   ASSERT_EQ(text.code, 0) << text.err;

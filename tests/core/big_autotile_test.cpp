@@ -21,7 +21,7 @@ class BigAutoTileTest : public ::testing::Test {
  protected:
   void SetUp() override { f.tools.SelectedTileSet = 3; }
 
-  void Auto(int col, int row) { AutoPaintBigTiles(f.ctx, col, row, {}); }
+  void Auto(int col, int row) { AutoPaintBigTiles(f.Ctx(), col, row, {}); }
 
   ToolFixture f;
 };
@@ -45,16 +45,13 @@ TEST_F(BigAutoTileTest, OnePressOnAnEmptyAreaDrawsAClosedPatch) {
   EXPECT_EQ(f.doc->GetBackImage(7, 7), -1);
 }
 
-TEST_F(BigAutoTileTest, EveryWriteRedrawsItsBlock) {
+TEST_F(BigAutoTileTest, ThePatchIsAnnouncedOnce) {
   Auto(8, 8);
-  std::set<std::pair<int, int>> redrawn;
-  for (const auto& redraw : f.host.redraws) {
-    EXPECT_EQ(redraw.colSpan, 1);
-    EXPECT_EQ(redraw.rowSpan, 1);
-    redrawn.insert({redraw.col, redraw.row});
-  }
+  f.Commit();
+  ASSERT_EQ(f.observed.regions.size(), 1u);
   for (int c = 6; c <= 12; c += 2)
-    for (int r = 6; r <= 12; r += 2) EXPECT_TRUE(redrawn.count({c, r})) << c << "," << r;
+    for (int r = 6; r <= 12; r += 2) EXPECT_TRUE(f.observed.Announced(c, r)) << c << "," << r;
+  EXPECT_FALSE(f.observed.Announced(4, 4)) << "nothing around the border";
 }
 
 TEST_F(BigAutoTileTest, PressesSideBySideGrowOnePatch) {
@@ -85,8 +82,8 @@ TEST_F(BigAutoTileTest, PressesSideBySideGrowOnePatch) {
   for (const Case& c : cases) {
     ToolFixture fresh;
     fresh.tools.SelectedTileSet = 3;
-    AutoPaintBigTiles(fresh.ctx, 8, 8, {});
-    AutoPaintBigTiles(fresh.ctx, c.secondCol, c.secondRow, {});
+    AutoPaintBigTiles(fresh.Ctx(), 8, 8, {});
+    AutoPaintBigTiles(fresh.Ctx(), c.secondCol, c.secondRow, {});
     EXPECT_EQ(BigPieces(*fresh.doc, 3, 4, 4, c.cols, c.rows), c.expected) << c.name;
   }
 }
@@ -126,9 +123,9 @@ TEST_F(BigAutoTileTest, PressWithAnotherSetTurnsThePatchOver) {
 
 TEST_F(BigAutoTileTest, MarkedPositionCountsAsAnotherSetAndKeepsItsMark) {
   // (6, 8) is where the west edge goes; (8, 8) is a core block.
-  f.doc->MapGrid.At(6, 8).BackImage = BackMark;
+  f.Cell(6, 8).BackImage = BackMark;
   Auto(8, 8);
-  const std::uint16_t edge = f.doc->MapGrid.At(6, 8).BackImage;
+  const std::uint16_t edge = f.Cell(6, 8).BackImage;
   EXPECT_TRUE(edge & BackMark);
   EXPECT_EQ(((edge & 0x7FFF) - 1) / 50, 3) << "replaced by a piece of the set";
 
@@ -136,14 +133,14 @@ TEST_F(BigAutoTileTest, MarkedPositionCountsAsAnotherSetAndKeepsItsMark) {
   ToolFixture g;
   g.tools.SelectedTileSet = 3;
   const std::pair<int, int> around[] = {{18, 20}, {20, 18}, {22, 20}, {20, 22}};
-  for (const auto& [c, r] : around) g.doc->SetBackImage(c, r, 3 * 50 + 1);
-  g.doc->MapGrid.At(22, 20).BackImage |= BackMark;
+  for (const auto& [c, r] : around) g.Edit().SetBackImage(c, r, 3 * 50 + 1);
+  g.Cell(22, 20).BackImage |= BackMark;
   const std::uint32_t before = g.random.State();
-  FillInPass(g.ctx, 20, 20);
+  FillInPass(g.Ctx(), 20, 20);
   EXPECT_EQ(g.doc->GetBackImage(20, 20), -1);
   EXPECT_EQ(g.random.State(), before) << "no piece drawn";
-  g.doc->MapGrid.At(22, 20).BackImage &= 0x7FFF;
-  FillInPass(g.ctx, 20, 20);
+  g.Cell(22, 20).BackImage &= 0x7FFF;
+  FillInPass(g.Ctx(), 20, 20);
   EXPECT_EQ(g.doc->GetBigTileSet(20, 20), 3);
   EXPECT_LE(g.doc->GetBigTilePiece(20, 20), 4);
 }
@@ -171,11 +168,11 @@ TEST(ShapeEdgesPassTest, RulesOfTheEntryPiece) {
   for (const Case& c : cases) {
     ToolFixture f;
     f.tools.SelectedTileSet = 3;
-    f.doc->SetBackImage(20, 20, c.entry + 1);
+    f.Edit().SetBackImage(20, 20, c.entry + 1);
     const int around[][3] = {{20, 18, c.north}, {20, 22, c.south}, {18, 20, c.west}, {22, 20, c.east}};
     for (const auto& n : around)
-      if (n[2] >= 0) f.doc->SetBackImage(n[0], n[1], S + n[2] + 1);
-    ShapeEdgesPass(f.ctx, 20, 20);
+      if (n[2] >= 0) f.Edit().SetBackImage(n[0], n[1], S + n[2] + 1);
+    ShapeEdgesPass(f.Ctx(), 20, 20);
     EXPECT_EQ(f.doc->GetBackImage(20, 20), c.expected) << c.name;
   }
 }
@@ -183,8 +180,8 @@ TEST(ShapeEdgesPassTest, RulesOfTheEntryPiece) {
 TEST(ShapeEdgesPassTest, NeighboursOutsideTheGridMatchNothing) {
   ToolFixture f;
   f.tools.SelectedTileSet = 1;
-  f.doc->SetBackImage(998, 10, 50 + 15 + 1);  // a north edge whose east partner would lie at 1000
-  ShapeEdgesPass(f.ctx, 998, 10);
+  f.Edit().SetBackImage(998, 10, 50 + 15 + 1);  // a north edge whose east partner would lie at 1000
+  ShapeEdgesPass(f.Ctx(), 998, 10);
   EXPECT_EQ(f.doc->GetBigTilePiece(998, 10), 10);
 }
 
@@ -211,36 +208,38 @@ TEST(OfferPieceTest, ReplacesOnlyWeakerPiecesOfTheSameSet) {
   };
   for (const Case& c : cases) {
     ToolFixture f;
-    f.doc->SetBackImage(4, 4, c.held + 1);
-    OfferPiece(f.ctx, 4, 4, c.offered, 2);
+    f.Edit().SetBackImage(4, 4, c.held + 1);
+    OfferPiece(f.Ctx(), 4, 4, c.offered, 2);
     EXPECT_EQ(f.doc->GetBackImage(4, 4), c.expected) << c.held << " offered " << c.offered;
   }
 }
 
 TEST(PaintBigTileTest, NormalToolWritesTheChosenTileOnTheBlockCorner) {
   ToolFixture f;
-  f.host.selectedTile = 123;
-  PaintBigTile(f.ctx, 5, 7, {});
+  f.tools.SelectedTile = 123;
+  PaintBigTile(f.Ctx(), 5, 7, {});
   EXPECT_EQ(f.doc->GetBackImage(4, 6), 123);
   EXPECT_EQ(f.doc->GetBackImage(5, 7), -1) << "only the top-left cell";
   EXPECT_EQ(f.tools.LastPickedTile, 123);
-  ASSERT_EQ(f.host.redraws.size(), 1u);
-  EXPECT_EQ(f.host.redraws[0], (testing::RecordingHost::CellRedraw{4, 6, 1, 1}));
+  f.Commit();
+  EXPECT_EQ(f.observed.regions, std::vector<CellRegion>{{CellRect::OfCell(4, 6)}});
 }
 
 TEST(PaintBigTileTest, NoTileChangesNothingAndAltErasesKeepingTheMark) {
   ToolFixture f;
-  f.doc->MapGrid.At(4, 6).BackImage = BackMark | 124;
-  f.host.selectedTile = -1;
-  PaintBigTile(f.ctx, 4, 6, {});
-  EXPECT_EQ(int{f.doc->MapGrid.At(4, 6).BackImage}, BackMark | 124);
+  MapLoad{*f.doc}.Grid().At(4, 6).BackImage = BackMark | 124;
+  f.tools.SelectedTile = -1;
+  PaintBigTile(f.Ctx(), 4, 6, {});
+  EXPECT_EQ(int{f.doc->MapGrid().At(4, 6).BackImage}, BackMark | 124);
   EXPECT_EQ(f.tools.LastPickedTile, -1);
-  EXPECT_TRUE(f.host.redraws.empty());
+  f.Commit();
+  EXPECT_TRUE(f.observed.regions.empty());
+  EXPECT_EQ(f.doc->History().Count(), 0u) << "nothing changed, so no step";
 
   ShiftState alt;
   alt.Alt = true;
-  PaintBigTile(f.ctx, 4, 6, alt);
-  EXPECT_EQ(int{f.doc->MapGrid.At(4, 6).BackImage}, BackMark);
+  PaintBigTile(f.Ctx(), 4, 6, alt);
+  EXPECT_EQ(int{f.doc->MapGrid().At(4, 6).BackImage}, BackMark);
 }
 
 }  // namespace

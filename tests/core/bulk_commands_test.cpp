@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/document/map_document.h"
+#include "support/map_fixture.h"
 
 namespace tarnwick {
 namespace {
@@ -37,13 +38,16 @@ class BulkCommandsTest : public ::testing::Test {
  protected:
   // Fills the whole area 0..999 (column and row 999 included) with marked cells.
   void FillArea() {
+    testing::MapSetup setup(*doc);
     for (int x = 0; x <= 999; ++x) {
-      for (int y = 0; y <= 999; ++y) doc->MapGrid.At(x, y) = Marked(x, y);
+      for (int y = 0; y <= 999; ++y) setup(x, y) = Marked(x, y);
     }
   }
-  MapCell& At(int x, int y) { return doc->MapGrid.At(x, y); }
+  const MapCell& At(int x, int y) const { return doc->MapGrid().At(x, y); }
+  // A cell of the test's starting map (see MapSetup).
+  MapCell& Set(int x, int y) { return testing::MapSetup(*doc)(x, y); }
   // The image field as a plain number, so failures print it as one.
-  int FrontOf(int x, int y) const { return doc->MapGrid.At(x, y).FrontImage; }
+  int FrontOf(int x, int y) const { return doc->MapGrid().At(x, y).FrontImage; }
 
   std::unique_ptr<MapDocument> doc = std::make_unique<MapDocument>();
 };
@@ -70,8 +74,8 @@ TEST_F(BulkCommandsTest, ScrollMovesWholeCellsAndEmptiesWhatIsUncovered) {
 }
 
 TEST_F(BulkCommandsTest, ScrollRightByThreeEmptiesTheFirstColumns) {
-  At(0, 5) = Marked(0, 5);
-  At(0, 6) = Marked(0, 6);
+  Set(0, 5) = Marked(0, 5);
+  Set(0, 6) = Marked(0, 6);
   EXPECT_TRUE(MapScroll(*doc, 3, 0));
   for (int x = 0; x <= 2; ++x) EXPECT_TRUE(IsEmpty(At(x, 5)));
   EXPECT_TRUE(Same(At(3, 5), Marked(0, 5)));
@@ -79,10 +83,10 @@ TEST_F(BulkCommandsTest, ScrollRightByThreeEmptiesTheFirstColumns) {
 }
 
 TEST_F(BulkCommandsTest, EmptyBoxesKeepTheMapAndEmptyOnlyColumnAndRow999) {
-  At(998, 998) = Marked(998, 998);
-  At(999, 5) = Marked(999, 5);
-  At(5, 999) = Marked(5, 999);
-  At(1005, 5) = Marked(1, 1);  // outside the area: untouched
+  Set(998, 998) = Marked(998, 998);
+  Set(999, 5) = Marked(999, 5);
+  Set(5, 999) = Marked(5, 999);
+  Set(1005, 5) = Marked(1, 1);  // outside the area: untouched
   EXPECT_TRUE(MapScroll(*doc, 0, 0));
   EXPECT_TRUE(Same(At(998, 998), Marked(998, 998)));
   EXPECT_TRUE(IsEmpty(At(999, 5)));
@@ -103,21 +107,25 @@ TEST_F(BulkCommandsTest, ShiftsOf1000OrMoreAndHugeShiftsEmptyTheArea) {
   }
 }
 
-TEST_F(BulkCommandsTest, ScrollIsUndoneByTheSnapshotItTakes) {
+TEST_F(BulkCommandsTest, ScrollIsOneStepThatUndoTakesBack) {
   FillArea();
-  MapScroll(*doc, 17, -23);
+  EXPECT_TRUE(MapScroll(*doc, 17, -23));
   EXPECT_FALSE(Same(At(100, 100), Marked(100, 100)));
-  doc->MapGrid.CopyFrom(doc->UndoGrid);
+  ASSERT_EQ(doc->History().Count(), 1u);
+  EXPECT_EQ(doc->History().Step(0).Name(), "Map Scroll");
+  EXPECT_TRUE(doc->Undo());
   EXPECT_TRUE(Same(At(100, 100), Marked(100, 100)));
   EXPECT_TRUE(Same(At(999, 999), Marked(999, 999)));
+  EXPECT_TRUE(doc->Redo());
+  EXPECT_TRUE(Same(At(117, 77), Marked(100, 100)));
 }
 
 TEST_F(BulkCommandsTest, ResizeKeepsCellsSoGrowingBackRestoresTheMap) {
-  At(150, 150) = Marked(150, 150);
+  Set(150, 150) = Marked(150, 150);
   EXPECT_TRUE(ResizeMap(*doc, 100, 100));
-  EXPECT_EQ(doc->MapWidth, 100);
+  EXPECT_EQ(doc->MapWidth(), 100);
   EXPECT_TRUE(ResizeMap(*doc, 200, 200));
-  EXPECT_EQ(doc->MapHeight, 200);
+  EXPECT_EQ(doc->MapHeight(), 200);
   EXPECT_TRUE(Same(At(150, 150), Marked(150, 150)));
   EXPECT_FALSE(ResizeMap(*doc, 200, 200));
 }
@@ -135,22 +143,22 @@ TEST(MapSizeRule, ReadsTheDialogBoxes) {
 
   MapDocument doc;
   ResizeMap(doc, -3, 5000);
-  EXPECT_EQ(doc.MapWidth, 1);
-  EXPECT_EQ(doc.MapHeight, 999);
+  EXPECT_EQ(doc.MapWidth(), 1);
+  EXPECT_EQ(doc.MapHeight(), 999);
 }
 
 TEST_F(BulkCommandsTest, CellMoveMovesImageAndLibraryDownKeepingFrontMarks) {
   // Image index 12 of two libraries, one with FrontMark, over a target that has a mark of its own.
-  At(4, 10).FrontImage = 13;
-  At(4, 10).ObjectLibrary = 5;
-  At(4, 10).Light = 3;
-  At(4, 12).FrontImage = FrontMark | 40;
-  At(4, 12).ObjectLibrary = 2;
-  At(7, 0).FrontImage = FrontMark | 13;
-  At(7, 0).ObjectLibrary = 9;
-  At(8, 3).FrontImage = 14;  // another image stays
-  At(990, 990).FrontImage = 13;
-  At(991, 5).FrontImage = 13;  // not searched
+  Set(4, 10).FrontImage = 13;
+  Set(4, 10).ObjectLibrary = 5;
+  Set(4, 10).Light = 3;
+  Set(4, 12).FrontImage = FrontMark | 40;
+  Set(4, 12).ObjectLibrary = 2;
+  Set(7, 0).FrontImage = FrontMark | 13;
+  Set(7, 0).ObjectLibrary = 9;
+  Set(8, 3).FrontImage = 14;  // another image stays
+  Set(990, 990).FrontImage = 13;
+  Set(991, 5).FrontImage = 13;  // not searched
 
   EXPECT_TRUE(CellMoveMove(*doc, 12, 2));
 
@@ -169,28 +177,29 @@ TEST_F(BulkCommandsTest, CellMoveMovesImageAndLibraryDownKeepingFrontMarks) {
 }
 
 TEST_F(BulkCommandsTest, CellMoveMovesAColumnOfObjectsEachOnce) {
-  for (int y = 0; y < 6; ++y) At(3, y).FrontImage = 1;
+  for (int y = 0; y < 6; ++y) Set(3, y).FrontImage = 1;
   CellMoveMove(*doc, 0, 1);
   EXPECT_EQ(FrontOf(3, 0), 0);
   for (int y = 1; y <= 6; ++y) EXPECT_EQ(FrontOf(3, y), 1) << y;
   EXPECT_EQ(FrontOf(3, 7), 0);
 }
 
-TEST_F(BulkCommandsTest, CellMoveOutsideItsRangesDoesNothingAndTakesNoSnapshot) {
-  At(1, 1).FrontImage = 13;
-  doc->UndoGrid.At(0, 0).Light = 7;  // the previous snapshot must survive
+TEST_F(BulkCommandsTest, CellMoveOutsideItsRangesDoesNothingAndTakesNoStep) {
+  Set(1, 1).FrontImage = 13;
   const std::pair<std::int32_t, std::int32_t> refused[] = {{12, 10}, {12, -1}, {-1, 2}};
   for (const auto& [n, d] : refused) EXPECT_FALSE(CellMoveMove(*doc, n, d)) << n << "," << d;
   EXPECT_FALSE(CellMoveRemove(*doc, -1));
+  EXPECT_FALSE(CellMoveMove(*doc, 500, 3)) << "no such object anywhere";
   EXPECT_EQ(FrontOf(1, 1), 13);
-  EXPECT_EQ(doc->UndoGrid.At(0, 0).Light, 7);
+  EXPECT_EQ(doc->History().Count(), 0u);
+  EXPECT_FALSE(doc->Modified());
 }
 
 TEST_F(BulkCommandsTest, CellMoveRemoveClearsTheImageEverywhereKeepingMarks) {
-  At(0, 0).FrontImage = FrontMark | 13;
-  At(0, 0).ObjectLibrary = 4;
-  At(999, 999).FrontImage = 13;
-  At(500, 2).FrontImage = 12;
+  Set(0, 0).FrontImage = FrontMark | 13;
+  Set(0, 0).ObjectLibrary = 4;
+  Set(999, 999).FrontImage = 13;
+  Set(500, 2).FrontImage = 12;
   EXPECT_TRUE(CellMoveRemove(*doc, 12));
   EXPECT_EQ(FrontOf(0, 0), FrontMark);
   EXPECT_EQ(At(0, 0).ObjectLibrary, 4);

@@ -28,22 +28,22 @@ ShiftState Held(bool left, bool right) {
 }
 
 // Scattered walls of another set, so that the filled area has an irregular outline.
-void ScatterWalls(MapDocument& doc) {
-  for (int c = 0; c < doc.MapWidth; c += 2)
-    for (int r = 0; r < doc.MapHeight; r += 2)
-      if ((c * 7 + r * 3) % 22 == 4) doc.SetBackImage(c, r, 9 * 50 + 15 + 1);
+void ScatterWalls(ToolFixture& f) {
+  for (int c = 0; c < f.doc->MapWidth(); c += 2)
+    for (int r = 0; r < f.doc->MapHeight(); r += 2)
+      if ((c * 7 + r * 3) % 22 == 4) f.Edit().SetBackImage(c, r, 9 * 50 + 15 + 1);
 }
 
 // The fill as plain recursion; small areas only.
-std::vector<std::pair<int, int>> RecursiveBigFill(MapDocument& doc, ProgramRandom& random, int col, int row,
-                                                  int selected, int source) {
+std::vector<std::pair<int, int>> RecursiveBigFill(ToolFixture& f, int col, int row, int selected, int source) {
+  const MapDocument& doc = *f.doc;
   std::vector<std::pair<int, int>> order;
   std::function<void(int, int)> visit = [&](int c, int r) {
-    if (c < 0 || r < 0 || c >= doc.MapWidth || r >= doc.MapHeight) return;
+    if (c < 0 || r < 0 || c >= doc.MapWidth() || r >= doc.MapHeight()) return;
     const int v = doc.GetBackImage(c, r);
     const int set = v < 0 ? -1 : v / 50;
     if (set != source || v % 50 > 4 || set == selected) return;
-    doc.SetBackImage(c, r, selected * 50 + random.Below(5) + 1);
+    f.Edit().SetBackImage(c, r, selected * 50 + f.random.Below(5) + 1);
     order.emplace_back(c, r);
     visit(c - 2, r);
     visit(c, r - 2);
@@ -57,19 +57,17 @@ std::vector<std::pair<int, int>> RecursiveBigFill(MapDocument& doc, ProgramRando
 TEST(FillBigTilesTest, VisitsAndDrawsInTheRecursiveOrder) {
   ToolFixture fill, reference;
   for (ToolFixture* f : {&fill, &reference}) {
-    f->doc->MapWidth = 30;
-    f->doc->MapHeight = 24;
-    ScatterWalls(*f->doc);
+    (void)f->doc->Resize(30, 24);
+    ScatterWalls(*f);
   }
   fill.tools.SelectedTileSet = 4;
   fill.tools.FillSourceSet = -1;
-  FillBigTiles(fill.ctx, 10, 10, {});
-  const auto order = RecursiveBigFill(*reference.doc, reference.random, 10, 10, 4, -1);
+  FillBigTiles(fill.Ctx(), 10, 10, {});
+  const auto order = RecursiveBigFill(reference, 10, 10, 4, -1);
 
   ASSERT_GT(order.size(), 50u);
-  std::vector<std::pair<int, int>> drawn;
-  for (const auto& redraw : fill.host.redraws) drawn.emplace_back(redraw.col, redraw.row);
-  EXPECT_EQ(drawn, order);
+  fill.Commit();
+  for (const auto& [c, r] : order) EXPECT_TRUE(fill.observed.Announced(c, r)) << c << "," << r;
   EXPECT_EQ(BigPieces(*fill.doc, 4, 0, 0, 16, 13), BigPieces(*reference.doc, 4, 0, 0, 16, 13));
   for (int c = 0; c < 32; c += 2)
     for (int r = 0; r < 26; r += 2) ASSERT_EQ(fill.doc->GetBackImage(c, r), reference.doc->GetBackImage(c, r));
@@ -78,10 +76,10 @@ TEST(FillBigTilesTest, VisitsAndDrawsInTheRecursiveOrder) {
 TEST(FillBigTilesTest, FullPiecesOfTheSourceSetAreReplacedUpToTheirBorder) {
   ToolFixture f;
   f.tools.SelectedTileSet = 3;
-  AutoPaintBigTiles(f.ctx, 8, 8, {});
+  AutoPaintBigTiles(f.Ctx(), 8, 8, {});
   f.tools.SelectedTileSet = 5;
   f.tools.FillSourceSet = 3;
-  FillBigTiles(f.ctx, 10, 10, {});
+  FillBigTiles(f.Ctx(), 10, 10, {});
   const Table setFive = {
       {E, E, E, E, E, E}, {E, O, O, O, O, E}, {E, O, F, F, O, E},
       {E, O, F, F, O, E}, {E, O, O, O, O, E}, {E, E, E, E, E, E},
@@ -92,38 +90,41 @@ TEST(FillBigTilesTest, FullPiecesOfTheSourceSetAreReplacedUpToTheirBorder) {
 
 TEST(FillBigTilesTest, StopsAtTheMapEdges) {
   ToolFixture f;
-  f.doc->MapWidth = 9;
-  f.doc->MapHeight = 5;
+  (void)f.doc->Resize(9, 5);
   f.tools.SelectedTileSet = 1;
   f.tools.FillSourceSet = -1;
-  FillBigTiles(f.ctx, 4, 2, {});
+  FillBigTiles(f.Ctx(), 4, 2, {});
   const Table expected = {{F, F, F, F, F, E}, {F, F, F, F, F, E}, {F, F, F, F, F, E}, {E, E, E, E, E, E}};
   EXPECT_EQ(BigPieces(*f.doc, 1, 0, 0, 6, 4), expected);
 }
 
 TEST(FillBigTilesTest, CoversAWholeMaximalMap) {
   ToolFixture f;
-  f.doc->MapWidth = f.doc->MapHeight = 999;
+  (void)f.doc->Resize(999, 999);
   f.tools.SelectedTileSet = 2;
   f.tools.FillSourceSet = -1;
-  FillBigTiles(f.ctx, 500, 500, {});
-  EXPECT_EQ(f.host.redraws.size(), 500u * 500u);
+  FillBigTiles(f.Ctx(), 500, 500, {});
+  f.Commit();
+  ASSERT_EQ(f.doc->History().Count(), 1u);
+  EXPECT_EQ(f.doc->History().Step(0).CellCount(), 500u * 500u) << "one cell a big tile";
+  EXPECT_TRUE(f.observed.Announced(0, 0) && f.observed.Announced(998, 998));
   EXPECT_EQ(f.doc->GetBigTileSet(0, 0), 2);
   EXPECT_EQ(f.doc->GetBigTileSet(998, 998), 2);
   EXPECT_EQ(f.doc->GetBackImage(1000, 1000), -1);
 }
 
 // The attribute fill as plain recursion with a small nesting limit.
-void RecursiveAttributeFill(MapDocument& doc, int col, int row, bool left, bool right, int limit) {
-  std::vector<bool> visited(static_cast<std::size_t>(doc.MapWidth) * doc.MapHeight);
+void RecursiveAttributeFill(ToolFixture& f, int col, int row, bool left, bool right, int limit) {
+  const MapDocument& doc = *f.doc;
+  std::vector<bool> visited(static_cast<std::size_t>(doc.MapWidth()) * doc.MapHeight());
   std::function<void(int, int, int)> visit = [&](int c, int r, int d) {
     if (d >= limit) return;
-    if (c < 0 || r < 0 || c >= doc.MapWidth || r >= doc.MapHeight) return;
-    if (visited[static_cast<std::size_t>(c) * doc.MapHeight + r]) return;
-    if (doc.MapGrid.At(c, r).ExtraImage != 0) return;
-    visited[static_cast<std::size_t>(c) * doc.MapHeight + r] = true;
-    if (left) doc.MapGrid.At(c, r).BackImage |= BackMark;
-    if (right) doc.MapGrid.At(c, r).FrontImage |= FrontMark;
+    if (c < 0 || r < 0 || c >= doc.MapWidth() || r >= doc.MapHeight()) return;
+    if (visited[static_cast<std::size_t>(c) * doc.MapHeight() + r]) return;
+    if (doc.MapGrid().At(c, r).ExtraImage != 0) return;
+    visited[static_cast<std::size_t>(c) * doc.MapHeight() + r] = true;
+    if (left) f.Cell(c, r).BackImage |= BackMark;
+    if (right) f.Cell(c, r).FrontImage |= FrontMark;
     visit(c - 1, r, d + 1);
     visit(c, r - 1, d + 1);
     visit(c + 1, r, d + 1);
@@ -136,16 +137,15 @@ TEST(FillAttributeTest, NestingLimitCutsTheSameCellsAsRecursion) {
   for (int limit : {1, 7, 23, 60, 1000}) {
     ToolFixture fill, reference;
     for (ToolFixture* f : {&fill, &reference}) {
-      f->doc->MapWidth = 13;
-      f->doc->MapHeight = 11;
-      f->doc->MapGrid.At(4, 3).ExtraImage = 1;
-      f->doc->MapGrid.At(5, 7).ExtraImage = 2;
+      (void)f->doc->Resize(13, 11);
+      f->Cell(4, 3).ExtraImage = 1;
+      f->Cell(5, 7).ExtraImage = 2;
     }
-    FillAttribute(fill.ctx, 6, 5, Held(true, false), limit);
-    RecursiveAttributeFill(*reference.doc, 6, 5, true, false, limit);
+    FillAttribute(fill.Ctx(), 6, 5, Held(true, false), limit);
+    RecursiveAttributeFill(reference, 6, 5, true, false, limit);
     for (int c = 0; c < 14; ++c)
       for (int r = 0; r < 12; ++r)
-        ASSERT_EQ(int{fill.doc->MapGrid.At(c, r).BackImage}, int{reference.doc->MapGrid.At(c, r).BackImage})
+        ASSERT_EQ(int{fill.doc->MapGrid().At(c, r).BackImage}, int{reference.doc->MapGrid().At(c, r).BackImage})
             << "limit " << limit << " at " << c << "," << r;
   }
 }
@@ -159,13 +159,13 @@ TEST(FillAttributeTest, MarksAnOpenMapUpToExtraImageCells) {
                         {Held(true, true), true, true},   {Held(false, false), false, false}};
   for (const Case& c : cases) {
     ToolFixture f;  // 200 x 200
-    for (int r = 0; r < 200; ++r) f.doc->MapGrid.At(150, r).ExtraImage = 7;  // a wall
-    FillAttribute(f.ctx, 3, 3, c.shift);
+    for (int r = 0; r < 200; ++r) f.Cell(150, r).ExtraImage = 7;  // a wall
+    FillAttribute(f.Ctx(), 3, 3, c.shift);
     int back = 0, front = 0;
     for (int x = 0; x < 201; ++x) {
       for (int y = 0; y < 201; ++y) {
-        back += (f.doc->MapGrid.At(x, y).BackImage & BackMark) != 0;
-        front += (f.doc->MapGrid.At(x, y).FrontImage & FrontMark) != 0;
+        back += (f.doc->MapGrid().At(x, y).BackImage & BackMark) != 0;
+        front += (f.doc->MapGrid().At(x, y).FrontImage & FrontMark) != 0;
       }
     }
     EXPECT_EQ(back, c.back ? 150 * 200 : 0);
@@ -175,22 +175,22 @@ TEST(FillAttributeTest, MarksAnOpenMapUpToExtraImageCells) {
 
 TEST(FillAttributeTest, StopsAtTheNestingLimitAlongALongCorridor) {
   ToolFixture f;
-  f.doc->MapWidth = f.doc->MapHeight = 999;
+  (void)f.doc->Resize(999, 999);
   // A corridor winding through every even row, joined at alternate ends: one path of cells.
   std::vector<std::pair<int, int>> path;
   for (int r = 0; r < 999; ++r) {
     if (r % 2 == 1) {
       const int gap = (r / 2) % 2 == 0 ? 998 : 0;
       for (int c = 0; c < 999; ++c)
-        if (c != gap) f.doc->MapGrid.At(c, r).ExtraImage = 1;
+        if (c != gap) f.Cell(c, r).ExtraImage = 1;
       path.emplace_back(gap, r);
       continue;
     }
     for (int i = 0; i < 999; ++i) path.emplace_back((r / 2) % 2 == 0 ? i : 998 - i, r);
   }
-  FillAttribute(f.ctx, 0, 0, Held(true, false));
+  FillAttribute(f.Ctx(), 0, 0, Held(true, false));
   for (std::size_t i = 0; i < path.size(); ++i) {
-    const bool marked = f.doc->MapGrid.At(path[i].first, path[i].second).BackImage & BackMark;
+    const bool marked = f.Cell(path[i].first, path[i].second).BackImage & BackMark;
     ASSERT_EQ(marked, i < 65535u) << "path cell " << i;
   }
 }
@@ -214,14 +214,14 @@ TEST(EraseCellsTest, ClearsTheSquareOfItsModifiers) {
     ToolFixture f;
     const MapCell full{101, 2, 33, 0x8000 | 44, 0x85, 6, 0x87, 8, 9, 3, 10};
     for (int x = 0; x < 1011; ++x)
-      for (int y = 0; y < 40; ++y) f.doc->MapGrid.At(x, y) = full;
+      for (int y = 0; y < 40; ++y) f.Cell(x, y) = full;
     for (int x = 960; x < 1011; ++x)
-      for (int y = 960; y < 1011; ++y) f.doc->MapGrid.At(x, y) = full;
+      for (int y = 960; y < 1011; ++y) f.Cell(x, y) = full;
     ShiftState shift;
     shift.Ctrl = c.ctrl;
     shift.Shift = c.shift;
     shift.Alt = c.alt;
-    EraseCells(f.ctx, c.col, c.row, shift);
+    EraseCells(f.Ctx(), c.col, c.row, shift);
 
     MapCell erased = full;
     if (c.alt)
@@ -233,12 +233,17 @@ TEST(EraseCellsTest, ClearsTheSquareOfItsModifiers) {
     for (int x = x0; x < x0 + 51; ++x) {
       for (int y = y0; y < y0 + 40; ++y) {
         const bool inside = x >= c.left && x <= c.right && y >= c.top && y <= c.bottom;
-        const MapCell& cell = f.doc->MapGrid.At(x, y);
+        const MapCell& cell = f.doc->MapGrid().At(x, y);
         const MapCell& want = inside ? erased : full;
         ASSERT_EQ(0, std::memcmp(&cell, &want, sizeof(MapCell))) << c.name << " at " << x << "," << y;
       }
     }
-    EXPECT_TRUE(f.host.redraws.empty()) << c.name;
+    f.Commit();
+    for (int x = c.left; x <= c.right; ++x)
+      for (int y = c.top; y <= c.bottom; ++y)
+        if (x >= 0 && y >= 0) {
+          EXPECT_TRUE(f.observed.Announced(x, y)) << c.name << " at " << x << "," << y;
+        }
   }
 }
 
@@ -263,10 +268,10 @@ TEST(BrushAttributeTest, SetsAndClearsTheMarkOfItsButton) {
     ShiftState shift;
     shift.Shift = c.shift;
     if (c.front)
-      f.doc->MapGrid.At(c.col, c.row).FrontImage = 12;
+      f.Cell(c.col, c.row).FrontImage = 12;
     else
-      f.doc->MapGrid.At(c.col, c.row).BackImage = 12;
-    BrushAttribute(f.ctx, c.col, c.row, shift, c.button);
+      f.Cell(c.col, c.row).BackImage = 12;
+    BrushAttribute(f.Ctx(), c.col, c.row, shift, c.button);
     for (int x = c.col - 4; x <= c.col + 4; ++x) {
       for (int y = c.row - 4; y <= c.row + 4; ++y) {
         const MapCell* cell = f.doc->CellAt(x, y);
@@ -275,12 +280,12 @@ TEST(BrushAttributeTest, SetsAndClearsTheMarkOfItsButton) {
         EXPECT_EQ((field(*cell) & 0x8000) != 0, inside) << c.name << " at " << x << "," << y;
       }
     }
-    EXPECT_EQ(field(f.doc->MapGrid.At(c.col, c.row)) & 0x7FFF, 12) << "the image stays";
+    EXPECT_EQ(field(f.doc->MapGrid().At(c.col, c.row)) & 0x7FFF, 12) << "the image stays";
 
     shift.Ctrl = true;
-    BrushAttribute(f.ctx, c.col, c.row, shift, c.button);
-    EXPECT_EQ(field(f.doc->MapGrid.At(c.col, c.row)), 12) << c.name << ": ctrl clears";
-    EXPECT_EQ(field(f.doc->MapGrid.At(c.left, c.top)) & 0x8000, 0) << c.name << ": ctrl clears";
+    BrushAttribute(f.Ctx(), c.col, c.row, shift, c.button);
+    EXPECT_EQ(field(f.doc->MapGrid().At(c.col, c.row)), 12) << c.name << ": ctrl clears";
+    EXPECT_EQ(field(f.doc->MapGrid().At(c.left, c.top)) & 0x8000, 0) << c.name << ": ctrl clears";
   }
 }
 
@@ -288,10 +293,10 @@ TEST(BrushAttributeTest, NoButtonChangesNothing) {
   ToolFixture f;
   ShiftState shift;
   shift.Shift = true;
-  BrushAttribute(f.ctx, 10, 10, shift, MouseButton::None);
-  BrushAttribute(f.ctx, 10, 10, shift, MouseButton::Middle);
+  BrushAttribute(f.Ctx(), 10, 10, shift, MouseButton::None);
+  BrushAttribute(f.Ctx(), 10, 10, shift, MouseButton::Middle);
   for (int x = 8; x <= 12; ++x)
-    for (int y = 8; y <= 12; ++y) EXPECT_EQ(f.doc->MapGrid.At(x, y).BackImage | int{f.doc->MapGrid.At(x, y).FrontImage}, 0);
+    for (int y = 8; y <= 12; ++y) EXPECT_EQ(f.doc->MapGrid().At(x, y).BackImage | int{f.doc->MapGrid().At(x, y).FrontImage}, 0);
 }
 
 }  // namespace

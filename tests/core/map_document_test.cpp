@@ -1,29 +1,48 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "core/document/editor_host.h"
 #include "core/document/map_document.h"
+#include "support/map_fixture.h"
+#include "support/recording_observer.h"
 
 namespace tarnwick {
 namespace {
 
+using testing::MapSetup;
+using testing::RecordingObserver;
+
 class MapDocumentTest : public ::testing::Test {
  protected:
+  MapDocumentTest() { doc.SetObserver(&observed); }
+  ~MapDocumentTest() override { doc.SetObserver(nullptr); }
+
+  const MapCell& Cell(int x, int y) const { return doc.MapGrid().At(x, y); }
+  // One edit that writes `cells`, as a tool would.
+  template <typename Write>
+  MapDocument::StepId Edit(Write write, const char* name = "Test") {
+    MapEdit edit = doc.BeginEdit(name);
+    write(edit);
+    return edit.Commit();
+  }
+
   std::unique_ptr<MapDocument> owned = std::make_unique<MapDocument>();
   MapDocument& doc = *owned;
-  MapCell& Cell(int x, int y) { return doc.MapGrid.At(x, y); }
+  RecordingObserver observed;
 };
 
 TEST_F(MapDocumentTest, StartsWithTheDocumentDefaults) {
-  EXPECT_EQ(doc.MapWidth, 200);
-  EXPECT_EQ(doc.MapHeight, 200);
-  EXPECT_EQ(doc.XorWord, 0);
-  EXPECT_TRUE(doc.MapFileName.empty());
+  EXPECT_EQ(doc.MapWidth(), 200);
+  EXPECT_EQ(doc.MapHeight(), 200);
+  EXPECT_EQ(doc.XorWord(), 0);
+  EXPECT_TRUE(doc.MapFileName().empty());
   EXPECT_FALSE(doc.Modified());
-  EXPECT_FALSE(doc.SegmentEditing);
+  EXPECT_FALSE(doc.SegmentEditing());
   EXPECT_EQ(doc.GetBackImage(500, 500), -1);
+  EXPECT_EQ(doc.History().Count(), 0u);
 }
 
 TEST_F(MapDocumentTest, EmptyCellAnswersInsideAndOutsideTheBounds) {
@@ -46,42 +65,48 @@ TEST_F(MapDocumentTest, EmptyCellAnswersInsideAndOutsideTheBounds) {
 }
 
 TEST_F(MapDocumentTest, WritesRespectTheirOwnBounds) {
-  doc.SetBackImage(999, 999, 5);
+  Edit([](MapEdit& e) {
+    e.SetBackImage(999, 999, 5);
+    e.SetMiddleImage(999, 0, 9);
+    e.SetObject(999, 999, 4);
+    e.SetLight(999, 3, 4);
+    e.SetBackImage(1000, 0, 5);
+    e.SetMiddleImage(0, -1, 5);
+    EXPECT_EQ(e.CellAt(1011, 0), nullptr);
+    EXPECT_EQ(e.CellAt(0, -1), nullptr);
+  });
   EXPECT_EQ(Cell(999, 999).BackImage, 5) << "SetBackImage reaches 999";
   EXPECT_EQ(doc.GetBackImage(999, 999), -1) << "but reads stop at 998";
-  doc.SetMiddleImage(999, 0, 9);
   EXPECT_EQ(Cell(999, 0).MiddleImage, 9);
-
-  doc.SetObject(999, 999, 4);
-  doc.SetLight(999, 3, 4);
-  doc.SetBackImage(1000, 0, 5);
-  doc.SetMiddleImage(0, -1, 5);
   EXPECT_EQ(Cell(999, 999).FrontImage, 0);
   EXPECT_EQ(Cell(999, 3).Light, 0);
   EXPECT_EQ(Cell(1000, 0).BackImage, 0);
 }
 
 TEST_F(MapDocumentTest, MarkBitsSurviveTheWritesThatKeepThem) {
-  Cell(4, 4).BackImage = BackMark | 12;
-  doc.SetBackImage(4, 4, 0);
+  {
+    MapSetup setup(doc);
+    setup(4, 4).BackImage = BackMark | 12;
+    setup(5, 5).FrontImage = FrontMark;
+    setup(6, 6).DoorIndex = DoorCore | 3;
+    setup(6, 6).DoorOffset = 2;
+    setup(6, 6).Light = 4;
+    setup(6, 6).AniFrame = AniAlpha | 5;
+  }
+  Edit([](MapEdit& e) { e.SetBackImage(4, 4, 0); });
   EXPECT_EQ(Cell(4, 4).BackImage, BackMark) << "clearing a tile keeps BackMark";
-  doc.SetBackImage(4, 4, 101);
+  Edit([](MapEdit& e) { e.SetBackImage(4, 4, 101); });
   EXPECT_EQ(Cell(4, 4).BackImage, BackMark | 101);
   EXPECT_EQ(doc.GetBackImage(4, 4), 32768 + 100) << "reads include the mark";
   EXPECT_EQ(doc.GetBigTileSet(4, 4), (32768 + 100) / 50);
   EXPECT_EQ(doc.GetBigTilePiece(4, 4), (32768 + 100) % 50);
 
-  Cell(5, 5).FrontImage = FrontMark;
-  doc.SetObject(5, 5, 0);
+  Edit([](MapEdit& e) { e.SetObject(5, 5, 0); });
   EXPECT_EQ(Cell(5, 5).FrontImage, 32768);
   EXPECT_EQ(Cell(5, 5).ObjectLibrary, 0);
   EXPECT_EQ(doc.GetObjectNumber(5, 5), -1);
   EXPECT_EQ(doc.GetFrontMark(5, 5), 32768);
 
-  Cell(6, 6).DoorIndex = DoorCore | 3;
-  Cell(6, 6).DoorOffset = 2;
-  Cell(6, 6).Light = 4;
-  Cell(6, 6).AniFrame = AniAlpha | 5;
   std::uint8_t light = 0, door = 0, offset = 0;
   ASSERT_TRUE(doc.GetDoorInfo(6, 6, light, door, offset));
   EXPECT_EQ(light, 4);
@@ -91,18 +116,20 @@ TEST_F(MapDocumentTest, MarkBitsSurviveTheWritesThatKeepThem) {
 }
 
 TEST_F(MapDocumentTest, ObjectNumbersPackWithTheMultiplier65535) {
-  doc.SetObject(7, 7, 7 * 65535 + 12);
+  Edit([](MapEdit& e) {
+    e.SetObject(7, 7, 7 * 65535 + 12);
+    e.SetLight(9, 9, 0x1234);
+  });
   EXPECT_EQ(Cell(7, 7).FrontImage & 0x7FFF, 12);
   EXPECT_EQ(Cell(7, 7).ObjectLibrary, 7);
   EXPECT_EQ(doc.GetObjectNumber(7, 7), 7 * 65535 + 11);
   EXPECT_EQ(ObjectLibraryOf(doc.GetObjectNumber(7, 7)), 7) << "QblObjects8";
-
-  Cell(8, 8).FrontImage = 0;
-  Cell(8, 8).ObjectLibrary = 3;
-  EXPECT_EQ(doc.GetObjectNumber(8, 8), 3 * 65535 - 1) << "image 65534 of library 2, which names no image";
-
-  doc.SetLight(9, 9, 0x1234);
   EXPECT_EQ(Cell(9, 9).Light, 0x34) << "byte values keep their low 8 bits";
+
+  MapSetup setup(doc);
+  setup(8, 8).FrontImage = 0;
+  setup(8, 8).ObjectLibrary = 3;
+  EXPECT_EQ(doc.GetObjectNumber(8, 8), 3 * 65535 - 1) << "image 65534 of library 2, which names no image";
 }
 
 TEST(ObjectLibraryOf, PicksTheLibraryOrTheFirst) {
@@ -114,59 +141,184 @@ TEST(ObjectLibraryOf, PicksTheLibraryOrTheFirst) {
 }
 
 TEST_F(MapDocumentTest, BigTileBlockWritesFourCellsKeepingEachMark) {
-  Cell(999, 998).BackImage = BackMark;
-  doc.SetBigTileBlock(998, 998, 77);
+  MapSetup{doc}(999, 998).BackImage = BackMark;
+  Edit([](MapEdit& e) {
+    e.SetBigTileBlock(998, 998, 77);
+    e.SetBigTileBlock(999, 0, 77);
+  });
   EXPECT_EQ(Cell(998, 998).BackImage, 77);
   EXPECT_EQ(Cell(999, 998).BackImage, BackMark | 77);
   EXPECT_EQ(Cell(998, 999).BackImage, 77);
   EXPECT_EQ(Cell(999, 999).BackImage, 77);
-  doc.SetBigTileBlock(999, 0, 77);
   EXPECT_EQ(Cell(999, 0).BackImage, 0) << "x 999 is outside the block's bounds";
 }
 
-class ModifiedRecorder : public MapDocumentObserver {
- public:
-  void ModifiedChanged(bool modified) override { changes.push_back(modified); }
-  std::vector<bool> changes;
-};
-
-TEST_F(MapDocumentTest, ModifiedChangesAreHeardOnceEach) {
-  ModifiedRecorder recorder;
-  doc.SetObserver(&recorder);
-  doc.SetModified(true);
-  doc.SetModified(true);
-  doc.SetModified(false);
-  doc.SetObserver(nullptr);
-  doc.SetModified(true);
-  EXPECT_EQ(recorder.changes, (std::vector<bool>{true, false}));
-  EXPECT_TRUE(doc.Modified());
+TEST_F(MapDocumentTest, AnEditThatChangesNothingLeavesNoTrace) {
+  MapSetup{doc}(3, 3).MiddleImage = 6;
+  observed.Clear();
+  // Touched, even written, but every byte as before.
+  const MapDocument::StepId step = Edit([](MapEdit& e) {
+    e.SetMiddleImage(3, 3, 6);
+    e.CellAt(4, 4)->Light = 2;
+    e.CellAt(4, 4)->Light = 0;
+  });
+  EXPECT_EQ(step, MapDocument::NoStep);
+  EXPECT_EQ(doc.History().Count(), 0u);
+  EXPECT_FALSE(doc.Modified());
+  EXPECT_TRUE(observed.regions.empty());
+  EXPECT_TRUE(observed.modifiedChanges.empty());
+  EXPECT_EQ(observed.histories, 0);
 }
 
-TEST_F(MapDocumentTest, UndoRestoresTheSnapshot) {
-  doc.SetMiddleImage(1, 1, 5);
-  doc.TakeUndoSnapshot();
-  doc.SetMiddleImage(1, 1, 6);
-  doc.SetMiddleImage(1010, 1010, 6);
-  doc.MapWidth = 50;
-  doc.SetModified(true);
-  doc.RestoreUndoSnapshot();
-  EXPECT_EQ(Cell(1, 1).MiddleImage, 5);
-  EXPECT_EQ(Cell(1010, 1010).MiddleImage, 0) << "the snapshot covers the whole grid";
-  EXPECT_EQ(doc.MapWidth, 50) << "undo leaves the document fields alone";
+TEST_F(MapDocumentTest, AnEditIsOneStepAnnouncedOnce) {
+  Edit(
+      [](MapEdit& e) {
+        e.SetBigTileBlock(10, 20, 5);
+        e.SetLight(12, 21, 3);
+      },
+      "Auto");
+  ASSERT_EQ(doc.History().Count(), 1u);
+  EXPECT_EQ(doc.History().Step(0).Name(), "Auto");
+  EXPECT_EQ(doc.History().Step(0).CellCount(), 5u);
   EXPECT_TRUE(doc.Modified());
-
-  doc.RestoreUndoSnapshot();
-  EXPECT_EQ(Cell(1, 1).MiddleImage, 5) << "a second undo gives the same map";
+  EXPECT_EQ(observed.modifiedChanges, std::vector<bool>{true});
+  EXPECT_EQ(observed.regions, (std::vector<CellRegion>{{CellRect{10, 20, 13, 22}}}));
+  EXPECT_EQ(observed.histories, 1);
 }
 
-TEST_F(MapDocumentTest, UndoAfterClearingEmptiesTheMap) {
-  doc.SetMiddleImage(1, 1, 5);
-  doc.TakeUndoSnapshot();
-  doc.ClearGrids();
-  doc.SetMiddleImage(2, 2, 5);
-  doc.RestoreUndoSnapshot();
+TEST_F(MapDocumentTest, OnlyOneEditIsOpenAtATime) {
+  MapEdit first = doc.BeginEdit("First");
+  EXPECT_TRUE(doc.EditOpen());
+  EXPECT_THROW((void)doc.BeginEdit("Second"), std::logic_error);
+  EXPECT_THROW(MapLoad{doc}, std::logic_error);
+  EXPECT_FALSE(doc.Undo()) << "no undo in the middle of an edit";
+  first.Commit();
+  EXPECT_FALSE(doc.EditOpen());
+  MapEdit second = doc.BeginEdit("Second");
+  second.Commit();
+}
+
+TEST_F(MapDocumentTest, AnEditLeftWithoutCommitStillBecomesAStep) {
+  {
+    MapEdit edit = doc.BeginEdit("Eraser");
+    edit.SetMiddleImage(1, 1, 4);
+  }
+  EXPECT_FALSE(doc.EditOpen());
+  ASSERT_EQ(doc.History().Count(), 1u);
+  EXPECT_TRUE(doc.Undo());
   EXPECT_EQ(Cell(1, 1).MiddleImage, 0);
-  EXPECT_EQ(Cell(2, 2).MiddleImage, 0);
+}
+
+TEST_F(MapDocumentTest, ModifiedFollowsTheCleanStep) {
+  // Each row: an operation, then whether the map differs from its file.
+  Edit([](MapEdit& e) { e.SetLight(1, 1, 1); });
+  EXPECT_TRUE(doc.Modified());
+  doc.MarkSaved();
+  EXPECT_FALSE(doc.Modified()) << "saved at step 1";
+  Edit([](MapEdit& e) { e.SetLight(1, 1, 2); });
+  EXPECT_TRUE(doc.Modified());
+  ASSERT_TRUE(doc.Undo());
+  EXPECT_FALSE(doc.Modified()) << "back at the saved step";
+  ASSERT_TRUE(doc.Undo());
+  EXPECT_TRUE(doc.Modified()) << "before the saved step";
+  ASSERT_TRUE(doc.Redo());
+  EXPECT_FALSE(doc.Modified());
+  ASSERT_TRUE(doc.Undo());
+  Edit([](MapEdit& e) { e.SetLight(1, 1, 3); });
+  EXPECT_TRUE(doc.Modified());
+  ASSERT_TRUE(doc.Undo());
+  EXPECT_TRUE(doc.Modified()) << "the saved step was dropped with the redo steps: it never comes back";
+  EXPECT_EQ(observed.modifiedChanges, (std::vector<bool>{true, false, true, false, true, false, true}));
+}
+
+TEST_F(MapDocumentTest, ResizeKeepsTheMapModifiedUntilTheNextSave) {
+  EXPECT_TRUE(doc.Resize(100, 80));
+  EXPECT_EQ(doc.MapWidth(), 100);
+  EXPECT_EQ(doc.MapHeight(), 80);
+  EXPECT_TRUE(doc.Modified());
+  EXPECT_EQ(observed.sizes, 1);
+  EXPECT_EQ(doc.History().Count(), 0u) << "a resize takes no step";
+  Edit([](MapEdit& e) { e.SetLight(1, 1, 1); });
+  ASSERT_TRUE(doc.Undo());
+  EXPECT_TRUE(doc.Modified()) << "undo cannot take a resize back";
+  EXPECT_FALSE(doc.Resize(100, 80)) << "the same size is no change";
+  doc.MarkSaved();
+  EXPECT_FALSE(doc.Modified());
+}
+
+TEST_F(MapDocumentTest, LoadsAndNewMapsStartAFreshHistory) {
+  struct Case {
+    const char* name;
+    void (*replace)(MapDocument&);
+  };
+  const Case cases[] = {
+      {"new map", [](MapDocument& d) { d.NewMap(30, 20); }},
+      {"load", [](MapDocument& d) { MapSetup(d).Size(30, 20).Loaded(); }},
+      {"taken from another document",
+       [](MapDocument& d) {
+         auto other = std::make_unique<MapDocument>();
+         MapSetup{*other}.Size(30, 20);
+         d.TakeMapFrom(*other);
+       }},
+  };
+  for (const Case& c : cases) {
+    auto fresh = std::make_unique<MapDocument>();
+    RecordingObserver heard;
+    fresh->SetObserver(&heard);
+    {
+      MapEdit edit = fresh->BeginEdit("Light");
+      edit.SetLight(1, 1, 4);
+    }
+    ASSERT_TRUE(fresh->Modified());
+    c.replace(*fresh);
+    EXPECT_EQ(fresh->History().Count(), 0u) << c.name;
+    EXPECT_FALSE(fresh->Undo()) << c.name << ": an undo right after does nothing";
+    EXPECT_FALSE(fresh->Modified()) << c.name;
+    EXPECT_EQ(fresh->MapWidth(), 30) << c.name;
+    EXPECT_EQ(heard.replaced, 1) << c.name;
+    fresh->SetObserver(nullptr);
+  }
+}
+
+TEST_F(MapDocumentTest, TakingAMapSwapsItWithTheOthersWithoutCopying) {
+  MapSetup{doc}.Size(5, 6).Word(0x1234)(2, 3).MiddleImage = 8;
+  auto other = std::make_unique<MapDocument>();
+  MapSetup{*other}.Size(7, 9).Word(0x4321)(4, 4).Light = 2;
+  doc.TakeMapFrom(*other);
+  EXPECT_EQ(doc.MapWidth(), 7);
+  EXPECT_EQ(doc.MapHeight(), 9);
+  EXPECT_EQ(doc.XorWord(), 0x4321);
+  EXPECT_EQ(Cell(4, 4).Light, 2);
+  EXPECT_EQ(Cell(2, 3).MiddleImage, 0);
+  EXPECT_EQ(other->MapWidth(), 5);
+  EXPECT_EQ(other->MapGrid().At(2, 3).MiddleImage, 8);
+}
+
+TEST_F(MapDocumentTest, FileNameAndSegmentEditingAreAnnouncedWhenTheyChange) {
+  doc.SetFileName("a.map");
+  doc.SetFileName("a.map");
+  doc.SetSegmentEditing(true);
+  doc.SetSegmentEditing(true);
+  EXPECT_EQ(doc.MapFileName(), "a.map");
+  EXPECT_TRUE(doc.SegmentEditing());
+  EXPECT_EQ(observed.fileNames, 1);
+  EXPECT_EQ(observed.segmentEditing, 1);
+  EXPECT_FALSE(doc.Modified()) << "neither is a change of the map";
+}
+
+TEST_F(MapDocumentTest, RelabellingALibraryAnnouncesTheCellsButTakesNoStep) {
+  {
+    MapSetup setup(doc);
+    setup.Size(3, 3);
+    setup(1, 2).ObjectLibrary = 7;
+    setup(5, 5).ObjectLibrary = 7;
+  }
+  observed.Clear();
+  doc.RelabelObjectLibrary(7, 6);
+  EXPECT_EQ(Cell(1, 2).ObjectLibrary, 6);
+  EXPECT_EQ(Cell(5, 5).ObjectLibrary, 7) << "outside the map";
+  EXPECT_EQ(observed.regions, std::vector<CellRegion>{{CellRect::OfCell(1, 2)}});
+  EXPECT_EQ(doc.History().Count(), 0u);
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 #include <sys/resource.h>
 
 #include "core/document/map_file.h"
+#include "support/map_fixture.h"
 #include "support/temp_dir.h"
 
 namespace tarnwick {
 namespace {
 
+using testing::MapSetup;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
@@ -52,17 +54,15 @@ class MapFileTest : public ::testing::Test {
   TempDir dir;
 
   void FillDistinct(int width, int height) {
-    doc.MapWidth = width;
-    doc.MapHeight = height;
+    MapSetup setup(doc);
+    setup.Size(width, height);
     for (int x = 0; x < width; ++x)
-      for (int y = 0; y < height; ++y) doc.MapGrid.At(x, y) = DistinctCell(x, y);
+      for (int y = 0; y < height; ++y) setup(x, y) = DistinctCell(x, y);
   }
 };
 
 TEST_F(MapFileTest, OneCellMapWithWordZeroIs69Bytes) {
-  doc.MapWidth = 1;
-  doc.MapHeight = 1;
-  doc.MapGrid.At(0, 0).MiddleImage = 3;
+  MapSetup{doc}.Size(1, 1)(0, 0).MiddleImage = 3;
   const auto path = dir / "one.map";
   ASSERT_TRUE(WriteMapFileAt(doc, path, 46000.5));
 
@@ -84,7 +84,7 @@ TEST_F(MapFileTest, OneCellMapWithWordZeroIs69Bytes) {
 TEST_F(MapFileTest, WordScramblesEverySixteenBitFieldAndTheSize) {
   const int width = 3, height = 4;
   FillDistinct(width, height);
-  doc.XorWord = 0xA55A;
+  MapSetup{doc}.Word(0xA55A);
   const auto path = dir / "scrambled.map";
   ASSERT_TRUE(WriteMapFile(doc, path));
 
@@ -95,7 +95,7 @@ TEST_F(MapFileTest, WordScramblesEverySixteenBitFieldAndTheSize) {
   EXPECT_EQ(U16At(bytes, 25), height ^ 0xA55A);
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height; ++y) {
-      const MapCell& cell = doc.MapGrid.At(x, y);
+      const MapCell& cell = doc.MapGrid().At(x, y);
       const std::size_t at = RecordOffset(x, y, height);
       EXPECT_EQ(U16At(bytes, at + 0), cell.BackImage ^ 0xA55A);
       EXPECT_EQ(U16At(bytes, at + 2), cell.ExtraImage ^ 0xA55A);
@@ -108,37 +108,39 @@ TEST_F(MapFileTest, WordScramblesEverySixteenBitFieldAndTheSize) {
 
   auto readBack = std::make_unique<MapDocument>();
   ASSERT_TRUE(ReadMapFile(*readBack, path, false));
-  EXPECT_EQ(readBack->MapWidth, width);
-  EXPECT_EQ(readBack->MapHeight, height);
-  EXPECT_EQ(readBack->XorWord, 0xA55A);
+  EXPECT_EQ(readBack->MapWidth(), width);
+  EXPECT_EQ(readBack->MapHeight(), height);
+  EXPECT_EQ(readBack->XorWord(), 0xA55A);
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height; ++y) {
-      MapCell expected = doc.MapGrid.At(x, y);
+      MapCell expected = doc.MapGrid().At(x, y);
       expected.Trailer = 10;
-      EXPECT_EQ(std::memcmp(&readBack->MapGrid.At(x, y), &expected, sizeof expected), 0) << x << "," << y;
+      EXPECT_EQ(std::memcmp(&readBack->MapGrid().At(x, y), &expected, sizeof expected), 0) << x << "," << y;
     }
   }
-  EXPECT_EQ(readBack->MapGrid.At(width, 0).BackImage, 0) << "cells outside the map stay empty";
+  EXPECT_EQ(readBack->MapGrid().At(width, 0).BackImage, 0) << "cells outside the map stay empty";
 }
 
 TEST_F(MapFileTest, LibrarySevenIsWrittenAsSixAndStaysSix) {
-  doc.MapWidth = 2;
-  doc.MapHeight = 2;
-  doc.MapGrid.At(1, 1).ObjectLibrary = 7;
-  doc.MapGrid.At(0, 1).ObjectLibrary = 8;
-  doc.MapGrid.At(5, 5).ObjectLibrary = 7;
+  {
+    MapSetup setup(doc);
+    setup.Size(2, 2);
+    setup(1, 1).ObjectLibrary = 7;
+    setup(0, 1).ObjectLibrary = 8;
+    setup(5, 5).ObjectLibrary = 7;
+  }
   const auto path = dir / "seven.map";
   ASSERT_TRUE(WriteMapFile(doc, path));
   const std::string bytes = ReadBytes(path);
   EXPECT_EQ(bytes[RecordOffset(1, 1, 2) + 12], 6);
   EXPECT_EQ(bytes[RecordOffset(0, 1, 2) + 12], 8);
-  EXPECT_EQ(doc.MapGrid.At(1, 1).ObjectLibrary, 6) << "the change stays in the map";
-  EXPECT_EQ(doc.MapGrid.At(5, 5).ObjectLibrary, 7) << "cells outside the map are not written";
+  EXPECT_EQ(doc.MapGrid().At(1, 1).ObjectLibrary, 6) << "the change stays in the map";
+  EXPECT_EQ(doc.MapGrid().At(5, 5).ObjectLibrary, 7) << "cells outside the map are not written";
 }
 
 TEST_F(MapFileTest, OldFormatUnscramblesOnlyRowZero) {
   FillDistinct(2, 3);
-  doc.XorWord = 0x1234;
+  MapSetup{doc}.Word(0x1234);
   const auto path = dir / "old.map";
   ASSERT_TRUE(WriteMapFile(doc, path));
 
@@ -146,8 +148,8 @@ TEST_F(MapFileTest, OldFormatUnscramblesOnlyRowZero) {
   ASSERT_TRUE(ReadMapFile(*old, path, true));
   for (int x = 0; x < 2; ++x) {
     for (int y = 0; y < 3; ++y) {
-      const MapCell& original = doc.MapGrid.At(x, y);
-      const MapCell& read = old->MapGrid.At(x, y);
+      const MapCell& original = doc.MapGrid().At(x, y);
+      const MapCell& read = old->MapGrid().At(x, y);
       const std::uint16_t word = y == 0 ? 0 : 0x1234;
       EXPECT_EQ(read.BackImage, original.BackImage ^ word) << x << "," << y;
       EXPECT_EQ(read.ExtraImage, original.ExtraImage ^ word);
@@ -160,16 +162,19 @@ TEST_F(MapFileTest, OldFormatUnscramblesOnlyRowZero) {
 
 TEST_F(MapFileTest, ConvertOldCellsClearsFrontMarkAndLibraryInsideTheMap) {
   FillDistinct(2, 2);
-  doc.MapGrid.At(0, 2).FrontImage = 0x8005;
-  doc.MapGrid.At(0, 2).ObjectLibrary = 4;
-  const MapCell before = doc.MapGrid.At(1, 1);
+  {
+    MapSetup setup(doc);
+    setup(0, 2).FrontImage = 0x8005;
+    setup(0, 2).ObjectLibrary = 4;
+  }
+  const MapCell before = doc.MapGrid().At(1, 1);
   ConvertOldCells(doc);
-  const MapCell& after = doc.MapGrid.At(1, 1);
+  const MapCell& after = doc.MapGrid().At(1, 1);
   EXPECT_EQ(after.FrontImage, before.FrontImage & 0x7FFF);
   EXPECT_EQ(after.ObjectLibrary, 0);
   EXPECT_EQ(after.BackImage, before.BackImage) << "nothing else changes";
   EXPECT_EQ(after.DoorIndex, before.DoorIndex);
-  EXPECT_EQ(doc.MapGrid.At(0, 2).FrontImage, 0x8005) << "cells outside the map are left alone";
+  EXPECT_EQ(doc.MapGrid().At(0, 2).FrontImage, 0x8005) << "cells outside the map are left alone";
 }
 
 struct RefusedHeader {
@@ -182,11 +187,12 @@ TEST_F(MapFileTest, RefusesSizesOutsideOneTo999AndKeepsTheOldSize) {
   const RefusedHeader cases[] = {{"zero width", 0, 5}, {"zero height", 5, 0}, {"width 1000", 1000, 5},
                                  {"height 65535", 5, 65535}};
   for (const auto& c : cases) {
-    doc.MapWidth = 123;
-    doc.MapHeight = 45;
-    doc.XorWord = 77;
-    doc.MapGrid.At(3, 3).MiddleImage = 9;
-    doc.UndoGrid.At(3, 3).MiddleImage = 9;
+    MapSetup{doc}.Size(123, 45).Word(77);
+    {
+      MapEdit edit = doc.BeginEdit("Small Tile");
+      edit.SetMiddleImage(3, 3, 9);
+    }
+    ASSERT_EQ(doc.History().Count(), 1u);
     std::string bytes(54 + 15 * 4, '\0');
     const std::uint16_t word = 0x0F0F;
     bytes[21] = static_cast<char>((c.width ^ word) & 0xFF);
@@ -200,30 +206,30 @@ TEST_F(MapFileTest, RefusesSizesOutsideOneTo999AndKeepsTheOldSize) {
     const Result read = ReadMapFile(doc, path, false);
     EXPECT_FALSE(read) << c.name;
     EXPECT_FALSE(read.Reason().empty());
-    EXPECT_EQ(doc.MapWidth, 123) << c.name;
-    EXPECT_EQ(doc.MapHeight, 45);
-    EXPECT_EQ(doc.XorWord, 77);
-    EXPECT_EQ(doc.MapGrid.At(3, 3).MiddleImage, 0) << "the grids are cleared once the file is open";
-    EXPECT_EQ(doc.UndoGrid.At(3, 3).MiddleImage, 0);
+    EXPECT_EQ(doc.MapWidth(), 123) << c.name;
+    EXPECT_EQ(doc.MapHeight(), 45);
+    EXPECT_EQ(doc.XorWord(), 77);
+    EXPECT_EQ(doc.MapGrid().At(3, 3).MiddleImage, 0) << "the grid is cleared once the file is open";
+    EXPECT_EQ(doc.History().Count(), 0u) << "and so is the history";
   }
 }
 
 TEST_F(MapFileTest, ShortHeaderIsRefusedAndMissingFileChangesNothing) {
-  doc.MapGrid.At(1, 1).MiddleImage = 4;
+  MapSetup{doc}(1, 1).MiddleImage = 4;
   const Result read = ReadMapFile(doc, dir / "missing.map", false);
   EXPECT_FALSE(read);
   EXPECT_EQ(read.Reason(), "no such file");
-  EXPECT_EQ(doc.MapGrid.At(1, 1).MiddleImage, 4) << "a missing file leaves the grids alone";
+  EXPECT_EQ(doc.MapGrid().At(1, 1).MiddleImage, 4) << "a missing file leaves the grids alone";
 
   WriteBytes(dir / "short.map", std::string(53, '\0'));
   EXPECT_FALSE(ReadMapFile(doc, dir / "short.map", false));
-  EXPECT_EQ(doc.MapGrid.At(1, 1).MiddleImage, 0);
+  EXPECT_EQ(doc.MapGrid().At(1, 1).MiddleImage, 0);
   EXPECT_FALSE(ReadMapFile(doc, dir.Path(), false)) << "a folder is not a map";
 }
 
 TEST_F(MapFileTest, ShortBodyLeavesTheMissingCellsEmpty) {
   FillDistinct(2, 2);
-  doc.XorWord = 0xFFFF;
+  MapSetup{doc}.Word(0xFFFF);
   const auto path = dir / "cut.map";
   ASSERT_TRUE(WriteMapFile(doc, path));
   const std::string whole = ReadBytes(path);
@@ -232,28 +238,26 @@ TEST_F(MapFileTest, ShortBodyLeavesTheMissingCellsEmpty) {
 
   auto read = std::make_unique<MapDocument>();
   ASSERT_TRUE(ReadMapFile(*read, path, false));
-  EXPECT_EQ(read->MapGrid.At(0, 0).BackImage, doc.MapGrid.At(0, 0).BackImage);
-  EXPECT_EQ(read->MapGrid.At(0, 1).BackImage, doc.MapGrid.At(0, 1).BackImage);
-  EXPECT_EQ(read->MapGrid.At(0, 1).ExtraImage, doc.MapGrid.At(0, 1).ExtraImage);
-  EXPECT_EQ(read->MapGrid.At(0, 1).MiddleImage & 0x00FF, doc.MapGrid.At(0, 1).MiddleImage & 0x00FF);
-  EXPECT_EQ(read->MapGrid.At(0, 1).MiddleImage & 0xFF00, 0) << "a byte that is not in the file stays zero";
-  EXPECT_EQ(read->MapGrid.At(0, 1).FrontImage, 0);
-  EXPECT_EQ(read->MapGrid.At(1, 0).BackImage, 0);
-  EXPECT_EQ(read->MapGrid.At(1, 1).FrontImage, 0);
+  EXPECT_EQ(read->MapGrid().At(0, 0).BackImage, doc.MapGrid().At(0, 0).BackImage);
+  EXPECT_EQ(read->MapGrid().At(0, 1).BackImage, doc.MapGrid().At(0, 1).BackImage);
+  EXPECT_EQ(read->MapGrid().At(0, 1).ExtraImage, doc.MapGrid().At(0, 1).ExtraImage);
+  EXPECT_EQ(read->MapGrid().At(0, 1).MiddleImage & 0x00FF, doc.MapGrid().At(0, 1).MiddleImage & 0x00FF);
+  EXPECT_EQ(read->MapGrid().At(0, 1).MiddleImage & 0xFF00, 0) << "a byte that is not in the file stays zero";
+  EXPECT_EQ(read->MapGrid().At(0, 1).FrontImage, 0);
+  EXPECT_EQ(read->MapGrid().At(1, 0).BackImage, 0);
+  EXPECT_EQ(read->MapGrid().At(1, 1).FrontImage, 0);
 }
 
 TEST_F(MapFileTest, SavingOverALongerFileLeavesExactlyTheMap) {
   const auto path = dir / "over.map";
   WriteBytes(path, std::string(100000, 'x'));
-  doc.MapWidth = 3;
-  doc.MapHeight = 2;
+  MapSetup{doc}.Size(3, 2);
   ASSERT_TRUE(WriteMapFile(doc, path));
   EXPECT_EQ(ReadBytes(path).size(), 54u + 15u * 6);
 }
 
 TEST_F(MapFileTest, ZeroWidthMapIsABareHeaderThatReadingRefuses) {
-  doc.MapWidth = 0;
-  doc.MapHeight = 20;
+  MapSetup{doc}.Size(0, 20);
   const auto path = dir / "empty.map";
   ASSERT_TRUE(WriteMapFile(doc, path));
   EXPECT_EQ(ReadBytes(path).size(), 54u);
@@ -285,7 +289,7 @@ TEST_F(MapFileTest, FailedSaveLeavesThePreviousFileIntact) {
 
 TEST_F(MapFileTest, ReadingBytesInMemoryGivesWhatReadingTheFileGives) {
   FillDistinct(4, 3);
-  doc.XorWord = 0x3C3C;
+  MapSetup{doc}.Word(0x3C3C);
   std::string whole;
   ASSERT_TRUE(EncodeMapFile(doc, 46000.25, whole));
   ASSERT_TRUE(WriteMapFileAt(doc, dir / "same.map", 46000.25));
@@ -311,9 +315,9 @@ TEST_F(MapFileTest, ReadingBytesInMemoryGivesWhatReadingTheFileGives) {
     const Result bytesRead = ReadMapBytes(*fromBytes, c.bytes, c.oldFormat);
     EXPECT_EQ(fileRead.Ok(), bytesRead.Ok()) << c.what;
     EXPECT_EQ(fileRead.Reason(), bytesRead.Reason()) << c.what;
-    EXPECT_EQ(fromFile->MapWidth, fromBytes->MapWidth) << c.what;
-    EXPECT_EQ(fromFile->XorWord, fromBytes->XorWord) << c.what;
-    EXPECT_EQ(std::memcmp(std::as_const(fromFile->MapGrid).Data(), std::as_const(fromBytes->MapGrid).Data(),
+    EXPECT_EQ(fromFile->MapWidth(), fromBytes->MapWidth()) << c.what;
+    EXPECT_EQ(fromFile->XorWord(), fromBytes->XorWord()) << c.what;
+    EXPECT_EQ(std::memcmp(fromFile->MapGrid().Data(), fromBytes->MapGrid().Data(),
                           CellGrid::SlotCount * sizeof(MapCell)),
               0)
         << c.what;
@@ -323,35 +327,39 @@ TEST_F(MapFileTest, ReadingBytesInMemoryGivesWhatReadingTheFileGives) {
 TEST_F(MapFileTest, ASmallMapReadAfterALargeOneShowsNothingOfIt) {
   FillDistinct(999, 999);
   ASSERT_TRUE(WriteMapFile(doc, dir / "large.map"));
-  doc.MapWidth = 2;
-  doc.MapHeight = 2;
-  doc.XorWord = 0;
+  MapSetup{doc}.Size(2, 2).Word(0);
   ASSERT_TRUE(WriteMapFile(doc, dir / "small.map"));
 
   auto reader = std::make_unique<MapDocument>();
   ASSERT_TRUE(ReadMapFile(*reader, dir / "large.map", false));
-  reader->TakeUndoSnapshot();
-  reader->MapGrid.At(1005, 1005).Light = 1;  // beyond any map
+  {
+    MapEdit edit = reader->BeginEdit("Light");
+    edit.SetLight(998, 998, 1);
+  }
+  MapSetup{*reader}(1005, 1005).Light = 1;  // beyond any map
   ASSERT_TRUE(ReadMapFile(*reader, dir / "small.map", false));
   auto expected = std::make_unique<MapDocument>();
-  for (int x = 0; x < 2; ++x)
-    for (int y = 0; y < 2; ++y) {
-      expected->MapGrid.At(x, y) = doc.MapGrid.At(x, y);
-      expected->MapGrid.At(x, y).Trailer = 10;
-    }
+  {
+    MapSetup setup(*expected);
+    for (int x = 0; x < 2; ++x)
+      for (int y = 0; y < 2; ++y) {
+        setup(x, y) = doc.MapGrid().At(x, y);
+        setup(x, y).Trailer = 10;
+      }
+  }
   const auto same = [](const CellGrid& a, const CellGrid& b) {
     return std::memcmp(a.Data(), b.Data(), CellGrid::SlotCount * sizeof(MapCell)) == 0;
   };
-  EXPECT_TRUE(same(reader->MapGrid, expected->MapGrid));
-  EXPECT_TRUE(same(reader->UndoGrid, expected->UndoGrid)) << "the undo grid is empty";
+  EXPECT_TRUE(same(reader->MapGrid(), expected->MapGrid()));
+  EXPECT_EQ(reader->History().Count(), 0u) << "no step of the large map is left to undo";
 }
 
 TEST_F(MapFileTest, AMapThatReadsIsWrittenAndReadBackAsTheSameCells) {
   // Whatever a file holds, what was read is what a save keeps (apart from the trailer, which
   // is always written as 10, and library 7, which a save turns into 6).
   FillDistinct(3, 5);
-  doc.MapGrid.At(1, 1).ObjectLibrary = 7;
-  doc.XorWord = 0x0102;
+  MapSetup{doc}(1, 1).ObjectLibrary = 7;
+  MapSetup{doc}.Word(0x0102);
   std::string bytes;
   ASSERT_TRUE(EncodeMapFile(doc, 0.0, bytes));
   for (bool oldFormat : {false, true}) {
@@ -362,17 +370,17 @@ TEST_F(MapFileTest, AMapThatReadsIsWrittenAndReadBackAsTheSameCells) {
       ASSERT_TRUE(EncodeMapFile(*first, 1.0, written));
       auto second = std::make_unique<MapDocument>();
       ASSERT_TRUE(ReadMapBytes(*second, written, false));
-      EXPECT_EQ(second->MapWidth, first->MapWidth);
-      EXPECT_EQ(second->MapHeight, first->MapHeight);
-      EXPECT_EQ(second->XorWord, first->XorWord);
+      EXPECT_EQ(second->MapWidth(), first->MapWidth());
+      EXPECT_EQ(second->MapHeight(), first->MapHeight());
+      EXPECT_EQ(second->XorWord(), first->XorWord());
       for (int x = 0; x < CellGrid::Size; ++x)
         for (int y = 0; y < CellGrid::Size; ++y) {
-          MapCell a = std::as_const(first->MapGrid).At(x, y);
-          MapCell b = std::as_const(second->MapGrid).At(x, y);
+          MapCell a = first->MapGrid().At(x, y);
+          MapCell b = second->MapGrid().At(x, y);
           a.Trailer = b.Trailer = 0;
           ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << x << "," << y << (oldFormat ? " old" : "") << " cut " << cut;
         }
-      EXPECT_NE(std::as_const(first->MapGrid).At(1, 1).ObjectLibrary, 7);
+      EXPECT_NE(first->MapGrid().At(1, 1).ObjectLibrary, 7);
     }
   }
 }

@@ -8,6 +8,7 @@
 
 #include "core/document/map_document.h"
 #include "core/render/view_state.h"
+#include "support/map_fixture.h"
 #include "support/recording_canvas.h"
 
 namespace tarnwick {
@@ -23,7 +24,7 @@ class MapRendererTest : public ::testing::Test {
  protected:
   // A view at the top-left of the map with a window large enough to show every cell drawn.
   ViewportGeometry Geometry(double zoom, int windowWidth = 2000, int windowHeight = 2000) const {
-    const PixelSize paint = PaintAreaSize(doc->MapWidth, doc->MapHeight, zoom);
+    const PixelSize paint = PaintAreaSize(doc->MapWidth(), doc->MapHeight(), zoom);
     return ViewportGeometry{0, 0, windowWidth, windowHeight, paint.Width, paint.Height};
   }
 
@@ -34,18 +35,18 @@ class MapRendererTest : public ::testing::Test {
     return canvas;
   }
 
-  void PutObject(int c, int r, int library, int image) { doc->SetObject(c, r, library * ObjectNumberMultiplier + image + 1); }
+  void PutObject(int c, int r, int library, int image) { edit->SetObject(c, r, library * ObjectNumberMultiplier + image + 1); }
   void PutDoor(int c, int r, std::uint8_t index, std::uint8_t offset) {
-    doc->CellAt(c, r)->DoorIndex = index;
-    doc->CellAt(c, r)->DoorOffset = offset;
+    edit->CellAt(c, r)->DoorIndex = index;
+    edit->CellAt(c, r)->DoorOffset = offset;
   }
 
   std::unique_ptr<MapDocument> doc = [] {
     auto d = std::make_unique<MapDocument>();
-    d->MapWidth = 10;
-    d->MapHeight = 10;
+    (void)d->Resize(10, 10);
     return d;
   }();
+  testing::OpenEdit edit{*doc};
   ViewState view;
 };
 
@@ -58,12 +59,12 @@ std::vector<CanvasCall> WithoutLines(const RecordingCanvas& canvas) {
 }
 
 TEST_F(MapRendererTest, FullRepaintDrawsEachLayerAtTruncatedCellCornersInPassOrder) {
-  doc->SetBackImage(2, 4, 8);   // big tile 7 on an even/even cell
-  doc->SetBackImage(3, 4, 9);   // odd column: never drawn by the full repaint
-  doc->SetMiddleImage(3, 1, 6);
-  doc->SetMiddleImage(1, 1, 5);
+  edit->SetBackImage(2, 4, 8);   // big tile 7 on an even/even cell
+  edit->SetBackImage(3, 4, 9);   // odd column: never drawn by the full repaint
+  edit->SetMiddleImage(3, 1, 6);
+  edit->SetMiddleImage(1, 1, 5);
   PutObject(2, 3, 3, 12);
-  doc->SetLight(3, 3, 2);
+  edit->SetLight(3, 3, 2);
 
   // At 0.4 the corners are fractional: 3 x 48 x 0.4 = 57.6 and 4 x 32 x 0.4 = 51.2.
   const RecordingCanvas canvas = Paint(0.4);
@@ -80,10 +81,10 @@ TEST_F(MapRendererTest, FullRepaintDrawsEachLayerAtTruncatedCellCornersInPassOrd
 
 TEST_F(MapRendererTest, MarksOfOneCellFollowTheirOrderAfterAllLayers) {
   view.ShowAttributes = true;
-  doc->SetBackImage(0, 0, 1);
-  doc->SetMiddleImage(0, 0, 2);
+  edit->SetBackImage(0, 0, 1);
+  edit->SetMiddleImage(0, 0, 2);
   PutObject(0, 0, 0, 3);
-  MapCell& cell = *doc->CellAt(0, 0);
+  MapCell& cell = *edit->CellAt(0, 0);
   cell.ExtraImage = 4;
   cell.FrontImage |= FrontMark;
   cell.AniFrame = AniAlpha | 2;
@@ -107,7 +108,7 @@ TEST_F(MapRendererTest, MarksOfOneCellFollowTheirOrderAfterAllLayers) {
 }
 
 TEST_F(MapRendererTest, WithAttributesOffLightAndDoorStillShow) {
-  MapCell& cell = *doc->CellAt(1, 1);
+  MapCell& cell = *edit->CellAt(1, 1);
   cell.ExtraImage = 1;
   cell.FrontImage = FrontMark;
   cell.AniFrame = 5;
@@ -122,8 +123,8 @@ TEST_F(MapRendererTest, WithAttributesOffLightAndDoorStillShow) {
 }
 
 TEST_F(MapRendererTest, ViewSwitchesChooseLayersAndMiddleOpacity) {
-  doc->SetBackImage(0, 0, 1);
-  doc->SetMiddleImage(0, 0, 2);
+  edit->SetBackImage(0, 0, 1);
+  edit->SetMiddleImage(0, 0, 2);
   PutObject(0, 0, 0, 3);
 
   struct Case {
@@ -152,8 +153,8 @@ TEST_F(MapRendererTest, ViewSwitchesChooseLayersAndMiddleOpacity) {
 }
 
 TEST_F(MapRendererTest, BackMarkedBigTileAsksForAnImageNoLibraryHolds) {
-  doc->SetBackImage(0, 0, 5);
-  doc->CellAt(0, 0)->BackImage |= BackMark;
+  edit->SetBackImage(0, 0, 5);
+  edit->CellAt(0, 0)->BackImage |= BackMark;
   const std::vector<CanvasCall> tiles = Paint(1.0).OfLibrary(LibraryTiles);
   ASSERT_EQ(tiles.size(), 1u);
   EXPECT_EQ(tiles[0].Image, 32768 + 4);
@@ -182,10 +183,10 @@ TEST_F(MapRendererTest, DoorLabelsDependOnZoom) {
 }
 
 TEST_F(MapRendererTest, ObjectsOfTheTenRowsBelowTheMapAreDrawn) {
-  doc->MapHeight = 20;  // paint height 641: tile rows 0..22, object rows 0..30
+  (void)doc->Resize(doc->MapWidth(), 20);  // paint height 641: tile rows 0..22, object rows 0..30
   for (int r = 20; r <= 32; ++r) {
     PutObject(0, r, 1, r);
-    doc->SetMiddleImage(1, r, r + 1);
+    edit->SetMiddleImage(1, r, r + 1);
   }
   const RecordingCanvas canvas = Paint(1.0);
   std::vector<int> objectRows, tileRows;
@@ -228,10 +229,9 @@ TEST_F(MapRendererTest, VisibleWindowFollowsScrollPositionAndOuterWindowSize) {
 }
 
 TEST_F(MapRendererTest, FullRepaintDrawsOnlyTheVisibleWindow) {
-  doc->MapWidth = 100;
-  doc->MapHeight = 100;
+  (void)doc->Resize(100, 100);
   for (int c = 0; c < 100; ++c) {
-    for (int r = 0; r < 100; ++r) doc->SetMiddleImage(c, r, 1 + c * 100 + r);
+    for (int r = 0; r < 100; ++r) edit->SetMiddleImage(c, r, 1 + c * 100 + r);
   }
   view.ZoomFactor = 1.0;
   const PixelSize paint = PaintAreaSize(100, 100, 1.0);
@@ -247,14 +247,13 @@ TEST_F(MapRendererTest, FullRepaintDrawsOnlyTheVisibleWindow) {
 }
 
 TEST_F(MapRendererTest, NothingIsDrawnBeyondRow998OrColumn998) {
-  doc->MapWidth = 999;
-  doc->MapHeight = 999;
+  (void)doc->Resize(999, 999);
   view.ShowAttributes = true;
   for (int i = 996; i <= 1005; ++i) {
-    doc->SetMiddleImage(i, 997, 1);
-    doc->SetMiddleImage(997, i, 1);
-    doc->CellAt(i, 998)->ExtraImage = 1;
-    doc->CellAt(998, i)->ExtraImage = 1;
+    edit->SetMiddleImage(i, 997, 1);
+    edit->SetMiddleImage(997, i, 1);
+    edit->CellAt(i, 998)->ExtraImage = 1;
+    edit->CellAt(998, i)->ExtraImage = 1;
   }
   view.ZoomFactor = 1.0;
   const PixelSize paint = PaintAreaSize(999, 999, 1.0);
@@ -278,9 +277,8 @@ TEST_F(MapRendererTest, FullRepaintDrawsTheBorderAndClearsThePreview) {
 }
 
 TEST_F(MapRendererTest, ExtremeArgumentsDrawOnlyInsideTheGrid) {
-  doc->MapWidth = 999;
-  doc->MapHeight = 999;
-  doc->SetMiddleImage(998, 998, 1);
+  (void)doc->Resize(999, 999);
+  edit->SetMiddleImage(998, 998, 1);
   constexpr int Max = std::numeric_limits<int>::max();
   constexpr int Min = std::numeric_limits<int>::min();
   const ViewportGeometry geometries[] = {

@@ -20,6 +20,7 @@
 #include "core/render/surface_canvas.h"
 #include "core/render/view_state.h"
 #include "support/library_fixture.h"
+#include "support/map_fixture.h"
 #include "support/repaint_fixture.h"
 #include "support/stamping_canvas.h"
 #include "support/temp_dir.h"
@@ -42,7 +43,7 @@ class MapTileCacheTest : public testing::RepaintFixture {
   }
 
   ViewportGeometry Geometry(int scrollX, int scrollY) const {
-    const PixelSize paint = PaintAreaSize(doc->MapWidth, doc->MapHeight, view.ZoomFactor);
+    const PixelSize paint = PaintAreaSize(doc->MapWidth(), doc->MapHeight(), view.ZoomFactor);
     return ViewportGeometry{scrollX, scrollY, Width + 20, Height + 160, paint.Width, paint.Height};
   }
 
@@ -77,7 +78,7 @@ class MapTileCacheTest : public testing::RepaintFixture {
 TEST_F(MapTileCacheTest, ScrollingFramesEqualDirectDrawingAtEveryZoom) {
   for (const double zoom : {0.05, 0.1, 0.15, 0.2, 0.4, 0.6, 0.8, 1.0, 1.2, 1.4, 1.6, 1.8, 2.0}) {
     view.ZoomFactor = zoom;
-    const PixelSize paint = PaintAreaSize(doc->MapWidth, doc->MapHeight, zoom);
+    const PixelSize paint = PaintAreaSize(doc->MapWidth(), doc->MapHeight(), zoom);
     const int maxX = std::max(0, paint.Width - Width);
     const int maxY = std::max(0, paint.Height - Height);
     // A scroll box's steps, then jumps, then back: tiles are kept, reused and redrawn at edges.
@@ -96,18 +97,21 @@ TEST_F(MapTileCacheTest, AnnouncedEditsAnywhereShowInTheNextFrame) {
     CellRegion changed;  // empty: the whole map
   };
   const std::vector<Edit> edits = {
-      {"a big tile", [](MapDocument& d) { d.SetBigTileBlock(20, 20, 5); }, {CellRect::OfSpan(20, 20, 1, 1)}},
-      {"a small tile", [](MapDocument& d) { d.SetMiddleImage(25, 21, 0); }, {CellRect::OfCell(25, 21)}},
-      {"a tall object below the window", [](MapDocument& d) { d.SetObject(30, 60, 3); }, {CellRect::OfCell(30, 60)}},
-      {"a wide object left of the window", [](MapDocument& d) { d.SetObject(2, 25, 5); }, {CellRect::OfCell(2, 25)}},
-      {"a light", [](MapDocument& d) { d.SetLight(28, 22, 9); }, {CellRect::OfCell(28, 22)}},
+      {"a big tile", [](MapDocument& d) { d.BeginEdit("Test").SetBigTileBlock(20, 20, 5); }, {CellRect::OfSpan(20, 20, 1, 1)}},
+      {"a small tile", [](MapDocument& d) { d.BeginEdit("Test").SetMiddleImage(25, 21, 0); }, {CellRect::OfCell(25, 21)}},
+      {"a tall object below the window", [](MapDocument& d) { d.BeginEdit("Test").SetObject(30, 60, 3); },
+       {CellRect::OfCell(30, 60)}},
+      {"a wide object left of the window", [](MapDocument& d) { d.BeginEdit("Test").SetObject(2, 25, 5); },
+       {CellRect::OfCell(2, 25)}},
+      {"a light", [](MapDocument& d) { d.BeginEdit("Test").SetLight(28, 22, 9); }, {CellRect::OfCell(28, 22)}},
       {"two places at once",
        [](MapDocument& d) {
-         d.MapGrid.At(26, 23).MiddleImage = 7;
-         d.SetObject(40, 30, 1);
+         MapEdit edit = d.BeginEdit("Test");
+         edit.CellAt(26, 23)->MiddleImage = 7;
+         edit.SetObject(40, 30, 1);
        },
        {CellRect::OfCell(26, 23), CellRect::OfCell(40, 30)}},
-      {"everything", [](MapDocument& d) { d.ClearGrids(); }, {}},
+      {"everything", [](MapDocument& d) { d.NewMap(d.MapWidth(), d.MapHeight()); }, {}},
   };
   for (const Edit& edit : edits) {
     edit.apply(*doc);
@@ -129,7 +133,7 @@ TEST_F(MapTileCacheTest, OnlyTilesDrawnFromAChangedCellAreDrawnAgain) {
   constexpr std::uint64_t TilesUnderTheFrame = 4 * 3;    // 700 x 500 pixels from (200, 150)
 
   // Unannounced, a change stays out of the tiles: nothing reads the grid to find it.
-  doc->SetLight(15, 15, 9);  // marks are drawn over everything
+  doc->BeginEdit("Test").SetLight(15, 15, 9);  // marks are drawn over everything
   EXPECT_FALSE(SameFrame(200, 150));
   EXPECT_EQ(tiles.TilesDrawn(), frameTiles);
 
@@ -141,7 +145,7 @@ TEST_F(MapTileCacheTest, OnlyTilesDrawnFromAChangedCellAreDrawnAgain) {
   EXPECT_LT(redrawn, TilesUnderTheFrame / 2);
 
   // A change outside every tile's cells draws none.
-  doc->SetMiddleImage(80, 2, 40);
+  doc->BeginEdit("Test").SetMiddleImage(80, 2, 40);
   tiled.CellsChanged({CellRect::OfCell(80, 2)});
   const std::uint64_t before = tiles.TilesDrawn();
   ASSERT_TRUE(SameFrame(200, 150));
@@ -150,7 +154,6 @@ TEST_F(MapTileCacheTest, OnlyTilesDrawnFromAChangedCellAreDrawnAgain) {
 
 TEST_F(MapTileCacheTest, ViewSwitchesAndUndoShowInTheNextFrame) {
   view.ZoomFactor = 0.6;
-  doc->TakeUndoSnapshot();
   ASSERT_TRUE(SameFrame(40, 40));
   for (bool ViewState::*flag : {&ViewState::ShowBackgroundTiles, &ViewState::ShowMiddleTiles, &ViewState::ShowObjects,
                                 &ViewState::TransparentMiddle, &ViewState::ShowAttributes}) {
@@ -159,21 +162,20 @@ TEST_F(MapTileCacheTest, ViewSwitchesAndUndoShowInTheNextFrame) {
     view.*flag = !(view.*flag);
     ASSERT_TRUE(SameFrame(40, 40));
   }
-  doc->SetObject(12, 12, 2);
+  edit->SetObject(12, 12, 2);
+  edit.Commit();
   tiled.CellsChanged({CellRect::OfCell(12, 12)});
   ASSERT_TRUE(SameFrame(40, 40));
-  doc->RestoreUndoSnapshot();
-  tiled.MapReplaced();
+  ASSERT_TRUE(doc->Undo());
+  tiled.CellsChanged({CellRect::OfCell(12, 12)});
   ASSERT_TRUE(SameFrame(40, 40));
 }
 
 TEST_F(MapTileCacheTest, AMapSmallerThanTheWindowAndEmptyMaps) {
-  doc->MapWidth = 5;
-  doc->MapHeight = 3;
+  (void)doc->Resize(5, 3);
   view.ZoomFactor = 1.0;
   ASSERT_TRUE(SameFrame(0, 0)) << "cells beyond the map are drawn as the rule says";
-  doc->MapWidth = 0;
-  doc->MapHeight = 0;
+  (void)doc->Resize(0, 0);
   ASSERT_TRUE(SameFrame(0, 0));
 }
 
@@ -183,7 +185,8 @@ TEST_F(MapTileCacheTest, PicturesThatReachFarKeepTheFramesExact) {
   (void)libraries.OpenAll(dir.Path());
   ASSERT_EQ(libraries.Objects(1).LargestImageSize().Width, 1500);
   for (int x = 0; x < 60; x += 7)
-    for (int y = 0; y < 60; y += 5) doc->SetObject(x, y, static_cast<std::int32_t>(EncodeObjectNumber(1, 0)) + 1);
+    for (int y = 0; y < 60; y += 5) edit->SetObject(x, y, static_cast<std::int32_t>(EncodeObjectNumber(1, 0)) + 1);
+  edit.Commit();
   tiled.MapReplaced();
   for (const double zoom : {0.05, 0.4, 1.0}) {
     view.ZoomFactor = zoom;
@@ -212,14 +215,13 @@ TEST_F(MapTileCacheTest, AFirstFrameIsDrawnDirectlyAndItsTilesServeTheNext) {
 
 TEST_F(MapTileCacheTest, TilesThatWouldKeepMostOfTheGridAreNotMade) {
   MapTileCache tiles;
-  doc->MapWidth = MapDocument::MaxMapSize;
-  doc->MapHeight = MapDocument::MaxMapSize;
+  (void)doc->Resize(MapDocument::MaxMapSize, MapDocument::MaxMapSize);
   view.ZoomFactor = 0.05;
   // A full-screen frame: thirty tiles, each of which would keep the whole frame's cells.
   Surface surface(1400, 1100, Background);
   ScaledImageCache cache;
   StampingCanvas canvas(surface, libraries, cache, 0, 0);
-  const PixelSize paint = PaintAreaSize(doc->MapWidth, doc->MapHeight, view.ZoomFactor);
+  const PixelSize paint = PaintAreaSize(doc->MapWidth(), doc->MapHeight(), view.ZoomFactor);
   const CellRange range = VisibleCells({0, 0, 1420, 1260, paint.Width, paint.Height}, view.ZoomFactor);
   const PictureReach everywhere{100000, 100000, 100000, 100000, 100000, 100000, 0, 0};
   EXPECT_EQ(tiles.PlanFrame(view, canvas, range, range.LastRow, Background, everywhere),

@@ -7,6 +7,7 @@
 
 #include "core/objects/object_set.h"
 #include "core/tools/mouse_dispatch.h"
+#include "support/map_fixture.h"
 #include "support/tool_fixture.h"
 
 namespace tarnwick {
@@ -27,7 +28,7 @@ ShiftState Keys(bool left, bool ctrl = false, bool alt = false, bool right = fal
 // with "beep" when the host beeped.
 std::string PlacementEffect(const ToolFixture& f, int col, int row) {
   std::vector<std::string> parts;
-  const MapCell& cell = f.doc->MapGrid.At(col, row);
+  const MapCell& cell = f.doc->MapGrid().At(col, row);
   if (f.doc->GetObjectNumber(col, row) >= 0) parts.push_back("object " + std::to_string(f.doc->GetObjectNumber(col, row)));
   if (cell.Light != 0) parts.push_back("light " + std::to_string(cell.Light));
   if (cell.DoorIndex != 0) parts.push_back("door " + std::to_string(cell.DoorIndex) + "/" + std::to_string(cell.DoorOffset));
@@ -39,8 +40,8 @@ std::string PlacementEffect(const ToolFixture& f, int col, int row) {
 
 // The palettes' choices and the dialogs' answers, each telling which tool ran.
 void AnswerEveryPlacement(ToolFixture& f, const ObjectSet& set) {
-  f.host.selectedObject = 5;
-  f.host.currentObjectSet = &set;
+  f.tools.SelectedObject = 5;
+  f.tools.CurrentObjectSet = set;
   f.host.lightAnswer = 9;
   f.host.doorAnswered = true;
   f.host.doorByteAnswer = 6;
@@ -49,10 +50,7 @@ void AnswerEveryPlacement(ToolFixture& f, const ObjectSet& set) {
 
 class MouseDispatchTest : public ::testing::Test {
  protected:
-  void SetUp() override { MarkBeyondTheMap(f); }
-  // Beyond any map, yet copied by every snapshot: tells whether one was taken.
-  static void MarkBeyondTheMap(ToolFixture& fixture) { fixture.doc->MapGrid.At(1005, 1005).Light = 77; }
-  static bool SnapshotTaken(const ToolFixture& fixture) { return fixture.doc->UndoGrid.At(1005, 1005).Light == 77; }
+  static bool StepRecorded(const ToolFixture& fixture) { return fixture.doc->History().Count() > 0; }
   bool SameGrid(const CellGrid& a, const CellGrid& b) const {
     return std::memcmp(a.Data(), b.Data(), CellGrid::SlotCount * sizeof(MapCell)) == 0;
   }
@@ -67,17 +65,17 @@ TEST_F(MouseDispatchTest, PressDispatchTable) {
     DrawMode draw;
     MouseButton button;
     ShiftState shift;
-    bool edits;          // snapshot taken and Modified set
+    bool edits;          // a step recorded and Modified set: only for a press that changed cells
     const char* effect;  // what the placement tools left on the cell
   };
   const auto L = MouseButton::Left, R = MouseButton::Right, M = MouseButton::Middle;
   const ShiftState none;
   const Case cases[] = {
       {"auto big", ToolMode::Auto, DrawMode::BigTile, L, none, true, ""},
-      {"normal big without a tile", ToolMode::Normal, DrawMode::BigTile, L, none, true, ""},
+      {"normal big without a tile", ToolMode::Normal, DrawMode::BigTile, L, none, false, ""},
       {"fill big", ToolMode::Fill, DrawMode::BigTile, L, none, true, ""},
       {"fill attribute right", ToolMode::FillAttribute, DrawMode::BigTile, R, none, true, ""},
-      {"fill attribute middle", ToolMode::FillAttribute, DrawMode::BigTile, M, none, true, ""},
+      {"fill attribute middle", ToolMode::FillAttribute, DrawMode::BigTile, M, none, false, ""},
       {"fill attribute small", ToolMode::FillAttribute, DrawMode::SmallTile, L, none, false, ""},
       {"auto small", ToolMode::Auto, DrawMode::SmallTile, L, none, true, ""},
       {"normal small", ToolMode::Normal, DrawMode::SmallTile, L, none, false, ""},
@@ -85,11 +83,13 @@ TEST_F(MouseDispatchTest, PressDispatchTable) {
       {"object", ToolMode::Normal, DrawMode::Object, L, none, true, "object 5"},
       {"object set", ToolMode::Fill, DrawMode::ObjectSet, L, none, true, "object 7"},
       {"light", ToolMode::Auto, DrawMode::Light, L, none, true, "light 9"},
-      {"light with alt on a cell without light", ToolMode::Auto, DrawMode::Light, L, Keys(false, false, true), true,
+      {"light with alt on a cell without light", ToolMode::Auto, DrawMode::Light, L, Keys(false, false, true), false,
        "beep"},
       {"door", ToolMode::FillAttribute, DrawMode::Door, L, none, true, "door 6/2"},
-      {"eraser right", ToolMode::Eraser, DrawMode::Object, R, none, true, ""},
-      {"attribute middle", ToolMode::Attribute, DrawMode::SmallTile, M, none, true, ""},
+      {"eraser right on an empty cell", ToolMode::Eraser, DrawMode::Object, R, none, false, ""},
+      {"eraser right on an object", ToolMode::Eraser, DrawMode::Object, R, none, true, "object 8"},
+      {"attribute right", ToolMode::Attribute, DrawMode::SmallTile, R, none, true, ""},
+      {"attribute middle", ToolMode::Attribute, DrawMode::SmallTile, M, none, false, ""},
       {"auto right", ToolMode::Auto, DrawMode::BigTile, R, none, false, ""},
       {"object right", ToolMode::Normal, DrawMode::Object, R, none, false, ""},
       {"object middle", ToolMode::Normal, DrawMode::Object, M, none, false, ""},
@@ -100,44 +100,46 @@ TEST_F(MouseDispatchTest, PressDispatchTable) {
   set.Entries.push_back(ObjectSetEntry{0, 0, -1, 7});
   for (const Case& c : cases) {
     ToolFixture g;
-    MarkBeyondTheMap(g);
-    g.doc->UndoGrid.At(1005, 1005).Light = 0;
+    // The Eraser's "object 8" is what it finds and erases; other cells start empty.
+    const bool erasing = c.tool == ToolMode::Eraser && c.edits;
+    if (erasing) MapLoad{*g.doc}.Grid().At(3, 4).FrontImage = 9;
+    EXPECT_EQ(PlacementEffect(g, 3, 4), erasing ? c.effect : "") << c.name;
     AnswerEveryPlacement(g, set);
     g.tools.Tool = c.tool;
     g.tools.Draw = c.draw;
     g.Press(3, 4, c.button, c.shift);
-    EXPECT_EQ(SnapshotTaken(g), c.edits) << c.name;
+    EXPECT_EQ(StepRecorded(g), c.edits) << c.name;
     EXPECT_EQ(g.doc->Modified(), c.edits) << c.name;
-    EXPECT_EQ(PlacementEffect(g, 3, 4), c.effect) << c.name;
+    EXPECT_EQ(PlacementEffect(g, 3, 4), erasing ? "" : c.effect) << c.name;
   }
 }
 
-TEST_F(MouseDispatchTest, PlacementThatChangesNothingStillSnapshotsAndMarks) {
-  // No object chosen, no set chosen.
-  for (const DrawMode draw : {DrawMode::Object, DrawMode::ObjectSet}) {
+TEST_F(MouseDispatchTest, PlacementThatChangesNothingMakesNoStep) {
+  // No object chosen, no set chosen, the door dialog cancelled.
+  for (const DrawMode draw : {DrawMode::Object, DrawMode::ObjectSet, DrawMode::Door}) {
     ToolFixture g;
-    MarkBeyondTheMap(g);
     g.tools.Draw = draw;
     g.Press(3, 4);
-    EXPECT_TRUE(SnapshotTaken(g)) << static_cast<int>(draw);
-    EXPECT_TRUE(g.doc->Modified()) << static_cast<int>(draw);
+    EXPECT_FALSE(StepRecorded(g)) << static_cast<int>(draw);
+    EXPECT_FALSE(g.doc->Modified()) << static_cast<int>(draw);
+    EXPECT_TRUE(g.observed.regions.empty()) << static_cast<int>(draw);
     EXPECT_EQ(PlacementEffect(g, 3, 4), "") << static_cast<int>(draw);
   }
 }
 
-// The door dialog is asked before the edit starts: cancelled, the press leaves no trace.
-TEST_F(MouseDispatchTest, ACancelledDoorDialogTakesNoSnapshotAndLeavesTheMapUnmarked) {
-  f.doc->MapGrid.At(3, 4).DoorIndex = 4;
+// A door dialog closed without OK leaves no trace, on a cell that has a door too.
+TEST_F(MouseDispatchTest, ACancelledDoorDialogMakesNoStepAndLeavesTheMapUnmarked) {
+  testing::MapSetup{*f.doc}(3, 4).DoorIndex = 4;
   f.tools.Draw = DrawMode::Door;
   f.Press(3, 4);
-  EXPECT_FALSE(SnapshotTaken(f));
+  EXPECT_FALSE(StepRecorded(f));
   EXPECT_FALSE(f.doc->Modified());
   EXPECT_EQ(PlacementEffect(f, 3, 4), "door 4/0");
 }
 
 TEST_F(MouseDispatchTest, PixelsBecomeCellsByTheZoom) {
   f.tools.Draw = DrawMode::Object;
-  f.host.selectedObject = 5;
+  f.tools.SelectedObject = 5;
   const struct {
     double zoom;
     int x, y;
@@ -146,13 +148,12 @@ TEST_F(MouseDispatchTest, PixelsBecomeCellsByTheZoom) {
       {0.4, 100, 50, 5, 3}, {1.0, 100, 50, 2, 1}, {0.05, 0, 0, 0, 0}, {2.0, 95, 63, 0, 0}, {2.0, 96, 64, 1, 1},
   };
   for (const auto& c : cases) {
-    f.doc->MapGrid.Clear();
+    f.doc->NewMap(200, 200);
     f.view.ZoomFactor = c.zoom;
     f.dispatch.MapPaintMouseDown(MouseButton::Left, {}, c.x, c.y);
     EXPECT_EQ(f.doc->GetObjectNumber(c.col, c.row), 5) << c.zoom << " " << c.x << "," << c.y;
   }
-  f.doc->MapGrid.Clear();
-  f.doc->SetModified(false);
+  f.doc->NewMap(200, 200);
   f.dispatch.MapPaintMouseDown(MouseButton::Left, {}, -1, 40);
   f.dispatch.MapPaintMouseDown(MouseButton::Left, {}, 40, -1);
   EXPECT_EQ(f.doc->GetObjectNumber(0, 0), -1);
@@ -170,51 +171,52 @@ TEST_F(MouseDispatchTest, AutoAndFillSnapTheirCell) {
   ToolFixture g;
   g.tools.Tool = ToolMode::Fill;
   g.tools.SelectedTileSet = 5;
-  g.doc->SetBackImage(4, 2, 3 * 50 + 2 + 1);
+  MapLoad{*g.doc}.Grid().At(4, 2).BackImage = 3 * 50 + 2 + 1;
   g.Press(5, 3);
   EXPECT_EQ(g.tools.FillSourceSet, 3);
   EXPECT_EQ(g.doc->GetBigTileSet(4, 2), 5);
   EXPECT_EQ(g.doc->GetBackImage(6, 2), -1) << "empty positions are another source";
 }
 
-TEST_F(MouseDispatchTest, FillOnTheSelectedSetChangesNothingButStillSnapshots) {
+TEST_F(MouseDispatchTest, FillOnTheSelectedSetChangesNothingAndMakesNoStep) {
   f.tools.Tool = ToolMode::Fill;
   f.tools.SelectedTileSet = 3;
-  f.doc->SetBackImage(4, 2, 3 * 50 + 1);
+  MapLoad{*f.doc}.Grid().At(4, 2).BackImage = 3 * 50 + 1;
   f.Press(4, 2);
   EXPECT_EQ(f.doc->GetBackImage(4, 2), 150);
-  EXPECT_TRUE(f.host.redraws.empty());
-  EXPECT_TRUE(SnapshotTaken(f));
-  EXPECT_TRUE(f.doc->Modified());
+  EXPECT_TRUE(f.observed.regions.empty());
+  EXPECT_FALSE(StepRecorded(f));
+  EXPECT_FALSE(f.doc->Modified());
 }
 
 TEST_F(MouseDispatchTest, FillAttributeButtonChoosesTheMark) {
   f.tools.Tool = ToolMode::FillAttribute;
-  f.doc->MapWidth = f.doc->MapHeight = 10;
+  (void)f.doc->Resize(10, 10);
   f.Press(3, 3, MouseButton::Right);
-  EXPECT_EQ(int{f.doc->MapGrid.At(9, 9).FrontImage}, FrontMark);
-  EXPECT_EQ(int{f.doc->MapGrid.At(9, 9).BackImage}, 0);
+  EXPECT_EQ(int{f.doc->MapGrid().At(9, 9).FrontImage}, FrontMark);
+  EXPECT_EQ(int{f.doc->MapGrid().At(9, 9).BackImage}, 0);
   f.Press(3, 3, MouseButton::Middle);
-  EXPECT_EQ(int{f.doc->MapGrid.At(0, 0).BackImage}, 0);
+  EXPECT_EQ(int{f.doc->MapGrid().At(0, 0).BackImage}, 0);
 }
 
-TEST_F(MouseDispatchTest, CtrlDragWithAutoSnapshotsEveryStep) {
+TEST_F(MouseDispatchTest, CtrlDragWithAutoIsOneStepPerBlock) {
   f.tools.SelectedTileSet = 2;
   f.Press(8, 8);
   CellGrid afterFirst;
-  afterFirst.CopyFrom(f.doc->MapGrid);
+  afterFirst.CopyFrom(f.doc->MapGrid());
 
   f.Move(17, 9, Keys(true));  // no Ctrl: nothing painted
-  EXPECT_TRUE(SameGrid(f.doc->MapGrid, afterFirst));
+  EXPECT_TRUE(SameGrid(f.doc->MapGrid(), afterFirst));
   f.Move(17, 9, Keys(true, true));
   EXPECT_EQ(f.doc->GetBigTileSet(16, 8), 2);
-  f.doc->RestoreUndoSnapshot();
-  EXPECT_TRUE(SameGrid(f.doc->MapGrid, afterFirst)) << "undo takes back the last step only";
+  EXPECT_EQ(f.doc->History().Count(), 2u);
+  EXPECT_TRUE(f.doc->Undo());
+  EXPECT_TRUE(SameGrid(f.doc->MapGrid(), afterFirst)) << "undo takes back the last step only";
 }
 
 TEST_F(MouseDispatchTest, NormalDragPaintsWithCtrlAndErasesWithAlt) {
   f.tools.Tool = ToolMode::Normal;
-  f.host.selectedTile = 40;
+  f.tools.SelectedTile = 40;
   f.Move(4, 4, Keys(true));
   EXPECT_EQ(f.doc->GetBackImage(4, 4), -1);
   f.Move(4, 4, Keys(true, true));
@@ -223,24 +225,32 @@ TEST_F(MouseDispatchTest, NormalDragPaintsWithCtrlAndErasesWithAlt) {
   EXPECT_EQ(f.doc->GetBackImage(4, 4), -1);
 }
 
-TEST_F(MouseDispatchTest, SmallTileCtrlDragPaintsAndSnapshots) {
+TEST_F(MouseDispatchTest, SmallTileCtrlDragPaintsOneStepPerMove) {
   f.tools.Draw = DrawMode::SmallTile;
   f.Move(10, 10, Keys(true));
   EXPECT_EQ(f.doc->GetMiddleImage(10, 10), -1);
   EXPECT_FALSE(f.doc->Modified());
   f.Move(10, 10, Keys(true, true));
   EXPECT_GE(f.doc->GetMiddleImage(10, 10), 0);
-  EXPECT_TRUE(SnapshotTaken(f));
+  EXPECT_TRUE(StepRecorded(f));
   EXPECT_TRUE(f.doc->Modified());
+  f.Move(14, 10, Keys(true, true));
+  EXPECT_EQ(f.doc->History().Count(), 2u);
+  EXPECT_TRUE(f.doc->Undo());
+  EXPECT_EQ(f.doc->GetMiddleImage(14, 10), -1) << "undo takes back the last move only";
+  EXPECT_GE(f.doc->GetMiddleImage(10, 10), 0);
 }
 
 TEST_F(MouseDispatchTest, EraserStrokeIsOneUndoStep) {
-  for (int x = 0; x < 20; ++x) f.doc->MapGrid.At(x, 5).FrontImage = 9;
+  {
+    MapLoad load(*f.doc);
+    for (int x = 0; x < 20; ++x) load.Grid().At(x, 5).FrontImage = 9;
+  }
+  f.Cell(1005, 1005).Light = 78;  // an earlier action the stroke must not undo
+  f.Commit();
+  f.observed.Clear();
   CellGrid before;
-  before.CopyFrom(f.doc->MapGrid);
-  f.doc->TakeUndoSnapshot();
-  f.doc->MapGrid.At(1005, 1005).Light = 78;  // an earlier action the stroke must not undo
-  before.At(1005, 1005).Light = 78;
+  before.CopyFrom(f.doc->MapGrid());
 
   f.tools.Tool = ToolMode::Eraser;
   f.Press(2, 5);
@@ -248,34 +258,37 @@ TEST_F(MouseDispatchTest, EraserStrokeIsOneUndoStep) {
   f.Move(4, 5, {});  // no button: nothing erased
   f.Move(5, 5, Keys(true));
   const int expected[] = {9, 9, 0, 0, 9, 0, 9};
-  for (int x = 0; x < 7; ++x) EXPECT_EQ(int{f.doc->MapGrid.At(x, 5).FrontImage}, expected[x]) << x;
+  for (int x = 0; x < 7; ++x) EXPECT_EQ(int{f.doc->MapGrid().At(x, 5).FrontImage}, expected[x]) << x;
   EXPECT_TRUE(f.doc->Modified());
+  EXPECT_EQ(f.observed.regions.size(), 3u) << "each event that erased announced its cells";
 
-  f.doc->RestoreUndoSnapshot();
-  EXPECT_TRUE(SameGrid(f.doc->MapGrid, before));
+  EXPECT_TRUE(f.doc->Undo());
+  EXPECT_TRUE(SameGrid(f.doc->MapGrid(), before));
+  EXPECT_EQ(f.doc->History().Current(), 1u);
 }
 
 TEST_F(MouseDispatchTest, AttributeStrokeIsOneUndoStepAndShowsNoStatus) {
   CellGrid before;
-  before.CopyFrom(f.doc->MapGrid);
+  before.CopyFrom(f.doc->MapGrid());
   f.tools.Tool = ToolMode::Attribute;
   f.Press(2, 2, MouseButton::Right);
   f.Move(3, 2, Keys(false, false, false, true));
   f.Move(4, 2, Keys(true, false, false, true));  // right wins over left
   f.Move(5, 2, Keys(true));
-  EXPECT_EQ(int{f.doc->MapGrid.At(4, 2).FrontImage}, FrontMark);
-  EXPECT_EQ(int{f.doc->MapGrid.At(4, 2).BackImage}, 0);
-  EXPECT_EQ(int{f.doc->MapGrid.At(5, 2).BackImage}, BackMark);
+  EXPECT_EQ(int{f.doc->MapGrid().At(4, 2).FrontImage}, FrontMark);
+  EXPECT_EQ(int{f.doc->MapGrid().At(4, 2).BackImage}, 0);
+  EXPECT_EQ(int{f.doc->MapGrid().At(5, 2).BackImage}, BackMark);
   EXPECT_TRUE(f.doc->Modified());
   EXPECT_TRUE(f.host.statusLines.empty());
   EXPECT_FALSE(f.view.PreviewShown);
 
-  f.doc->RestoreUndoSnapshot();
-  EXPECT_TRUE(SameGrid(f.doc->MapGrid, before));
+  EXPECT_EQ(f.doc->History().Count(), 1u);
+  EXPECT_TRUE(f.doc->Undo());
+  EXPECT_TRUE(SameGrid(f.doc->MapGrid(), before));
 }
 
 TEST_F(MouseDispatchTest, MoveShowsStatusAndPreviewOfTheSnappedCell) {
-  MapCell& cell = f.doc->MapGrid.At(4, 4);
+  MapCell& cell = f.Cell(4, 4);
   cell.BackImage = 101;
   cell.FrontImage = 5;
   cell.ObjectLibrary = 2;
@@ -324,7 +337,7 @@ TEST_F(MouseDispatchTest, DragFarBeyondTheGridShowsCoordinatesOnly) {
 
 TEST_F(MouseDispatchTest, SegmentEditingStatusAddsTheWindowOrigin) {
   f.tools.Tool = ToolMode::Normal;
-  f.doc->SegmentEditing = true;
+  f.doc->SetSegmentEditing(true);
   f.dispatch.SetWindowOrigin(40, 80);
   f.Move(3, 4);
   EXPECT_EQ(f.host.LastStatus(), "Map Information: 43 : 84");

@@ -8,6 +8,7 @@
 #include "core/document/map_document.h"
 #include "core/imagelib/image_libraries.h"
 #include "core/render/bmp_writer.h"
+#include "support/map_fixture.h"
 #include "support/library_fixture.h"
 
 namespace tarnwick {
@@ -30,25 +31,25 @@ class OverviewTest : public ::testing::Test {
                                               SolidImage(16, 96, FixNearBlack), SolidImage(96, 32, FixBlue)});
     WriteFixtureLibrary(dir / "Objects2.qbl", {SolidImage(48, 32, FixLight)});
     libraries.OpenAll(dir.Path());
-    doc->MapWidth = 4;
-    doc->MapHeight = 4;
+    (void)doc->Resize(4, 4);
   }
 
-  void Object(int x, int y, std::int32_t objectNumber) { doc->SetObject(x, y, objectNumber + 1); }
+  void Object(int x, int y, std::int32_t objectNumber) { edit->SetObject(x, y, objectNumber + 1); }
 
   TempDir dir;
   ImageLibraries libraries;
   std::unique_ptr<MapDocument> doc = std::make_unique<MapDocument>();
+  testing::OpenEdit edit{*doc};
 };
 
 TEST_F(OverviewTest, CraftedMapPixelByPixel) {
-  doc->SetBackImage(0, 0, 1);                   // red
-  doc->CellAt(2, 0)->BackImage = BackMark | 1;  // marked: names no image
-  doc->SetBackImage(2, 2, 2);                   // grey
-  doc->SetBackImage(3, 2, 1);                   // odd cell: never drawn
-  doc->SetMiddleImage(0, 0, 1);
-  doc->SetMiddleImage(1, 0, 1);  // under an object
-  doc->SetMiddleImage(3, 3, 1);
+  edit->SetBackImage(0, 0, 1);                   // red
+  edit->CellAt(2, 0)->BackImage = BackMark | 1;  // marked: names no image
+  edit->SetBackImage(2, 2, 2);                   // grey
+  edit->SetBackImage(3, 2, 1);                   // odd cell: never drawn
+  edit->SetMiddleImage(0, 0, 1);
+  edit->SetMiddleImage(1, 0, 1);  // under an object
+  edit->SetMiddleImage(3, 3, 1);
   Object(3, 0, 2);            // tall: cut at the top edge
   Object(1, 1, 0);            // over the small tile
   Object(0, 2, 3);            // wide, under the next one in its row
@@ -76,8 +77,7 @@ TEST_F(OverviewTest, CraftedMapPixelByPixel) {
 }
 
 TEST_F(OverviewTest, SizeFollowsTheMapAndEmptyMapsAreWhite) {
-  doc->MapWidth = 200;
-  doc->MapHeight = 200;
+  (void)doc->Resize(200, 200);
   const Surface picture = RenderOverview(*doc, libraries);
   EXPECT_EQ(picture.Width(), 1200);
   EXPECT_EQ(picture.Height(), 800);
@@ -85,7 +85,7 @@ TEST_F(OverviewTest, SizeFollowsTheMapAndEmptyMapsAreWhite) {
 }
 
 TEST_F(OverviewTest, WritesABmpThatReplacesTheOldOne) {
-  doc->SetBackImage(0, 0, 1);
+  edit->SetBackImage(0, 0, 1);
   const auto path = dir / "map.bmp";
   WriteBytes(path, "an older picture");
   const Result written = ExportOverview(*doc, libraries, path);

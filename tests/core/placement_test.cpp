@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/document/map_document.h"
@@ -10,13 +11,12 @@
 #include "core/tools/tool_state.h"
 #include "core/util/program_random.h"
 #include "support/recording_host.h"
+#include "support/recording_observer.h"
 
 namespace tarnwick {
 namespace {
 
 using testing::RecordingHost;
-using Redraw = RecordingHost::CellRedraw;
-using CellRef = RecordingHost::CellRef;
 
 // Remembers what the dialogs were opened on.
 class DialogHost : public RecordingHost {
@@ -35,20 +35,46 @@ class DialogHost : public RecordingHost {
 
 class PlacementTest : public ::testing::Test {
  protected:
-  MapCell& Cell(int col, int row) { return doc->MapGrid.At(col, row); }
+  PlacementTest() { doc->SetObserver(&observed); }
+  ~PlacementTest() override {
+    Commit();
+    doc->SetObserver(nullptr);
+  }
+
+  // The tools run, and the tests write their cells, inside one edit until Commit.
+  ToolContext& Ctx() {
+    if (!edit_) edit_.emplace(doc->BeginEdit("Test"));
+    if (!ctx_) ctx_.emplace(ToolContext{*doc, *edit_, tools, random, host});
+    return *ctx_;
+  }
+  void Commit() {
+    ctx_.reset();
+    if (edit_) edit_->Commit();
+    edit_.reset();
+  }
+  MapCell& Cell(int col, int row) { return *Ctx().edit.CellAt(col, row); }
+  // The cells that `action` changed, as the document announced them.
+  template <typename Action>
+  std::vector<CellRegion> Announced(Action action) {
+    Commit();
+    observed.Clear();
+    action();
+    Commit();
+    return observed.regions;
+  }
   bool GridUnchangedSince(const CellGrid& before) const {
-    return std::memcmp(before.Data(), doc->MapGrid.Data(), CellGrid::SlotCount * sizeof(MapCell)) == 0;
+    return std::memcmp(before.Data(), doc->MapGrid().Data(), CellGrid::SlotCount * sizeof(MapCell)) == 0;
   }
   void Stamp(const ObjectSet& set, int col, int row) {
-    host.currentObjectSet = &set;
-    PlaceObjectSet(ctx, col, row, {});
+    tools.CurrentObjectSet = set;
+    PlaceObjectSet(Ctx(), col, row, {});
   }
 
   std::unique_ptr<MapDocument> doc = std::make_unique<MapDocument>();
   ToolState tools;
   ProgramRandom random;
   DialogHost host;
-  ToolContext ctx{*doc, tools, random, host};
+  testing::RecordingObserver observed;
   ShiftState plain;
   ShiftState ctrl = [] {
     ShiftState s;
@@ -60,24 +86,28 @@ class PlacementTest : public ::testing::Test {
     s.Alt = true;
     return s;
   }();
+
+ private:
+  std::optional<MapEdit> edit_;
+  std::optional<ToolContext> ctx_;
 };
 
 TEST_F(PlacementTest, CtrlInvertsFrontMarkAndPlainKeepsIt) {
-  host.selectedObject = 42;
-  PlaceObject(ctx, 4, 4, ctrl);
+  tools.SelectedObject = 42;
+  PlaceObject(Ctx(), 4, 4, ctrl);
   EXPECT_EQ(int{Cell(4, 4).FrontImage}, FrontMark | 43);
-  PlaceObject(ctx, 4, 4, ctrl);
+  PlaceObject(Ctx(), 4, 4, ctrl);
   EXPECT_EQ(int{Cell(4, 4).FrontImage}, 43) << "a second Ctrl press clears it";
   Cell(4, 4).FrontImage |= FrontMark;
-  host.selectedObject = 7;
-  PlaceObject(ctx, 4, 4, plain);
-  EXPECT_EQ(int{Cell(4, 4).FrontImage}, FrontMark | 8);
-  EXPECT_EQ(host.objectDraws, (std::vector<CellRef>{{4, 4}, {4, 4}, {4, 4}}));
+  tools.SelectedObject = 7;
+  EXPECT_EQ(Announced([&] { PlaceObject(Ctx(), 4, 4, plain); }),
+            std::vector<CellRegion>{{CellRect::OfCell(4, 4)}});
+  EXPECT_EQ(int{doc->MapGrid().At(4, 4).FrontImage}, FrontMark | 8);
 }
 
 TEST_F(PlacementTest, FirstImageOfLibraryOneWithCtrl) {
-  host.selectedObject = 65535;
-  PlaceObject(ctx, 0, 0, ctrl);
+  tools.SelectedObject = 65535;
+  PlaceObject(Ctx(), 0, 0, ctrl);
   EXPECT_EQ(int{Cell(0, 0).ObjectLibrary}, 1);
   EXPECT_EQ(int{Cell(0, 0).FrontImage} & ImageMask, 1);
   EXPECT_NE(Cell(0, 0).FrontImage & FrontMark, 0);
@@ -85,26 +115,27 @@ TEST_F(PlacementTest, FirstImageOfLibraryOneWithCtrl) {
 }
 
 TEST_F(PlacementTest, AltErasesTheObjectButKeepsFrontMark) {
-  PlaceObject(ctx, 2, 2, alt);
+  PlaceObject(Ctx(), 2, 2, alt);
   EXPECT_EQ(int{Cell(2, 2).FrontImage}, 0) << "an empty cell stays empty";
   Cell(3, 3).FrontImage = FrontMark | 12;
   Cell(3, 3).ObjectLibrary = 4;
-  host.selectedObject = 5;
-  PlaceObject(ctx, 3, 3, alt);
+  tools.SelectedObject = 5;
+  PlaceObject(Ctx(), 3, 3, alt);
   EXPECT_EQ(int{Cell(3, 3).FrontImage}, FrontMark);
   EXPECT_EQ(int{Cell(3, 3).ObjectLibrary}, 0);
 }
 
 TEST_F(PlacementTest, NoObjectChosenOrNoCellChangesNothing) {
   CellGrid before;
-  before.CopyFrom(doc->MapGrid);
-  host.selectedObject = -1;
-  PlaceObject(ctx, 2, 2, ctrl);
-  host.selectedObject = 3;
-  PlaceObject(ctx, 999, 2, plain);
-  PlaceObject(ctx, 2, 1000000000, plain);
+  before.CopyFrom(doc->MapGrid());
+  tools.SelectedObject = -1;
+  PlaceObject(Ctx(), 2, 2, ctrl);
+  tools.SelectedObject = 3;
+  PlaceObject(Ctx(), 999, 2, plain);
+  PlaceObject(Ctx(), 2, 1000000000, plain);
   EXPECT_TRUE(GridUnchangedSince(before));
-  EXPECT_TRUE(host.objectDraws.empty());
+  Commit();
+  EXPECT_TRUE(observed.regions.empty());
 }
 
 TEST_F(PlacementTest, OccupiedObjectCellRefusesTheWholeSet) {
@@ -113,11 +144,10 @@ TEST_F(PlacementTest, OccupiedObjectCellRefusesTheWholeSet) {
   set.Entries[0].LightValue = 3;
   Cell(11, 5).FrontImage = 9;
   CellGrid before;
-  before.CopyFrom(doc->MapGrid);
-  Stamp(set, 10, 5);
+  before.CopyFrom(doc->MapGrid());
+  EXPECT_TRUE(Announced([&] { Stamp(set, 10, 5); }).empty());
   EXPECT_EQ(host.beeps, 1);
   EXPECT_TRUE(GridUnchangedSince(before));
-  EXPECT_TRUE(host.redraws.empty());
 
   // An object under an entry without an object is no obstacle, and a mark alone is no object.
   Cell(11, 5).FrontImage = FrontMark;
@@ -140,23 +170,21 @@ TEST_F(PlacementTest, TilesGoToTheEvenAnchorObjectsToTheCell) {
   ObjectSet set;
   set.Entries = {ObjectSetEntry{0, 0, 100, 64}};
   Cell(6, 2).BackImage = BackMark | 5;
-  Stamp(set, 7, 3);
+  const std::vector<CellRegion> changed = Announced([&] { Stamp(set, 7, 3); });
   EXPECT_EQ(int{Cell(6, 2).BackImage}, 101) << "the whole BackImage: BackMark cleared";
   EXPECT_EQ(int{Cell(7, 3).BackImage}, 0);
   EXPECT_EQ(doc->GetObjectNumber(7, 3), 64);
-  EXPECT_EQ(host.redraws, std::vector<Redraw>{(Redraw{6, 2, 1, 1})});
-  EXPECT_EQ(host.objectDraws, std::vector<CellRef>{(CellRef{7, 3})});
+  EXPECT_EQ(changed, (std::vector<CellRegion>{{CellRect{6, 2, 8, 4}}})) << "the tile's cell and the object's";
 }
 
 TEST_F(PlacementTest, EntriesLeftOfOrAboveTheMapAreSkipped) {
   ObjectSet set;
   set.Entries = {ObjectSetEntry{-1, 0, 3, 20}, ObjectSetEntry{0, -1, -1, 21}, ObjectSetEntry{1, 1, -1, 22},
                  ObjectSetEntry{2147483647, 0, -1, 23}, ObjectSetEntry{0, 2147483647, 4, -1}};
-  Stamp(set, 0, 0);
+  const std::vector<CellRegion> changed = Announced([&] { Stamp(set, 0, 0); });
   EXPECT_EQ(host.beeps, 0) << "targets outside the grid count as free";
   EXPECT_EQ(doc->GetObjectNumber(1, 1), 22);
-  EXPECT_EQ(host.objectDraws, std::vector<CellRef>{(CellRef{1, 1})});
-  EXPECT_TRUE(host.redraws.empty());
+  EXPECT_EQ(changed, std::vector<CellRegion>{{CellRect::OfCell(1, 1)}});
   for (int col = 0; col < 3; ++col) EXPECT_EQ(int{Cell(col, 0).BackImage}, 0) << col;
 }
 
@@ -164,9 +192,8 @@ TEST_F(PlacementTest, ATileOutsideTheGridIsNotWritten) {
   // At (1, 0) the even anchor is (0, 0): a tile at offset (-1, 0) would land in column -1.
   ObjectSet set;
   set.Entries = {ObjectSetEntry{-1, 0, 3, -1}};
-  Stamp(set, 1, 0);
+  EXPECT_TRUE(Announced([&] { Stamp(set, 1, 0); }).empty());
   EXPECT_EQ(int{Cell(0, 0).BackImage}, 0);
-  EXPECT_TRUE(host.redraws.empty());
 }
 
 TEST_F(PlacementTest, StampWritesAnimationAlwaysAndLightAndDoorWhenGiven) {
@@ -223,42 +250,38 @@ TEST_F(PlacementTest, MarksAreSetAndLaterEntriesWin) {
 }
 
 TEST_F(PlacementTest, NoSetChosenDoesNothing) {
-  host.currentObjectSet = nullptr;
-  PlaceObjectSet(ctx, 1, 1, plain);
+  tools.CurrentObjectSet.reset();
+  EXPECT_TRUE(Announced([&] { PlaceObjectSet(Ctx(), 1, 1, plain); }).empty());
   EXPECT_EQ(host.beeps, 0);
-  EXPECT_TRUE(host.redraws.empty());
 }
 
 TEST_F(PlacementTest, LightDialogOpensOnTheCellsLightAndKeepsEightBits) {
   Cell(10, 10).Light = 3;
   host.lightAnswer = 300;
-  SetLightAt(ctx, 10, 10);
+  EXPECT_EQ(Announced([&] { SetLightAt(Ctx(), 10, 10); }), std::vector<CellRegion>{{CellRect::OfCell(10, 10)}});
   EXPECT_EQ(int{Cell(10, 10).Light}, 44);
   EXPECT_EQ(host.lightAsked, std::vector<std::int32_t>{3});
-  EXPECT_EQ(host.redraws, std::vector<Redraw>{(Redraw{9, 9, 1, 1})});
 
   host.lightAnswer = LightFromDialog("abc");
-  SetLightAt(ctx, 0, 0);
+  EXPECT_TRUE(Announced([&] { SetLightAt(Ctx(), 0, 0); }).empty()) << "0 on a cell without light";
   EXPECT_EQ(int{Cell(0, 0).Light}, 0);
-  EXPECT_EQ(host.redraws.back(), (Redraw{-1, -1, 1, 1}));
 
-  SetLightAt(ctx, 999, 0);
-  EditLightAt(ctx, 0, 999);
+  SetLightAt(Ctx(), 999, 0);
+  EditLightAt(Ctx(), 0, 999);
   EXPECT_EQ(host.lightAsked.size(), 2u) << "no dialog outside the grid";
 }
 
 TEST_F(PlacementTest, AltLightEditNeedsALight) {
   host.lightAnswer = 7;
-  EditLightAt(ctx, 5, 5);
+  EditLightAt(Ctx(), 5, 5);
   EXPECT_EQ(host.beeps, 1);
   EXPECT_TRUE(host.lightAsked.empty());
   EXPECT_EQ(int{Cell(5, 5).Light}, 0);
 
   Cell(5, 5).Light = 2;
-  EditLightAt(ctx, 5, 5);
+  EXPECT_EQ(Announced([&] { EditLightAt(Ctx(), 5, 5); }), std::vector<CellRegion>{{CellRect::OfCell(5, 5)}});
   EXPECT_EQ(int{Cell(5, 5).Light}, 7);
   EXPECT_EQ(host.lightAsked, std::vector<std::int32_t>{2});
-  EXPECT_EQ(host.redraws, std::vector<Redraw>{(Redraw{4, 4, 1, 1})});
 }
 
 TEST_F(PlacementTest, DoorDialogOkStoresCancelKeeps) {
@@ -266,19 +289,18 @@ TEST_F(PlacementTest, DoorDialogOkStoresCancelKeeps) {
   Cell(8, 8).DoorOffset = 2;
   host.doorAnswered = false;
   host.doorByteAnswer = 9;
-  EditDoorAt(ctx, 8, 8);
+  EXPECT_TRUE(Announced([&] { EditDoorAt(Ctx(), 8, 8); }).empty()) << "a cancelled dialog changes nothing";
   EXPECT_EQ(int{Cell(8, 8).DoorIndex}, 133);
   EXPECT_EQ(host.doorAsked, (std::vector<std::pair<int, int>>{{133, 2}}));
 
   host.doorAnswered = true;
   host.doorByteAnswer = 5;
   host.doorOffsetAnswer = 4;
-  EditDoorAt(ctx, 8, 8);
+  EXPECT_EQ(Announced([&] { EditDoorAt(Ctx(), 8, 8); }), std::vector<CellRegion>{{CellRect::OfCell(8, 8)}});
   EXPECT_EQ(int{Cell(8, 8).DoorIndex}, 5);
   EXPECT_EQ(int{Cell(8, 8).DoorOffset}, 4);
-  EXPECT_TRUE(host.redraws.empty()) << "the map is not redrawn";
 
-  EditDoorAt(ctx, -1, 8);
+  EditDoorAt(Ctx(), -1, 8);
   EXPECT_EQ(host.doorAsked.size(), 2u);
 }
 

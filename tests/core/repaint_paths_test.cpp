@@ -20,6 +20,8 @@
 #include "core/tools/mouse_dispatch.h"
 #include "core/tools/tool_state.h"
 #include "core/util/program_random.h"
+#include "support/map_fixture.h"
+#include "support/recording_observer.h"
 #include "support/library_fixture.h"
 #include "support/stamping_canvas.h"
 
@@ -100,15 +102,14 @@ class RepaintPathsTest : public ::testing::Test {
   }
 
   void FillMap() {
-    doc->MapWidth = 36;
-    doc->MapHeight = 28;
-    for (int x = 0; x < doc->MapWidth; ++x) {
-      for (int y = 0; y < doc->MapHeight; ++y) {
-        MapCell& cell = *doc->CellAt(x, y);
+    (void)doc->Resize(36, 28);
+    for (int x = 0; x < doc->MapWidth(); ++x) {
+      for (int y = 0; y < doc->MapHeight(); ++y) {
+        MapCell& cell = *edit->CellAt(x, y);
         cell.BackImage = static_cast<std::uint16_t>(1 + (x * 13 + y * 7) % 100);
         if ((x + 3 * y) % 17 == 0) cell.BackImage = static_cast<std::uint16_t>(cell.BackImage | BackMark);
         if ((x * y) % 11 != 5) cell.MiddleImage = static_cast<std::uint16_t>(1 + (x * 5 + y * 3) % 57);
-        if ((x + y) % 3 != 0) doc->SetObject(x, y, 1 + (x * 3 + y) % 6);
+        if ((x + y) % 3 != 0) edit->SetObject(x, y, 1 + (x * 3 + y) % 6);
         cell.Light = static_cast<std::uint8_t>((x * 7 + y) % 13 == 0);
         cell.ExtraImage = static_cast<std::uint16_t>((x + y * 5) % 9 == 0);
         if ((x + y) % 11 == 0) cell.FrontImage = static_cast<std::uint16_t>(cell.FrontImage | FrontMark);
@@ -119,6 +120,8 @@ class RepaintPathsTest : public ::testing::Test {
         }
       }
     }
+    // Presses of the tools open edits of their own.
+    edit.Commit();
   }
 
   struct Pair {
@@ -128,7 +131,7 @@ class RepaintPathsTest : public ::testing::Test {
 
   // Both surfaces show the paint area from (scrollX, scrollY) on.
   ViewportGeometry Geometry(int scrollX, int scrollY, int width, int height) const {
-    const PixelSize paint = PaintAreaSize(doc->MapWidth, doc->MapHeight, view.ZoomFactor);
+    const PixelSize paint = PaintAreaSize(doc->MapWidth(), doc->MapHeight(), view.ZoomFactor);
     return ViewportGeometry{scrollX, scrollY, width + 20, height + 160, paint.Width, paint.Height};
   }
 
@@ -152,6 +155,7 @@ class RepaintPathsTest : public ::testing::Test {
   TempDir dir;
   ImageLibraries libraries;
   std::unique_ptr<MapDocument> doc = std::make_unique<MapDocument>();
+  testing::OpenEdit edit{*doc};
   ViewState view;
 };
 
@@ -220,22 +224,6 @@ TEST_F(RepaintPathsTest, ClippedBandChangesOnlyItsRowsAndMatchesThePlainPath) {
   }
 }
 
-// The cells that differ between two copies of the grid, as a region: one rectangle per run of
-// changed cells in a row, as an edit would announce them.
-CellRegion ChangedCells(const MapDocument& before, const MapDocument& after, int columns, int rows) {
-  CellRegion region;
-  for (int y = 0; y < rows; ++y) {
-    for (int x = 0; x < columns; ++x) {
-      if (std::memcmp(&before.MapGrid.At(x, y), &after.MapGrid.At(x, y), sizeof(MapCell)) == 0) continue;
-      if (!region.empty() && region.back().Top == y && region.back().Right == x)
-        ++region.back().Right;
-      else
-        region.push_back(CellRect::OfCell(x, y));
-    }
-  }
-  return region;
-}
-
 TEST_F(RepaintPathsTest, RegionRepaintsAfterEvictionsEqualThePlainFullRepaint) {
   // A budget of a few pictures: every repaint evicts, and zoom changes come back to old entries.
   ScaledImageCache cache(60000);
@@ -251,13 +239,15 @@ TEST_F(RepaintPathsTest, RegionRepaintsAfterEvictionsEqualThePlainFullRepaint) {
     renderer.MapPaintPaint(*doc, view, geometry, canvas);
     int step = 0;
     for (const CellRegion& region : edits) {
-      for (const CellRect& cells : region)
-        for (int x = cells.Left; x < cells.Right; ++x)
-          for (int y = cells.Top; y < cells.Bottom; ++y) {
-            MapCell& cell = *doc->CellAt(x, y);
-            cell.MiddleImage = static_cast<std::uint16_t>(1 + (x + y + step) % 59);
-            doc->SetObject(x, y, (x * y + step) % 7 == 0 ? 6 : 0);
-          }
+      {
+        MapEdit change = doc->BeginEdit("Test");
+        for (const CellRect& cells : region)
+          for (int x = cells.Left; x < cells.Right; ++x)
+            for (int y = cells.Top; y < cells.Bottom; ++y) {
+              change.CellAt(x, y)->MiddleImage = static_cast<std::uint16_t>(1 + (x + y + step) % 59);
+              change.SetObject(x, y, (x * y + step) % 7 == 0 ? 6 : 0);
+            }
+      }
       renderer.CellsChanged(region);
       renderer.RepaintCells(*doc, view, geometry, canvas, region, Background);
       Surface plain(port.width, port.height, Background);
@@ -277,24 +267,25 @@ TEST_F(RepaintPathsTest, RegionRepaintsAfterEvictionsEqualThePlainFullRepaint) {
 TEST_F(RepaintPathsTest, NeighbouringFullTilesMeetAtEveryZoom) {
   struct Layer {
     const char* what;
-    void (*fill)(MapDocument&, int, int);
+    void (*fill)(MapEdit&, int, int);
   };
   const Layer layers[] = {
-      {"big tiles", [](MapDocument& d, int x, int y) {
+      {"big tiles", [](MapEdit& d, int x, int y) {
          if (x % 2 == 0 && y % 2 == 0) d.SetBackImage(x, y, 1);  // image 0: 96 x 64
        }},
-      {"small tiles", [](MapDocument& d, int x, int y) { d.SetMiddleImage(x, y, 1); }},  // image 0: 48 x 32
+      {"small tiles", [](MapEdit& d, int x, int y) { d.SetMiddleImage(x, y, 1); }},  // image 0: 48 x 32
   };
   view.TransparentMiddle = false;
   for (const Layer& layer : layers) {
-    doc->ClearGrids();
-    doc->MapWidth = 400;
-    doc->MapHeight = 300;
-    for (int x = 0; x < doc->MapWidth; ++x)
-      for (int y = 0; y < doc->MapHeight; ++y) layer.fill(*doc, x, y);
+    doc->NewMap(400, 300);
+    {
+      MapEdit fill = doc->BeginEdit("Test");
+      for (int x = 0; x < doc->MapWidth(); ++x)
+        for (int y = 0; y < doc->MapHeight(); ++y) layer.fill(fill, x, y);
+    }
     for (const double zoom : {0.05, 0.1, 0.15, 0.2, 0.4, 0.6, 0.8, 1.0, 1.2, 1.4, 1.6, 1.8, 2.0}) {
       view.ZoomFactor = zoom;
-      const PixelSize paint = PaintAreaSize(doc->MapWidth, doc->MapHeight, zoom);
+      const PixelSize paint = PaintAreaSize(doc->MapWidth(), doc->MapHeight(), zoom);
       const int width = std::min(paint.Width, 900);
       const int height = std::min(paint.Height, 700);
       Surface surface(width, height, Background);
@@ -302,8 +293,8 @@ TEST_F(RepaintPathsTest, NeighbouringFullTilesMeetAtEveryZoom) {
       SurfaceCanvas canvas(surface, libraries, cache);
       MapPaintPaint(*doc, view, Geometry(0, 0, width, height), canvas);
       // Up to the last cell's far edge (the border lines lie beyond it).
-      const int right = static_cast<int>(std::min<std::int64_t>(width, MapPixel(doc->MapWidth * CellWidth, zoom)));
-      const int bottom = static_cast<int>(std::min<std::int64_t>(height, MapPixel(doc->MapHeight * CellHeight, zoom)));
+      const int right = static_cast<int>(std::min<std::int64_t>(width, MapPixel(doc->MapWidth() * CellWidth, zoom)));
+      const int bottom = static_cast<int>(std::min<std::int64_t>(height, MapPixel(doc->MapHeight() * CellHeight, zoom)));
       for (int y = 0; y < bottom; ++y)
         for (int x = 0; x < right; ++x)
           ASSERT_NE(surface.Pixel(x, y), Background) << layer.what << " zoom " << zoom << " at " << x << "," << y;
@@ -311,8 +302,8 @@ TEST_F(RepaintPathsTest, NeighbouringFullTilesMeetAtEveryZoom) {
   }
 }
 
-// Every tool's press, over a filled map, announced as the cells it changed: the view, kept as
-// a tiled renderer draws it and repainted only where the change reaches, shows what a fresh
+// Every tool's press, over a filled map, with the cells the document announced: the view, kept
+// as a tiled renderer draws it and repainted only where the change reaches, shows what a fresh
 // full repaint shows, labels included. The zooms: 0.15 draws pictures a few pixels wide through
 // the narrow copies, 0.6 puts cells at fractional positions where most pictures are stretched
 // by a pixel, 1.2 does that too and shows door labels. The whole zooms (1.0, 2.0) draw every
@@ -322,15 +313,17 @@ TEST_F(RepaintPathsTest, EveryToolPressShowsWhatAFullRepaintShows) {
   tools.SelectedTileSet = 1;  // the map's big tiles are mostly of set 0: Fill has work to do
   ProgramRandom random;
   NullEditorHost host;
-  MouseDispatch dispatch(ToolContext{*doc, tools, random, host}, view);
+  MouseDispatch dispatch(ToolServices{*doc, tools, random, host}, view);
+  testing::RecordingObserver announced;
+  doc->SetObserver(&announced);
   ObjectSet set;
   set.Entries = {{0, 0, 5, 2, 0, 0, 0, 0, 0, 0, 0},
                  {1, 0, -1, -1, 3, 0, 0, 4, 0, 0, 0},
                  {3, 0, -1, 4, 0, 0, 0, 0, 0, 0, EntryFrontMark},
                  {1, 2, -1, 1, 0, 0, 0, 0, 0x81, 1, 0}};
-  host.selectedTile = 7;
-  host.selectedObject = 5;
-  host.currentObjectSet = &set;
+  tools.SelectedTile = 7;
+  tools.SelectedObject = 5;
+  tools.CurrentObjectSet = set;
   host.lightAnswer = 6;
   host.doorAnswered = true;
   host.doorByteAnswer = 0x83;
@@ -360,10 +353,9 @@ TEST_F(RepaintPathsTest, EveryToolPressShowsWhatAFullRepaintShows) {
       {"attribute, right button", ToolMode::Attribute, DrawMode::BigTile, 23, 4, MouseButton::Right},
   };
   const Viewport port{40, 30, 640, 420};
-  const auto before = std::make_unique<MapDocument>();
   for (const double zoom : {0.15, 0.6, 1.2}) {
     view.ZoomFactor = zoom;
-    doc->ClearGrids();
+    doc->NewMap(doc->MapWidth(), doc->MapHeight());
     FillMap();  // the same filled map at every zoom
     const ViewportGeometry geometry = Geometry(port.scrollX, port.scrollY, port.width, port.height);
     MapRenderer shown;
@@ -375,12 +367,12 @@ TEST_F(RepaintPathsTest, EveryToolPressShowsWhatAFullRepaintShows) {
     for (const Press& press : presses) {
       tools.Tool = press.tool;
       tools.Draw = press.draw;
-      before->MapGrid.CopyFrom(doc->MapGrid);
+      announced.Clear();
       const int x = static_cast<int>(press.col * CellWidth * zoom) + 1;
       const int y = static_cast<int>(press.row * CellHeight * zoom) + 1;
       dispatch.MapPaintMouseDown(press.button, {}, x, y);
-      const CellRegion changed = ChangedCells(*before, *doc, doc->MapWidth + 10, doc->MapHeight + 10);
-      ASSERT_FALSE(changed.empty()) << press.what << " changed nothing";
+      ASSERT_EQ(announced.regions.size(), 1u) << press.what << " announces its cells once";
+      const CellRegion& changed = announced.regions.front();
       shown.CellsChanged(changed);
       shown.RepaintCells(*doc, view, geometry, canvas, changed, Background);
 

@@ -19,6 +19,7 @@
 #include "core/render/overview_export.h"
 #include "core/util/file_access.h"
 #include "support/library_fixture.h"
+#include "support/map_fixture.h"
 #include "support/temp_dir.h"
 
 namespace tarnwick {
@@ -49,22 +50,26 @@ class SaveKillTest : public ::testing::Test {
     WriteFixtureLibrary(libs / "Objects.qbl", {SolidImage(48, 96, FixGreen), PatternImage(30, 20)});
     libraries.OpenAll(libs);
 
-    doc->MapWidth = doc->MapHeight = MapSide;
-    for (int x = 0; x < doc->MapWidth; ++x)
-      for (int y = 0; y < doc->MapHeight; ++y) {
-        MapCell& cell = doc->MapGrid.At(x, y);
-        cell.BackImage = static_cast<std::uint16_t>(1 + (x / 2 + y / 2) % 2);
-        cell.MiddleImage = static_cast<std::uint16_t>(1 + (x + y) % 2);
-        cell.FrontImage = static_cast<std::uint16_t>(1 + (x * y) % 2);
-        cell.Light = static_cast<std::uint8_t>(x);
-        cell.AniTick = static_cast<std::uint8_t>(y);
-      }
+    // Every cell of the map holds something in every layer.
+    {
+      testing::MapSetup setup(*doc);
+      setup.Size(MapSide, MapSide);
+      for (int x = 0; x < doc->MapWidth(); ++x)
+        for (int y = 0; y < doc->MapHeight(); ++y) {
+          MapCell& cell = setup(x, y);
+          cell.BackImage = static_cast<std::uint16_t>(1 + (x / 2 + y / 2) % 2);
+          cell.MiddleImage = static_cast<std::uint16_t>(1 + (x + y) % 2);
+          cell.FrontImage = static_cast<std::uint16_t>(1 + (x * y) % 2);
+          cell.Light = static_cast<std::uint8_t>(x);
+          cell.AniTick = static_cast<std::uint8_t>(y);
+        }
+    }
     ASSERT_TRUE(EncodeMapFile(*doc, SaveTime, newMap));
     picture = RenderOverview(*doc, libraries);
     newPicture = EncodeBmp24(picture);
 
     auto old = std::make_unique<MapDocument>();
-    old->MapWidth = old->MapHeight = 10;
+    (void)old->Resize(10, 10);
     ASSERT_TRUE(EncodeMapFile(*old, 1.0, oldMap));
     oldPicture = EncodeBmp24(Surface(7, 3, ColourBlack));
   }

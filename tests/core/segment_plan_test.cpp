@@ -10,6 +10,7 @@
 #include "core/segments/segment_file.h"
 #include "core/segments/segment_plan.h"
 #include "support/child_process.h"
+#include "support/map_fixture.h"
 #include "support/temp_dir.h"
 
 namespace tarnwick {
@@ -61,10 +62,10 @@ class SegmentPlanTest : public ::testing::Test {
   // The marker of the segment that window area (i, j) holds, 0 when empty, -1 when the area is
   // not one segment's cells throughout.
   int AreaMarker(int i, int j) const {
-    const int marker = doc.MapGrid.At(40 * i, 40 * j).MiddleImage;
+    const int marker = doc.MapGrid().At(40 * i, 40 * j).MiddleImage;
     for (int x = 40 * i; x < 40 * i + 40; ++x)
       for (int y = 40 * j; y < 40 * j + 40; ++y)
-        if (doc.MapGrid.At(x, y).MiddleImage != marker) return -1;
+        if (doc.MapGrid().At(x, y).MiddleImage != marker) return -1;
     return marker;
   }
 
@@ -148,29 +149,27 @@ TEST_F(SegmentPlanTest, SaveAndOpenSetThePlanFolderOnlyWhenTheyWork) {
 
 TEST_F(SegmentPlanTest, EditingWithoutAPlanFolderTouchesNothing) {
   ASSERT_TRUE(plan.NewPlan("A", "3", "3"));
-  doc.MapGrid.At(5, 5).Light = 3;
-  doc.SetModified(true);
+  doc.BeginEdit("Test").CellAt(5, 5)->Light = 3;
   const Result result = plan.EditWindow(0, 0);
   EXPECT_FALSE(result);
+  EXPECT_EQ(result.Kind(), ResultKind::Notice);
   EXPECT_EQ(result.Reason(), SaveProjectFirstText);
-  EXPECT_FALSE(doc.SegmentEditing);
+  EXPECT_FALSE(doc.SegmentEditing());
   EXPECT_TRUE(doc.Modified());
-  EXPECT_EQ(doc.MapGrid.At(5, 5).Light, 3);
+  EXPECT_EQ(doc.MapGrid().At(5, 5).Light, 3);
   EXPECT_EQ(plan.TopLeftSegmentName(), "");
   EXPECT_EQ(observer.windows, 0);
 }
 
 TEST_F(SegmentPlanTest, TwoByTwoPlanLeavesTheThirdColumnAndRowEmpty) {
   MakePlan(2, 2);
-  doc.UndoGrid.At(100, 100).Light = 1;
-  doc.MapGrid.At(100, 100).Light = 1;
-  doc.SetModified(true);
+  doc.BeginEdit("Test").CellAt(100, 100)->Light = 1;
   ASSERT_TRUE(plan.EditWindow(0, 0));
 
-  EXPECT_TRUE(doc.SegmentEditing);
+  EXPECT_TRUE(doc.SegmentEditing());
   EXPECT_FALSE(doc.Modified());
-  EXPECT_EQ(doc.MapWidth, 120);
-  EXPECT_EQ(doc.MapHeight, 120);
+  EXPECT_EQ(doc.MapWidth(), 120);
+  EXPECT_EQ(doc.MapHeight(), 120);
   EXPECT_EQ(observer.windows, 1);
   const SegmentPlan::Names& names = plan.WindowNames();
   EXPECT_EQ(names[0][0], "A100100");
@@ -185,8 +184,10 @@ TEST_F(SegmentPlanTest, TwoByTwoPlanLeavesTheThirdColumnAndRowEmpty) {
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j)
       EXPECT_EQ(AreaMarker(i, j), (i < 2 && j < 2) ? Marker(i, j) : 0) << i << "," << j;
-  // The undo snapshot of another map would bring its cells into this window.
-  EXPECT_EQ(doc.UndoGrid.At(100, 100).Light, 0);
+  // Undoing a step of another map would bring its cells into this window.
+  EXPECT_EQ(doc.History().Count(), 0u);
+  EXPECT_FALSE(doc.Undo());
+  EXPECT_EQ(doc.MapGrid().At(100, 100).Light, 0);
 }
 
 TEST_F(SegmentPlanTest, WindowMovesStopAtThePlansEdgesAndStillReload) {
@@ -206,8 +207,7 @@ TEST_F(SegmentPlanTest, WindowMovesStopAtThePlansEdgesAndStillReload) {
   for (const Step& step : steps) {
     ++stepNumber;
     // An edit that a reload throws away.
-    doc.MapGrid.At(0, 0).MiddleImage = 999;
-    doc.SetModified(true);
+    doc.BeginEdit("Test").CellAt(0, 0)->MiddleImage = 999;
     Result result = Result::Success();
     switch (step.move) {
       case Move::Left: result = plan.MoveWindowLeft(); break;
@@ -242,7 +242,7 @@ TEST_F(SegmentPlanTest, AfterCancellingEditingTheArrowsDoNothing) {
   MakePlan(5, 5);
   ASSERT_TRUE(plan.EditWindow(1, 1));
   plan.CancelEditing();
-  EXPECT_FALSE(doc.SegmentEditing);
+  EXPECT_FALSE(doc.SegmentEditing());
   EXPECT_EQ(observer.windows, 2);
   EXPECT_EQ(AreaMarker(0, 0), Marker(1, 1)) << "the assembled map stays";
 
@@ -260,8 +260,7 @@ TEST_F(SegmentPlanTest, FailedSegmentWriteIsNamedKeepsModifiedAndTheOthersAreWri
   MakePlan(3, 3);
   ASSERT_TRUE(plan.EditWindow(0, 0));
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) doc.MapGrid.At(40 * i + 7, 40 * j + 9).Light = 99;
-  doc.SetModified(true);
+    for (int j = 0; j < 3; ++j) doc.BeginEdit("Test").CellAt(40 * i + 7, 40 * j + 9)->Light = 99;
   // A folder where segment A100101 (column 1, row 0) belongs cannot be replaced by a file.
   std::filesystem::remove(dir / "A100101.sem");
   std::filesystem::create_directory(dir / "A100101.sem");
@@ -287,7 +286,7 @@ TEST_F(SegmentPlanTest, FailedSegmentWriteIsNamedKeepsModifiedAndTheOthersAreWri
 TEST_F(SegmentPlanTest, SegmentsGoBackToTheFolderTheyCameFrom) {
   MakePlan(3, 3);
   ASSERT_TRUE(plan.EditWindow(0, 0));
-  doc.MapGrid.At(1, 1).Light = 42;
+  doc.BeginEdit("Test").CellAt(1, 1)->Light = 42;
 
   // Another plan of the same identifier, opened while the window is edited.
   TempDir other;
@@ -305,15 +304,14 @@ TEST_F(SegmentPlanTest, SegmentsGoBackToTheFolderTheyCameFrom) {
 
 TEST_F(SegmentPlanTest, SavingWithEditingOffWritesNothing) {
   Result result = plan.SaveSegmentWindow();
-  EXPECT_FALSE(result);
+  EXPECT_EQ(result.Kind(), ResultKind::Notice);
   EXPECT_EQ(result.Reason(), CancelledText);
 
   MakePlan(2, 1);
   const std::string before = ReadBytes(dir / "A100100.sem");
-  doc.MapGrid.At(0, 0).Light = 5;
-  doc.SetModified(true);
+  doc.BeginEdit("Test").CellAt(0, 0)->Light = 5;
   result = plan.SaveSegmentWindow();
-  EXPECT_FALSE(result);
+  EXPECT_EQ(result.Kind(), ResultKind::Cancelled);
   EXPECT_TRUE(result.Reason().empty());
   EXPECT_TRUE(doc.Modified());
   EXPECT_EQ(ReadBytes(dir / "A100100.sem"), before);
@@ -329,7 +327,7 @@ TEST_F(SegmentPlanTest, SegmentThatCannotBeReadIsNamedAndEditingGoesOn) {
   ASSERT_FALSE(result);
   EXPECT_NE(result.Reason().find("A101100.sem"), std::string::npos) << result.Reason();
   EXPECT_EQ(result.Reason().find("A100101.sem"), std::string::npos) << result.Reason();
-  EXPECT_TRUE(doc.SegmentEditing);
+  EXPECT_TRUE(doc.SegmentEditing());
   EXPECT_EQ(AreaMarker(0, 0), Marker(0, 0));
   EXPECT_EQ(AreaMarker(1, 0), 0);
   EXPECT_EQ(AreaMarker(0, 1), 0);
@@ -342,7 +340,7 @@ TEST_F(SegmentPlanTest, SegmentFilesAreFoundWhateverTheirLetterCase) {
   ASSERT_TRUE(plan.EditWindow(0, 0));
   EXPECT_EQ(AreaMarker(0, 0), Marker(0, 0));
 
-  doc.MapGrid.At(2, 2).Light = 8;
+  doc.BeginEdit("Test").CellAt(2, 2)->Light = 8;
   ASSERT_TRUE(plan.SaveSegmentWindow());
   EXPECT_FALSE(std::filesystem::exists(dir / "A100100.sem")) << "the file of another case is the one replaced";
   EXPECT_EQ(LightInFile(dir / "a100100.SEM", 2, 2), 8);
@@ -352,7 +350,7 @@ TEST_F(SegmentPlanTest, SegmentFileNamesUseTheIdentifiersUtf8Form) {
   ASSERT_TRUE(plan.NewPlan("地图", "1", "1"));
   ASSERT_TRUE(plan.SavePlan(dir / "cn.mp", "地图", "1", "1"));
   ASSERT_TRUE(plan.EditWindow(0, 0));
-  doc.MapGrid.At(0, 0).Light = 6;
+  doc.BeginEdit("Test").CellAt(0, 0)->Light = 6;
   ASSERT_TRUE(plan.SaveSegmentWindow());
   EXPECT_TRUE(std::filesystem::exists(dir / "地图100100.sem"));
 
@@ -361,17 +359,23 @@ TEST_F(SegmentPlanTest, SegmentFileNamesUseTheIdentifiersUtf8Form) {
   EXPECT_EQ(plan.SegmentNameAt(0, 0), "地图100100");
 }
 
-TEST_F(SegmentPlanTest, ClearSegmentsCanBeUndoneAndKeepsModified) {
+TEST_F(SegmentPlanTest, ClearSegmentsIsAStepThatUndoTakesBack) {
   MakePlan(1, 1);
   ASSERT_TRUE(plan.EditWindow(0, 0));
-  for (const bool modified : {false, true}) {
-    doc.SetModified(modified);
-    plan.ClearSegments();
-    EXPECT_EQ(AreaMarker(0, 0), 0);
-    EXPECT_EQ(doc.Modified(), modified);
-    doc.RestoreUndoSnapshot();
-    EXPECT_EQ(AreaMarker(0, 0), Marker(0, 0));
-  }
+  ASSERT_FALSE(doc.Modified());
+  plan.ClearSegments();
+  EXPECT_EQ(AreaMarker(0, 0), 0);
+  EXPECT_TRUE(doc.Modified());
+  ASSERT_EQ(doc.History().Count(), 1u);
+  EXPECT_EQ(doc.History().Step(0).Name(), "Clear Segments");
+  EXPECT_TRUE(doc.Undo());
+  EXPECT_EQ(AreaMarker(0, 0), Marker(0, 0));
+  EXPECT_FALSE(doc.Modified()) << "back as loaded";
+  EXPECT_TRUE(doc.Redo());
+  EXPECT_EQ(AreaMarker(0, 0), 0);
+
+  plan.ClearSegments();
+  EXPECT_EQ(doc.History().Count(), 1u) << "clearing an empty map changes nothing";
 }
 
 TEST_F(SegmentPlanTest, SegmentsThatAreNotRegularFilesInTheFolderAreRefusedAndTheOthersGoOn) {
@@ -392,7 +396,7 @@ TEST_F(SegmentPlanTest, SegmentsThatAreNotRegularFilesInTheFolderAreRefusedAndTh
   for (const char* name : {"A100101.sem", "A101100.sem", "A102102.sem"})
     EXPECT_NE(loaded.Reason().find(name), std::string::npos) << name << " in " << loaded.Reason();
   EXPECT_NE(loaded.Reason().find("symbolic link"), std::string::npos) << loaded.Reason();
-  EXPECT_TRUE(doc.SegmentEditing);
+  EXPECT_TRUE(doc.SegmentEditing());
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) {
       const bool refused = (i == 1 && j == 0) || (i == 0 && j == 1) || (i == 2 && j == 2);
@@ -400,9 +404,11 @@ TEST_F(SegmentPlanTest, SegmentsThatAreNotRegularFilesInTheFolderAreRefusedAndTh
     }
   }
 
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) doc.MapGrid.At(40 * i + 7, 40 * j + 9).Light = 99;
-  doc.SetModified(true);
+  {
+    MapEdit edit = doc.BeginEdit("Light");
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) edit.CellAt(40 * i + 7, 40 * j + 9)->Light = 99;
+  }
   ASSERT_TRUE(ReturnsWithin(HangLimit, [&] { (void)plan.SaveSegmentWindow(); }));
   const Result saved = plan.SaveSegmentWindow();
   ASSERT_FALSE(saved);
@@ -424,19 +430,16 @@ TEST_F(SegmentPlanTest, ALoadThatFailsAsAWholeLeavesTheMapAndTheWindowAsTheyWere
   MakePlan(5, 5, folder);
 
   // A plain map with unsaved work, its name and its undo step.
-  doc.MapWidth = 70;
-  doc.MapHeight = 50;
-  doc.MapFileName = "town.map";
-  doc.MapGrid.At(3, 4).Light = 11;
-  doc.UndoGrid.At(3, 4).Light = 12;
-  doc.SetModified(true);
+  testing::MapSetup{doc}.Size(70, 50);
+  doc.SetFileName("town.map");
+  doc.BeginEdit("Light").CellAt(3, 4)->Light = 11;
   const auto expectUntouched = [&](const char* when, bool segmentEditing, std::int32_t size) {
-    EXPECT_EQ(doc.SegmentEditing, segmentEditing) << when;
-    EXPECT_EQ(doc.MapWidth, size) << when;
-    EXPECT_EQ(doc.MapHeight, segmentEditing ? size : 50) << when;
-    EXPECT_EQ(doc.MapFileName, "town.map") << when;
-    EXPECT_EQ(doc.MapGrid.At(3, 4).Light, 11) << when;
-    EXPECT_EQ(doc.UndoGrid.At(3, 4).Light, 12) << when;
+    EXPECT_EQ(doc.SegmentEditing(), segmentEditing) << when;
+    EXPECT_EQ(doc.MapWidth(), size) << when;
+    EXPECT_EQ(doc.MapHeight(), segmentEditing ? size : 50) << when;
+    EXPECT_EQ(doc.MapFileName(), "town.map") << when;
+    EXPECT_EQ(doc.MapGrid().At(3, 4).Light, 11) << when;
+    EXPECT_EQ(doc.History().Count(), 1u) << when;
     EXPECT_TRUE(doc.Modified()) << when;
   };
 
@@ -451,9 +454,7 @@ TEST_F(SegmentPlanTest, ALoadThatFailsAsAWholeLeavesTheMapAndTheWindowAsTheyWere
   // Once a window is being edited, a move that cannot load keeps it where it is.
   fs::rename(dir / "moved", folder);
   ASSERT_TRUE(plan.EditWindow(1, 1));
-  doc.MapGrid.At(3, 4).Light = 11;
-  doc.UndoGrid.At(3, 4).Light = 12;
-  doc.SetModified(true);
+  doc.BeginEdit("Light").CellAt(3, 4)->Light = 11;
   fs::rename(folder, dir / "moved");
   WriteBytes(folder, "a file where the folder was");
   const Result moves[] = {plan.MoveWindowRight(), plan.MoveWindowDown(), plan.EditWindow(3, 3)};

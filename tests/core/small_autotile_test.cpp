@@ -21,11 +21,11 @@ struct Stroke {
 };
 
 // Groups of the selected set over cols x rows cells from (col0, row0).
-Table Groups(const ToolFixture& f, int col0, int row0, int cols, int rows) {
+Table Groups(ToolFixture& f, int col0, int row0, int cols, int rows) {
   Table table;
   for (int r = row0; r < row0 + rows; ++r) {
     std::vector<int> line;
-    for (int c = col0; c < col0 + cols; ++c) line.push_back(SmallTileGroup(f.ctx, c, r));
+    for (int c = col0; c < col0 + cols; ++c) line.push_back(SmallTileGroup(f.Ctx(), c, r));
     table.push_back(line);
   }
   return table;
@@ -80,7 +80,7 @@ TEST(SmallAutoTileTest, StrokesMergeIntoOnePatch) {
   for (const Case& c : cases) {
     ToolFixture f;
     f.tools.SelectedSmallTileSet = 2;
-    for (const Stroke& s : c.strokes) AutoPaintSmallTile(f.ctx, s.col, s.row, {});
+    for (const Stroke& s : c.strokes) AutoPaintSmallTile(f.Ctx(), s.col, s.row, {});
     EXPECT_EQ(Groups(f, c.col0, c.row0, c.cols, c.rows), c.expected) << c.name;
   }
 }
@@ -89,7 +89,7 @@ TEST(SmallAutoTileTest, StrokesMergeIntoOnePatch) {
 void PutGroup(ToolFixture& f, int c, int r, int group) {
   if (group < 0) return;
   const int k = group == 0 ? 0 : 4 * group + 4;
-  f.doc->SetMiddleImage(c, r, f.tools.SelectedSmallTileSet * 60 + k + 1);
+  f.Edit().SetMiddleImage(c, r, f.tools.SelectedSmallTileSet * 60 + k + 1);
 }
 
 TEST(SmallAutoTileTest, ShapingRulesOnOneCell) {
@@ -118,7 +118,7 @@ TEST(SmallAutoTileTest, ShapingRulesOnOneCell) {
     for (int j = 0; j < 3; ++j)
       for (int i = 0; i < 3; ++i) PutGroup(f, 9 + i, 9 + j, c.before[j][i]);
     SmallTileStroke stroke;
-    RelaxSmallTiles(f.ctx, stroke, 10, 10, 0);
+    RelaxSmallTiles(f.Ctx(), stroke, 10, 10, 0);
     EXPECT_EQ(Groups(f, 9, 9, 3, 3), c.after) << c.name;
   }
 }
@@ -130,10 +130,10 @@ TEST(SmallAutoTileTest, CellsInColumnOrRowZeroAreNeverShaped) {
   PutGroup(f, 0, 1, 5);
   PutGroup(f, 1, 0, 5);
   SmallTileStroke stroke;
-  RelaxSmallTiles(f.ctx, stroke, 1, 1, 1);
+  RelaxSmallTiles(f.Ctx(), stroke, 1, 1, 1);
   EXPECT_EQ(stroke.ChangeCount, 0);
-  EXPECT_EQ(SmallTileGroup(f.ctx, 0, 1), 5);
-  EXPECT_EQ(SmallTileGroup(f.ctx, 1, 0), 5);
+  EXPECT_EQ(SmallTileGroup(f.Ctx(), 0, 1), 5);
+  EXPECT_EQ(SmallTileGroup(f.Ctx(), 1, 0), 5);
 }
 
 TEST(SmallAutoTileTest, TilesOfAnotherSetCountAsNoTile) {
@@ -141,9 +141,9 @@ TEST(SmallAutoTileTest, TilesOfAnotherSetCountAsNoTile) {
   f.tools.SelectedSmallTileSet = 2;
   // Set 5 all around: full tiles and an edge piece under where the ring goes.
   for (int c = 7; c <= 13; ++c)
-    for (int r = 7; r <= 13; ++r) f.doc->SetMiddleImage(c, r, 5 * 60 + 1);
-  f.doc->SetMiddleImage(11, 10, 5 * 60 + 16 + 1);
-  AutoPaintSmallTile(f.ctx, 10, 10, {});
+    for (int r = 7; r <= 13; ++r) f.Edit().SetMiddleImage(c, r, 5 * 60 + 1);
+  f.Edit().SetMiddleImage(11, 10, 5 * 60 + 16 + 1);
+  AutoPaintSmallTile(f.Ctx(), 10, 10, {});
   const Table ring = {{8, 1, 2}, {7, F, 3}, {6, 5, 4}};
   EXPECT_EQ(Groups(f, 9, 9, 3, 3), ring);
   EXPECT_EQ(f.doc->GetMiddleImage(8, 8), 5 * 60) << "beyond the ring the other set stays";
@@ -153,39 +153,50 @@ TEST(SmallAutoTileTest, VariantsComeFromTheirGroupOfTheSet) {
   ToolFixture f;
   f.tools.SelectedSmallTileSet = 3;
   for (int i = 0; i < 200; ++i) {
-    const int full = RandomSmallTile(f.ctx, 0) - 1 - 3 * 60;
+    const int full = RandomSmallTile(f.Ctx(), 0) - 1 - 3 * 60;
     EXPECT_GE(full, 0);
     EXPECT_LT(full, 8);
     const int group = 1 + i % 13;
-    const int edge = RandomSmallTile(f.ctx, group) - 1 - 3 * 60;
+    const int edge = RandomSmallTile(f.Ctx(), group) - 1 - 3 * 60;
     EXPECT_GE(edge, 4 * group + 4);
     EXPECT_LT(edge, 4 * group + 8);
   }
 }
 
-TEST(SmallAutoTileTest, ChangedCellsAreRedrawnOnceEachInOrderOfFirstWrite) {
+TEST(SmallAutoTileTest, ChangedCellsAreAnnouncedOnceAsTheirRing) {
   ToolFixture f;
-  AutoPaintSmallTile(f.ctx, 10, 10, {});
-  using Redraw = testing::RecordingHost::CellRedraw;
-  const std::vector<Redraw> expected = {{10, 10, 0, 0}, {10, 9, 0, 0},  {11, 9, 0, 0},  {11, 10, 0, 0}, {11, 11, 0, 0},
-                                        {10, 11, 0, 0}, {9, 11, 0, 0},  {9, 10, 0, 0},  {9, 9, 0, 0}};
-  EXPECT_EQ(f.host.redraws, expected);
+  SmallTileStroke stroke;
+  PutSmallTile(f.Ctx(), stroke, 10, 10, 1);
+  SurroundSmallTile(f.Ctx(), stroke, 10, 10);
+  using Cell = SmallTileStroke::Cell;
+  const std::vector<Cell> ring = {{10, 10}, {10, 9}, {11, 9}, {11, 10}, {11, 11}, {10, 11}, {9, 11}, {9, 10}, {9, 9}};
+  EXPECT_EQ(stroke.ChangedCells, ring) << "in order of first write";
+  f.Commit();
+  EXPECT_EQ(f.observed.regions, (std::vector<CellRegion>{{CellRect{9, 9, 12, 12}}}));
 
-  // A second stroke beside it rewrites old ring cells; each is listed once.
-  f.host.ClearRecords();
-  AutoPaintSmallTile(f.ctx, 11, 10, {});
-  std::vector<std::pair<int, int>> cells;
-  for (const Redraw& r : f.host.redraws) cells.emplace_back(r.col, r.row);
-  std::sort(cells.begin(), cells.end());
-  EXPECT_EQ(std::adjacent_find(cells.begin(), cells.end()), cells.end());
+  // A second stroke beside it rewrites old ring cells: one announcement that holds them all.
+  f.observed.Clear();
+  CellGrid before;
+  before.CopyFrom(f.doc->MapGrid());
+  AutoPaintSmallTile(f.Ctx(), 11, 10, {});
+  f.Commit();
+  ASSERT_EQ(f.observed.regions.size(), 1u);
+  int changed = 0;
+  for (int c = 8; c <= 13; ++c)
+    for (int r = 8; r <= 12; ++r) {
+      if (before.At(c, r).MiddleImage == f.doc->MapGrid().At(c, r).MiddleImage) continue;
+      ++changed;
+      EXPECT_TRUE(f.observed.Announced(c, r)) << c << "," << r;
+    }
+  EXPECT_GE(changed, 4);
 }
 
 TEST(SmallAutoTileTest, PutSmallTileCountsEveryWriteAndListsACellOnce) {
   ToolFixture f;
   SmallTileStroke stroke;
-  PutSmallTile(f.ctx, stroke, 3, 4, 7);
-  PutSmallTile(f.ctx, stroke, 3, 4, 7);
-  PutSmallTile(f.ctx, stroke, 1011, 4, 7);  // outside the grid: counted, not written
+  PutSmallTile(f.Ctx(), stroke, 3, 4, 7);
+  PutSmallTile(f.Ctx(), stroke, 3, 4, 7);
+  PutSmallTile(f.Ctx(), stroke, 1011, 4, 7);  // outside the grid: counted, not written
   EXPECT_EQ(stroke.ChangeCount, 3);
   EXPECT_EQ(stroke.ChangedCells, (std::vector<SmallTileStroke::Cell>{{3, 4}, {1011, 4}}));
   EXPECT_EQ(f.doc->GetMiddleImage(3, 4), 6);
@@ -193,9 +204,9 @@ TEST(SmallAutoTileTest, PutSmallTileCountsEveryWriteAndListsACellOnce) {
 
 TEST(SmallAutoTileTest, StrokeAtTheGridsFarCornerStaysInside) {
   ToolFixture f;
-  AutoPaintSmallTile(f.ctx, 999, 999, {});
-  EXPECT_NE(int{f.doc->MapGrid.At(999, 999).MiddleImage}, 0) << "written, though reads stop at 998";
-  EXPECT_EQ(int{f.doc->MapGrid.At(1000, 1000).MiddleImage}, 0) << "writes stop at 999";
+  AutoPaintSmallTile(f.Ctx(), 999, 999, {});
+  EXPECT_NE(int{f.doc->MapGrid().At(999, 999).MiddleImage}, 0) << "written, though reads stop at 998";
+  EXPECT_EQ(int{f.doc->MapGrid().At(1000, 1000).MiddleImage}, 0) << "writes stop at 999";
 }
 
 }  // namespace

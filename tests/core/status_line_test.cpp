@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/render/status_line.h"
+#include "support/map_fixture.h"
 
 namespace tarnwick {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 class StatusLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MapCell& cell = doc.MapGrid.At(7, 9);
+    MapCell& cell = *edit->CellAt(7, 9);
     cell.BackImage = 101;
     cell.FrontImage = 5;
     cell.ObjectLibrary = 2;
@@ -18,6 +19,7 @@ class StatusLineTest : public ::testing::Test {
     cell.Light = 3;
   }
   MapDocument doc;
+  testing::OpenEdit edit{doc};
 };
 
 TEST_F(StatusLineTest, ShowsTheStoredValuesOfTheCell) {
@@ -25,7 +27,7 @@ TEST_F(StatusLineTest, ShowsTheStoredValuesOfTheCell) {
 }
 
 TEST_F(StatusLineTest, MarksShowOnlyInTheWholeValues) {
-  MapCell& cell = doc.MapGrid.At(7, 9);
+  MapCell& cell = *edit->CellAt(7, 9);
   cell.BackImage |= BackMark;
   cell.FrontImage |= FrontMark;
   cell.AniFrame = 0x80 | 4;
@@ -49,7 +51,7 @@ TEST_F(StatusLineTest, CellsOutsideTheGridShowTheirCoordinatesOnly) {
 }
 
 TEST_F(StatusLineTest, SegmentEditingShowsThePositionInTheWholeMap) {
-  doc.SegmentEditing = true;
+  doc.SetSegmentEditing(true);
   EXPECT_EQ(StatusLineText(doc, 7, 9, 80, 120), "Map Information: 87 : 129");
   EXPECT_EQ(StatusLineText(doc, 7, 9), "Map Information: 7 : 9");
   EXPECT_EQ(StatusLineText(doc, 2000000000, 1, 2000000000, 0), "Map Information: 4000000000 : 1");

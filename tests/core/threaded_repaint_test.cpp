@@ -41,7 +41,7 @@ class ThreadedRepaintTest : public testing::RepaintFixture {
   // One repaint into a fresh surface; `budget` sizes the cache, reused across `repaints`.
   Frame Repaint(int scrollX, int scrollY, int width, int height, std::int64_t minCells, std::size_t budget,
                 int repaints) {
-    const PixelSize paint = PaintAreaSize(doc->MapWidth, doc->MapHeight, view.ZoomFactor);
+    const PixelSize paint = PaintAreaSize(doc->MapWidth(), doc->MapHeight(), view.ZoomFactor);
     const ViewportGeometry geometry{scrollX, scrollY, width + 20, height + 160, paint.Width, paint.Height};
     ScaledImageCache cache(budget);
     Frame frame{Surface(width, height, Background), {}};

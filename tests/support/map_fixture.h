@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,67 @@
 
 namespace tarnwick::testing {
 
+// A test's starting map, written straight into the document as a load writes it: no history
+// step, and Modified as it was. Use it for set-ups, not for the behaviour under test:
+//   MapSetup{doc}.Size(2, 2)(1, 1).BackImage = 7;
+class MapSetup {
+ public:
+  explicit MapSetup(MapDocument& doc) : load_(doc) {}
+  MapCell& operator()(int x, int y) { return load_.Grid().At(x, y); }
+  CellGrid& Grid() { return load_.Grid(); }
+  MapSetup& Size(std::int32_t width, std::int32_t height) {
+    load_.SetSize(width, height);
+    return *this;
+  }
+  MapSetup& Word(std::uint16_t word) {
+    load_.SetXorWord(word);
+    return *this;
+  }
+  // The map counts as read from a file: not modified.
+  MapSetup& Loaded() {
+    load_.MarkLoaded();
+    return *this;
+  }
+
+ private:
+  MapLoad load_;
+};
+
+// An edit that a test keeps open while it writes cells (and reads them back); it commits at
+// Commit or when the test ends. Declare it after the document it edits.
+class OpenEdit {
+ public:
+  explicit OpenEdit(MapDocument& doc) : doc_(doc) {}
+  ~OpenEdit() { Commit(); }
+  OpenEdit(const OpenEdit&) = delete;
+  OpenEdit& operator=(const OpenEdit&) = delete;
+
+  MapEdit& Get() {
+    if (!edit_) edit_.emplace(doc_.BeginEdit("Test"));
+    return *edit_;
+  }
+  MapEdit* operator->() { return &Get(); }
+  void Commit() {
+    if (edit_) edit_->Commit();
+    edit_.reset();
+  }
+
+ private:
+  MapDocument& doc_;
+  std::optional<MapEdit> edit_;
+};
+
+// Unsaved work, as an edit makes it: the light of a cell beyond any map is toggled.
+inline void MakeUnsavedWork(MapDocument& doc) {
+  MapEdit edit = doc.BeginEdit("Light");
+  MapCell& cell = *edit.CellAt(CellGrid::Size - 1, CellGrid::Size - 1);
+  cell.Light = static_cast<std::uint8_t>(cell.Light ^ 1);
+}
+
 // A map file of the given size with one marked cell, (1, 1), written with the core writer.
 inline void WriteMarkedMap(const std::filesystem::path& path, int width, int height, std::uint16_t backImage = 7) {
   auto doc = std::make_unique<MapDocument>();
-  doc->MapWidth = width;
-  doc->MapHeight = height;
-  doc->MapGrid.At(1, 1).BackImage = backImage;
+  MapSetup{*doc}.Size(width, height)(1, 1).BackImage = backImage;
   const Result written = WriteMapFile(*doc, path);
   ASSERT_TRUE(written) << written.Reason();
 }

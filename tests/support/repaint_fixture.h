@@ -12,6 +12,7 @@
 #include "core/imagelib/image_libraries.h"
 #include "core/render/view_state.h"
 #include "support/library_fixture.h"
+#include "support/map_fixture.h"
 #include "support/temp_dir.h"
 
 namespace tarnwick::testing {
@@ -28,14 +29,13 @@ class RepaintFixture : public ::testing::Test {
 
   // A width x height map whose cells, and `spill` columns and rows beyond it, all hold something.
   void FillMap(int width, int height, int spill) {
-    doc->MapWidth = width;
-    doc->MapHeight = height;
+    (void)doc->Resize(width, height);
     for (int x = 0; x < width + spill; ++x) {
       for (int y = 0; y < height + spill; ++y) {
-        MapCell& cell = *doc->CellAt(x, y);
+        MapCell& cell = *edit->CellAt(x, y);
         cell.BackImage = static_cast<std::uint16_t>(1 + (x * 5 + y * 3) % 12);
         if ((x * y) % 7 != 3) cell.MiddleImage = static_cast<std::uint16_t>(1 + (x * 5 + y * 3) % 57);
-        if ((x + y) % 3 != 0) doc->SetObject(x, y, 1 + (x * 3 + y * 7) % 5);
+        if ((x + y) % 3 != 0) edit->SetObject(x, y, 1 + (x * 3 + y * 7) % 5);
         cell.Light = static_cast<std::uint8_t>((x * 7 + y) % 13 == 0);
         cell.ExtraImage = static_cast<std::uint16_t>((x + y * 5) % 9 == 0);
         if ((x + y) % 11 == 0) cell.FrontImage = static_cast<std::uint16_t>(cell.FrontImage | FrontMark);
@@ -46,12 +46,14 @@ class RepaintFixture : public ::testing::Test {
         }
       }
     }
+    edit.Commit();
     view.ShowAttributes = true;
   }
 
   TempDir dir;
   ImageLibraries libraries;
   std::unique_ptr<MapDocument> doc = std::make_unique<MapDocument>();
+  OpenEdit edit{*doc};
   ViewState view;
 };
 

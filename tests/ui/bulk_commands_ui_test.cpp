@@ -89,22 +89,22 @@ TEST_F(BulkCommandsUiTest, SizeDialogLimitsWhatIsTyped) {
 
 TEST_F(BulkCommandsUiTest, ResizeRoundTripRestoresTheHiddenCells) {
   Start();
-  Doc().MapGrid.At(150, 150).MiddleImage = 3;
+  MapSetup{Doc()}(150, 150).MiddleImage = 3;
   std::vector<QString> offered;
   AnswerSize("100", "100", &offered);
   Trigger("Resize1");
-  EXPECT_EQ(Doc().MapWidth, 100);
+  EXPECT_EQ(Doc().MapWidth(), 100);
   EXPECT_EQ(Paint().size(), QSize(1921, 1281));
   EXPECT_TRUE(Doc().Modified());
   AnswerSize("200", "200", &offered);
   Trigger("Resize1");
-  EXPECT_EQ(Doc().MapWidth, 200);
+  EXPECT_EQ(Doc().MapWidth(), 200);
   EXPECT_EQ(Paint().size(), QSize(3841, 2561));
-  EXPECT_EQ(Doc().MapGrid.At(150, 150).MiddleImage, 3);
+  EXPECT_EQ(Doc().MapGrid().At(150, 150).MiddleImage, 3);
   EXPECT_EQ(offered, std::vector<QString>({"20", "20", "20", "20"}));
 
   // Cancel changes nothing; 0 x 0 leaves a one-pixel paint area.
-  Doc().SetModified(false);
+  Doc().MarkSaved();
   CancelSize();
   Trigger("Resize1");
   EXPECT_FALSE(Doc().Modified());
@@ -115,12 +115,12 @@ TEST_F(BulkCommandsUiTest, ResizeRoundTripRestoresTheHiddenCells) {
 
 TEST_F(BulkCommandsUiTest, NewThroughTheMenuAsksTheSizeAndEmptiesTheMap) {
   Start();
-  Doc().MapGrid.At(3, 3).MiddleImage = 8;
+  MapSetup{Doc()}(3, 3).MiddleImage = 8;
   const std::shared_ptr<bool> handled = AnswerSize("30", "12");
   Trigger("New1");
   ASSERT_TRUE(WaitUntil([&] { return *handled; }));
-  EXPECT_EQ(Doc().MapWidth, 30);
-  EXPECT_EQ(Doc().MapGrid.At(3, 3).MiddleImage, 0);
+  EXPECT_EQ(Doc().MapWidth(), 30);
+  EXPECT_EQ(Doc().MapGrid().At(3, 3).MiddleImage, 0);
   EXPECT_EQ(MainNamed<QLabel>("LbMapName")->text(), "Untitled.map");
   EXPECT_EQ(Paint().size(), QSize(577, 155));
 }
@@ -130,26 +130,26 @@ TEST_F(BulkCommandsUiTest, MapScrollShiftsTheContentAndCanBeUndone) {
   MapScrollDialog& dialog = App().MapScroll();
   EXPECT_EQ(dialog.windowTitle(), "Edit Map X,Y");
   EXPECT_EQ(Named<QPushButton>(dialog, "Button1")->text(), "Save");
-  Doc().MapGrid.At(0, 10).FrontImage = 6;
-  Doc().MapGrid.At(0, 10).ObjectLibrary = 1;
+  MapSetup{Doc()}(0, 10).FrontImage = 6;
+  MapSetup{Doc()}(0, 10).ObjectLibrary = 1;
   AnswerShift("3", "-5");
   Trigger("MapScroll1");
-  EXPECT_EQ(Doc().MapGrid.At(0, 10).FrontImage, 0);
-  EXPECT_EQ(Doc().MapGrid.At(3, 5).FrontImage, 6);
-  EXPECT_EQ(Doc().MapGrid.At(3, 5).ObjectLibrary, 1);
+  EXPECT_EQ(Doc().MapGrid().At(0, 10).FrontImage, 0);
+  EXPECT_EQ(Doc().MapGrid().At(3, 5).FrontImage, 6);
+  EXPECT_EQ(Doc().MapGrid().At(3, 5).ObjectLibrary, 1);
   EXPECT_TRUE(Doc().Modified());
 
   Undo();
-  EXPECT_EQ(Doc().MapGrid.At(0, 10).FrontImage, 6);
-  EXPECT_EQ(Doc().MapGrid.At(3, 5).FrontImage, 0);
+  EXPECT_EQ(Doc().MapGrid().At(0, 10).FrontImage, 6);
+  EXPECT_EQ(Doc().MapGrid().At(3, 5).FrontImage, 0);
 }
 
 TEST_F(BulkCommandsUiTest, MapScrollWithEmptyBoxesKeepsTheMap) {
   Start();
-  Doc().MapGrid.At(7, 7).MiddleImage = 2;
+  MapSetup{Doc()}(7, 7).MiddleImage = 2;
   AnswerShift("", "");
   Trigger("MapScroll1");
-  EXPECT_EQ(Doc().MapGrid.At(7, 7).MiddleImage, 2);
+  EXPECT_EQ(Doc().MapGrid().At(7, 7).MiddleImage, 2);
 }
 
 TEST_F(BulkCommandsUiTest, CellMoveWindowMovesAndRemovesObjects) {
@@ -160,8 +160,8 @@ TEST_F(BulkCommandsUiTest, CellMoveWindowMovesAndRemovesObjects) {
   auto* removeImage = Named<QLineEdit>(window, "Edit4");
   auto* moveButton = Named<QPushButton>(window, "Button1");
   auto* removeButton = Named<QPushButton>(window, "Button2");
-  Doc().MapGrid.At(5, 5).FrontImage = 13;  // image index 12
-  Doc().MapGrid.At(8, 1).FrontImage = 13 | FrontMark;
+  MapSetup{Doc()}(5, 5).FrontImage = 13;  // image index 12
+  MapSetup{Doc()}(8, 1).FrontImage = 13 | FrontMark;
   moveImage->setText("stale");
   Trigger("CellMove1");
   EXPECT_TRUE(window.isVisible());
@@ -173,29 +173,29 @@ TEST_F(BulkCommandsUiTest, CellMoveWindowMovesAndRemovesObjects) {
     moveImage->setText("12");
     moveRows->setText(rows);
     moveButton->click();
-    EXPECT_EQ(Doc().MapGrid.At(5, 5).FrontImage, 13) << rows;
+    EXPECT_EQ(Doc().MapGrid().At(5, 5).FrontImage, 13) << rows;
     EXPECT_FALSE(Doc().Modified()) << rows;
   }
 
   moveRows->setText("2");
   moveButton->click();
-  EXPECT_EQ(Doc().MapGrid.At(5, 5).FrontImage & ImageMask, 0);
-  EXPECT_EQ(Doc().MapGrid.At(5, 7).FrontImage & ImageMask, 13);
-  EXPECT_EQ(Doc().MapGrid.At(8, 1).FrontImage, FrontMark) << "the mark stays where it was";
-  EXPECT_EQ(Doc().MapGrid.At(8, 3).FrontImage & ImageMask, 13);
+  EXPECT_EQ(Doc().MapGrid().At(5, 5).FrontImage & ImageMask, 0);
+  EXPECT_EQ(Doc().MapGrid().At(5, 7).FrontImage & ImageMask, 13);
+  EXPECT_EQ(Doc().MapGrid().At(8, 1).FrontImage, FrontMark) << "the mark stays where it was";
+  EXPECT_EQ(Doc().MapGrid().At(8, 3).FrontImage & ImageMask, 13);
   EXPECT_TRUE(Doc().Modified());
 
-  Doc().SetModified(false);
+  Doc().MarkSaved();
   removeButton->click();  // empty box: nothing
   EXPECT_FALSE(Doc().Modified());
   removeImage->setText("12");
   removeButton->click();
-  EXPECT_EQ(Doc().MapGrid.At(5, 7).FrontImage & ImageMask, 0);
-  EXPECT_EQ(Doc().MapGrid.At(8, 3).FrontImage & ImageMask, 0);
+  EXPECT_EQ(Doc().MapGrid().At(5, 7).FrontImage & ImageMask, 0);
+  EXPECT_EQ(Doc().MapGrid().At(8, 3).FrontImage & ImageMask, 0);
   EXPECT_TRUE(Doc().Modified());
 
   Undo();
-  EXPECT_EQ(Doc().MapGrid.At(5, 7).FrontImage & ImageMask, 13);
+  EXPECT_EQ(Doc().MapGrid().At(5, 7).FrontImage & ImageMask, 13);
 }
 
 }  // namespace

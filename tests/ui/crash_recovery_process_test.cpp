@@ -14,6 +14,7 @@
 
 #include "core/document/map_document.h"
 #include "core/document/map_file.h"
+#include "support/map_fixture.h"
 #include "support/temp_dir.h"
 #include "support/ui_waits.h"
 
@@ -45,16 +46,17 @@ class CrashRecoveryProcessTest : public ::testing::Test {
 
     // A map with something in every cell, scrambled, so that the recovered cells and word show.
     auto doc = std::make_unique<MapDocument>();
-    doc->MapWidth = 20;
-    doc->MapHeight = 15;
-    doc->XorWord = 0x1234;
-    for (int x = 0; x < doc->MapWidth; ++x)
-      for (int y = 0; y < doc->MapHeight; ++y) {
-        MapCell& cell = doc->MapGrid.At(x, y);
-        cell.BackImage = static_cast<std::uint16_t>(1 + (x + y) % 3);
-        cell.MiddleImage = static_cast<std::uint16_t>(x * y % 4);
-        cell.FrontImage = static_cast<std::uint16_t>(1 + x % 2);
-      }
+    {
+      testing::MapSetup setup{*doc};
+      setup.Size(20, 15).Word(0x1234);
+      for (int x = 0; x < doc->MapWidth(); ++x)
+        for (int y = 0; y < doc->MapHeight(); ++y) {
+          MapCell& cell = setup(x, y);
+          cell.BackImage = static_cast<std::uint16_t>(1 + (x + y) % 3);
+          cell.MiddleImage = static_cast<std::uint16_t>(x * y % 4);
+          cell.FrontImage = static_cast<std::uint16_t>(1 + x % 2);
+        }
+    }
     ASSERT_TRUE(WriteMapFile(*doc, MapPath()));
   }
 

@@ -76,7 +76,7 @@ class CrashRecoveryTest : public EditorTest {
     WriteMarkedMap(Dir(name), 30, 20);
     prompter.openChoices.push_back({QDir(name)});
     App().Commands().Open();
-    ASSERT_EQ(Doc().MapFileName, Dir(name).string());
+    ASSERT_EQ(Doc().MapFileName(), Dir(name).string());
   }
 };
 
@@ -181,7 +181,7 @@ TEST_F(CrashRecoveryTest, TheAnswerToTheRecoveryQuestionDecidesWhatBecomesOfTheW
         << question.toStdString();
     EXPECT_EQ(Doc().Modified(), c.recovered);
     EXPECT_EQ(Cells() == edited, c.recovered);
-    EXPECT_EQ(Doc().MapFileName, c.recovered ? Dir("forest.map").string() : std::string());
+    EXPECT_EQ(Doc().MapFileName(), c.recovered ? Dir("forest.map").string() : std::string());
     EXPECT_EQ(fs::exists(file), c.kept);
     // The recovered file is now this editor's own: it stays as it is until the map changes.
     EXPECT_EQ(Recovery().MapPath() == file, c.recovered);
@@ -221,8 +221,8 @@ TEST_F(CrashRecoveryTest, ADamagedRecoveryFileIsToldOfAndRemovedAndOneWithoutIts
         << prompter.questions[0].toStdString();
     EXPECT_EQ(prompter.warnings.size(), c.readable ? 0u : 1u) << c.folder;
     EXPECT_EQ(Doc().Modified(), c.readable) << c.folder;
-    EXPECT_EQ(Doc().MapWidth, c.readable ? 30 : 200) << c.folder;
-    EXPECT_TRUE(Doc().MapFileName.empty()) << c.folder;
+    EXPECT_EQ(Doc().MapWidth(), c.readable ? 30 : 200) << c.folder;
+    EXPECT_TRUE(Doc().MapFileName().empty()) << c.folder;
     EXPECT_EQ(fs::exists(folder / "left.map"), c.readable) << c.folder;
     App().EndCleanly();
   }
@@ -254,7 +254,7 @@ TEST_F(CrashRecoveryTest, ASegmentWindowIsRecoveredWithSegmentEditingWhereItWasW
     StartKeeping(folder);
     EXPECT_EQ(Cells(), edited) << planKept;
     EXPECT_TRUE(Doc().Modified()) << planKept;
-    EXPECT_EQ(Doc().SegmentEditing, planKept);
+    EXPECT_EQ(Doc().SegmentEditing(), planKept);
     EXPECT_EQ(prompter.warnings.size(), planKept ? 0u : 1u);
     if (!planKept) continue;
     EXPECT_EQ(Session().Segments().LeftColumn(), 1);

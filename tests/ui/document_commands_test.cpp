@@ -44,6 +44,50 @@ class DocumentCommandsTest : public ::testing::Test {
   DocumentCommands commands{session, prompter, dialogs};
 };
 
+// The one save question of the map, the segments and the object sets.
+TEST(AskToSaveFirstTest, GoesOnStopsOrSavesByTheAnswer) {
+  struct Case {
+    const char* name;
+    bool unsaved;
+    PromptAnswer answer;
+    bool saves;   // what the save answers when called
+    bool asked;
+    bool saved;   // whether the save was called
+    bool goesOn;
+  };
+  const Case cases[] = {
+      {"nothing unsaved", false, PromptAnswer::Cancel, true, false, false, true},
+      {"yes, saved", true, PromptAnswer::Yes, true, true, true, true},
+      {"yes, the save failed or was cancelled", true, PromptAnswer::Yes, false, true, true, false},
+      {"no", true, PromptAnswer::No, true, true, false, true},
+      {"cancel", true, PromptAnswer::Cancel, true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    FakePrompter prompter;
+    prompter.answers = {c.answer};
+    bool saved = false;
+    const bool goesOn = AskToSaveFirst(prompter, QStringLiteral("Save?"), c.unsaved, [&] {
+      saved = true;
+      return c.saves;
+    });
+    EXPECT_EQ(prompter.questions.size(), c.asked ? 1u : 0u) << c.name;
+    EXPECT_EQ(saved, c.saved) << c.name;
+    EXPECT_EQ(goesOn, c.goesOn) << c.name;
+  }
+}
+
+TEST_F(DocumentCommandsTest, SegmentMessagesAreToldByTheirKind) {
+  // "进行编辑" without a plan is a notice; the segment window's press that does nothing says nothing.
+  commands.Report(session.Segments().EditWindow(0, 0));
+  EXPECT_EQ(prompter.notices, std::vector<QString>{QString::fromUtf8(SaveProjectFirstText)});
+  commands.Report(session.Segments().MoveWindowLeft());
+  commands.Report(session.Segments().NewPlan("A", "0", "3"));
+  EXPECT_EQ(prompter.notices.size(), 1u);
+  EXPECT_TRUE(prompter.warnings.empty());
+  commands.Report(Result::Failure("the disk is full"));
+  EXPECT_EQ(prompter.warnings, std::vector<QString>{"the disk is full"});
+}
+
 TEST_F(DocumentCommandsTest, UnmodifiedMapAsksNothing) {
   EXPECT_TRUE(commands.AskToSave());
   EXPECT_TRUE(prompter.questions.empty());
@@ -67,10 +111,9 @@ TEST_F(DocumentCommandsTest, NewFollowsTheAnswerToTheSaveQuestion) {
   for (const Case& c : table) {
     SCOPED_TRACE(c.name);
     const std::filesystem::path saved = Dir(std::string(c.name) + ".map");
-    Doc().MapWidth = 200;
-    Doc().MapHeight = 200;
-    Doc().SetModified(true);
-    Doc().MapGrid.At(3, 3).MiddleImage = 8;
+    (void)Doc().Resize(200, 200);
+    MakeUnsavedWork(Doc());
+    MapSetup{Doc()}(3, 3).MiddleImage = 8;
     prompter.questions.clear();
     prompter.answers = {c.answer};
     prompter.saveChoices.clear();
@@ -87,30 +130,30 @@ TEST_F(DocumentCommandsTest, NewFollowsTheAnswerToTheSaveQuestion) {
     EXPECT_EQ(dialogs.sizeDialogs, c.sizeDialogShown ? 1 : 0);
     EXPECT_EQ(std::filesystem::exists(saved), c.savedFileExists);
     if (c.sizeDialogShown) {
-      EXPECT_EQ(Doc().MapWidth, 30);
-      EXPECT_EQ(Doc().MapHeight, 12);
+      EXPECT_EQ(Doc().MapWidth(), 30);
+      EXPECT_EQ(Doc().MapHeight(), 12);
       EXPECT_FALSE(Doc().Modified());
-      EXPECT_TRUE(Doc().MapFileName.empty());
-      EXPECT_EQ(Doc().MapGrid.At(3, 3).MiddleImage, 0);
+      EXPECT_TRUE(Doc().MapFileName().empty());
+      EXPECT_EQ(Doc().MapGrid().At(3, 3).MiddleImage, 0);
       EXPECT_EQ(LastShownName(shown), "Untitled.map");
       EXPECT_EQ(replaced.count(), 1) << "the view is sized and repainted once";
     } else {
       EXPECT_TRUE(Doc().Modified()) << "the unsaved work stays";
-      EXPECT_EQ(Doc().MapGrid.At(3, 3).MiddleImage, 8);
+      EXPECT_EQ(Doc().MapGrid().At(3, 3).MiddleImage, 8);
       EXPECT_EQ(replaced.count(), 0);
     }
   }
 }
 
 TEST_F(DocumentCommandsTest, NewKeepsTheScrambleWordAndCancelledSizeChangesNothing) {
-  Doc().XorWord = 0x1234;
+  MapSetup{Doc()}.Word(0x1234);
   dialogs.sizes = {MapSize{0, 0}, std::nullopt};
   commands.New();
-  EXPECT_EQ(Doc().MapWidth, 0);
-  EXPECT_EQ(Doc().XorWord, 0x1234);
-  Doc().MapGrid.At(0, 0).Light = 3;
+  EXPECT_EQ(Doc().MapWidth(), 0);
+  EXPECT_EQ(Doc().XorWord(), 0x1234);
+  MapSetup{Doc()}(0, 0).Light = 3;
   commands.New();
-  EXPECT_EQ(Doc().MapGrid.At(0, 0).Light, 3);
+  EXPECT_EQ(Doc().MapGrid().At(0, 0).Light, 3);
 }
 
 TEST_F(DocumentCommandsTest, OpenReadsTheMapAndNamesIt) {
@@ -119,16 +162,16 @@ TEST_F(DocumentCommandsTest, OpenReadsTheMapAndNamesIt) {
   QSignalSpy renamed(&session, &EditorSession::fileNameChanged);
   prompter.openChoices = {{QDir("forest.map")}};
   commands.Open();
-  EXPECT_EQ(Doc().MapWidth, 30);
-  EXPECT_EQ(Doc().MapHeight, 20);
-  EXPECT_EQ(Doc().MapGrid.At(1, 1).BackImage, 7);
+  EXPECT_EQ(Doc().MapWidth(), 30);
+  EXPECT_EQ(Doc().MapHeight(), 20);
+  EXPECT_EQ(Doc().MapGrid().At(1, 1).BackImage, 7);
   EXPECT_EQ(LastShownName(shown), "forest");
   ASSERT_EQ(renamed.count(), 1);
   EXPECT_EQ(renamed.last().at(0).toString(), QDir("forest.map"));
   EXPECT_FALSE(Doc().Modified());
-  EXPECT_EQ(Doc().MapFileName, Dir("forest.map").string());
+  EXPECT_EQ(Doc().MapFileName(), Dir("forest.map").string());
   EXPECT_EQ(session.MapNameLabelText(), "forest");
-  Doc().SetModified(true);
+  MakeUnsavedWork(Doc());
   EXPECT_EQ(session.MapNameLabelText(), "Map Name: forest");
 }
 
@@ -138,15 +181,15 @@ TEST_F(DocumentCommandsTest, OpenOldFormatConvertsTheCells) {
     // An old map gave FrontMark and ObjectLibrary no meaning.
     auto doc = std::make_unique<MapDocument>();
     ASSERT_TRUE(ReadMapFile(*doc, Dir("old.map"), false));
-    doc->MapGrid.At(0, 0).FrontImage = 0x8001;
-    doc->MapGrid.At(0, 0).ObjectLibrary = 4;
+    MapSetup{*doc}(0, 0).FrontImage = 0x8001;
+    MapSetup{*doc}(0, 0).ObjectLibrary = 4;
     ASSERT_TRUE(WriteMapFile(*doc, Dir("old.map")));
   }
   prompter.openChoices = {{QDir("old.map")}};
   commands.OpenOldFormat();
-  EXPECT_EQ(Doc().MapWidth, 10);
-  EXPECT_EQ(Doc().MapGrid.At(0, 0).FrontImage, 1);
-  EXPECT_EQ(Doc().MapGrid.At(0, 0).ObjectLibrary, 0);
+  EXPECT_EQ(Doc().MapWidth(), 10);
+  EXPECT_EQ(Doc().MapGrid().At(0, 0).FrontImage, 1);
+  EXPECT_EQ(Doc().MapGrid().At(0, 0).ObjectLibrary, 0);
   EXPECT_TRUE(prompter.warnings.empty());
 }
 
@@ -160,7 +203,7 @@ TEST_F(DocumentCommandsTest, MapThatCannotBeOpenedIsNamedInAWarning) {
     ASSERT_EQ(prompter.warnings.size(), 1u) << name;
     EXPECT_TRUE(prompter.warnings[0].contains(name)) << prompter.warnings[0].toStdString();
     EXPECT_TRUE(shown.isEmpty()) << "the name stays";
-    EXPECT_TRUE(Doc().MapFileName.empty());
+    EXPECT_TRUE(Doc().MapFileName().empty());
   }
 }
 
@@ -170,10 +213,7 @@ TEST_F(DocumentCommandsTest, MapThatCannotBeOpenedIsNamedInAWarning) {
 TEST_F(DocumentCommandsTest, AFailedOpenKeepsTheOpenMapItsNameAndItsUndo) {
   {
     auto good = std::make_unique<MapDocument>();
-    good->MapWidth = 30;
-    good->MapHeight = 20;
-    good->XorWord = 0x1234;
-    good->MapGrid.At(1, 1).BackImage = 7;
+    testing::MapSetup{*good}.Size(30, 20).Word(0x1234)(1, 1).BackImage = 7;
     ASSERT_TRUE(WriteMapFile(*good, Dir("forest.map")));
   }
   const std::string sound = testing::ReadBytes(Dir("forest.map"));
@@ -197,10 +237,8 @@ TEST_F(DocumentCommandsTest, AFailedOpenKeepsTheOpenMapItsNameAndItsUndo) {
       prompter.openChoices = {{QDir("forest.map")}};
       prompter.answers = {PromptAnswer::No};
       commands.Open();
-      ASSERT_EQ(Doc().MapWidth, 30);
-      Doc().TakeUndoSnapshot();
-      Doc().MapGrid.At(2, 2).Light = 4;
-      Doc().SetModified(true);
+      ASSERT_EQ(Doc().MapWidth(), 30);
+      Doc().BeginEdit("Light").CellAt(2, 2)->Light = 4;
       prompter.warnings.clear();
       prompter.answers = {PromptAnswer::No};
       prompter.openChoices = {{QDir(c.file)}};
@@ -211,41 +249,42 @@ TEST_F(DocumentCommandsTest, AFailedOpenKeepsTheOpenMapItsNameAndItsUndo) {
 
       if (c.opens) {
         EXPECT_TRUE(prompter.warnings.empty());
-        EXPECT_EQ(Doc().MapFileName, Dir(c.file).string());
+        EXPECT_EQ(Doc().MapFileName(), Dir(c.file).string());
         EXPECT_FALSE(Doc().Modified());
         // The old format unscrambles row 0 of each column only.
-        EXPECT_EQ(Doc().MapGrid.At(1, 1).BackImage, oldFormat ? 7 ^ 0x1234 : 7);
-        EXPECT_EQ(Doc().MapGrid.At(2, 2).Light, 0) << "the cells the file lacks are empty";
-        EXPECT_EQ(Doc().UndoGrid.At(1, 1).BackImage, 0) << "the undo snapshot goes with the old map";
+        EXPECT_EQ(Doc().MapGrid().At(1, 1).BackImage, oldFormat ? 7 ^ 0x1234 : 7);
+        EXPECT_EQ(Doc().MapGrid().At(2, 2).Light, 0) << "the cells the file lacks are empty";
+        EXPECT_EQ(Doc().History().Count(), 0u) << "the history goes with the old map";
         EXPECT_EQ(replaced.count(), 1);
         continue;
       }
       ASSERT_EQ(prompter.warnings.size(), 1u);
       EXPECT_TRUE(prompter.warnings[0].contains(c.file)) << prompter.warnings[0].toStdString();
-      EXPECT_EQ(Doc().MapWidth, 30);
-      EXPECT_EQ(Doc().MapHeight, 20);
-      EXPECT_EQ(Doc().XorWord, 0x1234);
-      EXPECT_EQ(Doc().MapGrid.At(1, 1).BackImage, 7);
-      EXPECT_EQ(Doc().MapGrid.At(2, 2).Light, 4);
-      EXPECT_EQ(Doc().UndoGrid.At(1, 1).BackImage, 7);
-      EXPECT_EQ(Doc().UndoGrid.At(2, 2).Light, 0);
-      EXPECT_EQ(Doc().MapFileName, Dir("forest.map").string());
+      EXPECT_EQ(Doc().MapWidth(), 30);
+      EXPECT_EQ(Doc().MapHeight(), 20);
+      EXPECT_EQ(Doc().XorWord(), 0x1234);
+      EXPECT_EQ(Doc().MapGrid().At(1, 1).BackImage, 7);
+      EXPECT_EQ(Doc().MapGrid().At(2, 2).Light, 4);
+      EXPECT_EQ(Doc().MapFileName(), Dir("forest.map").string());
       EXPECT_TRUE(Doc().Modified());
       EXPECT_EQ(replaced.count(), 0);
       EXPECT_TRUE(shown.isEmpty());
+      ASSERT_EQ(Doc().History().Count(), 1u);
+      ASSERT_TRUE(Doc().Undo());
+      EXPECT_EQ(Doc().MapGrid().At(2, 2).Light, 0) << "the step still undoes";
     }
   }
 }
 
 TEST_F(DocumentCommandsTest, SaveThatFailsIsNamedInAWarningAndChangesNothing) {
-  Doc().SetModified(true);
+  MakeUnsavedWork(Doc());
   const QString target = QDir("no-such-folder/out.map");
   prompter.saveChoices = {target};
   EXPECT_FALSE(commands.SaveAs());
   ASSERT_EQ(prompter.warnings.size(), 1u);
   EXPECT_TRUE(prompter.warnings[0].contains("out.map"));
   EXPECT_TRUE(Doc().Modified());
-  EXPECT_TRUE(Doc().MapFileName.empty());
+  EXPECT_TRUE(Doc().MapFileName().empty());
 
   // Through the save question, a failed save stops the command.
   prompter.answers = {PromptAnswer::Yes};
@@ -254,8 +293,8 @@ TEST_F(DocumentCommandsTest, SaveThatFailsIsNamedInAWarningAndChangesNothing) {
 }
 
 TEST_F(DocumentCommandsTest, SaveAsWritesTheMapAndNamesIt) {
-  Doc().SetModified(true);
-  Doc().MapGrid.At(4, 4).MiddleImage = 12;
+  MakeUnsavedWork(Doc());
+  MapSetup{Doc()}(4, 4).MiddleImage = 12;
   QSignalSpy shown(&session, &EditorSession::mapNameShown);
   prompter.saveChoices = {QDir("castle.map")};
   commands.Save();
@@ -265,11 +304,11 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheMapAndNamesIt) {
 
   auto reread = std::make_unique<MapDocument>();
   ASSERT_TRUE(ReadMapFile(*reread, Dir("castle.map"), false));
-  EXPECT_EQ(reread->MapGrid.At(4, 4).MiddleImage, 12);
+  EXPECT_EQ(reread->MapGrid().At(4, 4).MiddleImage, 12);
 }
 
 TEST_F(DocumentCommandsTest, SegmentEditingRefusesTheWholeMapCommands) {
-  Doc().SegmentEditing = true;
+  Doc().SetSegmentEditing(true);
   commands.New();
   commands.Open();
   commands.OpenOldFormat();
@@ -289,7 +328,7 @@ TEST_F(DocumentCommandsTest, NewWithSegmentsAsksFirstSavesTheSegmentsThenRefuses
   ASSERT_TRUE(plan.NewPlan("S", "2", "2"));
   ASSERT_TRUE(plan.SavePlan(Dir("s.mp"), "S", "2", "2"));
   ASSERT_TRUE(plan.EditWindow(0, 0));
-  Doc().SetModified(true);
+  MakeUnsavedWork(Doc());
   prompter.answers = {PromptAnswer::Yes};
   commands.New();
   EXPECT_EQ(prompter.questions.size(), 1u);
@@ -304,7 +343,7 @@ TEST_F(DocumentCommandsTest, ASegmentSaveThatFailsStopsTheCommand) {
   ASSERT_TRUE(plan.SavePlan(Dir("s.mp"), "S", "1", "1"));
   ASSERT_TRUE(plan.EditWindow(0, 0));
   std::filesystem::create_directory(Dir("S100100.sem"));  // a folder where the file must go
-  Doc().SetModified(true);
+  MakeUnsavedWork(Doc());
   prompter.answers = {PromptAnswer::Yes};
   EXPECT_FALSE(commands.AskToSave());
   ASSERT_EQ(prompter.warnings.size(), 1u);
@@ -317,8 +356,8 @@ TEST_F(DocumentCommandsTest, BatchConvertSkipsUnreadableFilesAndReportsDone) {
   testing::WriteBytes(Dir("b.map"), std::string(54, '\0'));
   WriteMarkedMap(Dir("c.map"), 12, 8, 0x8005);
   WriteMarkedMap(Dir("d.map"), 6, 6, 0x8005);
-  Doc().MapGrid.At(2, 2).MiddleImage = 42;
-  Doc().SetModified(true);
+  MapSetup{Doc()}(2, 2).MiddleImage = 42;
+  MakeUnsavedWork(Doc());
   prompter.answers = {PromptAnswer::No};
   const std::string before = testing::ReadBytes(Dir("b.map"));
   prompter.openChoices = {{QDir("a.map"), QDir("b.map"), QDir("c.map"), QDir("d.map")}};
@@ -330,14 +369,14 @@ TEST_F(DocumentCommandsTest, BatchConvertSkipsUnreadableFilesAndReportsDone) {
   const std::vector<std::pair<int, int>> progress = {{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}};
   EXPECT_EQ(dialogs.progress, progress);
   // The open map stays as it was: a later Save must not write another file's cells.
-  EXPECT_EQ(Doc().MapWidth, 200);
-  EXPECT_EQ(Doc().MapGrid.At(2, 2).MiddleImage, 42);
+  EXPECT_EQ(Doc().MapWidth(), 200);
+  EXPECT_EQ(Doc().MapGrid().At(2, 2).MiddleImage, 42);
   EXPECT_TRUE(Doc().Modified());
   EXPECT_EQ(replaced.count(), 0);
   for (const char* name : {"a.map", "c.map"}) {
     auto reread = std::make_unique<MapDocument>();
     ASSERT_TRUE(ReadMapFile(*reread, Dir(name), false)) << name;
-    EXPECT_EQ(reread->MapGrid.At(1, 1).BackImage, 0x8005) << name;
+    EXPECT_EQ(reread->MapGrid().At(1, 1).BackImage, 0x8005) << name;
   }
 }
 
@@ -356,35 +395,35 @@ TEST_F(DocumentCommandsTest, BatchConvertNamesFilesItCouldNotWriteBack) {
 }
 
 TEST_F(DocumentCommandsTest, BulkCommandsMarkTheMapAndRepaint) {
-  Doc().MapGrid.At(150, 150).MiddleImage = 3;
+  MapSetup{Doc()}(150, 150).MiddleImage = 3;
   QSignalSpy replaced(&session, &EditorSession::mapReplaced);
   dialogs.sizes = {MapSize{100, 100}, MapSize{200, 200}};
   commands.Resize();
-  EXPECT_EQ(Doc().MapWidth, 100);
+  EXPECT_EQ(Doc().MapWidth(), 100);
   EXPECT_TRUE(Doc().Modified());
   commands.Resize();
-  EXPECT_EQ(Doc().MapGrid.At(150, 150).MiddleImage, 3) << "growing back restores the hidden cells";
+  EXPECT_EQ(Doc().MapGrid().At(150, 150).MiddleImage, 3) << "growing back restores the hidden cells";
   EXPECT_EQ(replaced.count(), 2);
 
-  Doc().SetModified(false);
+  Doc().MarkSaved();
   commands.Resize();  // cancelled
   EXPECT_FALSE(Doc().Modified());
 
   dialogs.shifts = {MapShift{2, 1}};
   commands.MapScroll();
-  EXPECT_EQ(Doc().MapGrid.At(152, 151).MiddleImage, 3);
+  EXPECT_EQ(Doc().MapGrid().At(152, 151).MiddleImage, 3);
   EXPECT_TRUE(Doc().Modified());
 
-  Doc().SetModified(false);
-  Doc().MapGrid.At(5, 5).FrontImage = 8;
+  Doc().MarkSaved();
+  MapSetup{Doc()}(5, 5).FrontImage = 8;
   commands.MoveObjects(7, 2);
-  EXPECT_EQ(Doc().MapGrid.At(5, 7).FrontImage, 8);
+  EXPECT_EQ(Doc().MapGrid().At(5, 7).FrontImage, 8);
   EXPECT_TRUE(Doc().Modified());
-  Doc().SetModified(false);
+  Doc().MarkSaved();
   commands.RemoveObjects(7);
-  EXPECT_EQ(Doc().MapGrid.At(5, 7).FrontImage, 0);
+  EXPECT_EQ(Doc().MapGrid().At(5, 7).FrontImage, 0);
   EXPECT_TRUE(Doc().Modified());
-  Doc().SetModified(false);
+  Doc().MarkSaved();
   commands.RemoveObjects(-1);
   EXPECT_FALSE(Doc().Modified()) << "a command that changes nothing leaves the map unmodified";
 }
@@ -392,8 +431,7 @@ TEST_F(DocumentCommandsTest, BulkCommandsMarkTheMapAndRepaint) {
 TEST_F(DocumentCommandsTest, SaveToBitmapWritesTheOverviewOrSaysWhyNot) {
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(dir.Path());
-  Doc().MapWidth = 4;
-  Doc().MapHeight = 4;
+  (void)Doc().Resize(4, 4);
   commands.SaveToBitmap();
   EXPECT_TRUE(std::filesystem::exists(Dir("map.bmp")));
   EXPECT_TRUE(prompter.warnings.empty());

@@ -69,6 +69,12 @@ class EditorTest : public ::testing::Test {
     QApplication::sendEvent(&Paint(), &event);
   }
 
+  // A key as the window system delivers it, shortcuts first.
+  void TypeKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers keys) {
+    QApplication::setActiveWindow(target->window());
+    QTest::keyClick(target, key, keys);
+  }
+
 
   FakePrompter prompter;
 

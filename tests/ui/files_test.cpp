@@ -59,7 +59,7 @@ TEST_F(FilesTest, TheTitleNamesTheMapAndMarksUnsavedChanges) {
   App().Commands().OpenFile(QDir("demo.map"));
   EXPECT_EQ(Main().windowTitle(), "demo.map[*] - Tarnwick");
   EXPECT_FALSE(Main().isWindowModified());
-  Doc().SetModified(true);
+  testing::MakeUnsavedWork(Doc());
   EXPECT_TRUE(Main().isWindowModified()) << "shown as demo.map* - Tarnwick";
   prompter.saveChoices = {QDir("renamed.map")};
   App().Commands().Save();
@@ -78,8 +78,8 @@ TEST_F(FilesTest, OpenRecentListsTheLastMapsAndOpensThem) {
   EXPECT_EQ(RecentItems(), (QStringList{"&1 second.map", "&2 first.map"}));
 
   Named<QAction>(*RecentMenu(), "RecentFile2")->trigger();
-  ASSERT_TRUE(WaitUntil([&] { return Doc().MapWidth == 11; }));
-  EXPECT_EQ(QString::fromStdString(Doc().MapFileName), QDir("first.map"));
+  ASSERT_TRUE(WaitUntil([&] { return Doc().MapWidth() == 11; }));
+  EXPECT_EQ(QString::fromStdString(Doc().MapFileName()), QDir("first.map"));
   EXPECT_EQ(RecentItems(), (QStringList{"&1 first.map", "&2 second.map"}));
 
   // A file that has gone is taken off the list, with a word, and the open map stays.
@@ -88,7 +88,7 @@ TEST_F(FilesTest, OpenRecentListsTheLastMapsAndOpensThem) {
   ASSERT_TRUE(WaitUntil([&] { return !prompter.notices.empty(); }));
   EXPECT_TRUE(prompter.notices[0].contains("second.map")) << prompter.notices[0].toStdString();
   EXPECT_EQ(RecentItems(), QStringList{"&1 first.map"});
-  EXPECT_EQ(Doc().MapWidth, 11);
+  EXPECT_EQ(Doc().MapWidth(), 11);
 
   // The list outlives the run.
   Start();
@@ -112,14 +112,14 @@ TEST_F(FilesTest, TheRecentListKeepsTenMapsTheLastFirstAndEachOnce) {
 TEST_F(FilesTest, ADroppedMapOpensAfterTheSaveQuestion) {
   WriteMarkedMap(Dir("dropped.map"), 13, 9);
   Start();
-  Doc().SetModified(true);
+  testing::MakeUnsavedWork(Doc());
   prompter.answers = {PromptAnswer::Cancel, PromptAnswer::No};
   Drop({Dir("dropped.map")});
   ASSERT_TRUE(WaitUntil([&] { return prompter.questions.size() == 1; }));
-  EXPECT_EQ(Doc().MapWidth, 200) << "Cancel keeps the open map";
+  EXPECT_EQ(Doc().MapWidth(), 200) << "Cancel keeps the open map";
   Drop({Dir("dropped.map")});
-  ASSERT_TRUE(WaitUntil([&] { return Doc().MapWidth == 13; }));
-  EXPECT_EQ(QString::fromStdString(Doc().MapFileName), QDir("dropped.map"));
+  ASSERT_TRUE(WaitUntil([&] { return Doc().MapWidth() == 13; }));
+  EXPECT_EQ(QString::fromStdString(Doc().MapFileName()), QDir("dropped.map"));
   EXPECT_FALSE(Doc().Modified());
 }
 
@@ -143,7 +143,7 @@ TEST_F(FilesTest, ADroppedPlanOpensInTheSegmentWindowAndADroppedSetFileLoads) {
 TEST_F(FilesTest, SaveOverviewAsWritesTheChosenPicture) {
   WriteFixtureLibrary(Dir("Tiles.qbl"), {SolidImage(96, 64, FixRed)});
   Start();
-  Doc().SetBigTileBlock(0, 0, 1);
+  Doc().BeginEdit("Test").SetBigTileBlock(0, 0, 1);
   prompter.saveChoices = {QDir("overview.png")};
   Named<QAction>(Main(), "SaveOverviewAs1")->trigger();
   EXPECT_EQ(prompter.fileKinds.back(), FileKind::Picture);
@@ -212,7 +212,7 @@ TEST_F(FileCommandsTest, AFileThatIsNotAMapIsNamedSoOrOpenedOnlyWhenTheUserSaysS
     SCOPED_TRACE(std::string(c.file) + (c.answers.empty() || !c.answers.front() ? "" : ", yes"));
     commands.ResetMap();
     session.SetMapFileName({});
-    session.Document().MapWidth = 200;
+    testing::MapSetup{session.Document()}.Size(200, session.Document().MapHeight());
     prompter = FakePrompter();
     prompter.yesNoAnswers = c.answers;
     commands.OpenFile(PathText(dir / c.file));
@@ -225,8 +225,8 @@ TEST_F(FileCommandsTest, AFileThatIsNotAMapIsNamedSoOrOpenedOnlyWhenTheUserSaysS
     if (c.warned) {
       EXPECT_TRUE(prompter.warnings[0].contains("is not a map file")) << prompter.warnings[0].toStdString();
     }
-    EXPECT_EQ(session.Document().MapWidth, c.opened ? 30 : 200);
-    EXPECT_EQ(session.Document().MapFileName.empty(), !c.opened);
+    EXPECT_EQ(session.Document().MapWidth(), c.opened ? 30 : 200);
+    EXPECT_EQ(session.Document().MapFileName().empty(), !c.opened);
   }
 }
 

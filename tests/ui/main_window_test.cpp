@@ -32,12 +32,6 @@ class MainWindowTest : public EditorTest {
   QToolButton* Button(const char* name) { return MainNamed<QToolButton>(name); }
   QLabel* Label(const char* name) { return MainNamed<QLabel>(name); }
   QActionGroup* DrawModeItems() { return Main().Menus().DrawModeItems(); }
-
-  // A key as the window system delivers it, shortcuts first.
-  void TypeKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers keys) {
-    QApplication::setActiveWindow(target->window());
-    QTest::keyClick(target, key, keys);
-  }
 };
 
 TEST_F(MainWindowTest, CreatesEveryWindowOnceInStartOrder) {
@@ -63,10 +57,10 @@ TEST_F(MainWindowTest, StartsWithTheDocumentAndViewDefaults) {
   EXPECT_EQ(Label("LbMapName")->text(), "Untitled.map");
   EXPECT_EQ(Paint().size(), QSize(3841, 2561));
   EXPECT_DOUBLE_EQ(Session().View().ZoomFactor, 0.4);
-  EXPECT_EQ(Doc().MapWidth, 200);
-  EXPECT_EQ(Doc().MapHeight, 200);
+  EXPECT_EQ(Doc().MapWidth(), 200);
+  EXPECT_EQ(Doc().MapHeight(), 200);
   EXPECT_FALSE(Doc().Modified());
-  EXPECT_TRUE(Doc().MapFileName.empty());
+  EXPECT_TRUE(Doc().MapFileName().empty());
   EXPECT_EQ(Session().StartDirectory(), std::filesystem::current_path().string());
 
   EXPECT_TRUE(Button("SpeedButton2")->isChecked());
@@ -101,8 +95,11 @@ TEST_F(MainWindowTest, AnImageTooLargeToDrawIsNamedOnceAndTheRestIsDrawn) {
   WriteFixtureLibrary(Dir("Tiles.qbl"), {SolidImage(96, 64, FixRed)});
   WriteSparseLibrary(Dir("Objects.qbl"), 1084 + 12 + std::int64_t{32767} * 32767, 1, 32767, 32767);
   Start();
-  Doc().SetBigTileBlock(0, 0, 1);
-  Doc().SetObject(2, 2, 1);
+  {
+    MapEdit edit = Doc().BeginEdit("Test");
+    edit.SetBigTileBlock(0, 0, 1);
+    edit.SetObject(2, 2, 1);
+  }
   for (int repaint = 0; repaint < 2; ++repaint) {
     Session().RepaintMap();
     ASSERT_TRUE(WaitUntil([&] { return !prompter.warnings.empty(); }));
@@ -176,7 +173,7 @@ TEST_F(MainWindowTest, ATileClickInTheTilesPaletteMovesTheToolBarToNormal) {
   EXPECT_FALSE(Button("SpeedButton3")->isChecked());
   EXPECT_EQ(Session().Tools().Draw, DrawMode::BigTile);
   EXPECT_EQ(DrawModeItems()->checkedAction(), Action("DrawObject1")) << "the Tools menu's check stays";
-  EXPECT_EQ(Session().SelectedTile(), 7);
+  EXPECT_EQ(Session().Tools().SelectedTile, 7) << "the palette wrote its choice into the tool state";
 }
 
 TEST_F(MainWindowTest, ToolsMenuItemsSetTheModeAndASecondClickUnchecksIt) {
@@ -216,6 +213,8 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndStandardKeys) {
       {"OldFromatBatchConvert1", "Old Batch Convert", ""},
       {"SaveToBitmap1", "Save To BMP", ""},
       {"Exit1", "Exit", "Ctrl+Q"},
+      {"Undo1", "Undo", "Ctrl+Z"},
+      {"Redo1", "Redo", "Ctrl+Y"},
       {"Tile1", "Tile", ""},
       {"TileDetail1", "Tile Details", ""},
       {"ObjectSet1", "Object Sets", ""},
@@ -234,12 +233,12 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndStandardKeys) {
   }
   QStringList menus;
   for (const QAction* menu : Main().menuBar()->actions()) menus << menu->text();
-  EXPECT_EQ(menus, QStringList({"File", "Palette", "Objects", "Tools", "View", "Options", "Help"}));
+  EXPECT_EQ(menus, QStringList({"File", "Edit", "Palette", "Objects", "Tools", "View", "Options", "Help"}));
 }
 
 TEST_F(MainWindowTest, CtrlQClosesAfterTheSaveQuestion) {
   Start();
-  Doc().SetModified(true);
+  MakeUnsavedWork(Doc());
   prompter.answers = {PromptAnswer::Cancel, PromptAnswer::No};
   TypeKey(&Main(), Qt::Key_Q, Qt::ControlModifier);
   EXPECT_TRUE(Main().isVisible());
@@ -372,12 +371,15 @@ TEST_F(MainWindowTest, ZoomButtonsWalkTheLadderBothWays) {
 
 TEST_F(MainWindowTest, StatusLineNamesTheCellUnderThePointer) {
   Start();
-  MapCell& cell = Doc().MapGrid.At(5, 3);
-  cell.BackImage = 101;
-  cell.FrontImage = 5;
-  cell.ObjectLibrary = 2;
-  cell.MiddleImage = 61;
-  cell.Light = 3;
+  {
+    MapSetup setup{Doc()};
+    MapCell& cell = setup(5, 3);
+    cell.BackImage = 101;
+    cell.FrontImage = 5;
+    cell.ObjectLibrary = 2;
+    cell.MiddleImage = 61;
+    cell.Light = 3;
+  }
   // At zoom 0.4 the point (100, 50) lies in cell (5, 3).
   MoveMouse({100, 50});
   EXPECT_EQ(Label("LbXY")->text(), "Map Information: 101(5)2D(101)2(61)Light:(3)AniFrame:(0)AniTick:(0)");
@@ -385,7 +387,7 @@ TEST_F(MainWindowTest, StatusLineNamesTheCellUnderThePointer) {
   EXPECT_EQ(Session().View().PreviewCol, 5);
   EXPECT_EQ(Session().View().PreviewRow, 3);
 
-  cell.BackImage = 101 | BackMark;
+  MapSetup{Doc()}(5, 3).BackImage = 101 | BackMark;
   MoveMouse({101, 50});
   EXPECT_EQ(Label("LbXY")->text(), "Map Information: 32869(5)2D(101)2(61)Light:(3)AniFrame:(0)AniTick:(0)");
 }
@@ -403,8 +405,12 @@ TEST_F(MainWindowTest, NameLabelFollowsTheTimerRule) {
                                    {"/maps/forest.map", true, "Map Name: forest"},
                                    {"/maps/a.map.map", false, "a"}};
   for (const Case& c : table) {
-    Doc().MapFileName = c.fileName;
-    Doc().SetModified(c.modified);
+    Doc().SetFileName(c.fileName);
+    if (c.modified) {
+      MakeUnsavedWork(Doc());
+    } else {
+      Doc().MarkSaved();
+    }
     Main().RefreshMapName();
     EXPECT_EQ(Label("LbMapName")->text(), c.label) << c.fileName << " " << c.modified;
   }
@@ -417,8 +423,9 @@ TEST_F(MainWindowTest, NameLabelShowsUntitledUntilTheNextTickAndMarksAnEditAtOnc
   Start();
   EXPECT_EQ(Label("LbMapName")->text(), "Untitled.map");
   EXPECT_TRUE(WaitUntil([&] { return Label("LbMapName")->text() == "Map Name: "; }, 3000));
-  Doc().MapFileName = "/maps/forest.map";
+  Doc().SetFileName("/maps/forest.map");
   Main().RefreshMapName();
+  Session().ChooseTile(0);
   PressMouse({100, 50});
   EXPECT_EQ(Label("LbMapName")->text(), "Map Name: forest") << "no wait for the tick";
 }
@@ -433,7 +440,8 @@ TEST_F(MainWindowTest, UndoAndRepaintKeysWorkWhicheverControlHasTheFocus) {
   const std::vector<Case> table = {
       {Qt::Key_Z, Qt::ControlModifier, true},
       {Qt::Key_F11, Qt::ControlModifier, true},
-      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, true},
+      {Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier, true},
+      {Qt::Key_F11, Qt::ControlModifier | Qt::ShiftModifier, true},
       {Qt::Key_F11, Qt::ControlModifier | Qt::AltModifier, true},
       {Qt::Key_Z, Qt::NoModifier, false},
       {Qt::Key_F11, Qt::NoModifier, false},
@@ -442,11 +450,10 @@ TEST_F(MainWindowTest, UndoAndRepaintKeysWorkWhicheverControlHasTheFocus) {
   for (QWidget* target : {static_cast<QWidget*>(&Paint()), static_cast<QWidget*>(&Main().View()),
                           static_cast<QWidget*>(&Main())}) {
     for (const Case& c : table) {
-      Doc().MapGrid.At(2, 2).MiddleImage = 4;
-      Doc().TakeUndoSnapshot();
-      Doc().MapGrid.At(2, 2).MiddleImage = 9;
+      MapSetup{Doc()}(2, 2).MiddleImage = 4;
+      Doc().BeginEdit("Test").SetMiddleImage(2, 2, 9);
       TypeKey(target, c.key, c.keys);
-      EXPECT_EQ(Doc().MapGrid.At(2, 2).MiddleImage, c.undoes ? 4 : 9)
+      EXPECT_EQ(Doc().MapGrid().At(2, 2).MiddleImage, c.undoes ? 4 : 9)
           << target->objectName().toStdString() << " " << QKeySequence(QKeyCombination(c.keys, c.key)).toString().toStdString();
     }
   }
@@ -462,11 +469,15 @@ TEST_F(MainWindowTest, UndoAndRepaintKeysWorkWhicheverControlHasTheFocus) {
 
 TEST_F(MainWindowTest, MousePressPaintsWithTheChosenToolAndMarksTheMap) {
   Start();
-  // Normal tool with no tile chosen: the press still takes a snapshot and marks the map.
+  // Normal tool with no tile chosen: the press changes nothing, so nothing is marked.
   PressMouse({100, 50});
+  EXPECT_FALSE(Doc().Modified());
+  Session().ChooseTile(3);
+  PressMouse({100, 50});
+  EXPECT_EQ(Doc().GetBackImage(4, 2), 3);
   EXPECT_TRUE(Doc().Modified());
   // Negative positions address no cell.
-  Doc().SetModified(false);
+  Doc().MarkSaved();
   PressMouse({-5, 50});
   EXPECT_FALSE(Doc().Modified());
 }
@@ -487,7 +498,7 @@ TEST_F(MainWindowTest, ClosingFollowsTheAnswerToTheSaveQuestion) {
   for (const Case& c : table) {
     SCOPED_TRACE(c.name);
     Start();
-    Doc().SetModified(true);
+    MakeUnsavedWork(Doc());
     prompter.answers = {c.answer};
     if (c.chooseSaveFile) prompter.saveChoices = {QDir("closing.map")};
     EXPECT_EQ(Main().close(), c.closes);
@@ -515,8 +526,7 @@ TEST_F(MainWindowTest, ADamagedMapOverAModifiedOneLeavesItShownAndSaysWhy) {
   Start();
   prompter.openChoices = {{QDir("forest.map")}};
   Action("Open1")->trigger();
-  Doc().MapGrid.At(2, 2).Light = 4;
-  Doc().SetModified(true);
+  Doc().BeginEdit("Light").CellAt(2, 2)->Light = 4;
 
   for (const char* item : {"Open1", "OpenOldFormatFile1"}) {
     SCOPED_TRACE(item);
@@ -526,8 +536,8 @@ TEST_F(MainWindowTest, ADamagedMapOverAModifiedOneLeavesItShownAndSaysWhy) {
     Action(item)->trigger();
     ASSERT_EQ(prompter.warnings.size(), 1u);
     EXPECT_TRUE(prompter.warnings[0].contains("damaged.map"));
-    EXPECT_EQ(Doc().MapGrid.At(1, 1).BackImage, 7);
-    EXPECT_EQ(Doc().MapGrid.At(2, 2).Light, 4);
+    EXPECT_EQ(Doc().MapGrid().At(1, 1).BackImage, 7);
+    EXPECT_EQ(Doc().MapGrid().At(2, 2).Light, 4);
     EXPECT_TRUE(Doc().Modified());
     EXPECT_EQ(Paint().size(), QSize(577, 257));
     Main().RefreshMapName();

@@ -43,7 +43,7 @@ class MapViewTest : public EditorTest {
 TEST_F(MapViewTest, FullRepaintDrawsTilesOverTheScrollBoxBackground) {
   WriteTiles();
   Start();
-  Doc().MapGrid.At(0, 0).BackImage = 1;
+  MapSetup{Doc()}(0, 0).BackImage = 1;
   PaintNow();
   const QImage& image = Paint().BackingImage();
   EXPECT_EQ(image.size(), Main().View().viewport()->size());
@@ -65,14 +65,17 @@ TEST_F(MapViewTest, AnEditShowsAtOnceWhatAFullRepaintShows) {
   WriteFixtureLibrary(Dir("SmTiles.Qbl"), smallTiles, LibraryHeaderForm::Short56);
   WriteFixtureLibrary(Dir("Objects.qbl"), {PatternImage(48, 150), PatternImage(100, 40)});
   Start();
-  for (int x = 0; x < 40; ++x) {
-    for (int y = 0; y < 40; ++y) {
-      if ((x + 3 * y) % 7 == 0) Doc().SetObject(x, y, 1 + (x + y) % 2);
-      MapCell& cell = Doc().MapGrid.At(x, y);
-      cell.Light = static_cast<std::uint8_t>((x * 7 + y) % 11 == 0);
-      if ((x + 2 * y) % 7 == 0) {
-        cell.DoorIndex = static_cast<std::uint8_t>(1 + x % 5);
-        cell.DoorOffset = 1;
+  {
+    MapEdit setup = Doc().BeginEdit("Setup");
+    for (int x = 0; x < 40; ++x) {
+      for (int y = 0; y < 40; ++y) {
+        if ((x + 3 * y) % 7 == 0) setup.SetObject(x, y, 1 + (x + y) % 2);
+        MapCell& cell = *setup.CellAt(x, y);
+        cell.Light = static_cast<std::uint8_t>((x * 7 + y) % 11 == 0);
+        if ((x + 2 * y) % 7 == 0) {
+          cell.DoorIndex = static_cast<std::uint8_t>(1 + x % 5);
+          cell.DoorOffset = 1;
+        }
       }
     }
   }
@@ -115,12 +118,14 @@ TEST_F(MapViewTest, DoorLabelsAreWrittenOnTheMap) {
   // Zooming keeps the view's centre: back to the top-left corner.
   Main().View().horizontalScrollBar()->setValue(0);
   Main().View().verticalScrollBar()->setValue(0);
-  MapCell& cell = Doc().MapGrid.At(3, 3);
   const QRect label(144, 96, 30, 12);
   PaintNow();
   EXPECT_EQ(DarkPixels(label), 0);
-  cell.DoorIndex = 0x83;
-  cell.DoorOffset = 2;
+  {
+    MapSetup setup{Doc()};
+    setup(3, 3).DoorIndex = 0x83;
+    setup(3, 3).DoorOffset = 2;
+  }
   PaintNow();
   EXPECT_GT(DarkPixels(label), 10) << "Dx3/2 at the cell's corner";
 
@@ -130,15 +135,14 @@ TEST_F(MapViewTest, DoorLabelsAreWrittenOnTheMap) {
   const QRect cellArea(115, 76, 38, 25);
   const QRect above(115 + 16, 76 - 26, 20, 12);
   EXPECT_EQ(DarkPixels(cellArea.united(above)), 0);
-  cell.DoorOffset = 3;
-  Session().RedrawCells(3, 3, 0, 0);
+  Doc().BeginEdit("Door").CellAt(3, 3)->DoorOffset = 3;
   EXPECT_EQ(DarkPixels(cellArea.united(above)), 0);
 }
 
 TEST_F(MapViewTest, CursorPreviewIsAnOverlayOverTheBacking) {
   WriteTiles();
   Start();
-  Doc().MapGrid.At(4, 2).BackImage = 1;
+  MapSetup{Doc()}(4, 2).BackImage = 1;
   PaintNow();
   MoveMouse({100, 50});  // cell (5, 3) at zoom 0.4: x 96, y 38, 19 x 13
   ASSERT_TRUE(Session().View().PreviewShown);
@@ -154,7 +158,7 @@ TEST_F(MapViewTest, CursorPreviewIsAnOverlayOverTheBacking) {
 TEST_F(MapViewTest, SaveToBitmapWritesTheOverviewInTheWorkingDirectory) {
   WriteTiles();
   Start();
-  Doc().MapGrid.At(0, 0).BackImage = 1;
+  MapSetup{Doc()}(0, 0).BackImage = 1;
   MainNamed<QAction>("SaveToBitmap1")->trigger();
   EXPECT_TRUE(prompter.warnings.empty());
   const std::string bytes = ReadBytes(Dir("map.bmp"));

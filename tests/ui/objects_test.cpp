@@ -86,11 +86,12 @@ TEST_F(ObjectsTest, ASetClickChoosesDrawTileSetWithoutMovingTheToolsMenusCheck) 
   EXPECT_EQ(Main().Menus().DrawModeItems()->checkedAction(), drawObject);
   EXPECT_FALSE(Session().View().FootprintEmpty());
   EXPECT_EQ(Session().View().FootprintRects[0].Left, 1) << "the third set's object at (1, 0)";
-  EXPECT_EQ(Session().CurrentObjectSet(), Sets().GetObjectSet(2));
+  ASSERT_TRUE(Session().Tools().CurrentObjectSet.has_value());
+  EXPECT_EQ(*Session().Tools().CurrentObjectSet, *Sets().GetObjectSet(2)) << "the tools place a copy of it";
 
   ClickRow(3);  // the blank row: no set, no footprint
   EXPECT_TRUE(Session().View().FootprintEmpty());
-  EXPECT_EQ(Session().CurrentObjectSet(), nullptr);
+  EXPECT_FALSE(Session().Tools().CurrentObjectSet.has_value());
 }
 
 TEST_F(ObjectsTest, StampingTheChosenSetThroughTheMap) {
@@ -182,7 +183,7 @@ TEST_F(ObjectsTest, ClosingWithChangedSetsAsksToSaveThemFirst) {
 TEST_F(ObjectsTest, LightAndDoorDialogsAnswerThePlacementTools) {
   Start();
   // Light: the dialog opens on the cell's value, selected; typing 300 stores 44.
-  Doc().MapGrid.At(5, 3).Light = 3;
+  MapSetup{Doc()}(5, 3).Light = 3;
   MainNamed<QAction>("SetLightEffect1")->trigger();
   auto handled = std::make_shared<bool>(false);
   WhenModal<LightDialog>(
@@ -196,10 +197,10 @@ TEST_F(ObjectsTest, LightAndDoorDialogsAnswerThePlacementTools) {
       true, handled);
   PressMouse({100, 50});
   ASSERT_TRUE(*handled);
-  EXPECT_EQ(Doc().MapGrid.At(5, 3).Light, 44);
+  EXPECT_EQ(Doc().MapGrid().At(5, 3).Light, 44);
 
   // Door: 133 opens checked with index 5; unchecking and OK stores 5, offset 2.
-  Doc().MapGrid.At(5, 3).DoorIndex = 133;
+  MapSetup{Doc()}(5, 3).DoorIndex = 133;
   MainNamed<QAction>("UpdateDoor1")->trigger();
   WhenModal<DoorDialog>([](DoorDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "FrmDoorDlg");
@@ -212,8 +213,8 @@ TEST_F(ObjectsTest, LightAndDoorDialogsAnswerThePlacementTools) {
     Named<QPushButton>(dialog, "BitBtn1")->click();
   });
   PressMouse({100, 50});
-  EXPECT_EQ(Doc().MapGrid.At(5, 3).DoorIndex, 5);
-  EXPECT_EQ(Doc().MapGrid.At(5, 3).DoorOffset, 2);
+  EXPECT_EQ(Doc().MapGrid().At(5, 3).DoorIndex, 5);
+  EXPECT_EQ(Doc().MapGrid().At(5, 3).DoorOffset, 2);
 
   // Closed any other way: nothing changes.
   WhenModal<DoorDialog>([](DoorDialog& dialog) {
@@ -221,7 +222,7 @@ TEST_F(ObjectsTest, LightAndDoorDialogsAnswerThePlacementTools) {
     dialog.reject();
   });
   PressMouse({100, 50});
-  EXPECT_EQ(Doc().MapGrid.At(5, 3).DoorIndex, 5);
+  EXPECT_EQ(Doc().MapGrid().At(5, 3).DoorIndex, 5);
 }
 
 // The door dialog is asked before the edit starts: cancelled, it takes no undo snapshot and
@@ -234,7 +235,7 @@ TEST_F(ObjectsTest, ACancelledDoorDialogChangesNothing) {
     Named<QPushButton>(dialog, "BitBtn1")->click();
   });
   PressMouse({100, 50});
-  ASSERT_EQ(Doc().MapGrid.At(5, 3).DoorIndex, 5);
+  ASSERT_EQ(Doc().MapGrid().At(5, 3).DoorIndex, 5);
   ASSERT_TRUE(Doc().Modified());
   prompter.saveChoices = {QDir("doors.map")};
   ASSERT_TRUE(App().Commands().SaveAs());
@@ -245,13 +246,13 @@ TEST_F(ObjectsTest, ACancelledDoorDialogChangesNothing) {
     dialog.reject();
   });
   PressMouse({100, 50});
-  EXPECT_EQ(Doc().MapGrid.At(5, 3).DoorIndex, 5);
+  EXPECT_EQ(Doc().MapGrid().At(5, 3).DoorIndex, 5);
   EXPECT_FALSE(Doc().Modified());
 
   // The snapshot is still the one of the door's own edit.
   QApplication::setActiveWindow(&Main());
   QTest::keyClick(&Paint(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(Doc().MapGrid.At(5, 3).DoorIndex, 0);
+  EXPECT_EQ(Doc().MapGrid().At(5, 3).DoorIndex, 0);
 }
 
 TEST_F(ObjectsTest, TheLightDialogIsCentredOnTheScreenNotOnTheMainWindow) {

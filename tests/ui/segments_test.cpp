@@ -49,7 +49,7 @@ class SegmentsTest : public EditorTest {
   // A segment file holding one marked cell at (x, y) of its 40 x 40.
   void WriteSegment(const std::string& name, int x, int y, std::uint8_t light) {
     auto doc = std::make_unique<MapDocument>();
-    doc->MapGrid.At(x, y).Light = light;
+    MapSetup{*doc}(x, y).Light = light;
     ASSERT_TRUE(SaveSegmentFile(*doc, 0, 0, Dir(name + ".sem")));
   }
 
@@ -103,12 +103,12 @@ TEST_F(SegmentsTest, NewFillsTheGridWithTheSegmentNames) {
 
 TEST_F(SegmentsTest, EditWithoutAPlanSaysSaveFirstAndLeavesTheMap) {
   Click("BtnNew");
-  Doc().MapGrid.At(5, 5).Light = 9;
+  MapSetup{Doc()}(5, 5).Light = 9;
   Window().show();
   Click("BtnEdit");
   EXPECT_EQ(prompter.notices, std::vector<QString>{QString::fromUtf8(SaveProjectFirstText)});
-  EXPECT_FALSE(Doc().SegmentEditing);
-  EXPECT_EQ(Doc().MapGrid.At(5, 5).Light, 9);
+  EXPECT_FALSE(Doc().SegmentEditing());
+  EXPECT_EQ(Doc().MapGrid().At(5, 5).Light, 9);
   EXPECT_TRUE(Window().isVisible());
 }
 
@@ -129,10 +129,10 @@ TEST_F(SegmentsTest, SaveOpenAndEditLoadTheWindowOfNineSegments) {
   Window().show();
   Click("BtnEdit");
   EXPECT_FALSE(Window().isVisible()) << "editing began: the window closes";
-  EXPECT_TRUE(Doc().SegmentEditing);
-  EXPECT_EQ(Doc().MapWidth, 120);
-  EXPECT_EQ(Doc().MapGrid.At(1, 2).Light, 7);
-  EXPECT_EQ(Doc().MapGrid.At(80 + 3, 40 + 4).Light, 8);
+  EXPECT_TRUE(Doc().SegmentEditing());
+  EXPECT_EQ(Doc().MapWidth(), 120);
+  EXPECT_EQ(Doc().MapGrid().At(1, 2).Light, 7);
+  EXPECT_EQ(Doc().MapGrid().At(80 + 3, 40 + 4).Light, 8);
   EXPECT_EQ(Paint().size(), QSize(2305, 1537));
   Main().RefreshMapName();
   EXPECT_EQ(MainNamed<QLabel>("LbMapName")->text(), "A100100");
@@ -145,7 +145,7 @@ TEST_F(SegmentsTest, SaveOpenAndEditLoadTheWindowOfNineSegments) {
 TEST_F(SegmentsTest, ArrowsMoveTheWindowAndSaveQuestionCancelMeansCancel) {
   MakePlan("A", "5", "5");
   Click("BtnEdit");
-  ASSERT_TRUE(Doc().SegmentEditing);
+  ASSERT_TRUE(Doc().SegmentEditing());
 
   Arrow("BtnRightSeg");
   EXPECT_EQ(Session().Segments().LeftColumn(), 1);
@@ -156,31 +156,31 @@ TEST_F(SegmentsTest, ArrowsMoveTheWindowAndSaveQuestionCancelMeansCancel) {
   EXPECT_EQ(MainNamed<QLabel>("LbXY")->text(), "Map Information: 45 : 3");
 
   // With the map modified: Cancel stops, the edit stays; No goes on without saving.
-  Doc().MapGrid.At(0, 0).Light = 5;
-  Doc().SetModified(true);
+  MapSetup{Doc()}(0, 0).Light = 5;
+  MakeUnsavedWork(Doc());
   prompter.answers = {PromptAnswer::Cancel};
   Arrow("BtnDownSeg");
   EXPECT_EQ(prompter.questions.back(), SaveWorkQuestion);
   EXPECT_EQ(Session().Segments().TopRow(), 0);
-  EXPECT_EQ(Doc().MapGrid.At(0, 0).Light, 5);
+  EXPECT_EQ(Doc().MapGrid().At(0, 0).Light, 5);
   EXPECT_TRUE(Doc().Modified());
 
   prompter.answers = {PromptAnswer::No};
   Arrow("BtnDownSeg");
   EXPECT_EQ(Session().Segments().TopRow(), 1);
-  EXPECT_EQ(Doc().MapGrid.At(0, 0).Light, 0);
+  EXPECT_EQ(Doc().MapGrid().At(0, 0).Light, 0);
   EXPECT_FALSE(std::filesystem::exists(Dir("A100101.sem"))) << "No saves nothing";
 
   // Yes saves the segments, then moves.
-  Doc().MapGrid.At(0, 0).Light = 6;
-  Doc().SetModified(true);
+  MapSetup{Doc()}(0, 0).Light = 6;
+  MakeUnsavedWork(Doc());
   prompter.answers = {PromptAnswer::Yes};
   Arrow("BtnLeftSeg");
   EXPECT_EQ(Session().Segments().LeftColumn(), 0);
   EXPECT_TRUE(std::filesystem::exists(Dir("A101101.sem")));
   Arrow("BtnRightSeg");
   Arrow("BtnUpSeg");
-  EXPECT_EQ(Doc().MapGrid.At(0, 40).Light, 6) << "segment A101101 kept what was saved";
+  EXPECT_EQ(Doc().MapGrid().At(0, 40).Light, 6) << "segment A101101 kept what was saved";
 
   // At the edge the window stays, and is loaded again.
   Arrow("BtnUpSeg");
@@ -192,7 +192,7 @@ TEST_F(SegmentsTest, ArrowsMoveTheWindowAndSaveQuestionCancelMeansCancel) {
 TEST_F(SegmentsTest, ArrowsMoveFromTheGridsVisibleTopLeftAndCloseTheWindow) {
   MakePlan("A", "7", "7");
   Click("BtnEdit");
-  ASSERT_TRUE(Doc().SegmentEditing);
+  ASSERT_TRUE(Doc().SegmentEditing());
 
   const struct {
     const char* arrow;
@@ -262,14 +262,14 @@ TEST_F(SegmentsTest, OpeningTheToolsMenuMovesTheWindowDown) {
 TEST_F(SegmentsTest, AfterCancelEditingTheArrowsDoNothing) {
   MakePlan("A", "5", "5");
   Click("BtnEdit");
-  Doc().MapGrid.At(3, 3).Light = 4;
+  MapSetup{Doc()}(3, 3).Light = 4;
   Window().show();
   Click("BtnCancel");
   EXPECT_FALSE(Window().isVisible());
-  EXPECT_FALSE(Doc().SegmentEditing);
+  EXPECT_FALSE(Doc().SegmentEditing());
   for (const char* arrow : {"BtnRightSeg", "BtnDownSeg", "BtnLeftSeg", "BtnUpSeg"}) Arrow(arrow);
   EXPECT_EQ(Session().Segments().LeftColumn(), 0);
-  EXPECT_EQ(Doc().MapGrid.At(3, 3).Light, 4) << "the assembled map stays as an ordinary map";
+  EXPECT_EQ(Doc().MapGrid().At(3, 3).Light, 4) << "the assembled map stays as an ordinary map";
   EXPECT_TRUE(prompter.questions.empty());
 }
 
@@ -280,8 +280,8 @@ TEST_F(SegmentsTest, SaveSegmentsWritesTheNineFilesOrSaysWhyNot) {
   Click("BtnSaveSegs");  // a plan but no editing: nothing written
   EXPECT_FALSE(std::filesystem::exists(Dir("B100100.sem")));
   Click("BtnEdit");
-  Doc().MapGrid.At(41, 41).Light = 2;
-  Doc().SetModified(true);
+  MapSetup{Doc()}(41, 41).Light = 2;
+  MakeUnsavedWork(Doc());
   Click("BtnSaveSegs");
   EXPECT_FALSE(Doc().Modified());
   for (const char* name : {"B100100.sem", "B100101.sem", "B101100.sem", "B101101.sem"})
@@ -292,7 +292,7 @@ TEST_F(SegmentsTest, SaveSegmentsWritesTheNineFilesOrSaysWhyNot) {
 TEST_F(SegmentsTest, WholeMapCommandsRefuseAndTheSaveQuestionSavesSegments) {
   MakePlan("C", "3", "3");
   Click("BtnEdit");
-  Doc().SetModified(true);
+  MakeUnsavedWork(Doc());
   prompter.answers = {PromptAnswer::Yes};
   MainNamed<QAction>("New1")->trigger();
   EXPECT_EQ(prompter.saveDialogs, 1) << "only the plan's own save";
@@ -301,14 +301,15 @@ TEST_F(SegmentsTest, WholeMapCommandsRefuseAndTheSaveQuestionSavesSegments) {
 }
 
 TEST_F(SegmentsTest, ClearSegmentsEmptiesTheMapAndCanBeUndone) {
-  Doc().MapGrid.At(7, 7).Light = 3;
-  Doc().SetModified(false);
+  MapSetup{Doc()}(7, 7).Light = 3;
+  Doc().MarkSaved();
   MainNamed<QAction>("ClearEditSegments1")->trigger();
-  EXPECT_EQ(Doc().MapGrid.At(7, 7).Light, 0);
-  EXPECT_FALSE(Doc().Modified());
+  EXPECT_EQ(Doc().MapGrid().At(7, 7).Light, 0);
+  EXPECT_TRUE(Doc().Modified()) << "a step away from the saved map";
   QApplication::setActiveWindow(&Main());
   QTest::keyClick(&Paint(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(Doc().MapGrid.At(7, 7).Light, 3);
+  EXPECT_EQ(Doc().MapGrid().At(7, 7).Light, 3);
+  EXPECT_FALSE(Doc().Modified()) << "back at the saved map";
 }
 
 }  // namespace

@@ -157,15 +157,14 @@ TEST_F(StatusZoomTest, StatusBarNamesCellToolZoomAndSize) {
   MoveMouse({100, 50});
   EXPECT_EQ(StatusText("StatusCell"), "Cell 5, 3");
   EXPECT_TRUE(Named<QLabel>(Main(), "LbXY")->text().startsWith("Map Information: ")) << "the old line stays";
-  Doc().SegmentEditing = true;
+  Doc().SetSegmentEditing(true);
   MoveMouse({100, 50});
   EXPECT_EQ(StatusText("StatusCell"), "Cell 5, 3 (whole map 5, 3)");
-  Doc().SegmentEditing = false;
+  Doc().SetSegmentEditing(false);
 
   Session().ZoomIn();
   EXPECT_EQ(StatusText("StatusZoom"), "Zoom 100:60");
   ASSERT_TRUE(ResizeMap(Doc(), 20, 30));
-  Session().NotifyMapReplaced();
   EXPECT_EQ(StatusText("StatusMapSize"), "20 x 30 cells");
 }
 

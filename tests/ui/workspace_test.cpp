@@ -168,7 +168,7 @@ TEST_F(WorkspaceTest, OpenWorkspaceReadsEverythingAgainFromTheChosenFolder) {
   const std::filesystem::path other = Dir("other");
   WriteWorkspace(other, FixBlue, OneSetFile, "0\r\n");
   Start();
-  Doc().SetBigTileBlock(0, 0, 1);
+  Doc().BeginEdit("Test").SetBigTileBlock(0, 0, 1);
   ASSERT_EQ(MapPixel(), FixtureColour(FixRed));
   ASSERT_EQ(Session().ObjectSets().Count(), 2);
 
@@ -218,8 +218,8 @@ TEST_F(WorkspaceTest, TheFileNamedAtStartOpensAndItsFolderIsTheWorkspace) {
   const QString map = QString::fromStdString((game / "forest.map").string());
   Start(map);
   EXPECT_EQ(std::filesystem::path(Session().StartDirectory()), game);
-  ASSERT_TRUE(WaitUntil([&] { return Doc().MapWidth == 30; }));
-  EXPECT_EQ(QString::fromStdString(Doc().MapFileName), map);
+  ASSERT_TRUE(WaitUntil([&] { return Doc().MapWidth() == 30; }));
+  EXPECT_EQ(QString::fromStdString(Doc().MapFileName()), map);
   EXPECT_TRUE(prompter.questions.empty());
 }
 

@@ -251,6 +251,34 @@ bool EditingSegments(TarnwickApplication& editor, ScriptedPrompter& prompter, co
   return TakeScreenshot(main, main.frameGeometry().united(segments.frameGeometry()), output);
 }
 
+// A few edits of the demo map with the History dock open: the steps by name, the current one
+// selected after an undo, so that the step undone is still there to redo.
+bool HistoryOfEdits(TarnwickApplication& editor, ScriptedPrompter& prompter, const QString& output) {
+  tarnwick::MainWindow& main = editor.Main();
+  tarnwick::EditorSession& session = editor.Session();
+  prompter.files = {QStringLiteral("demo.map")};
+  Named<QAction>(main, "Open1").trigger();
+  main.move(8, 8);
+  main.resize(main.width() + 270, main.height());  // room for the dock beside the map
+  ZoomTo100(editor);
+
+  Named<QToolButton>(main, "SpeedButton1").click();  // Auto: snow on the grass
+  session.SelectTileSet(5);
+  for (const auto& [col, row] : {std::pair{2, 34}, {6, 34}, {2, 38}}) ClickMap(editor, col, row);
+  session.SetDrawMode(tarnwick::DrawMode::SmallTile);  // a path beside it
+  session.SelectSmallTileSet(0);
+  for (const auto& [col, row] : {std::pair{10, 35}, {11, 35}}) ClickMap(editor, col, row);
+  session.SetDrawMode(tarnwick::DrawMode::Object);
+  session.ChooseObject(3);
+  ClickMap(editor, 4, 37);
+  Named<QAction>(main, "Undo1").trigger();
+  Named<QAction>(main, "History1").trigger();
+  main.View().verticalScrollBar()->setValue(30 * 32);
+  main.RefreshMapName();
+  Settle(800);
+  return TakeScreenshot(main, main.frameGeometry(), output);
+}
+
 using Scene = std::function<bool(TarnwickApplication&, ScriptedPrompter&, const QString&)>;
 
 const std::map<std::string, Scene>& Scenes() {
@@ -260,6 +288,7 @@ const std::map<std::string, Scene>& Scenes() {
       {"objects", ObjectsAndSets},
       {"object-editor", ObjectEditorWithACottage},
       {"segments", EditingSegments},
+      {"history", HistoryOfEdits},
   };
   return scenes;
 }

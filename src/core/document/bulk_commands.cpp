@@ -33,14 +33,14 @@ ShiftSpan SpanFor(std::int64_t shift) {
   return ShiftSpan{first, std::max<std::int64_t>(0, last - first + 1)};
 }
 
-void ShiftColumns(CellGrid& grid, std::int64_t dx) {
+void ShiftColumns(const MapDocument& doc, MapEdit& edit, std::int64_t dx) {
   const ShiftSpan span = SpanFor(dx);
   const std::size_t columnBytes = static_cast<std::size_t>(ScrollAreaSize) * sizeof(MapCell);
   // Visiting from the far end keeps sources intact until they are read.
   const auto moveColumn = [&](std::int64_t x) {
-    MapCell* target = grid.Column(static_cast<int>(x));
+    MapCell* target = edit.ColumnRows(static_cast<int>(x), 0, static_cast<int>(ScrollAreaSize));
     if (x >= span.First && x < span.First + span.Count) {
-      std::memcpy(target, grid.Column(static_cast<int>(x - dx)), columnBytes);
+      std::memcpy(target, doc.MapGrid().Column(static_cast<int>(x - dx)), columnBytes);
     } else {
       std::memset(target, 0, columnBytes);
     }
@@ -52,10 +52,10 @@ void ShiftColumns(CellGrid& grid, std::int64_t dx) {
   }
 }
 
-void ShiftRows(CellGrid& grid, std::int64_t dy) {
+void ShiftRows(MapEdit& edit, std::int64_t dy) {
   const ShiftSpan span = SpanFor(dy);
   for (int x = 0; x < ScrollAreaSize; ++x) {
-    MapCell* column = grid.Column(x);
+    MapCell* column = edit.ColumnRows(x, 0, static_cast<int>(ScrollAreaSize));
     if (span.Count > 0) {
       std::memmove(column + span.First, column + (span.First - dy), static_cast<std::size_t>(span.Count) * sizeof(MapCell));
     }
@@ -63,10 +63,6 @@ void ShiftRows(CellGrid& grid, std::int64_t dy) {
     const std::int64_t tail = span.First + span.Count;
     std::memset(column + tail, 0, static_cast<std::size_t>(ScrollAreaSize - tail) * sizeof(MapCell));
   }
-}
-
-bool GridsDiffer(const CellGrid& a, const CellGrid& b) {
-  return std::memcmp(a.Data(), b.Data(), CellGrid::SlotCount * sizeof(MapCell)) != 0;
 }
 
 bool HoldsImage(const MapCell& cell, std::int64_t imageNumber) { return (cell.FrontImage & ImageMask) == imageNumber; }
@@ -81,60 +77,49 @@ std::int32_t ClampMapSize(std::int32_t size) {
 std::int32_t MapSizeFromText(std::string_view text) { return ClampMapSize(ParseIntDef(text, 1)); }
 
 bool ResizeMap(MapDocument& doc, std::int32_t width, std::int32_t height) {
-  const std::int32_t newWidth = ClampMapSize(width);
-  const std::int32_t newHeight = ClampMapSize(height);
-  const bool changed = newWidth != doc.MapWidth || newHeight != doc.MapHeight;
-  doc.MapWidth = newWidth;
-  doc.MapHeight = newHeight;
-  return changed;
+  return doc.Resize(ClampMapSize(width), ClampMapSize(height));
 }
 
 bool MapScroll(MapDocument& doc, std::int32_t dx, std::int32_t dy) {
-  doc.TakeUndoSnapshot();
+  MapEdit edit = doc.BeginEdit("Map Scroll");
   // Shifts of +-2^31 must not overflow: everything below is 64-bit.
-  ShiftColumns(doc.MapGrid, dx);
-  ShiftRows(doc.MapGrid, dy);
-  return GridsDiffer(doc.MapGrid, doc.UndoGrid);
+  ShiftColumns(doc, edit, dx);
+  ShiftRows(edit, dy);
+  return edit.Commit() != MapDocument::NoStep;
 }
 
 bool CellMoveMove(MapDocument& doc, std::int32_t n, std::int32_t d) {
   if (n < 0 || d < 0 || d > MaxMoveRows) return false;
   const std::int64_t imageNumber = static_cast<std::int64_t>(n) + 1;
-  doc.TakeUndoSnapshot();
-  bool changed = false;
+  MapEdit edit = doc.BeginEdit("Cell Move");
   for (int x = 0; x <= MoveSearchLast; ++x) {
     // Bottom up, so an object already moved down is not met again.
     for (int y = MoveSearchLast; y >= 0; --y) {
-      MapCell& source = doc.MapGrid.At(x, y);
-      if (!HoldsImage(source, imageNumber)) continue;
+      if (!HoldsImage(doc.MapGrid().At(x, y), imageNumber)) continue;
+      MapCell& source = *edit.CellAt(x, y);
       // The library travels with the number; otherwise the object would turn into the same
       // index of whatever library the target cell names.
       const std::uint8_t library = source.ObjectLibrary;
       source.FrontImage &= FrontMark;
       source.ObjectLibrary = 0;
-      MapCell& target = doc.MapGrid.At(x, y + d);
+      MapCell& target = *edit.CellAt(x, y + d);
       target.FrontImage = static_cast<std::uint16_t>((target.FrontImage & FrontMark) | imageNumber);
       target.ObjectLibrary = library;
-      changed = changed || d != 0;
     }
   }
-  return changed;
+  return edit.Commit() != MapDocument::NoStep;
 }
 
 bool CellMoveRemove(MapDocument& doc, std::int32_t n) {
   if (n < 0) return false;
   const std::int64_t imageNumber = static_cast<std::int64_t>(n) + 1;
-  doc.TakeUndoSnapshot();
-  bool changed = false;
+  MapEdit edit = doc.BeginEdit("Cell Move");
   for (int x = 0; x <= RemoveSearchLast; ++x) {
     for (int y = RemoveSearchLast; y >= 0; --y) {
-      MapCell& cell = doc.MapGrid.At(x, y);
-      if (!HoldsImage(cell, imageNumber)) continue;
-      cell.FrontImage &= FrontMark;
-      changed = true;
+      if (HoldsImage(doc.MapGrid().At(x, y), imageNumber)) edit.CellAt(x, y)->FrontImage &= FrontMark;
     }
   }
-  return changed;
+  return edit.Commit() != MapDocument::NoStep;
 }
 
 }  // namespace tarnwick

@@ -40,6 +40,11 @@ class CellGrid {
 
   void Clear();
   void CopyFrom(const CellGrid& other);
+  // Exchanges the contents of two grids without copying cells.
+  void Swap(CellGrid& other) noexcept {
+    slots_.swap(other.slots_);
+    used_.swap(other.used_);
+  }
 
   // Everything is marked.
   MapCell* Data();

@@ -1,33 +1,51 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/document/cell_grid.h"
+#include "core/document/document_observer.h"
+#include "core/document/edit_history.h"
+#include "core/document/region_builder.h"
 
 namespace tarnwick {
 
-// Hears of the document's changes that the windows show.
-class MapDocumentObserver {
- public:
-  virtual ~MapDocumentObserver() = default;
-  virtual void ModifiedChanged(bool modified) = 0;
-};
+class MapEdit;
+class MapLoad;
 
-// The map being edited: the grid, its one-level undo snapshot and the document fields.
-// Accessors check their bounds: outside them a read answers as an empty cell does and a
-// write does nothing.
+// The map being edited: the grid, the document fields and the history of edits. Reads are
+// open to all; a change happens only inside an edit (MapEdit, one step of the history) or a
+// load (MapLoad, a whole new map), or through the few document-level operations below. Every
+// change is announced to the observer once, after it is complete.
+//
+// Accessors check their bounds: outside them a read answers as an empty cell does and a write
+// does nothing.
 class MapDocument {
  public:
   static constexpr int MaxMapSize = 999;
+  using StepId = EditHistory::StepId;
+  static constexpr StepId NoStep = EditHistory::NoStep;
 
-  CellGrid MapGrid;
-  CellGrid UndoGrid;
-  std::int32_t MapWidth = 200;
-  std::int32_t MapHeight = 200;
-  std::uint16_t XorWord = 0;
-  std::string MapFileName;
-  bool SegmentEditing = false;
+  MapDocument();
+  ~MapDocument();
+  MapDocument(const MapDocument&) = delete;
+  MapDocument& operator=(const MapDocument&) = delete;
+
+  const CellGrid& MapGrid() const { return grid_; }
+  std::int32_t MapWidth() const { return width_; }
+  std::int32_t MapHeight() const { return height_; }
+  // The scramble word of the map file read last; the next save uses it.
+  std::uint16_t XorWord() const { return xorWord_; }
+  const std::string& MapFileName() const { return fileName_; }
+  bool SegmentEditing() const { return segmentEditing_; }
+  // Unsaved changes: the history is away from the step last saved or loaded, or a change that
+  // takes no step (Resize) came since the last save.
+  bool Modified() const { return modified_; }
 
   // Reads, bounds 0..998.
   std::int32_t GetFrontMark(std::int32_t x, std::int32_t y) const;
@@ -39,40 +57,178 @@ class MapDocument {
   std::int32_t GetMiddleImage(std::int32_t x, std::int32_t y) const;
   std::int32_t GetBigTilePiece(std::int32_t x, std::int32_t y) const;
   std::int32_t GetBigTileSet(std::int32_t x, std::int32_t y) const;
+  // Any cell of the grid (0..1010); null outside it.
+  const MapCell* CellAt(std::int32_t x, std::int32_t y) const;
 
-  // Writes. SetBackImage and SetMiddleImage accept 0..999; the others 0..998.
+  // The bounds of the reads and of most writes (0..998), and of SetBackImage and
+  // SetMiddleImage (0..999).
+  static bool InReadRange(std::int64_t x, std::int64_t y) {
+    return x >= 0 && y >= 0 && x <= MaxMapSize - 1 && y <= MaxMapSize - 1;
+  }
+  static bool InWideRange(std::int64_t x, std::int64_t y) {
+    return x >= 0 && y >= 0 && x <= MaxMapSize && y <= MaxMapSize;
+  }
+
+  // Opens the one edit; its changes become the step `name` when it commits. Throws
+  // std::logic_error while another edit or a load is open.
+  MapEdit BeginEdit(std::string name);
+  bool EditOpen() const { return editOpen_ || loadOpen_; }
+
+  const EditHistory& History() const { return history_; }
+  // One step back or forward; false (and nothing changes) when there is none or an edit is
+  // open. The cells are restored and announced.
+  bool Undo();
+  bool Redo();
+  // Undoes or redoes until `current` steps are applied (clamped to the history); one
+  // announcement for all of them.
+  void GoToStep(std::size_t current);
+  void SetHistoryBudget(std::size_t bytes) { history_.SetBudget(bytes); }
+  // Forgets every step; Modified stays as it is.
+  void ClearHistory();
+
+  // The size, without touching a cell: cells beyond it keep their content and come back when
+  // the map grows. Takes no step, and keeps the map modified until the next save. Answers
+  // whether the size changed.
+  bool Resize(std::int32_t width, std::int32_t height);
+  // An empty map of the size (a negative side becomes 1, 0 stays); history cleared, not
+  // modified. The file name and the scramble word stay.
+  void NewMap(std::int32_t width, std::int32_t height);
+  // The whole map (cells, size, scramble word) becomes `other`'s, which gets this one's in
+  // exchange; the history is cleared and the map counts as just loaded (not modified).
+  void TakeMapFrom(MapDocument& other);
+  void SetFileName(std::string fileName);
+  void SetSegmentEditing(bool editing);
+  // The map is what its file now holds: the current step becomes the clean one.
+  void MarkSaved();
+  // The map differs from its file though no step says so (recovered work): modified until the
+  // next save, whatever the history does.
+  void MarkUnsaved();
+  // Objects of library `from` in the map's area become objects of library `to`, without a
+  // step: a save writes library 7 as 6, and the map keeps 6 from then on. The cells are
+  // announced; Modified stays.
+  void RelabelObjectLibrary(std::uint8_t from, std::uint8_t to);
+
+  // Not owned; null for none.
+  void SetObserver(MapDocumentObserver* observer) { observer_ = observer; }
+
+ private:
+  friend class MapEdit;
+  friend class MapLoad;
+
+  // A cell an open edit is about to change, with its bytes from before the edit.
+  struct TouchedCell {
+    std::uint32_t Slot;
+    MapCell Before;
+  };
+
+  // Records the cell's bytes before its first change in the open edit; unchecked.
+  MapCell& Touch(int x, int y);
+  // Rows [first, end) of column x, recorded as Touch does; unchecked.
+  MapCell* TouchRows(int x, int first, int end);
+  StepId FinishEdit(std::string name, StepId joinStep);
+  // When an edit cannot become a step (no memory left): its cells stay as they are.
+  void AbandonEdit();
+
+  void BeginLoad();
+  void FinishLoad(bool loaded);
+
+  void ApplyStep(const EditStep& step, bool forward);
+  void StartHistoryAfresh(bool modified);
+  void UpdateModified();
+  void AnnounceCells();
+  template <typename Call>
+  void Announce(Call call);
+
+  CellGrid grid_;
+  std::int32_t width_ = 200;
+  std::int32_t height_ = 200;
+  std::uint16_t xorWord_ = 0;
+  std::string fileName_;
+  bool segmentEditing_ = false;
+
+  EditHistory history_;
+  // The history position that matches the file; none once that step is gone.
+  std::optional<std::uint64_t> cleanPosition_ = 0;
+  // A change that took no step since the last save.
+  bool changedOutsideHistory_ = false;
+  bool modified_ = false;
+
+  bool editOpen_ = false;
+  bool loadOpen_ = false;
+  bool modifiedBeforeLoad_ = false;
+  // One bit a grid slot, set while an open edit has recorded the cell, and where in `touched_`
+  // the cell's record is. Allocated once.
+  std::vector<std::uint64_t> touchedBits_;
+  std::unique_ptr<std::uint32_t[]> touchedIndex_;
+  std::vector<TouchedCell> touched_;
+  std::uint32_t firstTouched_ = std::numeric_limits<std::uint32_t>::max();
+  std::uint32_t lastTouched_ = 0;
+  RegionBuilder region_;
+
+  MapDocumentObserver* observer_ = nullptr;
+};
+
+// An open edit of the document: the writes of tools and bulk commands go through it, and the
+// document records each cell's bytes before its first change. Commit makes the changes one
+// history step and announces them; an edit that changed no byte makes no step, announces
+// nothing and leaves Modified alone. An edit that goes without Commit commits then.
+class MapEdit {
+ public:
+  MapEdit(MapEdit&& other) noexcept;
+  MapEdit& operator=(MapEdit&&) = delete;
+  MapEdit(const MapEdit&) = delete;
+  MapEdit& operator=(const MapEdit&) = delete;
+  ~MapEdit();
+
+  const std::string& Name() const { return name_; }
+
+  // Writes with the bounds and rules of the document's accessors. SetBackImage and
+  // SetMiddleImage accept 0..999; the others 0..998.
   void SetLight(std::int32_t x, std::int32_t y, std::int32_t value);
   void SetBackImage(std::int32_t x, std::int32_t y, std::int32_t value);
   void SetMiddleImage(std::int32_t x, std::int32_t y, std::int32_t value);
   void SetBigTileBlock(std::int32_t x, std::int32_t y, std::int32_t value);
   void SetObject(std::int32_t x, std::int32_t y, std::int32_t value);
 
-  // Unchecked-free access for code that does its own bounds tests; null outside the grid.
+  // Any cell of the grid (0..1010) for writing whole fields; null outside it.
   MapCell* CellAt(std::int32_t x, std::int32_t y);
-  const MapCell* CellAt(std::int32_t x, std::int32_t y) const;
+  // Rows [first, end) of column x for bulk writes (0 <= x < 1011, 0 <= first <= end <= 1011):
+  // the column's first cell, of which only those rows may be written.
+  MapCell* ColumnRows(int x, int first, int end);
 
-  // Unsaved changes: set by every edit, cleared by a load or save.
-  bool Modified() const { return modified_; }
-  void SetModified(bool modified);
-  // Not owned; null for none.
-  void SetObserver(MapDocumentObserver* observer) { observer_ = observer; }
-
-  void TakeUndoSnapshot();
-  // Puts the snapshot back; the caller repaints.
-  void RestoreUndoSnapshot();
-
-  // Empties both grids.
-  void ClearGrids();
+  // Ends the edit. When `joinStep` is still the newest and current step, the changes join it
+  // (a brush stroke); otherwise they are a new step. Answers the step they went to, `joinStep`
+  // when nothing changed.
+  MapDocument::StepId Commit(MapDocument::StepId joinStep = MapDocument::NoStep);
 
  private:
-  bool modified_ = false;
-  MapDocumentObserver* observer_ = nullptr;
-  static bool InReadRange(std::int32_t x, std::int32_t y) {
-    return x >= 0 && y >= 0 && x <= MaxMapSize - 1 && y <= MaxMapSize - 1;
-  }
-  static bool InWideRange(std::int32_t x, std::int32_t y) {
-    return x >= 0 && y >= 0 && x <= MaxMapSize && y <= MaxMapSize;
-  }
+  friend class MapDocument;
+  MapEdit(MapDocument& doc, std::string name) : doc_(&doc), name_(std::move(name)) {}
+
+  MapDocument* doc_;
+  std::string name_;
+};
+
+// Writes a whole map straight into the document, as the file readers do: the history is
+// cleared when the load opens, no step is taken, and the new map is announced when the load
+// closes. A load that was marked loaded leaves the map unmodified; otherwise Modified stays as
+// it was before. Only one edit or load is open at a time (std::logic_error otherwise).
+class MapLoad {
+ public:
+  explicit MapLoad(MapDocument& doc);
+  ~MapLoad();
+  MapLoad(const MapLoad&) = delete;
+  MapLoad& operator=(const MapLoad&) = delete;
+
+  CellGrid& Grid() { return doc_.grid_; }
+  void SetSize(std::int32_t width, std::int32_t height);
+  void SetXorWord(std::uint16_t word) { doc_.xorWord_ = word; }
+  // The map is now what a file holds.
+  void MarkLoaded() { loaded_ = true; }
+
+ private:
+  MapDocument& doc_;
+  bool loaded_ = false;
 };
 
 }  // namespace tarnwick

@@ -91,10 +91,10 @@ std::size_t ReadScattered(int fd, iovec* buffers, int count) {
   return total;
 }
 
-// Checks a header and takes its size and word into the document. Both grids are emptied first
+// Checks a header and takes its size and word into the document. The grid is emptied first
 // either way: the file has been opened.
-Result TakeHeader(MapDocument& doc, const unsigned char* header, bool complete) {
-  doc.ClearGrids();
+Result TakeHeader(MapLoad& load, const unsigned char* header, bool complete) {
+  load.Grid().Clear();
   const std::uint16_t word = GetU16(header + WordOffset);
   const std::int32_t width = GetU16(header + WidthOffset) ^ word;
   const std::int32_t height = GetU16(header + HeightOffset) ^ word;
@@ -102,23 +102,22 @@ Result TakeHeader(MapDocument& doc, const unsigned char* header, bool complete) 
   if (!SizeInRange(width) || !SizeInRange(height))
     return Result::Failure("the map size " + std::to_string(width) + " x " + std::to_string(height) +
                            " is outside 1..999");
-  doc.MapWidth = width;
-  doc.MapHeight = height;
-  doc.XorWord = word;
+  load.SetSize(width, height);
+  load.SetXorWord(word);
   return Result::Success();
 }
 
 // The body's bytes have been put, column after column, into the emptied grid: unscrambles them
 // and marks the rows they reached.
-void FinishColumns(MapDocument& doc, std::size_t bodyBytes, bool oldFormat) {
-  const std::size_t columnBytes = CellRecordSize * static_cast<std::size_t>(doc.MapHeight);
-  for (std::int32_t x = 0; x < doc.MapWidth; ++x) {
+void FinishColumns(const MapDocument& doc, CellGrid& grid, std::size_t bodyBytes, bool oldFormat) {
+  const std::size_t columnBytes = CellRecordSize * static_cast<std::size_t>(doc.MapHeight());
+  for (std::int32_t x = 0; x < doc.MapWidth(); ++x) {
     const std::size_t start = static_cast<std::size_t>(x) * columnBytes;
     if (bodyBytes <= start) break;
     const std::size_t got = std::min(bodyBytes - start, columnBytes);
-    auto* column = reinterpret_cast<unsigned char*>(doc.MapGrid.UnmarkedColumn(x));
-    ScrambleRecords(column, oldFormat ? std::min(got, CellRecordSize) : got, doc.XorWord);
-    doc.MapGrid.MarkRows(x, 0, static_cast<int>((got + CellRecordSize - 1) / CellRecordSize));
+    auto* column = reinterpret_cast<unsigned char*>(grid.UnmarkedColumn(x));
+    ScrambleRecords(column, oldFormat ? std::min(got, CellRecordSize) : got, doc.XorWord());
+    grid.MarkRows(x, 0, static_cast<int>((got + CellRecordSize - 1) / CellRecordSize));
   }
 }
 
@@ -171,13 +170,16 @@ Result WriteMapFile(MapDocument& doc, const std::filesystem::path& path) {
 }
 
 Result EncodeMapFile(MapDocument& doc, double saveTime, std::string& result) {
-  const std::int32_t width = doc.MapWidth;
-  const std::int32_t height = doc.MapHeight;
+  const std::int32_t width = doc.MapWidth();
+  const std::int32_t height = doc.MapHeight();
   if (width < 0 || height < 0 || width > MapDocument::MaxMapSize || height > MapDocument::MaxMapSize) {
     return Result::Failure("the map size " + std::to_string(width) + " x " + std::to_string(height) +
                            " is outside 0..999");
   }
-  const std::uint16_t word = doc.XorWord;
+  // The game knows no library 7 here; such objects move to library 6 for good.
+  doc.RelabelObjectLibrary(7, 6);
+
+  const std::uint16_t word = doc.XorWord();
   const std::size_t columnBytes = CellRecordSize * static_cast<std::size_t>(height);
   std::string bytes(MapHeaderSize + columnBytes * static_cast<std::size_t>(width), '\0');
 
@@ -192,12 +194,7 @@ Result EncodeMapFile(MapDocument& doc, double saveTime, std::string& result) {
 
   char* out = bytes.data() + MapHeaderSize;
   for (std::int32_t x = 0; x < width; ++x) {
-    MapCell* column = doc.MapGrid.Column(x);
-    for (std::int32_t y = 0; y < height; ++y) {
-      // The game knows no library 7 here; such objects move to library 6 for good.
-      if (column[y].ObjectLibrary == 7) column[y].ObjectLibrary = 6;
-    }
-    std::memcpy(out, column, columnBytes);
+    std::memcpy(out, doc.MapGrid().Column(x), columnBytes);
     auto* records = reinterpret_cast<unsigned char*>(out);
     ScrambleRecords(records, columnBytes, word);
     for (std::size_t trailer = CellRecordSize - 1; trailer < columnBytes; trailer += CellRecordSize)
@@ -218,41 +215,47 @@ Result ReadMapFile(MapDocument& doc, const std::filesystem::path& path, bool old
   UniqueFd file;
   if (Result opened = OpenRegularFile(path, file); !opened) return opened;
 
+  MapLoad load(doc);
   std::array<unsigned char, MapHeaderSize> header{};
   const bool complete = ReadFully(file.Get(), header.data(), header.size()) == header.size();
-  if (Result taken = TakeHeader(doc, header.data(), complete); !taken) return taken;
+  if (Result taken = TakeHeader(load, header.data(), complete); !taken) return taken;
 
   // One scattered read puts every column of the file straight into its grid column.
-  const std::size_t columnBytes = CellRecordSize * static_cast<std::size_t>(doc.MapHeight);
+  const std::size_t columnBytes = CellRecordSize * static_cast<std::size_t>(doc.MapHeight());
   std::array<iovec, MapDocument::MaxMapSize> columns{};
-  for (std::int32_t x = 0; x < doc.MapWidth; ++x)
-    columns[static_cast<std::size_t>(x)] = {doc.MapGrid.UnmarkedColumn(x), columnBytes};
-  FinishColumns(doc, ReadScattered(file.Get(), columns.data(), doc.MapWidth), oldFormat);
+  for (std::int32_t x = 0; x < doc.MapWidth(); ++x)
+    columns[static_cast<std::size_t>(x)] = {load.Grid().UnmarkedColumn(x), columnBytes};
+  FinishColumns(doc, load.Grid(), ReadScattered(file.Get(), columns.data(), doc.MapWidth()), oldFormat);
+  load.MarkLoaded();
   return Result::Success();
 }
 
 Result ReadMapBytes(MapDocument& doc, std::string_view bytes, bool oldFormat) {
+  MapLoad load(doc);
   std::array<unsigned char, MapHeaderSize> header{};
   const std::size_t headerBytes = std::min(bytes.size(), header.size());
   std::memcpy(header.data(), bytes.data(), headerBytes);
-  if (Result taken = TakeHeader(doc, header.data(), headerBytes == header.size()); !taken) return taken;
+  if (Result taken = TakeHeader(load, header.data(), headerBytes == header.size()); !taken) return taken;
 
   const std::string_view body = bytes.substr(MapHeaderSize);
-  const std::size_t columnBytes = CellRecordSize * static_cast<std::size_t>(doc.MapHeight);
-  for (std::int32_t x = 0; x < doc.MapWidth; ++x) {
+  const std::size_t columnBytes = CellRecordSize * static_cast<std::size_t>(doc.MapHeight());
+  for (std::int32_t x = 0; x < doc.MapWidth(); ++x) {
     const std::size_t start = static_cast<std::size_t>(x) * columnBytes;
     if (body.size() <= start) break;
-    std::memcpy(doc.MapGrid.UnmarkedColumn(x), body.data() + start, std::min(body.size() - start, columnBytes));
+    std::memcpy(load.Grid().UnmarkedColumn(x), body.data() + start, std::min(body.size() - start, columnBytes));
   }
-  FinishColumns(doc, body.size(), oldFormat);
+  FinishColumns(doc, load.Grid(), body.size(), oldFormat);
+  load.MarkLoaded();
   return Result::Success();
 }
 
 void ConvertOldCells(MapDocument& doc) {
-  const std::int32_t width = std::clamp(doc.MapWidth, 0, MapDocument::MaxMapSize);
-  const std::int32_t height = std::clamp(doc.MapHeight, 0, MapDocument::MaxMapSize);
+  const std::int32_t width = std::clamp(doc.MapWidth(), 0, MapDocument::MaxMapSize);
+  const std::int32_t height = std::clamp(doc.MapHeight(), 0, MapDocument::MaxMapSize);
+  // Part of reading an old map, not an edit: Modified stays as the read left it.
+  MapLoad load(doc);
   for (std::int32_t x = 0; x < width; ++x) {
-    MapCell* column = doc.MapGrid.Column(x);
+    MapCell* column = load.Grid().Column(x);
     for (std::int32_t y = 0; y < height; ++y) {
       column[y].FrontImage &= ImageMask;
       column[y].ObjectLibrary = 0;

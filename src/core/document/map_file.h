@@ -27,8 +27,9 @@ Result WriteMapFileAt(MapDocument& doc, const std::filesystem::path& path, doubl
 // in the grid). Fails, with `bytes` untouched, for a size outside 0..999.
 Result EncodeMapFile(MapDocument& doc, double saveTime, std::string& bytes);
 
-// Reads a map file into the document. Both grids are emptied as soon as the file is open. A
-// short body leaves the missing cells empty. The old format unscrambles only row 0 of each
+// Reads a map file into the document, as a load: the grid is emptied and the history cleared
+// as soon as the file is open, and a map read whole counts as unmodified. A short body leaves
+// the missing cells empty. The old format unscrambles only row 0 of each
 // column. False when there is no file, it is not a regular file or cannot be opened, its header
 // is short, or its width or height is 0 or above 999 (the size and word then keep their
 // previous values). Nothing is allocated beyond the document's own grids.

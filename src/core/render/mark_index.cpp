@@ -26,7 +26,7 @@ const std::vector<MarkIndex::MarkedCell>& MarkIndex::Band(const MapDocument& doc
   const int rows = std::min(BandRows, Rows - top);
   // Column by column, along the grid's layout; then into the order the marks are drawn in.
   for (int col = 0; col < Rows; ++col) {
-    const MapCell* column = doc.MapGrid.Column(col) + top;
+    const MapCell* column = doc.MapGrid().Column(col) + top;
     for (int r = 0; r < rows; ++r)
       if (const std::int32_t marks = MarksOf(column[r]); marks != 0) cells.push_back({col, top + r, marks});
   }

@@ -55,8 +55,8 @@ Surface RenderOverview(const MapDocument& doc, ImageLibraries& libraries) {
 }
 
 void RenderOverview(const MapDocument& doc, ImageLibraries& libraries, Surface& picture) {
-  const int width = std::clamp(doc.MapWidth, 0, MapDocument::MaxMapSize);
-  const int height = std::clamp(doc.MapHeight, 0, MapDocument::MaxMapSize);
+  const int width = std::clamp(doc.MapWidth(), 0, MapDocument::MaxMapSize);
+  const int height = std::clamp(doc.MapHeight(), 0, MapDocument::MaxMapSize);
   picture.Resize(width * OverviewCellWidth, height * OverviewCellHeight, ColourWhite);
   // The cache holds each image once, scaled: the libraries keep nothing decoded.
   ScaledImageCache cache;

@@ -280,12 +280,12 @@ class PassPainter {
     const std::size_t cols = Columns();
     const auto firstCol = static_cast<int>(range_.FirstCol);
     for (std::size_t ci = 0; ci < cols; ++ci) {
-      const MapCell* column = doc_.MapGrid.Column(firstCol + static_cast<int>(ci)) + band;
+      const MapCell* column = doc_.MapGrid().Column(firstCol + static_cast<int>(ci)) + band;
       // Each column's piece of the band is short; asking for a later one early hides the
       // memory latency the hardware prefetcher does not.
       if (ci + PrefetchAhead < cols) {
         const auto* ahead =
-            reinterpret_cast<const char*>(doc_.MapGrid.Column(firstCol + static_cast<int>(ci + PrefetchAhead)) + band);
+            reinterpret_cast<const char*>(doc_.MapGrid().Column(firstCol + static_cast<int>(ci + PrefetchAhead)) + band);
         for (std::size_t offset = 0; offset < rows * sizeof(MapCell); offset += 64) __builtin_prefetch(ahead + offset);
       }
       for (std::size_t ri = 0; ri < rows; ++ri) take(ri * cols + ci, column[ri]);

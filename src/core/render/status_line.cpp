@@ -19,7 +19,7 @@ std::string CoordinatesOnly(std::int64_t col, std::int64_t row) {
 
 std::string StatusLineText(const MapDocument& doc, int col, int row, std::int32_t windowOriginX,
                            std::int32_t windowOriginY) {
-  if (doc.SegmentEditing)
+  if (doc.SegmentEditing())
     return CoordinatesOnly(std::int64_t{windowOriginX} + col, std::int64_t{windowOriginY} + row);
   // Dragging far past the paint area reaches cells the grid does not have.
   const MapCell* cell = doc.CellAt(col, row);

@@ -63,26 +63,26 @@ void CutSegment(const MapDocument& doc, std::int32_t x, std::int32_t y, SegmentB
   for (int col = 0; col < SegmentCells; ++col) {
     for (int row = 0; row < SegmentCells; ++row) {
       const std::int64_t gx = std::int64_t{x} + col, gy = std::int64_t{y} + row;
-      block.At(col, row) = InGrid(gx, gy) ? doc.MapGrid.At(static_cast<int>(gx), static_cast<int>(gy)) : MapCell{};
+      block.At(col, row) = InGrid(gx, gy) ? doc.MapGrid().At(static_cast<int>(gx), static_cast<int>(gy)) : MapCell{};
     }
   }
 }
 
-void PutSegment(MapDocument& doc, std::int32_t x, std::int32_t y, const SegmentBlock& block) {
+void PutSegment(CellGrid& grid, std::int32_t x, std::int32_t y, const SegmentBlock& block) {
   for (int col = 0; col < SegmentCells; ++col) {
     for (int row = 0; row < SegmentCells; ++row) {
       const std::int64_t gx = std::int64_t{x} + col, gy = std::int64_t{y} + row;
-      if (InGrid(gx, gy)) doc.MapGrid.At(static_cast<int>(gx), static_cast<int>(gy)) = block.At(col, row);
+      if (InGrid(gx, gy)) grid.At(static_cast<int>(gx), static_cast<int>(gy)) = block.At(col, row);
     }
   }
 }
 
-Result LoadSegmentFile(MapDocument& doc, std::int32_t x, std::int32_t y, const std::filesystem::path& path) {
+Result LoadSegmentFile(CellGrid& grid, std::int32_t x, std::int32_t y, const std::filesystem::path& path) {
   SegmentFolder folder;
   if (Result listed = SegmentFolder::List(PlanFolderOf(path), folder); !listed) return listed;
   auto block = std::make_unique<SegmentBlock>();
   if (Result read = folder.Read(path.filename().string(), *block); !read) return read;
-  PutSegment(doc, x, y, *block);
+  PutSegment(grid, x, y, *block);
   return Result::Success();
 }
 

@@ -39,14 +39,14 @@ std::string SegmentBytes(const SegmentBlock& block);
 
 // The 40 x 40 cells of MapGrid from (x, y); cells outside the grid are empty.
 void CutSegment(const MapDocument& doc, std::int32_t x, std::int32_t y, SegmentBlock& block);
-// Writes `block` over the 40 x 40 cells of MapGrid from (x, y); cells outside the grid are
-// left out.
-void PutSegment(MapDocument& doc, std::int32_t x, std::int32_t y, const SegmentBlock& block);
+// Writes `block` over the 40 x 40 cells of a grid being loaded (MapLoad) from (x, y); cells
+// outside the grid are left out.
+void PutSegment(CellGrid& grid, std::int32_t x, std::int32_t y, const SegmentBlock& block);
 
 // Reads one segment file (its name matched whatever its letter case) over the 40 x 40 cells of
-// MapGrid from (x, y). A file that is missing, refused as SegmentFolder refuses it, cannot be
-// read or has a short header fails and leaves the grid as it was.
-Result LoadSegmentFile(MapDocument& doc, std::int32_t x, std::int32_t y, const std::filesystem::path& path);
+// a grid being loaded (MapLoad) from (x, y). A file that is missing, refused as SegmentFolder
+// refuses it, cannot be read or has a short header fails and leaves the grid as it was.
+Result LoadSegmentFile(CellGrid& grid, std::int32_t x, std::int32_t y, const std::filesystem::path& path);
 
 // Writes the 40 x 40 cells of MapGrid from (x, y) into one segment file, through a temporary
 // file that replaces the old one only once it is complete (an existing file whose name differs

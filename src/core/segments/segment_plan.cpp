@@ -1,6 +1,7 @@
 #include "core/segments/segment_plan.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "core/segments/plan_file.h"
@@ -44,7 +45,7 @@ std::filesystem::path SegmentPlan::SegmentPath(std::string_view name) const {
 Result SegmentPlan::NewPlan(std::string_view identText, std::string_view colsText, std::string_view rowsText) {
   const std::int32_t cols = ParseIntDef(colsText, 0);
   const std::int32_t rows = ParseIntDef(rowsText, 0);
-  if (cols <= 0 || rows <= 0) return Result::Failure({});
+  if (cols <= 0 || rows <= 0) return Result::Cancelled();
   std::string ident;
   if (Result prepared = PrepareIdentifier(identText, ident); !prepared) return prepared;
   if (Result counts = CheckPlanCounts(cols, rows); !counts) return counts;
@@ -90,7 +91,7 @@ void SegmentPlan::TakeWindow() { windowNames_ = NamesAt(left_, top_); }
 Result SegmentPlan::LoadSegmentWindow() { return LoadWindow(left_, top_, windowNames_); }
 
 Result SegmentPlan::LoadWindow(std::int32_t left, std::int32_t top, Names names) {
-  if (!HasPlanFolder()) return Result::Failure(SaveProjectFirstText);
+  if (!HasPlanFolder()) return Result::Notice(SaveProjectFirstText);
   SegmentFolder folder;
   if (Result listed = SegmentFolder::List(planFolder_, folder); !listed)
     return Result::Failure(UnreadableFolderText(planFolder_, listed));
@@ -109,15 +110,18 @@ Result SegmentPlan::LoadWindow(std::int32_t left, std::int32_t top, Names names)
     }
   }
 
-  doc_.SegmentEditing = true;
-  // The undo snapshot goes too: undoing into another window would write its cells here.
-  doc_.ClearGrids();
-  for (int i = 0; i < WindowSize; ++i)
-    for (int j = 0; j < WindowSize; ++j)
-      if (!names[i][j].empty()) PutSegment(doc_, i * SegmentCells, j * SegmentCells, (*blocks)[i][j]);
-  doc_.MapWidth = WindowCells;
-  doc_.MapHeight = WindowCells;
-  doc_.SetModified(false);
+  doc_.SetSegmentEditing(true);
+  {
+    // A load, not an edit: the history goes too, as undoing into another window would write
+    // its cells here.
+    MapLoad load(doc_);
+    load.Grid().Clear();
+    for (int i = 0; i < WindowSize; ++i)
+      for (int j = 0; j < WindowSize; ++j)
+        if (!names[i][j].empty()) PutSegment(load.Grid(), i * SegmentCells, j * SegmentCells, (*blocks)[i][j]);
+    load.SetSize(WindowCells, WindowCells);
+    load.MarkLoaded();
+  }
   left_ = left;
   top_ = top;
   windowNames_ = std::move(names);
@@ -128,8 +132,8 @@ Result SegmentPlan::LoadWindow(std::int32_t left, std::int32_t top, Names names)
 }
 
 Result SegmentPlan::SaveSegmentWindow() {
-  if (!doc_.SegmentEditing) return Result::Failure(HasPlanFolder() ? std::string() : std::string(CancelledText));
-  if (windowFolder_.empty()) return Result::Failure(CancelledText);
+  if (!doc_.SegmentEditing()) return HasPlanFolder() ? Result::Cancelled() : Result::Notice(CancelledText);
+  if (windowFolder_.empty()) return Result::Notice(CancelledText);
   SegmentFolder folder;
   if (Result listed = SegmentFolder::List(windowFolder_, folder); !listed)
     return Result::Failure(UnreadableFolderText(windowFolder_, listed));
@@ -145,7 +149,7 @@ Result SegmentPlan::SaveSegmentWindow() {
     }
   }
   if (!problems.empty()) return Result::Failure("These segments could not be saved:\n" + problems);
-  doc_.SetModified(false);
+  doc_.MarkSaved();
   return Result::Success();
 }
 
@@ -154,7 +158,7 @@ Result SegmentPlan::EditWindow(std::int32_t leftColumn, std::int32_t topRow) {
 }
 
 Result SegmentPlan::ReloadAt(std::int32_t left, std::int32_t top) {
-  if (!HasPlanFolder()) return Result::Failure(SaveProjectFirstText);
+  if (!HasPlanFolder()) return Result::Notice(SaveProjectFirstText);
   // A plan opened since the window was loaded may be smaller.
   left = std::clamp(left, 0, std::max(cols_ - 1, 0));
   top = std::clamp(top, 0, std::max(rows_ - 1, 0));
@@ -162,33 +166,40 @@ Result SegmentPlan::ReloadAt(std::int32_t left, std::int32_t top) {
 }
 
 Result SegmentPlan::MoveWindowLeft() {
-  if (!doc_.SegmentEditing) return Result::Failure({});
+  if (!doc_.SegmentEditing()) return Result::Cancelled();
   return ReloadAt(left_ > 0 ? left_ - 1 : left_, top_);
 }
 
 Result SegmentPlan::MoveWindowRight() {
-  if (!doc_.SegmentEditing) return Result::Failure({});
+  if (!doc_.SegmentEditing()) return Result::Cancelled();
   return ReloadAt(left_ + 2 < cols_ - 1 ? left_ + 1 : left_, top_);
 }
 
 Result SegmentPlan::MoveWindowUp() {
-  if (!doc_.SegmentEditing) return Result::Failure({});
+  if (!doc_.SegmentEditing()) return Result::Cancelled();
   return ReloadAt(left_, top_ > 0 ? top_ - 1 : top_);
 }
 
 Result SegmentPlan::MoveWindowDown() {
-  if (!doc_.SegmentEditing) return Result::Failure({});
+  if (!doc_.SegmentEditing()) return Result::Cancelled();
   return ReloadAt(left_, top_ + 2 < rows_ - 1 ? top_ + 1 : top_);
 }
 
 void SegmentPlan::CancelEditing() {
-  doc_.SegmentEditing = false;
+  doc_.SetSegmentEditing(false);
   NotifyWindow();
 }
 
 void SegmentPlan::ClearSegments() {
-  doc_.TakeUndoSnapshot();
-  doc_.MapGrid.Clear();
+  MapEdit edit = doc_.BeginEdit("Clear Segments");
+  const CellGrid& grid = doc_.MapGrid();
+  for (int x = 0; x < CellGrid::Size; ++x) {
+    const int first = grid.UsedFirst(x);
+    const int end = grid.UsedEnd(x);
+    if (first >= end) continue;
+    std::memset(edit.ColumnRows(x, first, end) + first, 0, static_cast<std::size_t>(end - first) * sizeof(MapCell));
+  }
+  edit.Commit();
 }
 
 void SegmentPlan::NotifyPlan() {

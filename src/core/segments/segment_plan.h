@@ -31,9 +31,9 @@ class SegmentPlanObserver {
 // holds while segments are edited. Segment (i, j) of the window is the 40 x 40 cells of
 // MapGrid from (40i, 40j).
 //
-// Every command answers a Result. A failure with a reason has something to tell the user (the
-// reason is the text to show); a failure without a reason is a press that did nothing, as
-// "新建" with no counts, and needs no message.
+// Every command answers a Result: a notice (the segment window's own messages) or an error has
+// something to tell the user, the reason being the text to show; a cancellation is a press that
+// did nothing, as "新建" with no counts, and needs no message.
 class SegmentPlan {
  public:
   static constexpr int WindowSize = 3;
@@ -84,13 +84,13 @@ class SegmentPlan {
   // Fills WindowNames from the plan's names at LeftColumn, TopRow.
   void TakeWindow();
 
-  // Loads the nine segments of WindowNames and only then replaces the map with them: both grids
-  // are emptied, each file that is missing leaves its area empty, the map becomes 120 x 120,
-  // SegmentEditing is set and Modified cleared. A segment file that exists but cannot be read,
-  // or that SegmentFolder refuses (a link, a FIFO, ...), is named in the failure; editing begins
-  // even so, with its area empty. Without a plan folder it answers SaveProjectFirstText, and
-  // when the folder cannot be listed it says so; either way the map, its size, Modified, the
-  // undo snapshot and the window stay as they were.
+  // Loads the nine segments of WindowNames and only then replaces the map with them: the grid
+  // is emptied, each file that is missing leaves its area empty, the map becomes 120 x 120,
+  // SegmentEditing is set, the history is cleared and the map counts as unmodified. A segment
+  // file that exists but cannot be read, or that SegmentFolder refuses (a link, a FIFO, ...), is
+  // named in the failure; editing begins even so, with its area empty. Without a plan folder it
+  // answers SaveProjectFirstText, and when the folder cannot be listed it says so; either way
+  // the map, its size, Modified, the history and the window stay as they were.
   Result LoadSegmentWindow();
 
   // Writes the nine segments of WindowNames from MapGrid into the folder they were loaded from
@@ -98,7 +98,8 @@ class SegmentPlan {
   // editing off it writes nothing, so that a map that is not the window never overwrites
   // segments: it answers CancelledText when there is no plan folder either, and otherwise is a
   // failure without a reason. A segment that cannot be written, or that SegmentFolder refuses,
-  // is named in the failure, the others are still written, and Modified stays set.
+  // is named in the failure, the others are still written, and Modified stays set. A save marks
+  // the current step clean.
   Result SaveSegmentWindow();
 
   // "进行编辑" once the save question is answered: makes the segment at (leftColumn, topRow)
@@ -118,7 +119,7 @@ class SegmentPlan {
   // "取消数据编辑": ends segment editing; MapGrid keeps the assembled map.
   void CancelEditing();
 
-  // "Clear Segments": takes the undo snapshot, then empties MapGrid. Modified stays as it is.
+  // "Clear Segments": empties MapGrid as one history step.
   void ClearSegments();
 
   // Not owned; null for none.

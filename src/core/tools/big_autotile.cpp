@@ -69,10 +69,7 @@ int PieceRank(int piece) {
   return 0;
 }
 
-void PutPiece(ToolContext& ctx, int c, int r, int piece, int set) {
-  ctx.doc.SetBackImage(c, r, PieceValue(set, piece));
-  ctx.host.RedrawCells(c, r, 1, 1);
-}
+void PutPiece(ToolContext& ctx, int c, int r, int piece, int set) { ctx.edit.SetBackImage(c, r, PieceValue(set, piece)); }
 
 void OfferPiece(ToolContext& ctx, int c, int r, int piece, int set) {
   if (ctx.doc.GetBigTileSet(c, r) == set && PieceRank(ctx.doc.GetBigTilePiece(c, r)) >= PieceRank(piece)) return;
@@ -82,16 +79,13 @@ void OfferPiece(ToolContext& ctx, int c, int r, int piece, int set) {
 void PaintBigTile(ToolContext& ctx, int col, int row, const ShiftState& shift) {
   col = (col / Step) * Step;
   row = (row / Step) * Step;
-  const int tile = ctx.host.SelectedTile();
+  const int tile = ctx.tools.SelectedTile;
   ctx.tools.LastPickedTile = tile;
   if (shift.Alt) {
-    ctx.doc.SetBackImage(col, row, 0);
+    ctx.edit.SetBackImage(col, row, 0);
   } else if (tile >= 0) {
-    ctx.doc.SetBackImage(col, row, static_cast<std::int32_t>(static_cast<std::uint16_t>(tile + std::int64_t{1})));
-  } else {
-    return;
+    ctx.edit.SetBackImage(col, row, static_cast<std::int32_t>(static_cast<std::uint16_t>(tile + std::int64_t{1})));
   }
-  ctx.host.RedrawCells(col, row, 1, 1);
 }
 
 void AutoPaintBigTiles(ToolContext& ctx, int col, int row, const ShiftState&) {
@@ -100,8 +94,7 @@ void AutoPaintBigTiles(ToolContext& ctx, int col, int row, const ShiftState&) {
     for (int j = 0; j < 2; ++j) {
       const int c = col + Step * i;
       const int r = row + Step * j;
-      ctx.doc.SetBigTileBlock(c, r, PieceValue(set, ctx.random.Below(P::FullCount)));
-      ctx.host.RedrawCells(c, r, 1, 1);
+      ctx.edit.SetBigTileBlock(c, r, PieceValue(set, ctx.random.Below(P::FullCount)));
     }
   }
   PlaceEdgePieces(ctx, col, row);

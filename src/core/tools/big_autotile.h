@@ -33,7 +33,7 @@ struct BigPiece {
 // How strongly a piece holds its position against an offered one.
 int PieceRank(int piece);
 
-// Writes set x 50 + piece + 1 on the position (keeping BackMark) and redraws its block.
+// Writes set x 50 + piece + 1 on the position, keeping BackMark.
 void PutPiece(ToolContext& ctx, int c, int r, int piece, int set);
 // PutPiece unless the position already holds an at least as strong piece of the set.
 void OfferPiece(ToolContext& ctx, int c, int r, int piece, int set);

@@ -19,7 +19,7 @@ struct MapArea {
   int height;
 
   explicit MapArea(const MapDocument& doc)
-      : width(std::clamp(doc.MapWidth, 0, CellGrid::Size)), height(std::clamp(doc.MapHeight, 0, CellGrid::Size)) {}
+      : width(std::clamp(doc.MapWidth(), 0, CellGrid::Size)), height(std::clamp(doc.MapHeight(), 0, CellGrid::Size)) {}
 
   bool Contains(int c, int r) const { return c >= 0 && r >= 0 && c < width && r < height; }
   std::size_t Index(int c, int r) const { return static_cast<std::size_t>(c) * height + r; }
@@ -85,10 +85,10 @@ void FillAttribute(ToolContext& ctx, int col, int row, const ShiftState& shift, 
     if (depth >= depthLimit) return false;
     if (!area.Contains(c, r) || visited[area.Index(c, r)]) return false;
     if (!shift.Left && !shift.Right) return false;
-    MapCell& cell = ctx.doc.MapGrid.At(c, r);
-    if (cell.ExtraImage != 0) return false;
+    if (ctx.doc.MapGrid().At(c, r).ExtraImage != 0) return false;
     visited[area.Index(c, r)] = true;
     ctx.tools.FillDepth = depth;
+    MapCell& cell = *ctx.edit.CellAt(c, r);
     if (shift.Left) cell.BackImage |= BackMark;
     if (shift.Right) cell.FrontImage |= FrontMark;
     return true;
@@ -100,7 +100,7 @@ void EraseCells(ToolContext& ctx, int col, int row, const ShiftState& shift) {
   for (int c = col - radius; c <= col + radius; ++c) {
     for (int r = row - radius; r <= row + radius; ++r) {
       if (!InEraseRange(c, r)) continue;
-      MapCell& cell = ctx.doc.MapGrid.At(c, r);
+      MapCell& cell = *ctx.edit.CellAt(c, r);
       if (shift.Alt)
         cell.MiddleImage = 0;
       else
@@ -120,7 +120,7 @@ void BrushAttribute(ToolContext& ctx, int col, int row, const ShiftState& shift,
     for (int r = row - radius; r <= row + radius; ++r) {
       if (!InBrushRange(c, r)) continue;
       // Cell fields are packed: read and write them by value, never through a reference.
-      MapCell& cell = ctx.doc.MapGrid.At(c, r);
+      MapCell& cell = *ctx.edit.CellAt(c, r);
       if (button == MouseButton::Left)
         cell.BackImage = WithMark(cell.BackImage, BackMark, !shift.Ctrl);
       else

@@ -3,17 +3,19 @@
 #include <cstdint>
 
 #include "core/render/view_state.h"
+#include "core/tools/map_tool.h"
 #include "core/tools/tool_state.h"
 
 namespace tarnwick {
 
-// The paint area's mouse handlers: turn pixel positions into cells, run the tool chosen by
-// ToolMode and DrawMode, take the undo snapshot, mark the map modified, and keep the status
-// line and the cursor preview up to date. The object, set, light and door tools ask the host
-// for the palettes' choices and for the light and door dialogs.
+// The paint area's mouse handlers: turn pixel positions into cells, find the tool of ToolMode
+// and DrawMode in the tool table, run its press or drag step inside one edit of the document,
+// and keep the status line and the cursor preview up to date. Every press, and every drag step
+// of a tool that paints as it moves, is a history step of its own; the drag steps of a brush
+// (Eraser, Attribute) join the step of its press instead.
 class MouseDispatch {
  public:
-  MouseDispatch(ToolContext context, ViewState& view);
+  MouseDispatch(ToolServices services, ViewState& view);
 
   void MapPaintMouseDown(MouseButton button, const ShiftState& shift, int x, int y);
   void MapPaintMouseMove(const ShiftState& shift, int x, int y);
@@ -21,23 +23,28 @@ class MouseDispatch {
   // The map position of the segment window's top-left cell, shown while editing segments.
   void SetWindowOrigin(std::int32_t x, std::int32_t y);
 
+  // Whether the current tool's cursor preview is the chosen set's footprint.
+  bool CursorShowsFootprint() const;
+
  private:
-  struct Cell {
-    int col = 0;
-    int row = 0;
-  };
-
   // False for a position left of or above the paint area (or an unusable zoom).
-  bool CellAt(int x, int y, Cell& cell) const;
+  bool CellAt(int x, int y, ToolCell& cell) const;
+  MapTool& CurrentTool() const;
   void ErasePreview();
-  void DrawPreview(const Cell& cell);
-  void ShowStatusFor(const Cell& cell);
-  void DispatchDrawMode(const Cell& cell, const ShiftState& shift);
+  void DrawPreview(const ToolCell& cell);
+  void ShowStatusFor(const ToolCell& cell);
+  // Runs `work` inside an edit named after the tool; a brush's drag steps join its stroke.
+  template <typename Work>
+  void RunEdit(MapTool& tool, Work work);
 
-  ToolContext ctx_;
+  ToolServices services_;
   ViewState& view_;
+  ToolTable table_;
   std::int32_t originX_ = 0;
   std::int32_t originY_ = 0;
+  // The step of the brush stroke going on, and its brush.
+  MapDocument::StepId stroke_ = MapDocument::NoStep;
+  const MapTool* strokeTool_ = nullptr;
 };
 
 }  // namespace tarnwick

@@ -18,11 +18,8 @@ std::int32_t PlacedObjectValue(std::int32_t objectNumber) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(objectNumber) + 1u);
 }
 
-// The light's cell and its neighbours left, above and diagonally above left.
-void RedrawAroundLight(ToolContext& ctx, int col, int row) { ctx.host.RedrawCells(col - 1, row - 1, 1, 1); }
-
 void StampEntry(ToolContext& ctx, const ObjectSetEntry& e, std::int64_t col, std::int64_t row) {
-  MapDocument& doc = ctx.doc;
+  MapEdit& edit = ctx.edit;
   const std::int64_t x = col + e.Dx;
   const std::int64_t y = row + e.Dy;
   if (x < 0 || y < 0) return;
@@ -30,20 +27,15 @@ void StampEntry(ToolContext& ctx, const ObjectSetEntry& e, std::int64_t col, std
   if (e.TileIndex >= 0) {
     const std::int64_t tx = 2 * (col / 2) + e.Dx;
     const std::int64_t ty = 2 * (row / 2) + e.Dy;
-    if (MapCell* cell = InGrid(tx, ty) ? doc.CellAt(static_cast<int>(tx), static_cast<int>(ty)) : nullptr) {
+    if (MapCell* cell = InGrid(tx, ty) ? edit.CellAt(static_cast<int>(tx), static_cast<int>(ty)) : nullptr)
       cell->BackImage = static_cast<std::uint16_t>(static_cast<std::uint32_t>(e.TileIndex) + 1u);
-      ctx.host.RedrawCells(static_cast<int>(tx), static_cast<int>(ty), 1, 1);
-    }
   }
 
   if (!InGrid(x, y)) return;
   const int cx = static_cast<int>(x);
   const int cy = static_cast<int>(y);
-  if (e.ObjectRef >= 0) {
-    doc.SetObject(cx, cy, PlacedObjectValue(e.ObjectRef));
-    ctx.host.DrawCellObject(cx, cy);
-  }
-  MapCell& cell = *doc.CellAt(cx, cy);
+  if (e.ObjectRef >= 0) edit.SetObject(cx, cy, PlacedObjectValue(e.ObjectRef));
+  MapCell& cell = *edit.CellAt(cx, cy);
   if (e.Marks & EntryBackMark) cell.BackImage |= BackMark;
   if (e.Marks & EntryFrontMark) cell.FrontImage |= FrontMark;
   cell.AniFrame = static_cast<std::uint8_t>(e.Frames | (e.Alpha != 0 ? AniAlpha : 0));
@@ -59,78 +51,60 @@ void StampEntry(ToolContext& ctx, const ObjectSetEntry& e, std::int64_t col, std
 
 bool CellHasObject(const MapDocument& doc, std::int64_t col, std::int64_t row) {
   if (!InGrid(col, row)) return false;
-  return (doc.MapGrid.At(static_cast<int>(col), static_cast<int>(row)).FrontImage & ImageMask) != 0;
+  return (doc.MapGrid().At(static_cast<int>(col), static_cast<int>(row)).FrontImage & ImageMask) != 0;
 }
 
 void PlaceObject(ToolContext& ctx, int col, int row, const ShiftState& shift) {
-  MapDocument& doc = ctx.doc;
+  MapEdit& edit = ctx.edit;
   if (!InGrid(col, row)) return;
   if (shift.Alt) {
-    doc.SetObject(col, row, 0);
-    ctx.host.DrawCellObject(col, row);
+    edit.SetObject(col, row, 0);
     return;
   }
-  const std::int32_t object = ctx.host.SelectedObject();
+  const std::int32_t object = ctx.tools.SelectedObject;
   if (object < 0) return;
-  doc.SetObject(col, row, PlacedObjectValue(object));
-  if (shift.Ctrl) doc.CellAt(col, row)->FrontImage ^= FrontMark;
-  ctx.host.DrawCellObject(col, row);
+  edit.SetObject(col, row, PlacedObjectValue(object));
+  if (shift.Ctrl) edit.CellAt(col, row)->FrontImage ^= FrontMark;
 }
 
 void PlaceObjectSet(ToolContext& ctx, int col, int row, const ShiftState&) {
-  const ObjectSet* set = ctx.host.CurrentObjectSet();
-  if (set == nullptr) return;
-  for (const ObjectSetEntry& e : set->Entries) {
+  if (!ctx.tools.CurrentObjectSet) return;
+  const ObjectSet& set = *ctx.tools.CurrentObjectSet;
+  for (const ObjectSetEntry& e : set.Entries) {
     if (e.ObjectRef >= 0 && CellHasObject(ctx.doc, std::int64_t{col} + e.Dx, std::int64_t{row} + e.Dy)) {
       ctx.host.Beep();
       return;
     }
   }
-  for (const ObjectSetEntry& e : set->Entries) StampEntry(ctx, e, col, row);
+  for (const ObjectSetEntry& e : set.Entries) StampEntry(ctx, e, col, row);
 }
 
 void SetLightAt(ToolContext& ctx, int col, int row) {
-  if (const std::optional<std::uint8_t> light = AskLightAt(ctx, col, row, false)) StoreLightAt(ctx, col, row, *light);
+  if (!InGrid(col, row)) return;
+  const std::uint8_t light = LowByte(ctx.host.AskLight(ctx.doc.CellAt(col, row)->Light));
+  ctx.edit.CellAt(col, row)->Light = light;
 }
 
 void EditLightAt(ToolContext& ctx, int col, int row) {
-  if (const std::optional<std::uint8_t> light = AskLightAt(ctx, col, row, true)) StoreLightAt(ctx, col, row, *light);
-}
-
-void EditDoorAt(ToolContext& ctx, int col, int row) { StoreDoorAt(ctx, col, row, AskDoorAt(ctx, col, row)); }
-
-std::optional<std::uint8_t> AskLightAt(ToolContext& ctx, int col, int row, bool editOnly) {
-  if (!InGrid(col, row)) return std::nullopt;
-  const std::uint8_t light = ctx.doc.CellAt(col, row)->Light;
-  if (editOnly && light == 0) {
-    ctx.host.Beep();
-    return std::nullopt;
-  }
-  return LowByte(ctx.host.AskLight(light));
-}
-
-void StoreLightAt(ToolContext& ctx, int col, int row, std::uint8_t light) {
   if (!InGrid(col, row)) return;
-  ctx.doc.CellAt(col, row)->Light = light;
-  RedrawAroundLight(ctx, col, row);
+  const std::uint8_t old = ctx.doc.CellAt(col, row)->Light;
+  if (old == 0) {
+    ctx.host.Beep();
+    return;
+  }
+  const std::uint8_t light = LowByte(ctx.host.AskLight(old));
+  ctx.edit.CellAt(col, row)->Light = light;
 }
 
-DoorAnswer AskDoorAt(ToolContext& ctx, int col, int row) {
-  DoorAnswer answer;
-  if (!InGrid(col, row)) return answer;
+void EditDoorAt(ToolContext& ctx, int col, int row) {
+  if (!InGrid(col, row)) return;
   const MapCell& cell = *ctx.doc.CellAt(col, row);
-  answer.DoorByte = cell.DoorIndex;
-  answer.Offset = cell.DoorOffset;
-  answer.What = ctx.host.AskDoor(answer.DoorByte, answer.Offset) ? DoorAnswer::Kind::Answered
-                                                                  : DoorAnswer::Kind::Cancelled;
-  return answer;
-}
-
-void StoreDoorAt(ToolContext& ctx, int col, int row, const DoorAnswer& answer) {
-  if (answer.What != DoorAnswer::Kind::Answered || !InGrid(col, row)) return;
-  MapCell& cell = *ctx.doc.CellAt(col, row);
-  cell.DoorIndex = answer.DoorByte;
-  cell.DoorOffset = answer.Offset;
+  std::uint8_t door = cell.DoorIndex;
+  std::uint8_t offset = cell.DoorOffset;
+  if (!ctx.host.AskDoor(door, offset)) return;
+  MapCell& changed = *ctx.edit.CellAt(col, row);
+  changed.DoorIndex = door;
+  changed.DoorOffset = offset;
 }
 
 std::string LightDialogText(std::int32_t value) { return std::to_string(value); }

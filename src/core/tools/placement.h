@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,16 +9,15 @@
 
 namespace tarnwick {
 
-// The object, object-set, light and door tools: one press on a map cell. The mouse dispatch
-// takes the undo snapshot and marks the map around them (for lights and doors, once their
-// dialog has answered). Cells outside 0..998 are never written. Refusals are told by the host's
-// beep alone.
+// The object, object-set, light and door tools: one press on a map cell, inside the edit the
+// mouse dispatch opened. Cells outside 0..998 are never written. Refusals are told by the
+// host's beep alone.
 
 // Places the object palette's SelectedObject on the cell, keeping FrontMark (inverted with
 // Ctrl); with Alt removes the cell's object instead. No object chosen: nothing.
 void PlaceObject(ToolContext& ctx, int col, int row, const ShiftState& shift);
 
-// Stamps the host's CurrentObjectSet with its anchor on the cell. When a cell that an entry
+// Stamps the tool state's CurrentObjectSet with its anchor on the cell. When a cell that an entry
 // with an object would take already holds an object, beeps and places nothing. Tiles go to
 // the anchor rounded down to an even column and row plus their offset; entries falling left of
 // or above the map are skipped; animation values are always written.
@@ -29,32 +27,8 @@ void PlaceObjectSet(ToolContext& ctx, int col, int row, const ShiftState& shift)
 void SetLightAt(ToolContext& ctx, int col, int row);
 // The same with Alt, for a cell that has a light; a cell without one beeps.
 void EditLightAt(ToolContext& ctx, int col, int row);
-// The door dialog, opened on the cell's door byte and offset; OK stores both. No redraw.
+// The door dialog, opened on the cell's door byte and offset; OK stores both.
 void EditDoorAt(ToolContext& ctx, int col, int row);
-
-// The same tools in two steps, so that the mouse dispatch asks the dialog before the edit
-// starts: a dialog closed without OK then leaves the map, its undo snapshot and Modified alone.
-
-// The light the dialog gives for the cell (low 8 bits). None when nothing is asked: a cell
-// outside 0..998, or with `editOnly` (Alt) a cell without a light, which beeps.
-std::optional<std::uint8_t> AskLightAt(ToolContext& ctx, int col, int row, bool editOnly);
-// Stores a light that AskLightAt gave and redraws around the cell.
-void StoreLightAt(ToolContext& ctx, int col, int row, std::uint8_t light);
-
-// A cell's door as the door dialog left it.
-struct DoorAnswer {
-  enum class Kind {
-    NotAsked,   // the cell is outside 0..998
-    Cancelled,  // closed without OK
-    Answered,
-  };
-  Kind What = Kind::NotAsked;
-  std::uint8_t DoorByte = 0;
-  std::uint8_t Offset = 0;
-};
-DoorAnswer AskDoorAt(ToolContext& ctx, int col, int row);
-// Stores an answered door; any other answer stores nothing.
-void StoreDoorAt(ToolContext& ctx, int col, int row, const DoorAnswer& answer);
 
 // True for a cell in 0..998 whose FrontImage names an object (its low 15 bits are not 0).
 // Wide coordinates, so that an anchor plus an offset read from a file never overflows.

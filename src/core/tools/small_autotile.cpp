@@ -140,7 +140,7 @@ int RandomSmallTile(ToolContext& ctx, int group) {
 
 void PutSmallTile(ToolContext& ctx, SmallTileStroke& stroke, int c, int r, int value) {
   ++stroke.ChangeCount;
-  ctx.doc.SetMiddleImage(c, r, value);
+  ctx.edit.SetMiddleImage(c, r, value);
   const SmallTileStroke::Cell cell{c, r};
   if (std::find(stroke.ChangedCells.begin(), stroke.ChangedCells.end(), cell) == stroke.ChangedCells.end())
     stroke.ChangedCells.push_back(cell);
@@ -178,7 +178,6 @@ void AutoPaintSmallTile(ToolContext& ctx, int col, int row, const ShiftState&) {
     RelaxSmallTiles(ctx, stroke, col, row, k);
     if (stroke.ChangeCount == 0) break;
   }
-  for (const SmallTileStroke::Cell& cell : stroke.ChangedCells) ctx.host.RedrawCells(cell.col, cell.row, 0, 0);
 }
 
 }  // namespace tarnwick

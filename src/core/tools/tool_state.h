@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/document/editor_host.h"
 #include "core/document/map_document.h"
+#include "core/objects/object_set.h"
 #include "core/util/program_random.h"
 
 namespace tarnwick {
@@ -34,11 +36,26 @@ struct ToolState {
   std::int32_t LastPickedTile = 0;
   std::int32_t FillDepth = 0;
   std::int32_t FillSourceSet = 0;
+  // The palettes' choices: the image chosen in "Tiles" and the ObjectNumber chosen in
+  // "Objects" (-1 for none), and a copy of the set chosen in "Object Sets".
+  std::int32_t SelectedTile = -1;
+  std::int32_t SelectedObject = -1;
+  std::optional<ObjectSet> CurrentObjectSet;
 };
 
-// Everything a tool routine reads and writes.
-struct ToolContext {
+// What the mouse dispatch works with for a whole run.
+struct ToolServices {
   MapDocument& doc;
+  ToolState& tools;
+  ProgramRandom& random;
+  EditorHost& host;
+};
+
+// What a tool routine works with during one edit: it reads the document and writes through
+// the edit.
+struct ToolContext {
+  const MapDocument& doc;
+  MapEdit& edit;
   ToolState& tools;
   ProgramRandom& random;
   EditorHost& host;

@@ -37,30 +37,16 @@ QString Reasoned(const QString& what, const QString& file, const std::string& re
 
 }  // namespace
 
-void TakeMap(MapDocument& doc, const MapDocument& read) {
-  doc.MapGrid.CopyFrom(read.MapGrid);
-  doc.UndoGrid.Clear();
-  doc.MapWidth = read.MapWidth;
-  doc.MapHeight = read.MapHeight;
-  doc.XorWord = read.XorWord;
-}
-
 DocumentCommands::DocumentCommands(EditorSession& session, Prompter& prompter, CommandDialogs& dialogs)
     : session_(session), prompter_(prompter), dialogs_(dialogs) {}
 
 bool DocumentCommands::AskToSave() {
-  if (!session_.Document().Modified()) return true;
-  switch (prompter_.AskYesNoCancel(Translated(SaveQuestion))) {
-    case PromptAnswer::Yes:
-      // A save that was cancelled or failed must stop the command: the work is still unsaved.
-      return session_.Document().SegmentEditing ? SaveSegments() : SaveAs();
-    case PromptAnswer::No:
-      if (workSettled_) workSettled_();
-      return true;
-    case PromptAnswer::Cancel:
-      break;
-  }
-  return false;
+  if (!AskToSaveFirst(prompter_, Translated(SaveQuestion), session_.Document().Modified(),
+                      [this] { return session_.Document().SegmentEditing() ? SaveSegments() : SaveAs(); }))
+    return false;
+  // Answered "No": the work is given up, so it is not kept for recovery either.
+  if (session_.Document().Modified() && workSettled_) workSettled_();
+  return true;
 }
 
 bool DocumentCommands::SaveSegments() {
@@ -71,18 +57,23 @@ bool DocumentCommands::SaveSegments() {
 }
 
 void DocumentCommands::Report(const Result& result) {
-  if (result || result.Reason().empty()) return;
   // Messages of the core that the interface translates go through the language in force.
   const QString reason = Translated(result.Reason().c_str());
-  if (result.Reason() == SaveProjectFirstText || result.Reason() == CancelledText) {
-    prompter_.Notice(reason);
-  } else {
-    prompter_.Warning(reason);
+  switch (result.Kind()) {
+    case ResultKind::Done:
+    case ResultKind::Cancelled:
+      return;
+    case ResultKind::Notice:
+      prompter_.Notice(reason);
+      return;
+    case ResultKind::Error:
+      prompter_.Warning(reason);
+      return;
   }
 }
 
 bool DocumentCommands::RefuseWhileSegmentEditing() {
-  if (!session_.Document().SegmentEditing) return false;
+  if (!session_.Document().SegmentEditing()) return false;
   prompter_.Notice(UseSegmentTool);
   return true;
 }
@@ -90,10 +81,7 @@ bool DocumentCommands::RefuseWhileSegmentEditing() {
 void DocumentCommands::ResetMap() {
   MapDocument& doc = session_.Document();
   session_.ShowMapName(UntitledMap);
-  if (doc.MapWidth < 0) doc.MapWidth = 1;
-  if (doc.MapHeight < 0) doc.MapHeight = 1;
-  doc.ClearGrids();
-  session_.NotifyMapReplaced();
+  doc.NewMap(doc.MapWidth(), doc.MapHeight());
 }
 
 void DocumentCommands::New() {
@@ -101,12 +89,9 @@ void DocumentCommands::New() {
   if (RefuseWhileSegmentEditing()) return;
   const std::optional<MapSize> size = dialogs_.AskMapSize();
   if (!size) return;
-  MapDocument& doc = session_.Document();
-  doc.MapWidth = size->Width;
-  doc.MapHeight = size->Height;
   session_.SetMapFileName({});
-  doc.SetModified(false);
-  ResetMap();
+  session_.ShowMapName(UntitledMap);
+  session_.Document().NewMap(size->Width, size->Height);
 }
 
 void DocumentCommands::Open() { OpenMapFile(false); }
@@ -145,13 +130,11 @@ void DocumentCommands::ReadMapInto(const QString& file, bool oldFormat) {
     prompter_.Warning(Reasoned(QStringLiteral("The map \"%1\" could not be opened."), file, result.Reason()));
     return;
   }
+  if (oldFormat) ConvertOldCells(*read);
   MapDocument& doc = session_.Document();
-  TakeMap(doc, *read);
+  doc.TakeMapFrom(*read);
   session_.SetMapFileName(file.toStdString());
-  session_.ShowMapName(QString::fromStdString(FileTitle(doc.MapFileName)));
-  doc.SetModified(false);
-  if (oldFormat) ConvertOldCells(doc);
-  session_.NotifyMapReplaced();
+  session_.ShowMapName(QString::fromStdString(FileTitle(doc.MapFileName())));
   // Open Recent reads the current format: an old file would come back garbled.
   if (recent_ != nullptr && !oldFormat) recent_->Add(file);
 }
@@ -169,8 +152,8 @@ bool DocumentCommands::MayReadAsMap(const QString& file) {
   return prompter_.AskYesNo(QStringLiteral("\"%1\" is not a map file: it does not begin with the map title.\n"
                                            "Read as a map it would be %2 x %3 cells. Open it anyway?")
                                 .arg(file)
-                                .arg(trial->MapWidth)
-                                .arg(trial->MapHeight));
+                                .arg(trial->MapWidth())
+                                .arg(trial->MapHeight()));
 }
 
 void DocumentCommands::OldBatchConvert() {
@@ -207,15 +190,15 @@ void DocumentCommands::Save() {
 
 bool DocumentCommands::SaveAs() {
   MapDocument& doc = session_.Document();
-  const QString file = prompter_.ChooseSaveFile(FileKind::Map, QString::fromStdString(doc.MapFileName));
+  const QString file = prompter_.ChooseSaveFile(FileKind::Map, QString::fromStdString(doc.MapFileName()));
   if (file.isEmpty()) return false;
   if (const Result written = WriteMapFile(doc, PathOf(file)); !written) {
     prompter_.Warning(Reasoned(QStringLiteral("The map could not be saved to \"%1\"."), file, written.Reason()));
     return false;
   }
   session_.SetMapFileName(file.toStdString());
-  session_.ShowMapName(QString::fromStdString(FileTitle(doc.MapFileName)));
-  doc.SetModified(false);
+  session_.ShowMapName(QString::fromStdString(FileTitle(doc.MapFileName())));
+  doc.MarkSaved();
   if (workSettled_) workSettled_();
   if (recent_ != nullptr) recent_->Add(file);
   return true;
@@ -237,29 +220,22 @@ void DocumentCommands::ExportOverviewTo(const QString& file) {
   if (!written) prompter_.Warning(Reasoned(QStringLiteral("\"%1\" could not be written."), file, written.Reason()));
 }
 
+// The document announces what these change, and marks the map modified when they do.
 void DocumentCommands::Resize() {
   const std::optional<MapSize> size = dialogs_.AskMapSize();
   if (!size) return;
-  AfterBulkCommand(ResizeMap(session_.Document(), size->Width, size->Height));
+  (void)ResizeMap(session_.Document(), size->Width, size->Height);
 }
 
 void DocumentCommands::MapScroll() {
   const MapShift shift = dialogs_.AskMapShift();
-  AfterBulkCommand(tarnwick::MapScroll(session_.Document(), shift.Dx, shift.Dy));
+  (void)tarnwick::MapScroll(session_.Document(), shift.Dx, shift.Dy);
 }
 
 void DocumentCommands::MoveObjects(std::int32_t image, std::int32_t rows) {
-  AfterBulkCommand(CellMoveMove(session_.Document(), image, rows));
+  (void)CellMoveMove(session_.Document(), image, rows);
 }
 
-void DocumentCommands::RemoveObjects(std::int32_t image) {
-  AfterBulkCommand(CellMoveRemove(session_.Document(), image));
-}
-
-void DocumentCommands::AfterBulkCommand(bool changed) {
-  // These commands change the map: say so at once rather than at some later edit.
-  if (changed) session_.Document().SetModified(true);
-  session_.NotifyMapReplaced();
-}
+void DocumentCommands::RemoveObjects(std::int32_t image) { (void)CellMoveRemove(session_.Document(), image); }
 
 }  // namespace tarnwick

@@ -15,10 +15,6 @@ class MapDocument;
 class Prompter;
 class RecentFiles;
 
-// The map just read takes the place of the open one, as reading it in place would have left
-// it: its size, word and cells, and an empty undo snapshot.
-void TakeMap(MapDocument& doc, const MapDocument& read);
-
 // The File menu's commands and the bulk commands of the Tools menu, on the session's document.
 // Every question and choice goes through the Prompter and CommandDialogs, so the commands run
 // without a window; what they change, the session announces.
@@ -34,8 +30,8 @@ class DocumentCommands {
   bool AskToSave();
   // Writes the segment window back into its files; false, having said why, when that failed.
   bool SaveSegments();
-  // Tells the user why a command failed, when it says: a segment notice in a plain box, any
-  // other reason as a warning. A failure without a reason did nothing worth a word.
+  // Tells the user how a command ended, by its kind: a notice in a plain box, an error as a
+  // warning; a success or a cancellation says nothing.
   void Report(const Result& result);
   // An empty map of the current size, named "Untitled.map" until the label's next tick.
   void ResetMap();
@@ -77,7 +73,6 @@ class DocumentCommands {
   bool MayReadAsMap(const QString& file);
   void ExportOverviewTo(const QString& file);
   bool RefuseWhileSegmentEditing();
-  void AfterBulkCommand(bool changed);
 
   EditorSession& session_;
   Prompter& prompter_;

@@ -27,13 +27,9 @@ EditorSession::EditorSession(std::string startDirectory, QObject* parent)
   tools_.SelectedTileSet = 0;
   tools_.LastPickedTile = 0;
   tools_.Draw = DrawMode::BigTile;
-  doc_->MapFileName.clear();
-  doc_->SetModified(false);
-  doc_->SegmentEditing = false;
-  doc_->MapWidth = 200;
-  doc_->MapHeight = 200;
+  qRegisterMetaType<CellRegion>("tarnwick::CellRegion");
   doc_->SetObserver(this);
-  dispatch_ = std::make_unique<MouseDispatch>(ToolContext{*doc_, tools_, random_, *this}, view_);
+  dispatch_ = std::make_unique<MouseDispatch>(ToolServices{*doc_, tools_, random_, *this}, view_);
   segments_ = std::make_unique<SegmentPlan>(*doc_);
   segments_->SetObserver(this);
   // Drawing cannot stop to tell; what it left out is told once the drawing is over.
@@ -99,10 +95,20 @@ void EditorSession::SelectTileSet(std::int32_t set) { tools_.SelectedTileSet = s
 
 void EditorSession::SelectSmallTileSet(std::int32_t set) { tools_.SelectedSmallTileSet = set; }
 
+void EditorSession::ChooseTile(std::int32_t tile) { tools_.SelectedTile = tile; }
+
+void EditorSession::ChooseObject(std::int32_t objectNumber) { tools_.SelectedObject = objectNumber; }
+
 void EditorSession::ChooseObjectSet(int row) {
   tarnwick::ChooseObjectSet(objectSets_, row, tools_, view_);
+  FollowObjectSetRow(row);
   emit drawModeChanged(tools_.Draw);
   emit previewChanged();
+}
+
+void EditorSession::FollowObjectSetRow(int row) {
+  const ObjectSet* set = objectSets_.GetObjectSet(row);
+  tools_.CurrentObjectSet = set != nullptr ? std::optional<ObjectSet>(*set) : std::nullopt;
 }
 
 void EditorSession::SetZoom(double zoom) {
@@ -126,30 +132,37 @@ void EditorSession::SetObjectViewNormalSize(bool on) {
   emit objectViewNormalSizeChanged(on);
 }
 
-void EditorSession::NotifyMapReplaced() { emit mapReplaced(); }
-
-void EditorSession::SetMapFileName(const std::string& fileName) {
-  doc_->MapFileName = fileName;
-  emit fileNameChanged(QString::fromStdString(fileName));
-}
+void EditorSession::SetMapFileName(const std::string& fileName) { doc_->SetFileName(fileName); }
 
 QString EditorSession::MapNameLabelText() const {
   const MapDocument& doc = *doc_;
-  if (doc.SegmentEditing) {
+  if (doc.SegmentEditing()) {
     const QString name = QString::fromStdString(segments_->TopLeftSegmentName());
     return doc.Modified() ? MapNamePrefix + name : name;
   }
-  const QString name = QString::fromStdString(FileTitle(doc.MapFileName));
-  const bool prefixed = doc.Modified() || doc.MapFileName.empty();
+  const QString name = QString::fromStdString(FileTitle(doc.MapFileName()));
+  const bool prefixed = doc.Modified() || doc.MapFileName().empty();
   return prefixed ? MapNamePrefix + name : name;
 }
 
-void EditorSession::Undo() {
-  doc_->RestoreUndoSnapshot();
-  RepaintMap();
-}
+void EditorSession::Undo() { (void)doc_->Undo(); }
+
+void EditorSession::Redo() { (void)doc_->Redo(); }
+
+void EditorSession::GoToStep(std::size_t current) { doc_->GoToStep(current); }
+
+void EditorSession::CellsChanged(const CellRegion& region) { emit cellsChanged(region); }
+
+void EditorSession::MapReplaced() { emit mapReplaced(); }
+
+// The paint area follows the size as it follows a new map.
+void EditorSession::SizeChanged() { emit mapReplaced(); }
+
+void EditorSession::FileNameChanged() { emit fileNameChanged(QString::fromStdString(doc_->MapFileName())); }
 
 void EditorSession::ModifiedChanged(bool modified) { emit modifiedChanged(modified); }
+
+void EditorSession::HistoryChanged() { emit historyChanged(); }
 
 void EditorSession::PlanChanged() { emit segmentPlanChanged(); }
 
@@ -157,14 +170,7 @@ void EditorSession::WindowChanged() {
   // The status line counts cells of the whole segmented map.
   dispatch_->SetWindowOrigin(segments_->WindowOriginX(), segments_->WindowOriginY());
   emit segmentWindowChanged();
-  NotifyMapReplaced();
 }
-
-void EditorSession::RedrawCells(int col, int row, int colSpan, int rowSpan) {
-  emit cellsRedrawRequested(col, row, colSpan, rowSpan);
-}
-
-void EditorSession::DrawCellObject(int col, int row) { emit cellObjectRedrawRequested(col, row); }
 
 void EditorSession::RepaintMap() { emit repaintRequested(); }
 
@@ -174,22 +180,12 @@ void EditorSession::PreviewChanged() { emit previewChanged(); }
 
 void EditorSession::Beep() { QApplication::beep(); }
 
-int EditorSession::SelectedTile() const { return answerers_.selectedTile ? answerers_.selectedTile() : -1; }
-
-std::int32_t EditorSession::SelectedObject() const {
-  return answerers_.selectedObject ? answerers_.selectedObject() : -1;
-}
-
-const ObjectSet* EditorSession::CurrentObjectSet() const {
-  return answerers_.currentObjectSet ? answerers_.currentObjectSet() : nullptr;
-}
-
 std::int32_t EditorSession::AskLight(std::int32_t value) {
-  return answerers_.askLight ? answerers_.askLight(value) : value;
+  return placementDialogs_ != nullptr ? placementDialogs_->AskLight(value) : value;
 }
 
 bool EditorSession::AskDoor(std::uint8_t& doorByte, std::uint8_t& offset) {
-  return answerers_.askDoor ? answerers_.askDoor(doorByte, offset) : false;
+  return placementDialogs_ != nullptr && placementDialogs_->AskDoor(doorByte, offset);
 }
 
 }  // namespace tarnwick

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,20 +27,19 @@ namespace tarnwick {
 // it after the last, and every window reaches it by reference.
 //
 // Every change a window shows is announced by a signal, so the tool bar, the menus, the palettes
-// and the labels follow this one source. The core reaches the windows through its EditorHost
-// side, which turns each call into a signal or asks the window that answers it.
+// and the labels follow this one source: the document's announcements (cells changed, a new
+// map, the history) become signals here. The core reaches the windows through the session's
+// EditorHost side: the status line, the preview, the beep and the placement dialogs.
 class EditorSession : public QObject, public EditorHost, private MapDocumentObserver, private SegmentPlanObserver {
   Q_OBJECT
 
  public:
-  // The answers that windows give: the palettes' choices and the placement dialogs. Each may be
-  // left empty (tests build only what they need); an empty one answers "none" or "cancelled".
-  struct Answerers {
-    std::function<int()> selectedTile;
-    std::function<std::int32_t()> selectedObject;
-    std::function<const ObjectSet*()> currentObjectSet;
-    std::function<std::int32_t(std::int32_t)> askLight;
-    std::function<bool(std::uint8_t&, std::uint8_t&)> askDoor;
+  // The light and door dialogs, as the placement tools ask them.
+  class PlacementDialogs {
+   public:
+    virtual ~PlacementDialogs() = default;
+    virtual std::int32_t AskLight(std::int32_t value) = 0;
+    virtual bool AskDoor(std::uint8_t& doorByte, std::uint8_t& offset) = 0;
   };
 
   // Sets the start-up defaults; `startDirectory` is where the libraries and "Tile.Atr" live.
@@ -61,7 +60,8 @@ class EditorSession : public QObject, public EditorHost, private MapDocumentObse
   MouseDispatch& Dispatch() { return *dispatch_; }
   const std::string& StartDirectory() const { return startDirectory_; }
 
-  void SetAnswerers(Answerers answerers) { answerers_ = std::move(answerers); }
+  // Not owned; without dialogs the light keeps its value and the door dialog is cancelled.
+  void SetPlacementDialogs(PlacementDialogs* dialogs) { placementDialogs_ = dialogs; }
 
   // Opens the twenty libraries from the start directory. Files that are there but unusable are
   // kept for the one warning at start-up.
@@ -82,8 +82,15 @@ class EditorSession : public QObject, public EditorHost, private MapDocumentObse
   void SetDrawMode(DrawMode mode);
   void SelectTileSet(std::int32_t set);
   void SelectSmallTileSet(std::int32_t set);
+  // The palettes' choices, which the tools read: the tile of "Tiles" and the ObjectNumber of
+  // "Objects", -1 for none.
+  void ChooseTile(std::int32_t tile);
+  void ChooseObject(std::int32_t objectNumber);
   // A click in "Object Sets": sets are placed, and the preview shows the row's set's footprint.
   void ChooseObjectSet(int row);
+  // The set window's current row, after a click or a change of the list: the tools place a
+  // copy of its set.
+  void FollowObjectSetRow(int row);
   // The set list was loaded or changed: the set window shows it again.
   void NotifyObjectSetsChanged() { emit objectSetsChanged(); }
 
@@ -96,9 +103,6 @@ class EditorSession : public QObject, public EditorHost, private MapDocumentObse
   bool ObjectViewNormalSize() const { return objectViewNormalSize_; }
   void SetObjectViewNormalSize(bool on);
 
-  // The document: a new map, one read from a file, or a change of size or contents that the
-  // whole view must show.
-  void NotifyMapReplaced();
   void SetMapFileName(const std::string& fileName);
   // The name label's text once a second: "Map Name: " in front of a name means unsaved work.
   // While segments are edited the name is the window's top-left segment.
@@ -106,19 +110,18 @@ class EditorSession : public QObject, public EditorHost, private MapDocumentObse
   // Shows a name in the name label until the next tick (ResetMap's "Untitled.map").
   void ShowMapName(const QString& text) { emit mapNameShown(text); }
 
-  // Ctrl+Z: the snapshot back, shown at once.
+  // The history: Ctrl+Z, Ctrl+Y, and a click in the history list (`current` steps applied).
   void Undo();
+  void Redo();
+  void GoToStep(std::size_t current);
+
+  // F5 and the View menu: the whole map drawn again.
+  void RepaintMap();
 
   // EditorHost
-  void RedrawCells(int col, int row, int colSpan, int rowSpan) override;
-  void DrawCellObject(int col, int row) override;
-  void RepaintMap() override;
   void ShowStatus(const std::string& text) override;
   void PreviewChanged() override;
   void Beep() override;
-  int SelectedTile() const override;
-  std::int32_t SelectedObject() const override;
-  const ObjectSet* CurrentObjectSet() const override;
   std::int32_t AskLight(std::int32_t value) override;
   bool AskDoor(std::uint8_t& doorByte, std::uint8_t& offset) override;
 
@@ -136,14 +139,16 @@ class EditorSession : public QObject, public EditorHost, private MapDocumentObse
   void objectSetsChanged();
   // The map's size or whole contents changed: the paint area is sized again and repainted.
   void mapReplaced();
+  // An edit, undo or redo changed these cells of the map.
+  void cellsChanged(const tarnwick::CellRegion& region);
+  // A step was recorded, undone or redone, or the history was cleared.
+  void historyChanged();
   void modifiedChanged(bool modified);
   void fileNameChanged(const QString& fileName);
   // "Untitled.map" and the like, shown until the name label's next tick.
   void mapNameShown(const QString& text);
 
   // The map view's side of EditorHost.
-  void cellsRedrawRequested(int col, int row, int colSpan, int rowSpan);
-  void cellObjectRedrawRequested(int col, int row);
   void repaintRequested();
   void statusChanged(const QString& text);
   // Images left out of drawing ("FILE: image N left out: reason", a line each); each image is
@@ -152,7 +157,14 @@ class EditorSession : public QObject, public EditorHost, private MapDocumentObse
   void previewChanged();
 
  private:
+  // MapDocumentObserver
+  void CellsChanged(const CellRegion& region) override;
+  void MapReplaced() override;
+  void SizeChanged() override;
+  void FileNameChanged() override;
   void ModifiedChanged(bool modified) override;
+  void HistoryChanged() override;
+  // SegmentPlanObserver
   void PlanChanged() override;
   void WindowChanged() override;
 
@@ -165,10 +177,12 @@ class EditorSession : public QObject, public EditorHost, private MapDocumentObse
   std::unique_ptr<MouseDispatch> dispatch_;
   std::unique_ptr<SegmentPlan> segments_;
   ObjectSetList objectSets_;
-  Answerers answerers_;
+  PlacementDialogs* placementDialogs_ = nullptr;
   std::vector<LibraryProblem> libraryProblems_;
   std::atomic<bool> imageReportQueued_{false};
   bool objectViewNormalSize_ = false;
 };
 
 }  // namespace tarnwick
+
+Q_DECLARE_METATYPE(tarnwick::CellRegion)

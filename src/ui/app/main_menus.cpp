@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <string>
+
 #include "core/render/view_state.h"
 #include "core/tools/tool_state.h"
 #include "ui/app/document_commands.h"
@@ -69,6 +71,13 @@ const MenuEntry CommandMenus[] = {
          Separator,
          {"Exit", "Exit1", "Ctrl+Q", [](MenuTargets& t) { t.exit(); }},
      }},
+    // The captions of Undo and Redo name the step they take back or apply again.
+    {"Edit",
+     "Edit1",
+     {
+         {"Undo", "Undo1", "Ctrl+Z", [](MenuTargets& t) { t.session.Undo(); }},
+         {"Redo", "Redo1", "Ctrl+Y", [](MenuTargets& t) { t.session.Redo(); }},
+     }},
     {"Palette",
      "Palette1",
      {
@@ -112,6 +121,13 @@ constexpr ViewSwitchEntry ViewSwitchTable[] = {
     {"Transparent Middle", "MiddleTransparent1", &ViewState::TransparentMiddle},
 };
 
+// "Undo Auto", or "Undo" alone when there is no step to undo.
+QString StepCaption(const char* verb, const std::string* stepName) {
+  QString caption = QString::fromLatin1(verb);
+  if (stepName != nullptr) caption += QStringLiteral(" ") + QString::fromStdString(*stepName);
+  return caption;
+}
+
 QAction* AddItem(QMenu* menu, const char* caption, const char* name) {
   QAction* action = menu->addAction(QString::fromLatin1(caption));
   action->setObjectName(QString::fromLatin1(name));
@@ -137,6 +153,17 @@ MainMenus::MainMenus(QMainWindow& window, MenuTargets targets) : QObject(&window
   BuildCommandMenus(window);
   BuildViewMenus(window);
   BuildKeys(window);
+  connect(&targets_.session, &EditorSession::historyChanged, this, &MainMenus::ShowHistorySteps);
+  ShowHistorySteps();
+}
+
+void MainMenus::ShowHistorySteps() {
+  const EditHistory& history = targets_.session.Document().History();
+  const std::size_t current = history.Current();
+  undo_->setText(StepCaption("Undo", history.CanUndo() ? &history.Step(current - 1).Name() : nullptr));
+  undo_->setEnabled(history.CanUndo());
+  redo_->setText(StepCaption("Redo", history.CanRedo() ? &history.Step(current).Name() : nullptr));
+  redo_->setEnabled(history.CanRedo());
 }
 
 void MainMenus::BuildCommandMenus(QMainWindow& window) {
@@ -158,6 +185,7 @@ void MainMenus::BuildCommandMenus(QMainWindow& window) {
       if (item.shortcut != nullptr) action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
       connect(action, &QAction::triggered, this, [this, item] { item.handler(targets_); });
     }
+    if (QString::fromLatin1(entry.name) == QStringLiteral("Edit1")) editMenu_ = menu;
   }
   toolsMenu_ = window.menuBar()->addMenu(QStringLiteral("Tools"));
   toolsMenu_->setObjectName(QStringLiteral("Tool1"));
@@ -223,14 +251,21 @@ void MainMenus::BuildViewMenus(QMainWindow& window) {
 }
 
 void MainMenus::BuildKeys(QMainWindow& window) {
-  // In the window's context, so the keys work whichever of its controls has the focus.
-  auto* undo = new QAction(QStringLiteral("Undo"), &window);
-  undo->setObjectName(QStringLiteral("UndoKeys"));
-  undo->setShortcuts(WithAnyModifiers(Qt::Key_Z, Qt::ControlModifier) +
-                     WithAnyModifiers(Qt::Key_F11, Qt::ControlModifier));
-  undo->setShortcutContext(Qt::WindowShortcut);
-  connect(undo, &QAction::triggered, &targets_.session, &EditorSession::Undo);
-  window.addAction(undo);
+  // In the window's context, so the keys work whichever of its controls has the focus. Ctrl+Z
+  // and Ctrl+F11 undo with any other modifier, except that Ctrl+Shift+Z redoes.
+  undo_ = editMenu_->findChild<QAction*>(QStringLiteral("Undo1"));
+  redo_ = editMenu_->findChild<QAction*>(QStringLiteral("Redo1"));
+  QList<QKeySequence> undoKeys;
+  for (const QKeySequence& keys :
+       WithAnyModifiers(Qt::Key_Z, Qt::ControlModifier) + WithAnyModifiers(Qt::Key_F11, Qt::ControlModifier)) {
+    if (!keys[0].keyboardModifiers().testFlag(Qt::ShiftModifier) || keys[0].key() == Qt::Key_F11) undoKeys << keys;
+  }
+  undo_->setShortcuts(undoKeys);
+  redo_->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
+  for (QAction* step : {undo_, redo_}) {
+    step->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(step);
+  }
 
   auto* repaint = new QAction(QStringLiteral("Repaint"), &window);
   repaint->setObjectName(QStringLiteral("RepaintKeys"));

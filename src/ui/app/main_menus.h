@@ -42,8 +42,9 @@ struct MenuTargets {
   std::function<void(QMenu&)> recentFiles;
 };
 
-// The main window's menu bar and its keys, made from tables: File, Palette, Objects, Tools,
-// View, Options and Help, plus Ctrl+Z / Ctrl+F11 (undo) and F5 (repaint), which no menu shows.
+// The main window's menu bar and its keys, made from tables: File, Edit, Palette, Objects,
+// Tools, View, Options and Help, plus F5 (repaint), which no menu shows. Edit's Undo and Redo
+// name their step and answer Ctrl+Z / Ctrl+F11 and Ctrl+Y / Ctrl+Shift+Z.
 // Every action carries its design name as its object name ("New1", "DrawObject1", ...).
 class MainMenus : public QObject {
   Q_OBJECT
@@ -52,6 +53,7 @@ class MainMenus : public QObject {
   MainMenus(QMainWindow& window, MenuTargets targets);
 
   QMenu* ToolsMenu() const { return toolsMenu_; }
+  QMenu* EditMenu() const { return editMenu_; }
   // The Tools menu's radio items; none is checked at start.
   QActionGroup* DrawModeItems() const { return drawModeItems_; }
 
@@ -60,9 +62,14 @@ class MainMenus : public QObject {
   void BuildToolsMenu(QMenu* tools);
   void BuildViewMenus(QMainWindow& window);
   void BuildKeys(QMainWindow& window);
+  // Undo and Redo follow the history: their captions and whether there is a step.
+  void ShowHistorySteps();
 
   MenuTargets targets_;
   QMenu* toolsMenu_ = nullptr;
+  QMenu* editMenu_ = nullptr;
+  QAction* undo_ = nullptr;
+  QAction* redo_ = nullptr;
   QActionGroup* drawModeItems_ = nullptr;
 };
 

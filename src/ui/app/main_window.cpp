@@ -12,6 +12,7 @@
 #include "ui/app/document_commands.h"
 #include "ui/app/editor_session.h"
 #include "ui/app/editor_tool_bar.h"
+#include "ui/app/history_dock.h"
 #include "ui/app/status_bar.h"
 #include "ui/segments/segment_commands.h"
 #include "ui/view/map_view.h"
@@ -60,6 +61,16 @@ MainWindow::MainWindow(MenuTargets targets) : session_(targets.session), command
   targets.exit = [this] { close(); };
   menus_ = new MainMenus(*this, std::move(targets));
   setStatusBar(new EditorStatusBar(session, mapView_->Paint(), this));
+  // Shown from the Edit menu; it does not take room from the map until asked for.
+  historyDock_ = new HistoryDock(session, this);
+  addDockWidget(Qt::RightDockWidgetArea, historyDock_);
+  historyDock_->hide();
+  QAction* showHistory = historyDock_->toggleViewAction();
+  showHistory->setObjectName(QStringLiteral("History1"));
+  menus_->EditMenu()->addSeparator();
+  menus_->EditMenu()->addAction(showHistory);
+  // The client area shrinks when the history dock is shown, and grows when it goes.
+  client->installEventFilter(this);
   // The status bar lies outside the client area, which keeps the design's size.
   resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
@@ -111,6 +122,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   } else {
     event->ignore();
   }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == centralWidget() && event->type() == QEvent::Resize) LayOut();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -14,6 +14,7 @@ namespace tarnwick {
 class DocumentCommands;
 class EditorSession;
 class EditorToolBar;
+class HistoryDock;
 class MapView;
 
 // The editor's main window: the tool bar, the map view, the status line, the name and zoom
@@ -30,6 +31,7 @@ class MainWindow : public QMainWindow {
   EditorToolBar& ToolBar() { return *toolBar_; }
   MapView& View() { return *mapView_; }
   MainMenus& Menus() { return *menus_; }
+  HistoryDock& History() { return *historyDock_; }
 
   // The window's outer size as the layout and drawing rules see it: the client area and the
   // frame of the window the design was made for.
@@ -48,6 +50,7 @@ class MainWindow : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildLabels(QWidget* client);
@@ -59,6 +62,7 @@ class MainWindow : public QMainWindow {
   EditorToolBar* toolBar_;
   MapView* mapView_;
   MainMenus* menus_;
+  HistoryDock* historyDock_ = nullptr;
   QLabel* statusLabel_ = nullptr;
   QLabel* mapNameLabel_ = nullptr;
   QLabel* zoomCaptionLabel_ = nullptr;

@@ -128,4 +128,18 @@ void QtPrompter::RememberFolder(FileKind kind, const QString& file) {
   if (settings_ != nullptr) settings_->SetLastFolder(kind, QFileInfo(file).absolutePath());
 }
 
+bool AskToSaveFirst(Prompter& prompter, const QString& question, bool unsaved, const std::function<bool()>& save) {
+  if (!unsaved) return true;
+  switch (prompter.AskYesNoCancel(question)) {
+    case PromptAnswer::Yes:
+      // A save that was cancelled or failed must stop the command: the work is still unsaved.
+      return save();
+    case PromptAnswer::No:
+      return true;
+    case PromptAnswer::Cancel:
+      break;
+  }
+  return false;
+}
+
 }  // namespace tarnwick

@@ -42,6 +42,11 @@ class Prompter {
   virtual QString ChooseFolder(const QString& caption) = 0;
 };
 
+// The save question before unsaved work would be lost (the map's, the segments' and the object
+// sets'): true to go on. With nothing unsaved it asks nothing; Yes goes on only when `save`
+// succeeds, No goes on, and Cancel, or closing the box, stops.
+bool AskToSaveFirst(Prompter& prompter, const QString& question, bool unsaved, const std::function<bool()>& save);
+
 // The real dialogs: QMessageBox and QFileDialog, parented to a window.
 class QtPrompter : public Prompter {
  public:

@@ -92,7 +92,7 @@ void EditorStatusBar::ShowPointer(int x, int y) {
   const int col = static_cast<int>(x / 48.0 / zoom);
   const int row = static_cast<int>(y / 32.0 / zoom);
   QString text = QStringLiteral("Cell %1, %2").arg(col).arg(row);
-  if (session_.Document().SegmentEditing) {
+  if (session_.Document().SegmentEditing()) {
     const SegmentPlan& plan = session_.Segments();
     text += QStringLiteral(" (whole map %1, %2)")
                 .arg(qint64{plan.WindowOriginX()} + col)
@@ -109,7 +109,7 @@ void EditorStatusBar::ShowZoom() {
 
 void EditorStatusBar::ShowMapSize() {
   const MapDocument& doc = session_.Document();
-  mapSize_->setText(QStringLiteral("%1 x %2 cells").arg(doc.MapWidth).arg(doc.MapHeight));
+  mapSize_->setText(QStringLiteral("%1 x %2 cells").arg(doc.MapWidth()).arg(doc.MapHeight()));
 }
 
 }  // namespace tarnwick

@@ -38,6 +38,8 @@
 #include "ui/segments/segment_window.h"
 #include "ui/tools/door_dialog.h"
 #include "ui/tools/light_dialog.h"
+#include "ui/view/map_paint.h"
+#include "ui/view/map_view.h"
 
 namespace tarnwick {
 
@@ -55,6 +57,18 @@ std::filesystem::path FolderOf(const QString& file) {
 }
 
 }  // namespace
+
+// The placement tools' questions, answered by the two modal dialogs.
+class TarnwickApplication::WindowPlacementDialogs : public EditorSession::PlacementDialogs {
+ public:
+  WindowPlacementDialogs(LightDialog& light, DoorDialog& door) : light_(light), door_(door) {}
+  std::int32_t AskLight(std::int32_t value) override { return light_.Ask(value); }
+  bool AskDoor(std::uint8_t& doorByte, std::uint8_t& offset) override { return door_.Ask(doorByte, offset); }
+
+ private:
+  LightDialog& light_;
+  DoorDialog& door_;
+};
 
 template <typename Window, typename... Args>
 Window* TarnwickApplication::Create(Args&&... args) {
@@ -138,6 +152,7 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter, const QString& star
 
 // The main window deletes its child windows; the session outlives them all.
 TarnwickApplication::~TarnwickApplication() {
+  session_->SetPlacementDialogs(nullptr);
   recovery_.reset();
   windowPlaces_.reset();
   mainWindow_.reset();
@@ -151,13 +166,8 @@ void TarnwickApplication::WireWindows() {
   dialogs_->Attach(mapSizeDialog_, mapScrollDialog_, mainWindow_.get());
   objectEditor_->AttachTilePalette(*tilePalette_);
   objectSetWindow_->SetSetEditor([this](const ObjectSet* set) { return objectEditor_->Edit(set); });
-  EditorSession::Answerers answerers;
-  answerers.selectedTile = [this] { return tilePalette_->SelectedTile(); };
-  answerers.selectedObject = [this] { return objectPalette_->SelectedObject(); };
-  answerers.currentObjectSet = [this] { return objectSetWindow_->CurrentObjectSet(); };
-  answerers.askLight = [this](std::int32_t value) { return lightDialog_->Ask(value); };
-  answerers.askDoor = [this](std::uint8_t& doorByte, std::uint8_t& offset) { return doorDialog_->Ask(doorByte, offset); };
-  session_->SetAnswerers(std::move(answerers));
+  placementDialogs_ = std::make_unique<WindowPlacementDialogs>(*lightDialog_, *doorDialog_);
+  session_->SetPlacementDialogs(placementDialogs_.get());
 
   QObject::connect(cellMoveWindow_, &CellMoveWindow::moveRequested, cellMoveWindow_,
                    [this](std::int32_t image, std::int32_t rows) { commands_->MoveObjects(image, rows); });
@@ -178,7 +188,7 @@ void TarnwickApplication::WireWindows() {
 }
 
 void TarnwickApplication::ShowTitle() {
-  const std::string& file = session_->Document().MapFileName;
+  const std::string& file = session_->Document().MapFileName();
   const QString name = file.empty() ? QStringLiteral("Untitled.map") : QFileInfo(QString::fromStdString(file)).fileName();
   mainWindow_->setWindowTitle(name + QStringLiteral("[*] - ") + QApplication::applicationName());
   mainWindow_->setWindowModified(session_->Document().Modified());

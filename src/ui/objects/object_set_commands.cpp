@@ -57,16 +57,7 @@ void ObjectSetCommands::LoadFile(const QString& file) {
 }
 
 bool ObjectSetCommands::AskToSaveSets() {
-  if (!session_.ObjectSets().Modified()) return true;
-  switch (prompter_.AskYesNoCancel(SaveSetsQuestion)) {
-    case PromptAnswer::Yes:
-      return Save();
-    case PromptAnswer::No:
-      return true;
-    case PromptAnswer::Cancel:
-      break;
-  }
-  return false;
+  return AskToSaveFirst(prompter_, SaveSetsQuestion, session_.ObjectSets().Modified(), [this] { return Save(); });
 }
 
 }  // namespace tarnwick

@@ -78,6 +78,7 @@ const ObjectSet* ObjectSetWindow::CurrentObjectSet() const {
 
 void ObjectSetWindow::ShowList() {
   setGrid_->SetRowCount(session_.ObjectSets().RowCount());
+  session_.FollowObjectSetRow(setGrid_->Row());
   setGrid_->viewport()->update();
 }
 

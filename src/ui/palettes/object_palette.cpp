@@ -45,9 +45,13 @@ ObjectPalette::ObjectPalette(EditorSession& session, QWidget* parent)
     const std::int32_t object = rules_.SelectedObject(column, ShownImageCount());
     return object == NoObject ? QString() : QStringLiteral("Image %1, object number %2").arg(column).arg(object);
   });
-  connect(strip_, &ObjectStrip::clicked, this, [this] { session_.SetDrawMode(DrawMode::Object); });
-  // "View Normal Object Size" repaints nothing here: the scale shows at the strip's next redraw,
-  // the column width when the window is shown again.
+  connect(strip_, &ObjectStrip::clicked, this, [this] {
+    session_.ChooseObject(SelectedObject());
+    session_.SetDrawMode(DrawMode::Object);
+  });
+  session_.ChooseObject(SelectedObject());
+  // The scale follows the menu at the next redraw; the column width when shown again.
+  connect(&session_, &EditorSession::objectViewNormalSizeChanged, strip_->viewport(), qOverload<>(&QWidget::update));
 }
 
 int ObjectPalette::ShownImageCount() const { return session_.Libraries().Library(rules_.LibraryId()).ImageCount(); }
@@ -64,6 +68,7 @@ void ObjectPalette::LayOutColumns() {
   strip_->SetColumns(ObjectPaletteRules::ColumnCount(ShownImageCount()), rules_.ColumnWidth());
   // The row fills the strip, which keeps its size.
   strip_->SetRowHeight(strip_->height() - 4);
+  session_.ChooseObject(SelectedObject());
 }
 
 void ObjectPalette::ChooseLibrary(int index) {

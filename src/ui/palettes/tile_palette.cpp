@@ -27,6 +27,7 @@ TilePalette::TilePalette(EditorSession& session, QWidget* parent)
     const std::int32_t image = tarnwick::SelectedTile(row, column, session_.Libraries().Tiles().ImageCount());
     return image < 0 ? QString() : QStringLiteral("Image %1").arg(image);
   });
+  session_.ChooseTile(SelectedTile());
 }
 
 int TilePalette::SelectedTile() const {
@@ -46,6 +47,7 @@ void TilePalette::DrawCell(QPainter& painter, const QRect& cell, int row, int co
 }
 
 void TilePalette::CellClicked() {
+  session_.ChooseTile(SelectedTile());
   session_.SetDrawMode(DrawMode::BigTile);
   session_.SetToolMode(ToolMode::Normal);
   emit tileChosen();

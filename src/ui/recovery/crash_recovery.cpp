@@ -163,9 +163,9 @@ void CrashRecovery::WriteFinished(std::uint64_t generation, const Result& result
 RecoveryInfo CrashRecovery::DescribeMap() const {
   const MapDocument& doc = session_.Document();
   RecoveryInfo info;
-  info.FileName = QString::fromStdString(doc.MapFileName);
-  if (!doc.SegmentEditing) {
-    info.MapName = doc.MapFileName.empty() ? UntitledName : QString::fromStdString(FileTitle(doc.MapFileName));
+  info.FileName = QString::fromStdString(doc.MapFileName());
+  if (!doc.SegmentEditing()) {
+    info.MapName = doc.MapFileName().empty() ? UntitledName : QString::fromStdString(FileTitle(doc.MapFileName()));
     return info;
   }
   const SegmentPlan& plan = session_.Segments();

@@ -52,9 +52,9 @@ bool ResumeSegmentWindow(EditorSession& session, const RecoveredSegmentWindow& w
   if (!plan.OpenPlan(*planFile)) return false;
   // Segments that cannot be read are of no matter here: the recovered cells replace them all.
   (void)plan.EditWindow(window.LeftColumn, window.TopRow);
-  const bool same = session.Document().SegmentEditing && plan.LeftColumn() == window.LeftColumn &&
+  const bool same = session.Document().SegmentEditing() && plan.LeftColumn() == window.LeftColumn &&
                     plan.TopRow() == window.TopRow && plan.WindowNames() == window.Names;
-  if (!same && session.Document().SegmentEditing) plan.CancelEditing();
+  if (!same && session.Document().SegmentEditing()) plan.CancelEditing();
   return same;
 }
 
@@ -71,10 +71,9 @@ RestoreOutcome RestoreRecoveredMap(EditorSession& session, const fs::path& mapPa
   // The plan's own commands load the window as saved; the recovered cells then replace it.
   if (info.Segments) outcome.SegmentsResumed = ResumeSegmentWindow(session, *info.Segments);
   MapDocument& doc = session.Document();
-  TakeMap(doc, *read);
+  doc.TakeMapFrom(*read);
   session.SetMapFileName(info.FileName.toStdString());
-  doc.SetModified(true);
-  session.NotifyMapReplaced();
+  doc.MarkUnsaved();
   return outcome;
 }
 

@@ -15,13 +15,13 @@ namespace {
 
 // The cells that a map file holds: the map's columns, each cut to the map's rows.
 void CopyMap(const MapDocument& from, MapDocument& to) {
-  const int width = std::clamp(from.MapWidth, 0, CellGrid::Size);
-  const int height = std::clamp(from.MapHeight, 0, CellGrid::Size);
+  const int width = std::clamp(from.MapWidth(), 0, CellGrid::Size);
+  const int height = std::clamp(from.MapHeight(), 0, CellGrid::Size);
+  MapLoad load(to);
   for (int x = 0; x < width; ++x)
-    std::memcpy(to.MapGrid.Column(x), from.MapGrid.Column(x), static_cast<std::size_t>(height) * sizeof(MapCell));
-  to.MapWidth = from.MapWidth;
-  to.MapHeight = from.MapHeight;
-  to.XorWord = from.XorWord;
+    std::memcpy(load.Grid().Column(x), from.MapGrid().Column(x), static_cast<std::size_t>(height) * sizeof(MapCell));
+  load.SetSize(from.MapWidth(), from.MapHeight());
+  load.SetXorWord(from.XorWord());
 }
 
 // A cell of the map against its copy as written: library 7 went into the file, and the copy, as 6.
@@ -67,12 +67,12 @@ void RecoveryWriter::Wait() {
 bool RecoveryWriter::Unchanged(const MapDocument& doc) const {
   if (busy_ || !copySettled_) return false;
   const MapDocument& copy = *copy_;
-  if (doc.MapWidth != copy.MapWidth || doc.MapHeight != copy.MapHeight || doc.XorWord != copy.XorWord) return false;
-  const int width = std::clamp(doc.MapWidth, 0, CellGrid::Size);
-  const int height = std::clamp(doc.MapHeight, 0, CellGrid::Size);
+  if (doc.MapWidth() != copy.MapWidth() || doc.MapHeight() != copy.MapHeight() || doc.XorWord() != copy.XorWord()) return false;
+  const int width = std::clamp(doc.MapWidth(), 0, CellGrid::Size);
+  const int height = std::clamp(doc.MapHeight(), 0, CellGrid::Size);
   for (int x = 0; x < width; ++x) {
-    const MapCell* cells = doc.MapGrid.Column(x);
-    const MapCell* copied = copy.MapGrid.Column(x);
+    const MapCell* cells = doc.MapGrid().Column(x);
+    const MapCell* copied = copy.MapGrid().Column(x);
     if (std::memcmp(cells, copied, static_cast<std::size_t>(height) * sizeof(MapCell)) == 0) continue;
     for (int y = 0; y < height; ++y)
       if (!SameWhenWritten(cells[y], copied[y])) return false;

@@ -31,16 +31,8 @@ SegmentCommands::SegmentCommands(EditorSession& session, Prompter& prompter, Doc
 
 bool SegmentCommands::AskToSaveBeforeLoading() {
   const MapDocument& doc = session_.Document();
-  if (!doc.Modified()) return true;
-  switch (prompter_.AskYesNoCancel(Translated(SaveWorkQuestion))) {
-    case PromptAnswer::Yes:
-      return doc.SegmentEditing ? documents_.SaveSegments() : documents_.SaveAs();
-    case PromptAnswer::No:
-      return true;
-    case PromptAnswer::Cancel:
-      break;
-  }
-  return false;
+  return AskToSaveFirst(prompter_, Translated(SaveWorkQuestion), doc.Modified(),
+                        [&] { return doc.SegmentEditing() ? documents_.SaveSegments() : documents_.SaveAs(); });
 }
 
 bool SegmentCommands::EditWindow(std::int32_t leftColumn, std::int32_t topRow) {
@@ -56,7 +48,7 @@ bool SegmentCommands::EditWindow(std::int32_t leftColumn, std::int32_t topRow) {
 }
 
 void SegmentCommands::MoveWindow(std::int32_t columns, std::int32_t rows) {
-  if (!session_.Document().SegmentEditing) return;
+  if (!session_.Document().SegmentEditing()) return;
   const SegmentPlan& plan = session_.Segments();
   const std::int32_t left = Step(grid_ != nullptr ? grid_->LeftColumn() : plan.LeftColumn(), columns, plan.Columns());
   const std::int32_t top = Step(grid_ != nullptr ? grid_->TopRow() : plan.TopRow(), rows, plan.Rows());
@@ -77,16 +69,13 @@ void SegmentCommands::SaveSegments() {
     prompter_.Notice(Translated(CancelledText));
     return;
   }
-  if (session_.Document().SegmentEditing) documents_.SaveSegments();
+  if (session_.Document().SegmentEditing()) documents_.SaveSegments();
 }
 
 void SegmentCommands::Report(const Result& result) { documents_.Report(result); }
 
 void SegmentCommands::CancelEditing() { session_.Segments().CancelEditing(); }
 
-void SegmentCommands::ClearSegments() {
-  session_.Segments().ClearSegments();
-  session_.RepaintMap();
-}
+void SegmentCommands::ClearSegments() { session_.Segments().ClearSegments(); }
 
 }  // namespace tarnwick

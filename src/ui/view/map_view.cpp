@@ -23,16 +23,12 @@ MapView::MapView(EditorSession& session, std::function<QSize()> windowSize, QWid
   paint_->resize(469, 317);
   setWidget(paint_);
   paint_->SetWindowSize(std::move(windowSize));
-  paint_->SetPreviewSource({[&session] { return session.Tools().Tool == ToolMode::Eraser; },
-                            [&session] { return session.Tools().Draw == DrawMode::ObjectSet; }});
+  // The current tool decides whether its preview is the chosen set's footprint.
+  paint_->SetPreviewSource({[] { return false; }, [&session] { return session.Dispatch().CursorShowsFootprint(); }});
 
-  // Whoever asks for a repaint has changed the map wholesale (open, undo, resize, F5).
+  // F5 trusts nothing kept; an edit, undo or redo redraws just what its cells can reach.
   connect(&session, &EditorSession::repaintRequested, paint_, &MapPaint::MapReplaced);
-  connect(&session, &EditorSession::cellsRedrawRequested, paint_, [this](int col, int row, int colSpan, int rowSpan) {
-    paint_->CellsChanged({CellRect::OfSpan(col, row, colSpan, rowSpan)});
-  });
-  connect(&session, &EditorSession::cellObjectRedrawRequested, paint_,
-          [this](int col, int row) { paint_->CellsChanged({CellRect::OfCell(col, row)}); });
+  connect(&session, &EditorSession::cellsChanged, paint_, &MapPaint::CellsChanged);
   connect(&session, &EditorSession::previewChanged, paint_, &MapPaint::PreviewChanged);
   // The preview's shape depends on the tool and the drawing mode.
   connect(&session, &EditorSession::toolModeChanged, paint_, &MapPaint::PreviewChanged);
@@ -58,7 +54,7 @@ MapView::MapView(EditorSession& session, std::function<QSize()> windowSize, QWid
 
 void MapView::SizePaintArea() {
   const MapDocument& doc = session_.Document();
-  const PixelSize size = PaintAreaSize(doc.MapWidth, doc.MapHeight, session_.View().ZoomFactor);
+  const PixelSize size = PaintAreaSize(doc.MapWidth(), doc.MapHeight(), session_.View().ZoomFactor);
   paint_->resize(size.Width, size.Height);
 }
 

@@ -70,7 +70,7 @@ int Recover(TarnwickApplication& editor, tarnwick::testing::FakePrompter& prompt
   const tarnwick::MapDocument& doc = editor.Session().Document();
   for (QString question : prompter.questions) std::cout << "question " << question.replace('\n', ' ').toStdString() << "\n";
   for (const QString& warning : prompter.warnings) std::cout << "warning " << warning.toStdString() << "\n";
-  std::cout << "file " << doc.MapFileName << "\n";
+  std::cout << "file " << doc.MapFileName() << "\n";
   std::cout << "modified " << doc.Modified() << "\n";
   if (!Wrote(tarnwick::WriteMapFile(editor.Session().Document(), PathOf(out)), out)) return 1;
   editor.EndCleanly();

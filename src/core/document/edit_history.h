@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/document/edit_step.h"
+
+namespace tarnwick {
+
+// The steps that undo and redo walk: the steps before the current position have been applied,
+// the ones after it have been undone. A new step drops the undone ones. The history keeps as
+// many steps as its byte budget holds, dropping the oldest first; it never counts steps. The
+// newest step is always kept, however large.
+class EditHistory {
+ public:
+  // Names a step for joining; 0 is none.
+  using StepId = std::uint64_t;
+  static constexpr StepId NoStep = 0;
+  static constexpr std::size_t DefaultBudget = std::size_t{256} << 20;
+
+  explicit EditHistory(std::size_t budgetBytes = DefaultBudget) : budget_(budgetBytes) {}
+
+  std::size_t Count() const { return steps_.size(); }
+  // The steps applied, 0..Count(): the step that undo takes back is Step(Current() - 1).
+  std::size_t Current() const { return current_; }
+  const EditStep& Step(std::size_t index) const { return steps_[index].Step; }
+  bool CanUndo() const { return current_ > 0; }
+  bool CanRedo() const { return current_ < steps_.size(); }
+  // The position counted from the first step since the last Clear, dropped steps included, so
+  // that a remembered position stays meaningful while old steps go.
+  std::uint64_t Position() const { return dropped_ + current_; }
+  // The oldest position still reachable.
+  std::uint64_t OldestPosition() const { return dropped_; }
+
+  std::size_t KeptBytes() const { return keptBytes_; }
+  std::size_t Budget() const { return budget_; }
+  void SetBudget(std::size_t budgetBytes);
+
+  // Whether Record with `joinStep` would join it: it is the newest step and the current one.
+  bool Joins(StepId joinStep) const;
+  // Records changes (not empty) as a new step after the current position, or as part of
+  // `joinStep` when it Joins. Answers the step's id.
+  StepId Record(std::string name, std::vector<CellChange> changes, StepId joinStep = NoStep);
+
+  // Moves one step back (CanUndo) or forward (CanRedo) and answers the step to take back or to
+  // apply again.
+  const EditStep& StepBack();
+  const EditStep& StepForward();
+
+  void Clear();
+
+ private:
+  struct Entry {
+    StepId Id;
+    EditStep Step;
+  };
+
+  void Trim();
+
+  std::deque<Entry> steps_;
+  std::size_t current_ = 0;
+  std::uint64_t dropped_ = 0;
+  std::size_t keptBytes_ = 0;
+  std::size_t budget_;
+  StepId lastId_ = NoStep;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,215 @@
+#include "core/document/edit_step.h"
+
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
+
+#include <zlib.h>
+
+namespace tarnwick {
+
+namespace {
+
+constexpr std::size_t CellBytes = sizeof(MapCell);
+enum : char { PlainForm = 0, DeflatedForm = 1 };
+enum : char { ConstantPlane = 0, BytePlane = 1 };
+
+void PutVarint(std::string& out, std::uint64_t value) {
+  while (value >= 0x80) {
+    out.push_back(static_cast<char>((value & 0x7F) | 0x80));
+    value >>= 7;
+  }
+  out.push_back(static_cast<char>(value));
+}
+
+// Reads what PutVarint wrote; the step's own bytes, so a bad one is a fault of the program.
+std::uint64_t TakeVarint(const std::string& in, std::size_t& at) {
+  std::uint64_t value = 0;
+  for (int shift = 0; at < in.size() && shift < 64; shift += 7) {
+    const auto byte = static_cast<unsigned char>(in[at++]);
+    value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+    if ((byte & 0x80) == 0) return value;
+  }
+  throw std::logic_error("a packed history step is damaged");
+}
+
+const unsigned char* BytesOf(const MapCell& cell) { return reinterpret_cast<const unsigned char*>(&cell); }
+unsigned char* BytesOf(MapCell& cell) { return reinterpret_cast<unsigned char*>(&cell); }
+
+// Byte position p of every Before (or After): one value when they all agree, else each in turn.
+void PutPlanes(std::string& out, const std::vector<CellChange>& changes, MapCell CellChange::*side) {
+  for (std::size_t p = 0; p < CellBytes; ++p) {
+    const unsigned char first = BytesOf(changes.front().*side)[p];
+    const bool constant = std::all_of(changes.begin(), changes.end(),
+                                      [&](const CellChange& c) { return BytesOf(c.*side)[p] == first; });
+    out.push_back(constant ? ConstantPlane : BytePlane);
+    if (constant) {
+      out.push_back(static_cast<char>(first));
+      continue;
+    }
+    for (const CellChange& c : changes) out.push_back(static_cast<char>(BytesOf(c.*side)[p]));
+  }
+}
+
+void TakePlanes(const std::string& in, std::size_t& at, std::vector<CellChange>& changes, MapCell CellChange::*side) {
+  for (std::size_t p = 0; p < CellBytes; ++p) {
+    if (at >= in.size()) throw std::logic_error("a packed history step is damaged");
+    const char mode = in[at++];
+    const std::size_t needed = mode == ConstantPlane ? 1 : changes.size();
+    if (in.size() - at < needed) throw std::logic_error("a packed history step is damaged");
+    if (mode == ConstantPlane) {
+      const auto value = static_cast<unsigned char>(in[at++]);
+      for (CellChange& c : changes) BytesOf(c.*side)[p] = value;
+    } else {
+      for (CellChange& c : changes) BytesOf(c.*side)[p] = static_cast<unsigned char>(in[at++]);
+    }
+  }
+}
+
+std::string Deflated(const std::string& plain) {
+  uLongf size = compressBound(static_cast<uLong>(plain.size()));
+  std::string out;
+  PutVarint(out, plain.size());
+  const std::size_t header = out.size();
+  out.resize(header + size);
+  // The fastest level: a step is packed while the user goes on editing.
+  if (compress2(reinterpret_cast<Bytef*>(out.data() + header), &size, reinterpret_cast<const Bytef*>(plain.data()),
+                static_cast<uLong>(plain.size()), Z_BEST_SPEED) != Z_OK)
+    return {};
+  out.resize(header + size);
+  return out;
+}
+
+std::string Inflated(const std::string& packed, std::size_t at) {
+  const std::uint64_t plainSize = TakeVarint(packed, at);
+  std::string plain(plainSize, '\0');
+  uLongf size = static_cast<uLongf>(plainSize);
+  if (uncompress(reinterpret_cast<Bytef*>(plain.data()), &size, reinterpret_cast<const Bytef*>(packed.data() + at),
+                 static_cast<uLong>(packed.size() - at)) != Z_OK ||
+      size != plainSize)
+    throw std::logic_error("a packed history step is damaged");
+  return plain;
+}
+
+constexpr auto BySlot = [](const CellChange& a, const CellChange& b) { return a.Slot < b.Slot; };
+
+}  // namespace
+
+EditStep::EditStep(std::string name, std::vector<CellChange> changes)
+    : name_(std::move(name)), cellCount_(changes.size()), changes_(std::move(changes)) {
+  if (!std::is_sorted(changes_.begin(), changes_.end(), BySlot)) std::sort(changes_.begin(), changes_.end(), BySlot);
+}
+
+std::size_t EditStep::Bytes() const {
+  return sizeof(EditStep) + name_.capacity() + changes_.capacity() * sizeof(CellChange) + packed_.capacity();
+}
+
+std::vector<CellChange> EditStep::Changes() const {
+  if (!Packed()) return changes_;
+  const std::string plain = packed_[0] == DeflatedForm ? Inflated(packed_, 1) : packed_.substr(1);
+  std::size_t at = 0;
+  const std::uint64_t count = TakeVarint(plain, at);
+  if (count != cellCount_) throw std::logic_error("a packed history step is damaged");
+  std::vector<CellChange> changes(cellCount_);
+  std::uint32_t slot = 0;
+  for (CellChange& change : changes) {
+    slot += static_cast<std::uint32_t>(TakeVarint(plain, at));
+    change.Slot = slot;
+  }
+  TakePlanes(plain, at, changes, &CellChange::Before);
+  TakePlanes(plain, at, changes, &CellChange::After);
+  return changes;
+}
+
+void EditStep::ForEachCell(bool after,
+                           const std::function<void(std::uint32_t slot, const MapCell& cell)>& visit) const {
+  if (!Packed()) {
+    for (const CellChange& change : changes_) visit(change.Slot, after ? change.After : change.Before);
+    return;
+  }
+  const std::string plain = packed_[0] == DeflatedForm ? Inflated(packed_, 1) : packed_.substr(1);
+  std::size_t at = 0;
+  const std::uint64_t count = TakeVarint(plain, at);
+  if (count != cellCount_) throw std::logic_error("a packed history step is damaged");
+  const std::size_t slotsAt = at;
+  for (std::uint64_t i = 0; i < count; ++i) (void)TakeVarint(plain, at);
+
+  // Each byte position of the side asked for: one value for every cell, or a plane of them.
+  struct Plane {
+    unsigned char Value = 0;
+    const unsigned char* Bytes = nullptr;
+  };
+  Plane planes[CellBytes];
+  for (int side = 0; side <= (after ? 1 : 0); ++side) {
+    for (Plane& plane : planes) {
+      if (at >= plain.size()) throw std::logic_error("a packed history step is damaged");
+      const bool constant = plain[at++] == ConstantPlane;
+      const std::size_t size = constant ? 1 : count;
+      if (plain.size() - at < size) throw std::logic_error("a packed history step is damaged");
+      const auto* bytes = reinterpret_cast<const unsigned char*>(plain.data() + at);
+      plane = constant ? Plane{bytes[0], nullptr} : Plane{0, bytes};
+      at += size;
+    }
+  }
+
+  std::size_t slotAt = slotsAt;
+  std::uint32_t slot = 0;
+  MapCell cell{};
+  unsigned char* cellBytes = BytesOf(cell);
+  for (std::size_t p = 0; p < CellBytes; ++p) cellBytes[p] = planes[p].Value;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    slot += static_cast<std::uint32_t>(TakeVarint(plain, slotAt));
+    for (std::size_t p = 0; p < CellBytes; ++p)
+      if (planes[p].Bytes != nullptr) cellBytes[p] = planes[p].Bytes[i];
+    visit(slot, cell);
+  }
+}
+
+void EditStep::Join(const std::vector<CellChange>& later) {
+  if (Packed()) throw std::logic_error("only the open history step joins");
+  std::vector<CellChange> added;
+  for (const CellChange& change : later) {
+    const auto found = std::lower_bound(changes_.begin(), changes_.end(), change, BySlot);
+    if (found != changes_.end() && found->Slot == change.Slot) {
+      found->After = change.After;
+    } else {
+      added.push_back(change);
+    }
+  }
+  if (added.empty()) return;
+  std::sort(added.begin(), added.end(), BySlot);
+  std::vector<CellChange> joined;
+  joined.reserve(changes_.size() + added.size());
+  std::merge(changes_.begin(), changes_.end(), added.begin(), added.end(), std::back_inserter(joined), BySlot);
+  changes_ = std::move(joined);
+  cellCount_ = changes_.size();
+}
+
+void EditStep::Pack() {
+  if (Packed() || changes_.empty()) return;
+  std::string plain;
+  PutVarint(plain, changes_.size());
+  std::uint32_t previous = 0;
+  for (const CellChange& change : changes_) {
+    PutVarint(plain, change.Slot - previous);
+    previous = change.Slot;
+  }
+  PutPlanes(plain, changes_, &CellChange::Before);
+  PutPlanes(plain, changes_, &CellChange::After);
+
+  std::string deflated = Deflated(plain);
+  std::string packed;
+  if (!deflated.empty() && deflated.size() < plain.size()) {
+    packed.reserve(deflated.size() + 1);
+    packed.push_back(DeflatedForm);
+    packed += deflated;
+  } else {
+    packed.reserve(plain.size() + 1);
+    packed.push_back(PlainForm);
+    packed += plain;
+  }
+  packed_ = std::move(packed);
+  std::vector<CellChange>().swap(changes_);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,213 @@
+// The tools of the map, one class each, and the table that finds them.
+#include "core/tools/map_tool.h"
+
+#include "core/tools/big_autotile.h"
+#include "core/tools/fill_erase.h"
+#include "core/tools/placement.h"
+#include "core/tools/small_autotile.h"
+#include "core/util/map_units.h"
+
+namespace tarnwick {
+
+namespace {
+
+ToolCell SnapDown(ToolCell cell, int multiple) { return {(cell.col / multiple) * multiple, (cell.row / multiple) * multiple}; }
+
+// Most tools act on a left press only.
+class LeftPressTool : public MapTool {
+ public:
+  void Press(ToolContext& ctx, ToolCell cell, MouseButton button, const ShiftState& shift) final {
+    if (button == MouseButton::Left) LeftPress(ctx, cell, shift);
+  }
+
+ protected:
+  virtual void LeftPress(ToolContext& ctx, ToolCell cell, const ShiftState& shift) = 0;
+};
+
+// Erases with any button and, while the left button is held, as the pointer moves.
+class EraserTool : public MapTool {
+ public:
+  const char* StepName() const override { return "Eraser"; }
+  void Press(ToolContext& ctx, ToolCell cell, MouseButton, const ShiftState& shift) override {
+    EraseCells(ctx, cell.col, cell.row, shift);
+  }
+  void Drag(ToolContext& ctx, ToolCell cell, const ShiftState& shift) override {
+    if (shift.Left) EraseCells(ctx, cell.col, cell.row, shift);
+  }
+  bool Strokes() const override { return true; }
+  // One cell whatever the drawing mode.
+  CursorPreview Cursor(ToolCell cell, const ToolState&) const override { return CursorPreview{true, cell, false}; }
+};
+
+// Marks with the left or right button; a move marks with the button held (the right one when
+// both are), and shows no status and no preview.
+class AttributeTool : public MapTool {
+ public:
+  const char* StepName() const override { return "Attribute"; }
+  void Press(ToolContext& ctx, ToolCell cell, MouseButton button, const ShiftState& shift) override {
+    const bool marks = button == MouseButton::Left || button == MouseButton::Right;
+    BrushAttribute(ctx, cell.col, cell.row, shift, marks ? button : MouseButton::None);
+  }
+  void Drag(ToolContext& ctx, ToolCell cell, const ShiftState& shift) override {
+    const MouseButton held = shift.Right ? MouseButton::Right : shift.Left ? MouseButton::Left : MouseButton::None;
+    BrushAttribute(ctx, cell.col, cell.row, shift, held);
+  }
+  bool Strokes() const override { return true; }
+  CursorPreview Cursor(ToolCell cell, const ToolState&) const override { return CursorPreview{false, cell, false}; }
+};
+
+// A 4 x 4-cell patch; a Ctrl-drag paints a patch at every step.
+class AutoBigTileTool : public LeftPressTool {
+ public:
+  static constexpr int Block = 4;
+  const char* StepName() const override { return "Auto"; }
+  void Drag(ToolContext& ctx, ToolCell cell, const ShiftState& shift) override {
+    if (shift.Left && shift.Ctrl) LeftPress(ctx, cell, shift);
+  }
+  CursorPreview Cursor(ToolCell cell, const ToolState& tools) const override {
+    return MapTool::Cursor(SnapDown(cell, Block), tools);
+  }
+
+ protected:
+  void LeftPress(ToolContext& ctx, ToolCell cell, const ShiftState& shift) override {
+    const ToolCell block = SnapDown(cell, Block);
+    AutoPaintBigTiles(ctx, block.col, block.row, shift);
+  }
+};
+
+// The chosen tile; a drag paints with Ctrl and erases with Alt.
+class NormalTool : public LeftPressTool {
+ public:
+  const char* StepName() const override { return "Normal"; }
+  void Drag(ToolContext& ctx, ToolCell cell, const ShiftState& shift) override {
+    if (shift.Left && (shift.Ctrl || shift.Alt)) LeftPress(ctx, cell, shift);
+  }
+
+ protected:
+  void LeftPress(ToolContext& ctx, ToolCell cell, const ShiftState& shift) override {
+    PaintBigTile(ctx, cell.col, cell.row, shift);
+  }
+};
+
+class FillTool : public LeftPressTool {
+ public:
+  const char* StepName() const override { return "Fill"; }
+
+ protected:
+  void LeftPress(ToolContext& ctx, ToolCell cell, const ShiftState& shift) override {
+    const ToolCell start = SnapDown(cell, 2);
+    ctx.tools.FillDepth = 0;
+    const int v = ctx.doc.GetBackImage(start.col, start.row);
+    ctx.tools.FillSourceSet = v < 0 ? -1 : v / BigTileSetSize;
+    FillBigTiles(ctx, start.col, start.row, shift);
+  }
+};
+
+// Any button: the buttons held choose the marks.
+class FillAttributeTool : public MapTool {
+ public:
+  const char* StepName() const override { return "Fill Attribute"; }
+  void Press(ToolContext& ctx, ToolCell cell, MouseButton, const ShiftState& shift) override {
+    ctx.tools.FillDepth = 0;
+    FillAttribute(ctx, cell.col, cell.row, shift);
+  }
+};
+
+// Small-tile auto-tiling; a Ctrl-drag paints at every step.
+class SmallTileTool : public LeftPressTool {
+ public:
+  const char* StepName() const override { return "Small Tile"; }
+  void Drag(ToolContext& ctx, ToolCell cell, const ShiftState& shift) override {
+    if (shift.Left && shift.Ctrl) LeftPress(ctx, cell, shift);
+  }
+
+ protected:
+  void LeftPress(ToolContext& ctx, ToolCell cell, const ShiftState& shift) override {
+    AutoPaintSmallTile(ctx, cell.col, cell.row, shift);
+  }
+};
+
+class ObjectTool : public LeftPressTool {
+ public:
+  const char* StepName() const override { return "Place Object"; }
+
+ protected:
+  void LeftPress(ToolContext& ctx, ToolCell cell, const ShiftState& shift) override {
+    PlaceObject(ctx, cell.col, cell.row, shift);
+  }
+};
+
+class ObjectSetTool : public LeftPressTool {
+ public:
+  const char* StepName() const override { return "Place Set"; }
+
+ protected:
+  void LeftPress(ToolContext& ctx, ToolCell cell, const ShiftState& shift) override {
+    PlaceObjectSet(ctx, cell.col, cell.row, shift);
+  }
+};
+
+// The light dialog; with Alt only on a cell that has a light.
+class LightTool : public LeftPressTool {
+ public:
+  const char* StepName() const override { return "Light"; }
+
+ protected:
+  void LeftPress(ToolContext& ctx, ToolCell cell, const ShiftState& shift) override {
+    if (shift.Alt) {
+      EditLightAt(ctx, cell.col, cell.row);
+    } else {
+      SetLightAt(ctx, cell.col, cell.row);
+    }
+  }
+};
+
+class DoorTool : public LeftPressTool {
+ public:
+  const char* StepName() const override { return "Door"; }
+
+ protected:
+  void LeftPress(ToolContext& ctx, ToolCell cell, const ShiftState&) override { EditDoorAt(ctx, cell.col, cell.row); }
+};
+
+// Small tiles with any tool but Auto, and drawing modes no tool answers for.
+class NoTool : public MapTool {
+ public:
+  const char* StepName() const override { return ""; }
+  void Press(ToolContext&, ToolCell, MouseButton, const ShiftState&) override {}
+};
+
+template <typename Tool>
+std::unique_ptr<MapTool> Make() {
+  return std::make_unique<Tool>();
+}
+
+}  // namespace
+
+ToolTable::ToolTable() : none_(Make<NoTool>()) {
+  constexpr std::optional<ToolMode> AnyTool;
+  constexpr std::optional<DrawMode> AnyDrawing;
+  // The Eraser and the Attribute brush answer whatever is drawn; the others by drawing mode.
+  entries_.push_back({ToolMode::Eraser, AnyDrawing, Make<EraserTool>()});
+  entries_.push_back({ToolMode::Attribute, AnyDrawing, Make<AttributeTool>()});
+  entries_.push_back({ToolMode::Auto, DrawMode::BigTile, Make<AutoBigTileTool>()});
+  entries_.push_back({ToolMode::Normal, DrawMode::BigTile, Make<NormalTool>()});
+  entries_.push_back({ToolMode::Fill, DrawMode::BigTile, Make<FillTool>()});
+  entries_.push_back({ToolMode::FillAttribute, DrawMode::BigTile, Make<FillAttributeTool>()});
+  entries_.push_back({ToolMode::Auto, DrawMode::SmallTile, Make<SmallTileTool>()});
+  entries_.push_back({AnyTool, DrawMode::Object, Make<ObjectTool>()});
+  entries_.push_back({AnyTool, DrawMode::ObjectSet, Make<ObjectSetTool>()});
+  entries_.push_back({AnyTool, DrawMode::Light, Make<LightTool>()});
+  entries_.push_back({AnyTool, DrawMode::Door, Make<DoorTool>()});
+}
+
+ToolTable::~ToolTable() = default;
+
+MapTool& ToolTable::Find(ToolMode tool, DrawMode draw) const {
+  for (const Entry& entry : entries_) {
+    if ((!entry.Tool || *entry.Tool == tool) && (!entry.Draw || *entry.Draw == draw)) return *entry.Answer;
+  }
+  return *none_;
+}
+
+}  // namespace tarnwick

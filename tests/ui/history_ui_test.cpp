@@ -1,0 +1,163 @@
+// The edit history in the window: the Edit menu's Undo and Redo, their keys, and the History
+// dock.
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QtTest/QTest>
+
+#include "core/tools/tool_state.h"
+#include "editor_fixture.h"
+#include "ui/app/history_dock.h"
+#include "ui/app/main_window.h"
+#include "ui/palettes/palette_grid.h"
+#include "ui/palettes/tile_set_palette.h"
+
+namespace tarnwick::testing {
+namespace {
+
+class HistoryUiTest : public EditorTest {
+ protected:
+  QAction* Action(const char* name) { return MainNamed<QAction>(name); }
+  QListWidget& List() { return Main().History().List(); }
+  QStringList Rows() {
+    QStringList rows;
+    for (int row = 0; row < List().count(); ++row) rows << List().item(row)->text();
+    return rows;
+  }
+  // Three steps at zoom 0.4, and a press between them that changes nothing.
+  void ThreeSteps() {
+    Session().SetDrawMode(DrawMode::Object);
+    Session().ChooseObject(4);
+    PressMouse({100, 50});                               // cell (5, 3)
+    PressMouse({150, 50}, Qt::LeftButton, Qt::AltModifier);  // erases no object: no step
+    Session().ChooseObject(6);
+    PressMouse({150, 50});  // cell (7, 3)
+    PressMouse({200, 50});  // cell (10, 3)
+  }
+};
+
+TEST_F(HistoryUiTest, TheEditMenuNamesTheStepsAndFollowsTheHistory) {
+  Start();
+  EXPECT_EQ(Action("Undo1")->text(), "Undo");
+  EXPECT_FALSE(Action("Undo1")->isEnabled());
+  EXPECT_FALSE(Action("Redo1")->isEnabled());
+
+  Session().SetToolMode(ToolMode::Auto);
+  PressMouse({100, 50});
+  EXPECT_EQ(Action("Undo1")->text(), "Undo Auto");
+  EXPECT_TRUE(Action("Undo1")->isEnabled());
+  EXPECT_EQ(Action("Redo1")->text(), "Redo");
+
+  Action("Undo1")->trigger();
+  EXPECT_EQ(Doc().GetBackImage(4, 0), -1);
+  EXPECT_FALSE(Action("Undo1")->isEnabled());
+  EXPECT_EQ(Action("Redo1")->text(), "Redo Auto");
+  Action("Redo1")->trigger();
+  EXPECT_GE(Doc().GetBackImage(4, 0), 0);
+  EXPECT_FALSE(Action("Redo1")->isEnabled());
+}
+
+TEST_F(HistoryUiTest, UndoAndRedoKeysWorkFromTheMapAndFromAPalette) {
+  Start();
+  App().TileSets().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&App().TileSets()));
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers keys;
+    int objectAfter;  // the object of cell (5, 3) after the key: 3 placed, -1 undone
+  };
+  const std::vector<Case> table = {
+      {Qt::Key_Z, Qt::ControlModifier, -1},
+      {Qt::Key_Y, Qt::ControlModifier, 3},
+      {Qt::Key_F11, Qt::ControlModifier, -1},
+      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, 3},
+  };
+  for (QWidget* target : {static_cast<QWidget*>(&Paint()), static_cast<QWidget*>(App().TileSets().Grid())}) {
+    Doc().NewMap(200, 200);
+    Session().SetDrawMode(DrawMode::Object);
+    Session().ChooseObject(3);
+    PressMouse({100, 50});
+    ASSERT_EQ(Doc().GetObjectNumber(5, 3), 3);
+    for (const Case& c : table) {
+      TypeKey(target, c.key, c.keys);
+      EXPECT_EQ(Doc().GetObjectNumber(5, 3), c.objectAfter)
+          << target->objectName().toStdString() << " "
+          << QKeySequence(QKeyCombination(c.keys, c.key)).toString().toStdString();
+    }
+  }
+}
+
+TEST_F(HistoryUiTest, TheHistoryDockListsTheStepsAndAClickGoesToOne) {
+  Start();
+  EXPECT_EQ(Main().History().objectName(), "HistoryDock");
+  EXPECT_FALSE(Main().History().isVisible());
+  Action("History1")->trigger();
+  EXPECT_TRUE(Main().History().isVisible());
+  EXPECT_EQ(Rows(), QStringList{"<empty>"});
+
+  ThreeSteps();
+  EXPECT_EQ(Rows(), QStringList({"<empty>", "Place Object", "Place Object", "Place Object"}))
+      << "the press that changed nothing made no step";
+  EXPECT_EQ(List().currentRow(), 3);
+
+  QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, List().visualItemRect(List().item(1)).center());
+  EXPECT_EQ(Doc().History().Current(), 1u);
+  EXPECT_EQ(Doc().GetObjectNumber(5, 3), 4);
+  EXPECT_EQ(Doc().GetObjectNumber(7, 3), -1);
+  EXPECT_EQ(Doc().GetObjectNumber(10, 3), -1);
+
+  QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, List().visualItemRect(List().item(3)).center());
+  EXPECT_EQ(Doc().GetObjectNumber(10, 3), 6);
+
+  QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, List().visualItemRect(List().item(0)).center());
+  EXPECT_EQ(Doc().GetObjectNumber(5, 3), -1);
+  EXPECT_FALSE(Doc().Modified()) << "back at the map as it started";
+
+  // A new step drops the ones after the current row.
+  PressMouse({250, 50});
+  EXPECT_EQ(Rows(), QStringList({"<empty>", "Place Object"}));
+  EXPECT_EQ(List().currentRow(), 1);
+}
+
+TEST_F(HistoryUiTest, OpenAndNewStartAFreshHistorySoUndoKeepsTheMap) {
+  WriteMarkedMap(Dir("forest.map"), 30, 20);
+  Start();
+  ThreeSteps();
+  prompter.answers = {PromptAnswer::No};
+  prompter.openChoices = {{QDir("forest.map")}};
+  Action("Open1")->trigger();
+  ASSERT_EQ(Doc().MapWidth(), 30);
+  EXPECT_FALSE(Action("Undo1")->isEnabled());
+  Main().History().show();
+  EXPECT_EQ(Rows(), QStringList{"<empty>"});
+  TypeKey(&Paint(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Doc().MapGrid().At(1, 1).BackImage, 7) << "an undo right after Open leaves the map";
+
+  Session().ChooseObject(2);
+  Session().SetDrawMode(DrawMode::Object);
+  PressMouse({0, 0});
+  EXPECT_EQ(Session().MapNameLabelText(), "Map Name: forest");
+  TypeKey(&Paint(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Session().MapNameLabelText(), "forest") << "undone back to the file: nothing unsaved";
+}
+
+TEST_F(HistoryUiTest, TheSessionAnnouncesTheChangedCellsOnce) {
+  Start();
+  QSignalSpy changed(&Session(), &EditorSession::cellsChanged);
+  Session().SetDrawMode(DrawMode::Object);
+  Session().ChooseObject(5);
+  PressMouse({100, 50});
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.at(0).at(0).value<CellRegion>(), CellRegion{CellRect::OfCell(5, 3)});
+  Action("Undo1")->trigger();
+  ASSERT_EQ(changed.count(), 2);
+  EXPECT_EQ(changed.at(1).at(0).value<CellRegion>(), CellRegion{CellRect::OfCell(5, 3)});
+  PressMouse({100, 50}, Qt::RightButton);
+  EXPECT_EQ(changed.count(), 2) << "a press that changes nothing announces nothing";
+}
+
+}  // namespace
+}  // namespace tarnwick::testing
