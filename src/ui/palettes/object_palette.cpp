@@ -50,8 +50,8 @@ ObjectPalette::ObjectPalette(EditorSession& session, QWidget* parent)
     session_.SetDrawMode(DrawMode::Object);
   });
   session_.ChooseObject(SelectedObject());
-  // The scale follows the menu at the next redraw; the column width when shown again.
-  connect(&session_, &EditorSession::objectViewNormalSizeChanged, strip_->viewport(), qOverload<>(&QWidget::update));
+  // "View Normal Object Size" repaints nothing here: the scale shows at the strip's next redraw,
+  // the column width when the window is shown again.
 }
 
 int ObjectPalette::ShownImageCount() const { return session_.Libraries().Library(rules_.LibraryId()).ImageCount(); }
