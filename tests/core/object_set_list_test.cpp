@@ -23,14 +23,15 @@ ObjectSet Named(int object) { return ObjectSet{{ObjectSetEntry{0, 0, -1, object}
 // set without entries.
 std::string Rows(const ObjectSetList& list) {
   std::string text;
-  for (const auto& slot : list.Slots()) {
+  for (int row = 0; row < list.Count(); ++row) {
+    const ObjectSet* set = list.GetObjectSet(row);
     if (!text.empty()) text += " ";
-    if (!slot)
+    if (set == nullptr)
       text += "-";
-    else if (slot->Entries.empty())
+    else if (set->Entries.empty())
       text += "0";
     else
-      text += std::to_string(slot->Entries.front().ObjectRef);
+      text += std::to_string(set->Entries.front().ObjectRef);
   }
   return text;
 }
