@@ -112,26 +112,19 @@ class SetCollector : public ObjectSetVisitor {
   std::vector<ObjectSet> sets_;
 };
 
-// How many slots and bytes a store of a file's sets takes, and whether the file is within the
-// limits of a list: no more sets than the grid has rows, no more entries in a set than may be
-// unpacked.
-class StoreSizer : public ObjectSetVisitor {
+// Whether a file's sets are within the limits of a list: no more sets than the grid has rows,
+// no more entries in a set than may be unpacked.
+class SetLimits {
  public:
-  void BeginSet() override {
-    EndSet();
-    inSet_ = true;
-    ++slots_;
+  void BeginSet() {
+    ++sets_;
+    entries_ = 0;
   }
-  void AddEntry(const ObjectSetEntry& entry) override {
-    entryBytes_ += PackedSize(entry);
-    if (++entries_ > MaxSetEntries && !largeSet_) largeSet_ = slots_ - 1;
+  void AddEntry() {
+    if (++entries_ > MaxSetEntries && !largeSet_) largeSet_ = sets_ - 1;
   }
-  std::size_t Bytes() {
-    EndSet();
-    return bytes_;
-  }
-  Result Limits() const {
-    if (slots_ > MaxObjectSets) return Result::Failure("more than " + std::to_string(MaxObjectSets) + " object sets");
+  Result Check() const {
+    if (sets_ > MaxObjectSets) return Result::Failure("more than " + std::to_string(MaxObjectSets) + " object sets");
     if (largeSet_)
       return Result::Failure("set " + std::to_string(*largeSet_) + " has more than " + std::to_string(MaxSetEntries) +
                              " entries");
@@ -139,18 +132,39 @@ class StoreSizer : public ObjectSetVisitor {
   }
 
  private:
+  std::size_t sets_ = 0;
+  std::size_t entries_ = 0;
+  std::optional<std::size_t> largeSet_;  // the first set with too many entries
+};
+
+// How many bytes a store of a file's sets takes, and whether the file is within the limits.
+class StoreSizer : public ObjectSetVisitor {
+ public:
+  void BeginSet() override {
+    EndSet();
+    inSet_ = true;
+    limits_.BeginSet();
+  }
+  void AddEntry(const ObjectSetEntry& entry) override {
+    entryBytes_ += PackedSize(entry);
+    limits_.AddEntry();
+  }
+  std::size_t Bytes() {
+    EndSet();
+    return bytes_;
+  }
+  Result Limits() const { return limits_.Check(); }
+
+ private:
   void EndSet() {
     if (inSet_) bytes_ += PackedSlotSize(entryBytes_);
     inSet_ = false;
     entryBytes_ = 0;
-    entries_ = 0;
   }
 
-  std::size_t slots_ = 0;
+  SetLimits limits_;
   std::size_t bytes_ = 0;
   std::size_t entryBytes_ = 0;
-  std::size_t entries_ = 0;
-  std::optional<std::size_t> largeSet_;  // the first set with too many entries
   bool inSet_ = false;
 };
 
@@ -161,21 +175,21 @@ class StoreBuilder : public ObjectSetVisitor {
  public:
   explicit StoreBuilder(std::size_t bytes) { store_.Reserve(bytes); }
   void BeginSet() override {
-    sizer_.BeginSet();
+    limits_.BeginSet();
     store_.AppendSet();
   }
   void AddEntry(const ObjectSetEntry& entry) override {
-    sizer_.AddEntry(entry);
+    limits_.AddEntry();
     store_.AppendEntry(entry);
   }
-  Result Limits() const { return sizer_.Limits(); }
+  Result Limits() const { return limits_.Check(); }
   ObjectSetStore Take() {
     store_.FinishAppending();
     return std::move(store_);
   }
 
  private:
-  StoreSizer sizer_;
+  SetLimits limits_;
   ObjectSetStore store_;
 };
 

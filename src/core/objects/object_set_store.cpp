@@ -66,19 +66,27 @@ std::uint8_t ByteFieldBits(const ObjectSetEntry& entry) {
   return bits;
 }
 
+// The most bytes an entry packs to: its present byte, four 5-byte varints, the byte fields' byte
+// and seven bytes.
+constexpr std::size_t MaxPackedEntry = 1 + 4 * 5 + 1 + ByteFields.size();
+
 void Pack(std::vector<std::uint8_t>& out, const ObjectSetEntry& entry) {
-  std::uint8_t present = 0;
-  for (std::size_t i = 0; i < WordFields.size(); ++i)
-    if (entry.*WordFields[i] != 0) present |= static_cast<std::uint8_t>(1u << i);
-  const std::uint8_t bytes = ByteFieldBits(entry);
-  if (bytes != 0) present |= HasByteFields;
-  out.push_back(present);
-  for (const auto field : WordFields)
-    if (entry.*field != 0) PutVarint(std::back_inserter(out), ZigZag(entry.*field));
-  if (bytes == 0) return;
-  out.push_back(bytes);
-  for (const auto field : ByteFields)
-    if (entry.*field != 0) out.push_back(entry.*field);
+  std::array<std::uint8_t, MaxPackedEntry> packed;
+  auto at = packed.begin();
+  std::uint8_t& present = *at++;
+  present = 0;
+  for (std::size_t i = 0; i < WordFields.size(); ++i) {
+    if (entry.*WordFields[i] == 0) continue;
+    present |= static_cast<std::uint8_t>(1u << i);
+    at = PutVarint(at, ZigZag(entry.*WordFields[i]));
+  }
+  if (const std::uint8_t bytes = ByteFieldBits(entry); bytes != 0) {
+    present |= HasByteFields;
+    *at++ = bytes;
+    for (const auto field : ByteFields)
+      if (entry.*field != 0) *at++ = entry.*field;
+  }
+  out.insert(out.end(), packed.begin(), at);
 }
 
 const std::uint8_t* UnpackEntry(const std::uint8_t* at, ObjectSetEntry& entry) {
