@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Peak memory (whole-process RSS) and time of `tarnwick-cli sets` and of `apply` with a `sets`
-# line, on hostile files of SIZE MB made here: set files of one-number lines, of headers only
-# and of writer-made lines, and JSON files of empty sets, of entries, and of empty sets with a
-# bad value at the very end. The goal printed is 4 x the input + 50 MiB. Then commands that
+# line, on hostile files of SIZE MB made here: set files of one-number lines (in one set, and in
+# sets of a million entries), of headers only and of writer-made lines, and JSON files of empty
+# sets, of entries, and of empty sets with a bad value at the very end. The goal printed is 4 x
+# the input + 50 MiB. One set of more than 2000000 entries is refused by `apply` (a set is
+# unpacked whole when it is chosen), so the one-set file shows that refusal. Then commands that
 # cannot fit a small address-space limit show how they end (exit 1 and a message, no abort).
 #   bench/sets_memory.sh [SIZE_MB] [CLI]
 # SIZE_MB defaults to 100; CLI is a tarnwick-cli to measure instead of the Release build made
@@ -33,6 +35,10 @@ cd "$work"
 # (yes is read through a process substitution: it ends by a broken pipe, which pipefail would
 # take for a failure.)
 { printf '[0]\r\n'; head -c "$bytes" < <(yes 1); } >numbers.set
+{ printf '[0]\r\n'; head -n 999999 < <(yes 1); } >million.block
+: >numbers-in-sets.set
+while [ "$(stat -c %s numbers-in-sets.set)" -lt "$bytes" ]; do cat million.block >>numbers-in-sets.set; done
+truncate -s "$bytes" numbers-in-sets.set
 head -c "$bytes" < <(yes '[') >headers.set
 block="[0]"$'\r'
 for _ in 1 2 3 4 5 6 7 8; do block+=$'\n''0 0 -1 65540 0 0 0 f 0 0 0 '$'\r'; done
@@ -47,7 +53,7 @@ entry='{"Dx":1,"Dy":-2,"TileIndex":-1,"ObjectRef":65540,"Frames":0,"Ticks":0,"Al
 
 { printf '{"'; head -c "$bytes" < <(yes k) | tr -d '\n'; printf '": 1}'; } >long-key.json
 
-for name in numbers headers writer; do printf 'sets %s.set\nset 0\n' "$name" >"apply-$name.txt"; done
+for name in numbers numbers-in-sets headers writer; do printf 'sets %s.set\nset 0\n' "$name" >"apply-$name.txt"; done
 
 mib() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
 # measure NAME INPUT COMMAND...: one run, its standard output counted through a pipe.
@@ -75,11 +81,13 @@ measure "from-json empty sets" empty.json "$cli" sets --from-json empty.json -o 
 measure "from-json bad at the end" late-bad.json "$cli" sets --from-json late-bad.json -o out.set
 measure "from-json entries" entries.json "$cli" sets --from-json entries.json -o out.set
 measure "apply sets numbers" numbers.set "$cli" apply --new 10x10 apply-numbers.txt -o out.map
+measure "apply sets numbers in sets" numbers-in-sets.set "$cli" apply --new 10x10 apply-numbers-in-sets.txt -o out.map
 measure "apply sets headers" headers.set "$cli" apply --new 10x10 apply-headers.txt -o out.map
 measure "apply sets writer" writer.set "$cli" apply --new 10x10 apply-writer.txt -o out.map
 
-echo "Under an address-space limit of 256 MiB (a set file that cannot fit must fail cleanly):"
-limit_mb=256
-measure "apply sets numbers" numbers.set "$cli" apply --new 10x10 apply-numbers.txt -o out.map
+# Half the input and a little: the sets of the file of one-number lines need about the input.
+limit_mb=$((size_mb / 2 + 16))
+echo "Under an address-space limit of $limit_mb MiB (a set file that cannot fit must fail cleanly):"
+measure "apply sets numbers in sets" numbers-in-sets.set "$cli" apply --new 10x10 apply-numbers-in-sets.txt -o out.map
 measure "sets --json numbers" numbers.set "$cli" sets numbers.set --json
 measure "from-json one long key" long-key.json "$cli" sets --from-json long-key.json -o out.set

@@ -71,7 +71,9 @@ constexpr HelpEntry HelpEntries[] = {
         object N              the "Objects" palette's choice, an object number
                               (library x 65535 + image), -1 for none
         place-object X Y [ctrl] [alt]      a "Draw Object" press
-        sets FILE             loads an object-set file (relative to the script's folder)
+        sets FILE             loads an object-set file (relative to the script's folder);
+                              a file with a set of more than 2000000 entries or with
+                              more than 2147483646 sets is refused
         set K                 the "Object Sets" window's row K becomes the current set
         place-set X Y         a "Draw Tile Set" press with the current set
         light X Y V [alt]     a "Set Light Effect" press, the light dialog answering V

@@ -15,6 +15,9 @@ using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
 
+// A line this long reads as an all-zero entry.
+constexpr std::size_t UnsplitLineLengthForTests = 20479;
+
 // An entry in the file's order of values, Alpha as t or f.
 std::string EntryText(const ObjectSetEntry& e) {
   return std::to_string(e.Dx) + " " + std::to_string(e.Dy) + " " + std::to_string(e.TileIndex) + " " +
@@ -229,6 +232,86 @@ TEST_F(ObjectSetFileTest, LoadReadsAFileLargerThanOnePiece) {
   ASSERT_EQ(expected.size(), 1000u);
   ASSERT_EQ(list.Count(), 1000);
   for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(*list.GetObjectSet(i), expected[static_cast<std::size_t>(i)]) << i;
+}
+
+// Sets are kept packed, each field as few bytes as its value needs; what a list hands out must
+// be what the reader read, field for field.
+TEST_F(ObjectSetFileTest, TheLoadedListHoldsEveryFieldTheReaderRead) {
+  // Each of the eleven values alone, so that no field is packed in another's place.
+  std::string eachField = "NEW\r\n[0]\r\n";
+  for (int field = 0; field < 11; ++field) {
+    for (int value = 0; value < 11; ++value) eachField += value == field ? (field == 7 ? "t " : "200 ") : "0 ";
+    eachField += "\r\n";
+  }
+  std::string manySets = "NEW\n";  // across several of the kept offsets, with empty sets among them
+  for (int set = 0; set < 300; ++set) {
+    manySets += "[" + std::to_string(set) + "]\n";
+    for (int e = 0; e < set % 3; ++e) manySets += std::to_string(set) + " " + std::to_string(-e) + " -1 65540\n";
+  }
+  const ReadCase cases[] = {
+      {"extremes", "NEW\r\n[0]\r\n-2147483648 2147483647 -1 1 255 254 1 T 128 127 64 \r\n0 0 0 0 0 0 0 f 0 0 0 \r\n", ""},
+      {"hex and signs after NEW", "NEW\n[0]\n-$7FFFFFFF +$10 0x40 -64 -1 -1 -1 t -1 -1 -1\n", ""},
+      {"old numbering", "[0]\r10005 -10005 99999999 170005 300 -1\r", ""},
+      {"each field alone", eachField, ""},
+      {"empty sets between and a last one dropped", "[0]\n[1]\n[2]\n1\n[3]\n[4]\n", ""},
+      {"headers only", "[\n[\n[\n[\n", ""},
+      {"last set without a line end", "NEW\r\n[0]\r\n1 2 3 4\r\n[1]\r\n5 6 7 8 1 2 3 t 4 5 6", ""},
+      {"an overlong line", "[0]\n" + std::string(UnsplitLineLengthForTests, '7') + "\n1\n", ""},
+      {"many sets", manySets, ""},
+  };
+  for (const ReadCase& c : cases) {
+    WriteBytes(dir / "case.set", c.text);
+    ObjectSetList list = EditedList();
+    ASSERT_TRUE(LoadObjectSets(list, dir / "case.set")) << c.name;
+    const std::vector<ObjectSet> expected = ParseObjectSets(c.text);
+    ASSERT_EQ(list.Count(), static_cast<int>(expected.size())) << c.name;
+    for (int row = 0; row < list.Count(); ++row) {
+      const ObjectSet* set = list.GetObjectSet(row);
+      ASSERT_NE(set, nullptr) << c.name << " row " << row;
+      EXPECT_EQ(Summary({*set}), Summary({expected[static_cast<std::size_t>(row)]})) << c.name << " row " << row;
+    }
+  }
+}
+
+TEST_F(ObjectSetFileTest, ASetOfTheMostEntriesLoadsAndOneMoreIsRefused) {
+  std::string text = "NEW\n[0]\n1 2\n[1]\n";
+  text.reserve(text.size() + 2 * (MaxSetEntries + 1));
+  for (std::size_t e = 0; e < MaxSetEntries; ++e) text += "x\n";
+  WriteBytes(dir / "most.set", text);
+  WriteBytes(dir / "more.set", text + "3");
+
+  ObjectSetList list;
+  ASSERT_TRUE(LoadObjectSets(list, dir / "most.set"));
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.GetObjectSet(0)->Entries, (std::vector<ObjectSetEntry>{ObjectSetEntry{1, 2}}));
+  EXPECT_EQ(list.GetObjectSet(1)->Entries.size(), MaxSetEntries);
+  EXPECT_EQ(list.GetObjectSet(1)->Entries.back(), ObjectSetEntry{});
+
+  ObjectSetList kept = EditedList();
+  const Result refused = LoadObjectSets(kept, dir / "more.set");
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.Reason(), "set 1 has more than 2000000 entries");
+  EXPECT_EQ(kept.Count(), 2) << "the list stays as it was";
+  EXPECT_TRUE(kept.Modified());
+}
+
+TEST_F(ObjectSetFileTest, AFileTheWriterMadeIsSavedBackByteForByte) {
+  ObjectSetList made;
+  ObjectSetEntry full{-2147483647 - 1, 2147483647, -1, 17 * 65535 + 65534, 255, 1, 1, 200, 255, 3, 3};
+  made.ReplaceObjectSet(0, ObjectSet{{full, ObjectSetEntry{0, 0, -1, -1}, ObjectSetEntry{}}});
+  made.ReplaceObjectSet(1, ObjectSet{});  // kept: a header follows it
+  for (int set = 2; set < 150; ++set) {
+    ObjectSet entries;
+    for (int e = 0; e < set % 4; ++e) entries.Entries.push_back(ObjectSetEntry{e, -set, set * 7, 65535 + e});
+    made.ReplaceObjectSet(set, std::move(entries));
+  }
+  const std::string text = FormatObjectSets(made);
+  WriteBytes(dir / "made.set", text);
+
+  ObjectSetList list;
+  ASSERT_TRUE(LoadObjectSets(list, dir / "made.set"));
+  ASSERT_TRUE(SaveObjectSets(list, dir / "again.set"));
+  EXPECT_EQ(ReadBytes(dir / "again.set"), text);
 }
 
 TEST_F(ObjectSetFileTest, SaveWritesLargeListsWhole) {

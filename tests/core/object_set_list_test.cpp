@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,14 +24,15 @@ ObjectSet Named(int object) { return ObjectSet{{ObjectSetEntry{0, 0, -1, object}
 // set without entries.
 std::string Rows(const ObjectSetList& list) {
   std::string text;
-  for (const auto& slot : list.Slots()) {
+  for (int row = 0; row < list.Count(); ++row) {
+    const ObjectSet* set = list.GetObjectSet(row);
     if (!text.empty()) text += " ";
-    if (!slot)
+    if (set == nullptr)
       text += "-";
-    else if (slot->Entries.empty())
+    else if (set->Entries.empty())
       text += "0";
     else
-      text += std::to_string(slot->Entries.front().ObjectRef);
+      text += std::to_string(set->Entries.front().ObjectRef);
   }
   return text;
 }
@@ -74,6 +76,73 @@ TEST(ObjectSetList, ReplaceTakesTheSlotOrAppends) {
   list.ReplaceObjectSet(-1, Named(22));  // no slot either
   EXPECT_EQ(Rows(list), "0 20 11 12 21 22");
   EXPECT_TRUE(list.Modified());
+}
+
+// The list keeps its slots packed with an offset every so many slots; edits anywhere, at and
+// around those places and at both ends, must leave every slot as a plain list of slots would.
+TEST(ObjectSetList, EditsAnywhereInALongListMatchAPlainListOfSlots) {
+  using Slot = std::optional<ObjectSet>;
+  const auto setOf = [](int object, int entries) {
+    ObjectSet set;
+    for (int e = 0; e < entries; ++e) set.Entries.push_back(ObjectSetEntry{e, -e, object % 5 - 1, object + e});
+    return set;
+  };
+  ObjectSetList list;
+  std::vector<Slot> plain;
+  for (int i = 0; i < 200; ++i) {
+    list.ReplaceObjectSet(list.Count(), setOf(i, i % 4));
+    plain.emplace_back(setOf(i, i % 4));
+  }
+  enum class Edit { Replace, InsertEmpty, Paste, Delete };
+  const struct {
+    Edit edit;
+    int row;
+    int entries;  // of the set that replaces, or of the one copied for pasting
+  } edits[] = {
+      {Edit::Replace, 0, 40},     {Edit::Replace, 63, 0},       {Edit::Replace, 64, 9},
+      {Edit::InsertEmpty, 64, 0}, {Edit::InsertEmpty, 0, 0},    {Edit::Replace, 128, 300},
+      {Edit::Delete, 63, 0},      {Edit::Delete, 127, 0},       {Edit::Paste, 65, 3},
+      {Edit::Delete, 0, 0},       {Edit::InsertEmpty, 500, 0},  {Edit::Replace, 199, 1},
+      {Edit::Paste, 1000, 2},     {Edit::Delete, 201, 0},       {Edit::Delete, 64, 0},
+  };
+  for (const auto& e : edits) {
+    const std::size_t at = e.row >= 0 && e.row < static_cast<int>(plain.size()) ? static_cast<std::size_t>(e.row)
+                                                                                  : plain.size();
+    const auto where = plain.begin() + static_cast<std::ptrdiff_t>(at);
+    switch (e.edit) {
+      case Edit::Replace:
+        list.ReplaceObjectSet(e.row, setOf(1000 + e.row, e.entries));
+        if (at < plain.size())
+          *where = setOf(1000 + e.row, e.entries);
+        else
+          plain.emplace_back(setOf(1000 + e.row, e.entries));
+        break;
+      case Edit::InsertEmpty:
+        list.InsertEmptySlot(e.row);
+        plain.insert(where, Slot());
+        break;
+      case Edit::Paste:
+        list.ReplaceObjectSet(list.Count(), setOf(2000, e.entries));
+        list.CopyObjectSet(list.Count() - 1);
+        list.PasteObjectSet(e.row);
+        plain.insert(where, setOf(2000, e.entries));
+        plain.emplace_back(setOf(2000, e.entries));
+        break;
+      case Edit::Delete:
+        list.DeleteSlot(e.row, true);
+        if (at < plain.size()) plain.erase(where);
+        break;
+    }
+    ASSERT_EQ(list.Count(), static_cast<int>(plain.size())) << "after the edit at row " << e.row;
+    for (int row = 0; row < list.Count(); ++row) {
+      const Slot& expected = plain[static_cast<std::size_t>(row)];
+      const ObjectSet* set = list.GetObjectSet(row);
+      ASSERT_EQ(set != nullptr, expected.has_value()) << "row " << row << " after the edit at row " << e.row;
+      if (set != nullptr) {
+        ASSERT_EQ(*set, *expected) << "row " << row << " after the edit at row " << e.row;
+      }
+    }
+  }
 }
 
 TEST(ObjectSetWindowKeys, InsertAndDeleteOnASetList) {

@@ -63,8 +63,10 @@ class ObjectsTest : public EditorTest {
   // The first entry's ObjectRef of each slot, -1 for an empty slot.
   std::vector<int> FirstObjects() {
     std::vector<int> objects;
-    for (const ObjectSetList::Slot& slot : Sets().Slots())
-      objects.push_back(slot && !slot->Entries.empty() ? slot->Entries.front().ObjectRef : -1);
+    for (int row = 0; row < Sets().Count(); ++row) {
+      const ObjectSet* set = Sets().GetObjectSet(row);
+      objects.push_back(set != nullptr && !set->Entries.empty() ? set->Entries.front().ObjectRef : -1);
+    }
     return objects;
   }
 };

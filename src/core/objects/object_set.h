@@ -1,40 +1,21 @@
 #pragma once
 
-#include <cstdint>
+#include <climits>
+#include <cstddef>
 #include <optional>
-#include <utility>
 #include <vector>
+
+#include "core/objects/object_set_entry.h"
+#include "core/objects/object_set_store.h"
 
 namespace tarnwick {
 
-// What one cell of an object set receives, at an offset from the anchor cell. A plain value:
-// every copy copies all eleven fields.
-struct ObjectSetEntry {
-  std::int32_t Dx = 0;
-  std::int32_t Dy = 0;
-  std::int32_t TileIndex = 0;        // big-tile image index; -1 = none
-  std::int32_t ObjectRef = 0;        // ObjectNumber; -1 = none
-  std::uint8_t Frames = 0;           // low 7 bits of AniFrame
-  std::uint8_t Ticks = 0;            // AniTick
-  std::uint8_t Alpha = 0;            // 0 or 1: AniAlpha
-  std::uint8_t LightValue = 0;       // Light when non-zero
-  std::uint8_t DoorValue = 0;        // door number in bits 0..6, DoorCore in bit 7
-  std::uint8_t DoorOffsetValue = 0;  // DoorOffset, written with DoorValue
-  std::uint8_t Marks = 0;            // bit 0 BackMark, bit 1 FrontMark
-
-  friend bool operator==(const ObjectSetEntry&, const ObjectSetEntry&) = default;
-};
-
-// Mark bits of an entry.
-inline constexpr std::uint8_t EntryBackMark = 1;
-inline constexpr std::uint8_t EntryFrontMark = 2;
-
-// A multi-cell arrangement; later entries are drawn over earlier ones.
-struct ObjectSet {
-  std::vector<ObjectSetEntry> Entries;
-
-  friend bool operator==(const ObjectSet&, const ObjectSet&) = default;
-};
+// The most slots a list holds, so that its grid's row count is still a row number.
+inline constexpr std::size_t MaxObjectSets = INT_MAX - 1;
+// The most entries a set read from a file may have. A set is unpacked whole when it is placed or
+// shown, so this bounds the memory that takes; it is twice what a set covering every cell of the
+// largest map needs.
+inline constexpr std::size_t MaxSetEntries = 2000000;
 
 // The sets of the "Object Sets" window, one slot per grid row; a slot may be empty (only the
 // Insert key makes one). The grid shows one row more than there are slots, so a row may have
@@ -43,17 +24,18 @@ struct ObjectSet {
 //
 // The list also holds the clipboard of copied entries, and remembers whether it changed since
 // it was last loaded or saved, so that closing the editor can offer to save it.
+//
+// The sets are kept packed (see ObjectSetStore): a file of millions of tiny sets or entries
+// takes less memory than its text. A set is unpacked when it is asked for.
 class ObjectSetList {
  public:
-  using Slot = std::optional<ObjectSet>;
-
-  int Count() const { return static_cast<int>(slots_.size()); }
+  int Count() const { return static_cast<int>(store_.SlotCount()); }
   // The set grid's rows: one blank row after the last slot.
   int RowCount() const { return Count() + 1; }
-  const std::vector<Slot>& Slots() const { return slots_; }
+  const ObjectSetStore& Store() const { return store_; }
 
-  // The set of a row; null for a row without a slot or with an empty one. The pointer is valid
-  // until the list changes.
+  // The set of a row; null for a row without a slot or with an empty one. The set is unpacked
+  // for the asking: the pointer is valid until the list changes or another row is asked for.
   const ObjectSet* GetObjectSet(int row) const;
 
   // The set takes the row's slot; on a row without a slot it becomes a new last slot.
@@ -71,9 +53,9 @@ class ObjectSetList {
   // Empties the list (the clipboard stays).
   void ClearObjectSets();
   // The list after a successful read: these sets in order, no empty slot. Not a change.
-  void ReplaceAllSets(std::vector<ObjectSet> sets);
-  // The same with the slots already made, so that nothing is moved or copied.
-  void ReplaceAllSlots(std::vector<Slot> filled) { slots_ = std::move(filled); }
+  void ReplaceAllSets(const std::vector<ObjectSet>& sets);
+  // The same with the slots already packed, so that nothing is copied.
+  void ReplaceAllSlots(ObjectSetStore store);
 
   const std::vector<ObjectSetEntry>& SetClipboard() const { return clipboard_; }
 
@@ -85,8 +67,17 @@ class ObjectSetList {
   bool HasSlot(int row) const { return row >= 0 && row < Count(); }
   // Where an insertion at `row` goes: the row itself, or the end for a row without a slot.
   std::size_t InsertionIndex(int row) const;
+  // A slot more would leave the grid's rows past what a row number holds.
+  bool Full() const { return store_.SlotCount() >= MaxObjectSets; }
+  void ForgetUnpacked();
+  // The slots changed: the set handed out before is gone.
+  void SlotsChanged();
 
-  std::vector<Slot> slots_;
+  ObjectSetStore store_;
+  // The set GetObjectSet handed out last, and its slot. Only one, so that asking for the sets
+  // of a huge list one after another costs no more than its largest set.
+  mutable std::optional<std::size_t> unpackedSlot_;
+  mutable ObjectSet unpacked_;
   std::vector<ObjectSetEntry> clipboard_;
   bool modified_ = false;
 };

@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <string>
 #include <unistd.h>
 #include <utility>
 
@@ -94,12 +95,11 @@ void AppendDecimal(std::string& out, Integer value) {
 }
 
 void WriteSlots(const ObjectSetList& list, ObjectSetWriter& writer) {
-  const auto& slots = list.Slots();
-  for (std::size_t i = 0; i < slots.size() && !writer.Failed(); ++i) {
-    if (!slots[i]) continue;
-    writer.Header(i);
-    for (const ObjectSetEntry& entry : slots[i]->Entries) writer.Entry(entry);
-  }
+  list.Store().ForEachSlot([&writer](std::size_t slot, const std::optional<PackedEntries>& entries) {
+    if (!entries || writer.Failed()) return;
+    writer.Header(slot);
+    for (const ObjectSetEntry& entry : *entries) writer.Entry(entry);
+  });
 }
 
 class SetCollector : public ObjectSetVisitor {
@@ -112,46 +112,85 @@ class SetCollector : public ObjectSetVisitor {
   std::vector<ObjectSet> sets_;
 };
 
-// How many entries the sets of a file have. Only sets with entries are noted, so that a file of
-// headers alone costs nothing here; a count too large for 32 bits stays at the largest.
-class SetSizeCounter : public ObjectSetVisitor {
+// Whether a file's sets are within the limits of a list: no more sets than the grid has rows,
+// no more entries in a set than may be unpacked.
+class SetLimits {
  public:
-  struct Size {
-    std::size_t set;
-    std::uint32_t entries;
-  };
-
-  void BeginSet() override { ++sets_; }
-  void AddEntry(const ObjectSetEntry&) override {
-    if (sizes_.empty() || sizes_.back().set != sets_ - 1) sizes_.push_back({sets_ - 1, 0});
-    if (sizes_.back().entries < std::numeric_limits<std::uint32_t>::max()) ++sizes_.back().entries;
+  void BeginSet() {
+    ++sets_;
+    entries_ = 0;
   }
-  std::size_t Sets() const { return sets_; }
-  const std::vector<Size>& Sizes() const { return sizes_; }
+  void AddEntry() {
+    if (++entries_ > MaxSetEntries && !largeSet_) largeSet_ = sets_ - 1;
+  }
+  Result Check() const {
+    if (sets_ > MaxObjectSets) return Result::Failure("more than " + std::to_string(MaxObjectSets) + " object sets");
+    if (largeSet_)
+      return Result::Failure("set " + std::to_string(*largeSet_) + " has more than " + std::to_string(MaxSetEntries) +
+                             " entries");
+    return Result::Success();
+  }
 
  private:
   std::size_t sets_ = 0;
-  std::vector<Size> sizes_;
+  std::size_t entries_ = 0;
+  std::optional<std::size_t> largeSet_;  // the first set with too many entries
 };
 
-// The list's slots, each set allocated once at the size counted before. The counts are only a
-// guide: a file that changed since is still read as it is now.
-class SlotBuilder : public ObjectSetVisitor {
+// How many bytes a store of a file's sets takes, and whether the file is within the limits.
+class StoreSizer : public ObjectSetVisitor {
  public:
-  explicit SlotBuilder(const SetSizeCounter& counted) : sizes_(counted.Sizes()) { slots_.reserve(counted.Sets()); }
   void BeginSet() override {
-    ObjectSet& set = slots_.emplace_back(std::in_place).value();
-    const std::size_t index = slots_.size() - 1;
-    while (next_ < sizes_.size() && sizes_[next_].set < index) ++next_;
-    if (next_ < sizes_.size() && sizes_[next_].set == index) set.Entries.reserve(sizes_[next_].entries);
+    EndSet();
+    inSet_ = true;
+    limits_.BeginSet();
   }
-  void AddEntry(const ObjectSetEntry& entry) override { slots_.back()->Entries.push_back(entry); }
-  std::vector<ObjectSetList::Slot> Take() { return std::move(slots_); }
+  void AddEntry(const ObjectSetEntry& entry) override {
+    entryBytes_ += PackedSize(entry);
+    limits_.AddEntry();
+  }
+  std::size_t Bytes() {
+    EndSet();
+    return bytes_;
+  }
+  Result Limits() const { return limits_.Check(); }
 
  private:
-  const std::vector<SetSizeCounter::Size>& sizes_;
-  std::size_t next_ = 0;
-  std::vector<ObjectSetList::Slot> slots_;
+  void EndSet() {
+    if (inSet_) bytes_ += PackedSlotSize(entryBytes_);
+    inSet_ = false;
+    entryBytes_ = 0;
+  }
+
+  SetLimits limits_;
+  std::size_t bytes_ = 0;
+  std::size_t entryBytes_ = 0;
+  bool inSet_ = false;
+};
+
+// Packs a file's sets straight into a store allocated once at the size counted before. The
+// count is only a guide: a file that changed since is still read as it is now, and its limits
+// are checked again.
+class StoreBuilder : public ObjectSetVisitor {
+ public:
+  explicit StoreBuilder(std::size_t bytes) { store_.Reserve(bytes); }
+  void BeginSet() override {
+    limits_.BeginSet();
+    store_.AppendSet();
+  }
+  void AddEntry(const ObjectSetEntry& entry) override {
+    limits_.AddEntry();
+    store_.AppendEntry(entry);
+  }
+  Result Limits() const { return limits_.Check(); }
+  ObjectSetStore Take() {
+    store_.FinishAppending();
+    return std::move(store_);
+  }
+
+ private:
+  SetLimits limits_;
+  ObjectSetStore store_;
 };
 
 }  // namespace
@@ -338,13 +377,14 @@ std::string FormatObjectSets(const ObjectSetList& list) {
 
 Result LoadObjectSets(ObjectSetList& list, const std::filesystem::path& file) {
   try {
-    // Read twice: first counting, so that every set and the list are allocated once at their
-    // size. Grown step by step they would need up to three times that while they grow, which
-    // for a file of short lines is many times the file.
-    SetSizeCounter counter;
-    if (Result counted = ReadObjectSetFile(file, counter); !counted) return counted;
-    SlotBuilder builder(counter);
+    // Read twice: first counting, so that the store is allocated once at its size. Grown step
+    // by step it would need up to three times that while it grows.
+    StoreSizer sizer;
+    if (Result counted = ReadObjectSetFile(file, sizer); !counted) return counted;
+    if (Result within = sizer.Limits(); !within) return within;
+    StoreBuilder builder(sizer.Bytes());
     if (Result read = ReadObjectSetFile(file, builder); !read) return read;
+    if (Result within = builder.Limits(); !within) return within;
     list.ReplaceAllSlots(builder.Take());
   } catch (const std::bad_alloc&) {
     return Result::Failure("too large to read into memory");
