@@ -124,7 +124,6 @@ void EditorSession::ZoomOut() { SetZoom(ZoomLevelBelow(view_.ZoomFactor)); }
 void EditorSession::SetViewSwitch(bool ViewState::*flag, bool on) {
   view_.*flag = on;
   emit viewSwitchesChanged();
-  RepaintMap();
 }
 
 void EditorSession::SetObjectViewNormalSize(bool on) {

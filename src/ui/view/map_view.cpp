@@ -29,6 +29,8 @@ MapView::MapView(EditorSession& session, std::function<QSize()> windowSize, QWid
   // F5 trusts nothing kept; an edit, undo or redo redraws just what its cells can reach.
   connect(&session, &EditorSession::repaintRequested, paint_, &MapPaint::MapReplaced);
   connect(&session, &EditorSession::cellsChanged, paint_, &MapPaint::CellsChanged);
+  // The tiles are kept per view switch: showing or hiding a layer asks for a frame, no more.
+  connect(&session, &EditorSession::viewSwitchesChanged, paint_, &MapPaint::RepaintMap);
   connect(&session, &EditorSession::previewChanged, paint_, &MapPaint::PreviewChanged);
   // The preview's shape depends on the tool and the drawing mode.
   connect(&session, &EditorSession::toolModeChanged, paint_, &MapPaint::PreviewChanged);
