@@ -3,6 +3,7 @@
 #include <memory>
 #include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/document/map_document.h"
@@ -123,6 +124,34 @@ TEST_F(OverviewPictureTest, DrawingFromGatheredPicturesAloneGivesTheSamePicture)
   std::stop_source stopped;
   stopped.request_stop();
   EXPECT_FALSE(picture.DrawAll(*doc_, gathered, stopped.get_token()));
+}
+
+// As the dock does it: one thread draws the whole picture from a copy of the map and the
+// gathered pictures while this one goes on drawing changed cells from the libraries.
+TEST_F(OverviewPictureTest, AWholeDrawingOnAnotherThreadLeavesTheEditorsOwnDrawingAlone) {
+  MapDocument copy;
+  copy.MapGrid.CopyFrom(doc_->MapGrid);
+  copy.MapWidth = doc_->MapWidth;
+  copy.MapHeight = doc_->MapHeight;
+  ScaledImageCache gathered;
+  ASSERT_TRUE(GatherOverviewPictures(copy, libraries_, gathered));
+  const Surface expected = Fresh(2);
+  OverviewPicture elsewhere;
+  elsewhere.Reset(OverviewCells(copy), 2, Reach());
+  OverviewPicture here;
+  here.Reset(OverviewCells(*doc_), 2, Reach());
+  here.DrawAll(*doc_, libraries_, cache_);
+  bool drawn = false;
+  {
+    std::jthread worker([&](std::stop_token stop) { drawn = elsewhere.DrawAll(copy, gathered, stop); });
+    for (int step = 0; step < 10; ++step) {
+      Change(CellRect::OfSpan(4 * step, 2 * step, 3, 3), step);
+      here.DrawCells(*doc_, libraries_, cache_, {CellRect::OfSpan(4 * step, 2 * step, 3, 3)});
+    }
+  }
+  EXPECT_TRUE(drawn);
+  EXPECT_EQ(DifferingPixels(elsewhere.Picture(), expected), 0);
+  EXPECT_EQ(DifferingPixels(here.Picture(), Fresh(2)), 0);
 }
 
 TEST(OverviewPictureFit, TheSmallestReductionThatFits) {

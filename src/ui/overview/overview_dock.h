@@ -26,8 +26,8 @@ class OverviewDock : public QDockWidget {
   Q_OBJECT
 
  public:
-  // Maps of more cells are drawn whole on another thread.
-  static constexpr std::int64_t ForegroundCells = 250'000;
+  // Maps of more cells are drawn whole on another thread: this many take about a frame.
+  static constexpr std::int64_t ForegroundCells = 65'536;
 
   // `mapView` is the main view the dock outlines and moves.
   OverviewDock(EditorSession& session, QScrollArea& mapView, QWidget* parent = nullptr);
