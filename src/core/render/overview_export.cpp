@@ -36,7 +36,8 @@ void DrawRowByRow(const CellRect& cells, int step, const Value& value, const Dra
   const int width = cells.Right - cells.Left;
   std::vector<std::int32_t> band(static_cast<std::size_t>(width) * BandRows);
   const auto slot = [&](int x, int y, int top) {
-    return static_cast<std::size_t>(y - top) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x - cells.Left);
+    return static_cast<std::size_t>(y - top) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(x - cells.Left);
   };
   for (int top = firstOf(cells.Top); top < cells.Bottom; top += BandRows) {
     const int end = std::min(top + BandRows, cells.Bottom);

@@ -40,11 +40,13 @@ CellRect CellsReaching(const ClipRect& full, const CellRect& map, const PictureR
 }
 
 // Sums a block row of `source` (rows top..bottom-1) into per-column sums of reduced pixels.
-void SumRows(const Surface& source, int top, int bottom, int reduction, std::vector<std::array<std::uint64_t, 4>>& sums) {
+using ChannelSums = std::array<std::uint64_t, 4>;  // red, green, blue, pixels
+
+void SumRows(const Surface& source, int top, int bottom, int reduction, std::vector<ChannelSums>& sums) {
   for (int y = top; y < bottom; ++y) {
     const std::uint32_t* row = source.Row(y);
     for (int x = 0; x < source.Width(); ++x) {
-      std::array<std::uint64_t, 4>& sum = sums[static_cast<std::size_t>(x / reduction)];
+      ChannelSums& sum = sums[static_cast<std::size_t>(x / reduction)];
       sum[0] += (row[x] >> 16) & 0xFFu;
       sum[1] += (row[x] >> 8) & 0xFFu;
       sum[2] += row[x] & 0xFFu;
@@ -64,13 +66,13 @@ int OverviewPicture::ReductionToFit(const CellRect& cells, int width, int height
 Surface OverviewPicture::Reduce(const Surface& full, int reduction) {
   reduction = std::max(reduction, 1);
   Surface reduced(CeilDiv(full.Width(), reduction), CeilDiv(full.Height(), reduction));
-  std::vector<std::array<std::uint64_t, 4>> sums(static_cast<std::size_t>(reduced.Width()));
+  std::vector<ChannelSums> sums(static_cast<std::size_t>(reduced.Width()));
   for (int y = 0; y < reduced.Height(); ++y) {
-    std::fill(sums.begin(), sums.end(), std::array<std::uint64_t, 4>{});
+    std::fill(sums.begin(), sums.end(), ChannelSums{});
     SumRows(full, y * reduction, std::min((y + 1) * reduction, full.Height()), reduction, sums);
     std::uint32_t* out = reduced.Row(y);
     for (int x = 0; x < reduced.Width(); ++x) {
-      const std::array<std::uint64_t, 4>& sum = sums[static_cast<std::size_t>(x)];
+      const ChannelSums& sum = sums[static_cast<std::size_t>(x)];
       out[x] = Mean(sum[0], sum[1], sum[2], sum[3]);
     }
   }
@@ -110,9 +112,9 @@ void OverviewPicture::ReduceInto(const ClipRect& pixels, int fullTop) {
       std::copy_n(scratch_.Row(y - fullTop), pixels.Right - pixels.Left, picture_.Row(y) + pixels.Left);
     return;
   }
-  std::vector<std::array<std::uint64_t, 4>> sums(static_cast<std::size_t>(pixels.Right - pixels.Left));
+  std::vector<ChannelSums> sums(static_cast<std::size_t>(pixels.Right - pixels.Left));
   for (int y = pixels.Top; y < pixels.Bottom; ++y) {
-    std::fill(sums.begin(), sums.end(), std::array<std::uint64_t, 4>{});
+    std::fill(sums.begin(), sums.end(), ChannelSums{});
     const int first = y * reduction_ - fullTop;
     SumRows(scratch_, first, std::min(first + reduction_, scratch_.Height()), reduction_, sums);
     std::uint32_t* out = picture_.Row(y) + pixels.Left;

@@ -52,7 +52,8 @@ QPoint OverviewDock::CellAt(QPoint picturePixel) const {
     const auto index = static_cast<int>(std::floor((pixel + 0.5) * reduction / cellPixels));
     return std::clamp(index, 0, std::max(count - 1, 0));
   };
-  return {cell(picturePixel.x(), OverviewCellWidth, cells.Right), cell(picturePixel.y(), OverviewCellHeight, cells.Bottom)};
+  return {cell(picturePixel.x(), OverviewCellWidth, cells.Right),
+          cell(picturePixel.y(), OverviewCellHeight, cells.Bottom)};
 }
 
 void OverviewDock::CellsChanged(const CellRegion& region) {
@@ -120,7 +121,8 @@ void OverviewDock::ShowWholeDrawing(const std::shared_ptr<WholeDrawing>& done) {
 
 void OverviewDock::Refit() {
   if (stale_) return;
-  const int reduction = OverviewPicture::ReductionToFit(OverviewCells(session_.Document()), map_->width(), map_->height());
+  const int reduction =
+      OverviewPicture::ReductionToFit(OverviewCells(session_.Document()), map_->width(), map_->height());
   // A drawing under way only reads its reduction, which was set before it started.
   const int current = drawing_ ? drawing_->Picture.Reduction() : picture_.Reduction();
   if (reduction != current) MapReplaced();

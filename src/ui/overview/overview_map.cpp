@@ -61,7 +61,8 @@ void OverviewMap::Pick(QPoint widgetPosition) {
   if (picture_.isNull()) return;
   const QPoint pixel = widgetPosition - PictureOrigin();
   // A drag past the edge keeps to the nearest pixel, so the view follows to the map's border.
-  emit picturePixelPicked({std::clamp(pixel.x(), 0, picture_.width() - 1), std::clamp(pixel.y(), 0, picture_.height() - 1)});
+  emit picturePixelPicked(
+      {std::clamp(pixel.x(), 0, picture_.width() - 1), std::clamp(pixel.y(), 0, picture_.height() - 1)});
 }
 
 }  // namespace tarnwick
