@@ -10,6 +10,7 @@
 #include <stop_token>
 
 #include "cli/demo_workspace.h"
+#include "core/document/editor_host.h"
 #include "core/document/map_document.h"
 #include "core/imagelib/image_libraries.h"
 #include "core/render/overview_export.h"
@@ -21,7 +22,6 @@
 #include "core/tools/tool_state.h"
 #include "core/util/program_random.h"
 #include "full_map.h"
-#include "support/recording_host.h"
 #include "support/temp_dir.h"
 
 namespace tarnwick {
@@ -55,6 +55,12 @@ struct Overview {
   ScaledImageCache cache;
 };
 
+// Hears the region an edit announces.
+struct RegionHeard : MapDocumentObserver {
+  void CellsChanged(const CellRegion& changed) override { region.insert(region.end(), changed.begin(), changed.end()); }
+  CellRegion region;
+};
+
 // The region one Auto press in the middle of the map announces.
 CellRegion AutoPressRegion() {
   FullMap& map = Shared();
@@ -62,16 +68,15 @@ CellRegion AutoPressRegion() {
   tools.Tool = ToolMode::Auto;
   tools.Draw = DrawMode::BigTile;
   ProgramRandom random;
-  testing::RecordingHost host;
+  NullEditorHost host;
   ViewState view;
   view.ZoomFactor = 1.0;
-  MouseDispatch dispatch(ToolContext{*map.doc, tools, random, host}, view);
+  MouseDispatch dispatch(ToolServices{*map.doc, tools, random, host}, view);
+  RegionHeard heard;
+  map.doc->SetObserver(&heard);
   dispatch.MapPaintMouseDown(MouseButton::Left, {}, 500 * 48 + 1, 500 * 32 + 1);
-  CellRegion region;
-  for (const auto& redraw : host.redraws)
-    region.push_back(CellRect::OfSpan(redraw.col, redraw.row, redraw.colSpan, redraw.rowSpan));
-  for (const auto& draw : host.objectDraws) region.push_back(CellRect::OfCell(draw.col, draw.row));
-  return region;
+  map.doc->SetObserver(nullptr);
+  return heard.region;
 }
 
 void BM_OverviewAfterAutoPress(benchmark::State& state) {
@@ -82,6 +87,7 @@ void BM_OverviewAfterAutoPress(benchmark::State& state) {
     benchmark::DoNotOptimize(drawn);
   }
   state.counters["rects"] = static_cast<double>(region.size());
+  if (region.empty()) state.SkipWithError("the press announced nothing");
 }
 BENCHMARK(BM_OverviewAfterAutoPress)->Arg(25)->Arg(6)->Unit(benchmark::kMillisecond);
 
@@ -108,7 +114,9 @@ void BM_OverviewWholeDrawingHandOver(benchmark::State& state) {
   FullMap& map = Shared();
   auto copy = std::make_unique<MapDocument>();
   for (auto _ : state) {
-    copy->MapGrid.CopyFrom(map.doc->MapGrid);
+    MapLoad load(*copy);
+    load.Grid().CopyFrom(map.doc->MapGrid());
+    load.SetSize(map.doc->MapWidth(), map.doc->MapHeight());
     ScaledImageCache pictures;
     benchmark::DoNotOptimize(GatherOverviewPictures(*copy, map.libraries, pictures));
   }

@@ -130,9 +130,11 @@ TEST_F(OverviewPictureTest, DrawingFromGatheredPicturesAloneGivesTheSamePicture)
 // gathered pictures while this one goes on drawing changed cells from the libraries.
 TEST_F(OverviewPictureTest, AWholeDrawingOnAnotherThreadLeavesTheEditorsOwnDrawingAlone) {
   MapDocument copy;
-  copy.MapGrid.CopyFrom(doc_->MapGrid);
-  copy.MapWidth = doc_->MapWidth;
-  copy.MapHeight = doc_->MapHeight;
+  {
+    MapLoad load(copy);
+    load.Grid().CopyFrom(doc_->MapGrid());
+    load.SetSize(doc_->MapWidth(), doc_->MapHeight());
+  }
   ScaledImageCache gathered;
   ASSERT_TRUE(GatherOverviewPictures(copy, libraries_, gathered));
   const Surface expected = Fresh(2);

@@ -30,9 +30,10 @@ class OverviewDockTest : public EditorTest {
 
   // Objects here and there, so that the cells a press changes lie under others' pictures.
   void PlaceObjects() {
-    for (int x = 0; x < Doc().MapWidth; ++x)
-      for (int y = 0; y < Doc().MapHeight; ++y)
-        if ((x + 3 * y) % 7 == 0) Doc().SetObject(x, y, 1 + (x + y) % 2);
+    MapEdit edit = Doc().BeginEdit("Objects");
+    for (int x = 0; x < Doc().MapWidth(); ++x)
+      for (int y = 0; y < Doc().MapHeight(); ++y)
+        if ((x + 3 * y) % 7 == 0) edit.SetObject(x, y, 1 + (x + y) % 2);
   }
 
   OverviewDock& Dock() { return Main().Overview(); }
@@ -115,8 +116,8 @@ TEST_F(OverviewDockTest, AClickOrDragCentresTheViewOnTheCellUnderThePointer) {
   for (const Case& c : cases) {
     const QPoint pixel(static_cast<int>(c.across * picture.Width()), static_cast<int>(c.down * picture.Height()));
     Click(pixel, c.type);
-    const double col = (pixel.x() + 0.5) / picture.Width() * Doc().MapWidth;
-    const double row = (pixel.y() + 0.5) / picture.Height() * Doc().MapHeight;
+    const double col = (pixel.x() + 0.5) / picture.Width() * Doc().MapWidth();
+    const double row = (pixel.y() + 0.5) / picture.Height() * Doc().MapHeight();
     const QPointF centre = ViewCentreCell();
     // A pixel of the small picture covers a cell or so; the scroll position is a whole pixel.
     EXPECT_NEAR(centre.x(), col, 1.0) << c.across << ", " << c.down;
@@ -129,8 +130,8 @@ TEST_F(OverviewDockTest, AClickOrDragCentresTheViewOnTheCellUnderThePointer) {
 TEST_F(OverviewDockTest, AfterAPressTheOverviewShowsWhatAFreshDrawingShows) {
   WriteLibraries();
   Start();
+  // Announced as changed cells, which the overview draws again by themselves.
   PlaceObjects();
-  Session().NotifyMapReplaced();
   ASSERT_EQ(PixelsShownOtherThan(FreshPicture()), 0);
   Session().SetToolMode(ToolMode::Auto);
   for (const DrawMode draw : {DrawMode::BigTile, DrawMode::SmallTile}) {
@@ -150,11 +151,9 @@ TEST_F(OverviewDockTest, AfterAPressTheOverviewShowsWhatAFreshDrawingShows) {
 TEST_F(OverviewDockTest, ALargeMapDrawnMeanwhileStillShowsThePressesMadeMeanwhile) {
   WriteLibraries();
   Start();
-  Doc().MapWidth = 700;
-  Doc().MapHeight = 600;
-  PlaceObjects();
-  Session().NotifyMapReplaced();
+  Doc().NewMap(700, 600);
   EXPECT_TRUE(Dock().Drawing());
+  PlaceObjects();
   Session().SetToolMode(ToolMode::Auto);
   Session().SetDrawMode(DrawMode::BigTile);
   PressMouse({120, 90});
