@@ -57,12 +57,14 @@ struct Overview {
 
 // Hears the region an edit announces.
 struct RegionHeard : MapDocumentObserver {
-  void CellsChanged(const CellRegion& changed) override { region.insert(region.end(), changed.begin(), changed.end()); }
+  void CellsChanged(const CellRegion& changed) override {
+    region.insert(region.end(), changed.begin(), changed.end());
+  }
   CellRegion region;
 };
 
-// The region one Auto press in the middle of the map announces.
-CellRegion AutoPressRegion() {
+// One Auto press in the middle of the map: the region it announces.
+CellRegion PressAuto() {
   FullMap& map = Shared();
   ToolState tools;
   tools.Tool = ToolMode::Auto;
@@ -79,9 +81,15 @@ CellRegion AutoPressRegion() {
   return heard.region;
 }
 
+// Pressed once: the same press again changes nothing.
+const CellRegion& AutoPressRegion() {
+  static const CellRegion region = PressAuto();
+  return region;
+}
+
 void BM_OverviewAfterAutoPress(benchmark::State& state) {
   Overview overview(static_cast<int>(state.range(0)));
-  const CellRegion region = AutoPressRegion();
+  const CellRegion& region = AutoPressRegion();
   for (auto _ : state) {
     const ClipRect drawn = overview.picture.DrawCells(*Shared().doc, Shared().libraries, overview.cache, region);
     benchmark::DoNotOptimize(drawn);
