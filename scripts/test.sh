@@ -27,9 +27,10 @@ thread_sanitizer() {
   cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_TSAN=ON -DTARNWICK_WERROR=ON \
         -DTARNWICK_BUILD_UI=OFF -DTARNWICK_BUILD_BENCH=OFF >/dev/null
   cmake --build "$tsan" -j "$jobs" --target core_tests
-  # The PNG tests whose bands are handed between threads: in order, and when the writing stops.
+  # The PNG tests whose bands are handed between threads: in order, and when the writing stops;
+  # the overview drawn on another thread beside the editor's own drawing.
   TSAN_OPTIONS="halt_on_error=1" "$tsan/core_tests" \
-    --gtest_filter='ThreadedRepaintTest.*:PngWriterTest.BandsDeflatedApart*:PngWriterTest.AFailingSink*'
+    --gtest_filter='ThreadedRepaintTest.*:PngWriterTest.BandsDeflatedApart*:PngWriterTest.AFailingSink*:OverviewPictureTest.AWholeDrawingOnAnotherThread*'
 }
 
 fuzz_smoke() {

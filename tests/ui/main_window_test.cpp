@@ -18,6 +18,7 @@
 #include "support/library_fixture.h"
 #include "ui/app/about_dialog.h"
 #include "ui/app/editor_tool_bar.h"
+#include "ui/overview/overview_dock.h"
 #include "ui/palettes/palette_grid.h"
 #include "ui/palettes/small_tile_palette.h"
 #include "ui/palettes/tile_palette.h"
@@ -269,6 +270,8 @@ TEST_F(MainWindowTest, HelpAboutOpensTheAboutBoxWithTheVersion) {
 
 TEST_F(MainWindowTest, ResizingKeepsTheScrollBoxAndLabelsInPlace) {
   Start();
+  // The client area alone: the overview beside it takes its own share of the width.
+  Main().Overview().hide();
   Main().resize(900, 700 + Main().menuBar()->height() + Main().statusBar()->height());
   ASSERT_TRUE(WaitUntil([&] { return Main().centralWidget()->size() == QSize(900, 700); }));
   // The outer size counts the frame: 908 x 734.

@@ -29,6 +29,8 @@
 #include "ui/objects/editor_canvas.h"
 #include "ui/objects/object_editor_window.h"
 #include "ui/objects/object_set_window.h"
+#include "ui/overview/overview_dock.h"
+#include "ui/overview/overview_map.h"
 #include "ui/palettes/object_palette.h"
 #include "ui/palettes/palette_grid.h"
 #include "ui/palettes/small_tile_palette.h"
@@ -279,6 +281,44 @@ bool HistoryOfEdits(TarnwickApplication& editor, ScriptedPrompter& prompter, con
   return TakeScreenshot(main, main.frameGeometry(), output);
 }
 
+// The demo map at 100:100 with the status bar and the "Overview" dock beside it: the whole map
+// small with the view's part outlined, after a click in the overview brought the village to the
+// middle of the view; the pointer rests over the map.
+bool EditorWithTheOverview(TarnwickApplication& editor, ScriptedPrompter& prompter, const QString& output) {
+  tarnwick::MainWindow& main = editor.Main();
+  main.move(8, 8);
+  main.resize(1180, 680);
+  // Wide enough for the demo map's overview at a third of the exported size.
+  main.resizeDocks({&main.Overview()}, {380}, Qt::Horizontal);
+  prompter.files = {QStringLiteral("demo.map")};
+  Named<QAction>(main, "Open1").trigger();
+  ZoomTo100(editor);
+  main.RefreshMapName();
+  Settle(500);
+  // The village, at the left of the map below the middle.
+  tarnwick::OverviewMap& overview = main.Overview().Map();
+  const tarnwick::Surface& picture = main.Overview().Picture().Picture();
+  const QPointF at = QPointF(overview.PictureOrigin()) + QPointF(picture.Width() * 0.2, picture.Height() * 0.6);
+  QMouseEvent press(QEvent::MouseButtonPress, at, overview.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(&overview, &press);
+  Settle(500);
+  const QWidget& viewport = *main.View().viewport();
+  MoveMouseOverMap(editor, main.View().Paint().mapFrom(&viewport, QPoint(viewport.width() / 2, viewport.height() / 2)));
+  Settle(800);
+  return TakeScreenshot(main, main.frameGeometry(), output);
+}
+
+// The segments scene with Options > Language > English chosen first, the overview put away so
+// that the segment window fits beside the main window.
+bool EditingSegmentsInEnglish(TarnwickApplication& editor, ScriptedPrompter& prompter, const QString& output) {
+  tarnwick::MainWindow& main = editor.Main();
+  Named<QAction>(main, "LanguageEnglish1").trigger();
+  main.Overview().hide();
+  main.resize(762, main.height());  // the design's width, as without the dock
+  return EditingSegments(editor, prompter, output);
+}
+
 using Scene = std::function<bool(TarnwickApplication&, ScriptedPrompter&, const QString&)>;
 
 const std::map<std::string, Scene>& Scenes() {
@@ -289,6 +329,8 @@ const std::map<std::string, Scene>& Scenes() {
       {"object-editor", ObjectEditorWithACottage},
       {"segments", EditingSegments},
       {"history", HistoryOfEdits},
+      {"overview", EditorWithTheOverview},
+      {"segments-english", EditingSegmentsInEnglish},
   };
   return scenes;
 }

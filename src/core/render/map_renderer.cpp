@@ -159,26 +159,6 @@ MapRenderer::~MapRenderer() = default;
 
 namespace {
 
-// How far the libraries' largest pictures, and the canvas's largest label, reach at a zoom.
-PictureReach ReachOf(ImageLibraries& libraries, double zoom, LabelSize label) {
-  const auto scaled = [zoom](int size) { return ScaledSize(size, zoom); };
-  PictureReach reach;
-  const TQbImages::Size tiles = libraries.Library(LibraryTiles).LargestImageSize();
-  const TQbImages::Size small = libraries.Library(LibrarySmTiles).LargestImageSize();
-  reach.TileWidth = scaled(tiles.Width);
-  reach.TileHeight = scaled(tiles.Height);
-  reach.SmallWidth = scaled(small.Width);
-  reach.SmallHeight = scaled(small.Height);
-  for (int library = 0; library < ObjectLibraryCount; ++library) {
-    const TQbImages::Size objects = libraries.Objects(library).LargestImageSize();
-    reach.ObjectWidth = std::max(reach.ObjectWidth, scaled(objects.Width));
-    reach.ObjectHeight = std::max(reach.ObjectHeight, scaled(objects.Height));
-  }
-  reach.LabelWidth = label.Width;
-  reach.LabelHeight = label.Height;
-  return reach;
-}
-
 // The canvas's clip in paint-area pixels.
 PixelRect ClipOnPaintArea(const SurfaceCanvas& canvas) {
   const ClipRect& clip = canvas.Clip();
@@ -224,7 +204,7 @@ void PaintAll(const MapDocument& doc, ViewState& view, const ViewportGeometry& g
   PictureReach reach;
 
   if constexpr (std::is_same_v<CanvasType, SurfaceCanvas>) {
-    reach = ReachOf(canvas.Libraries(), zoom, canvas.LargestLabel());
+    reach = LibraryReach(canvas.Libraries(), zoom, canvas.LargestLabel());
     drawn = Narrowed(range, ReachingCells(ClipOnPaintArea(canvas), zoom, reach));
     MapTileCache* tiles = scratch.Tiles.get();
     const auto plan = tiles != nullptr && !drawn.Empty()
@@ -321,7 +301,7 @@ ClipRect MapRenderer::RepaintCells(const MapDocument& doc, ViewState& view, cons
                                    SurfaceCanvas& canvas, const CellRegion& region, std::uint32_t background,
                                    const RepaintThreading& threading) {
   const double zoom = view.ZoomFactor;
-  const PictureReach reach = ReachOf(canvas.Libraries(), zoom, canvas.LargestLabel());
+  const PictureReach reach = LibraryReach(canvas.Libraries(), zoom, canvas.LargestLabel());
   Surface& surface = canvas.Target();
   ClipRect drawnPixels{};
   bool any = false;

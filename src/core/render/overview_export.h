@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/document/cell_rect.h"
 #include "core/pixels/surface.h"
 #include "core/util/result.h"
 
@@ -10,6 +11,23 @@ namespace tarnwick {
 
 class ImageLibraries;
 class MapDocument;
+class SurfaceBand;
+class SurfaceCanvas;
+
+// Each cell at an eighth of its size.
+inline constexpr double OverviewZoom = 0.125;
+inline constexpr int OverviewCellWidth = 6;
+inline constexpr int OverviewCellHeight = 4;
+
+// The cells the overview shows: the whole map, cut to the largest size.
+CellRect OverviewCells(const MapDocument& doc);
+
+// The overview's drawing of some of its cells, in the same order as the whole picture's, onto
+// a canvas whose pixels are the picture's (cell (x, y) at 6x, 4y). Drawing every cell whose
+// pictures reach a clip gives the pixels inside it that the whole picture has. The band draws
+// only pictures its cache already holds.
+void DrawOverviewCells(const MapDocument& doc, SurfaceCanvas& canvas, const CellRect& cells);
+void DrawOverviewCells(const MapDocument& doc, SurfaceBand& canvas, const CellRect& cells);
 
 // The overview picture: every cell drawn at 1/8 of its size (6 x 4 pixels) on white, big
 // tiles, then small tiles, then objects bottom-anchored on their cell, each layer over the

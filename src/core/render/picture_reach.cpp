@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/imagelib/image_libraries.h"
+#include "core/pixels/blit.h"
 #include "core/render/canvas.h"
 #include "core/util/map_units.h"
 
@@ -32,6 +34,25 @@ std::int64_t TallestHanging(const PictureReach& reach) {
 std::int64_t TallestStanding(const PictureReach& reach) { return reach.ObjectHeight + FittingSlack; }
 
 }  // namespace
+
+PictureReach LibraryReach(ImageLibraries& libraries, double zoom, LabelSize label) {
+  const auto scaled = [zoom](int size) { return ScaledSize(size, zoom); };
+  PictureReach reach;
+  const TQbImages::Size tiles = libraries.Library(LibraryTiles).LargestImageSize();
+  const TQbImages::Size small = libraries.Library(LibrarySmTiles).LargestImageSize();
+  reach.TileWidth = scaled(tiles.Width);
+  reach.TileHeight = scaled(tiles.Height);
+  reach.SmallWidth = scaled(small.Width);
+  reach.SmallHeight = scaled(small.Height);
+  for (int library = 0; library < ObjectLibraryCount; ++library) {
+    const TQbImages::Size objects = libraries.Objects(library).LargestImageSize();
+    reach.ObjectWidth = std::max(reach.ObjectWidth, scaled(objects.Width));
+    reach.ObjectHeight = std::max(reach.ObjectHeight, scaled(objects.Height));
+  }
+  reach.LabelWidth = label.Width;
+  reach.LabelHeight = label.Height;
+  return reach;
+}
 
 CellRange ReachingCells(const PixelRect& pixels, double zoom, const PictureReach& reach) {
   const double cellWidth = CellWidth * zoom;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/document/cell_rect.h"
+#include "core/render/canvas.h"
 #include "core/render/map_renderer.h"
 
 namespace tarnwick {
@@ -21,6 +22,11 @@ struct PictureReach {
   std::int64_t LabelWidth = 0;
   std::int64_t LabelHeight = 0;
 };
+
+class ImageLibraries;
+
+// How far the libraries' largest pictures, and a canvas's largest label, reach at a zoom.
+PictureReach LibraryReach(ImageLibraries& libraries, double zoom, LabelSize label = {});
 
 // Paint-area pixels [Left, Right) x [Top, Bottom).
 struct PixelRect {

@@ -236,6 +236,8 @@ void MainMenus::BuildViewMenus(QMainWindow& window) {
   QAction* zoomOut = AddItem(view, "Zoom Out", "ViewZoomOut1");
   zoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
   connect(zoomOut, &QAction::triggered, &session, &EditorSession::ZoomOut);
+  view->addSeparator();
+  viewMenu_ = view;
 
   QMenu* options = window.menuBar()->addMenu(QStringLiteral("Options"));
   options->setObjectName(QStringLiteral("Options1"));

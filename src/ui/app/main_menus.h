@@ -54,6 +54,8 @@ class MainMenus : public QObject {
 
   QMenu* ToolsMenu() const { return toolsMenu_; }
   QMenu* EditMenu() const { return editMenu_; }
+  // Where the main window adds the show/hide items of its docks.
+  QMenu* ViewMenu() const { return viewMenu_; }
   // The Tools menu's radio items; none is checked at start.
   QActionGroup* DrawModeItems() const { return drawModeItems_; }
 
@@ -70,6 +72,7 @@ class MainMenus : public QObject {
   QMenu* editMenu_ = nullptr;
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
+  QMenu* viewMenu_ = nullptr;
   QActionGroup* drawModeItems_ = nullptr;
 };
 

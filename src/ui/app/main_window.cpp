@@ -14,6 +14,7 @@
 #include "ui/app/editor_tool_bar.h"
 #include "ui/app/history_dock.h"
 #include "ui/app/status_bar.h"
+#include "ui/overview/overview_dock.h"
 #include "ui/segments/segment_commands.h"
 #include "ui/view/map_view.h"
 
@@ -60,6 +61,7 @@ MainWindow::MainWindow(MenuTargets targets) : session_(targets.session), command
   BuildLabels(client);
   targets.exit = [this] { close(); };
   menus_ = new MainMenus(*this, std::move(targets));
+  BuildOverview();
   setStatusBar(new EditorStatusBar(session, mapView_->Paint(), this));
   // Shown from the Edit menu; it does not take room from the map until asked for.
   historyDock_ = new HistoryDock(session, this);
@@ -71,8 +73,9 @@ MainWindow::MainWindow(MenuTargets targets) : session_(targets.session), command
   menus_->EditMenu()->addAction(showHistory);
   // The client area shrinks when the history dock is shown, and grows when it goes.
   client->installEventFilter(this);
-  // The status bar lies outside the client area, which keeps the design's size.
-  resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+  // The status bar and the overview lie outside the client area, which keeps the design's size.
+  resize(ClientWidth + overview_->sizeHint().width(),
+         ClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
 MainWindow::~MainWindow() = default;
@@ -99,6 +102,17 @@ void MainWindow::BuildLabels(QWidget* client) {
   nameTimer_->setInterval(1000);
   connect(nameTimer_, &QTimer::timeout, this, &MainWindow::RefreshMapName);
   nameTimer_->start();
+}
+
+void MainWindow::BuildOverview() {
+  overview_ = new OverviewDock(session_, *mapView_, this);
+  addDockWidget(Qt::RightDockWidgetArea, overview_);
+  QAction* toggle = overview_->toggleViewAction();
+  toggle->setObjectName(QStringLiteral("ViewOverview1"));
+  menus_->ViewMenu()->addAction(toggle);
+  // The document's announcements, as the session passes them on.
+  connect(&session_, &EditorSession::cellsChanged, overview_, &OverviewDock::CellsChanged);
+  connect(&session_, &EditorSession::mapReplaced, overview_, &OverviewDock::MapReplaced);
 }
 
 void MainWindow::RefreshMapName() { mapNameLabel_->setText(session_.MapNameLabelText()); }

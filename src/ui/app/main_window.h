@@ -16,6 +16,7 @@ class EditorSession;
 class EditorToolBar;
 class HistoryDock;
 class MapView;
+class OverviewDock;
 
 // The editor's main window: the tool bar, the map view, the status line, the name and zoom
 // labels and the menus, laid out as the design places them and kept in step with the session.
@@ -32,6 +33,7 @@ class MainWindow : public QMainWindow {
   MapView& View() { return *mapView_; }
   MainMenus& Menus() { return *menus_; }
   HistoryDock& History() { return *historyDock_; }
+  OverviewDock& Overview() { return *overview_; }
 
   // The window's outer size as the layout and drawing rules see it: the client area and the
   // frame of the window the design was made for.
@@ -54,6 +56,7 @@ class MainWindow : public QMainWindow {
 
  private:
   void BuildLabels(QWidget* client);
+  void BuildOverview();
   // Keeps the scroll box and the labels in place when the window is resized.
   void LayOut();
 
@@ -63,6 +66,7 @@ class MainWindow : public QMainWindow {
   MapView* mapView_;
   MainMenus* menus_;
   HistoryDock* historyDock_ = nullptr;
+  OverviewDock* overview_ = nullptr;
   QLabel* statusLabel_ = nullptr;
   QLabel* mapNameLabel_ = nullptr;
   QLabel* zoomCaptionLabel_ = nullptr;
