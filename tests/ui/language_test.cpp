@@ -108,7 +108,7 @@ TEST_F(LanguageTest, MessagesOfTheCoreAreShownInTheLanguageInForce) {
   EXPECT_EQ(prompter.notices.back(), QStringLiteral("Save or open a segment plan first."));
 }
 
-TEST_F(LanguageTest, ButtonCaptionsFitTheirButtonsInBothLanguages) {
+TEST_F(LanguageTest, ButtonAndLabelCaptionsFitInBothLanguages) {
   Start();
   for (const char* item : {"LanguageOriginal1", "LanguageEnglish1"}) {
     Choose(item);
@@ -116,6 +116,10 @@ TEST_F(LanguageTest, ButtonCaptionsFitTheirButtonsInBothLanguages) {
       for (const QPushButton* button : MainNamed<QWidget>(window)->findChildren<QPushButton*>()) {
         const int needed = button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&')));
         EXPECT_LE(needed, button->width() - 8) << item << " " << window << " " << button->objectName().toStdString();
+      }
+      for (const QLabel* label : MainNamed<QWidget>(window)->findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) continue;
+        EXPECT_LE(label->sizeHint().width(), label->width()) << item << " " << window << " " << label->objectName().toStdString();
       }
     }
   }
