@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "bench_editor.h"
 #include "core/document/bulk_commands.h"
 #include "core/document/editor_host.h"
 #include "core/document/map_document.h"
@@ -19,20 +20,9 @@ namespace {
 
 constexpr double WholeGridSnapshotBytes = 1011.0 * 1011.0 * 15.0;
 
-struct Editor {
-  std::unique_ptr<MapDocument> doc = std::make_unique<MapDocument>();
-  ToolState tools;
-  ProgramRandom random;
-  NullEditorHost host;
-  ViewState view;
-  MouseDispatch dispatch{ToolServices{*doc, tools, random, host}, view};
-
-  Editor(ToolMode tool, DrawMode draw) {
-    view.ZoomFactor = 1.0;
-    tools.Tool = tool;
-    tools.Draw = draw;
-  }
-  void PressCell(int col, int row) { dispatch.MapPaintMouseDown(MouseButton::Left, {}, col * 48 + 1, row * 32 + 1); }
+// The benchmarks' editor, and what its history keeps.
+struct Editor : bench::BenchEditor {
+  using BenchEditor::BenchEditor;
   // A step of one cell on top, so that the step below it is packed as the history keeps it.
   void PackNewestStep() {
     MapEdit edit = doc->BeginEdit("Light");

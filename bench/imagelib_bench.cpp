@@ -20,29 +20,15 @@
 #include "core/render/scaled_image_cache.h"
 #include "core/render/surface_canvas.h"
 #include "core/render/view_state.h"
-#include "full_map.h"
+#include "full_map_workspace.h"
 #include "support/temp_dir.h"
 
 namespace tarnwick {
 namespace {
 
-// The demo workspace and a 999 x 999 map with every layer filled, made once.
-struct Workspace {
-  Workspace() {
-    if (!cli::WriteDemoWorkspace(dir.Path())) std::abort();
-    libraries.OpenAll(dir.Path());
-    bench::FillWholeMap(*doc, libraries);
-  }
+using Workspace = bench::FullMapWorkspace;
 
-  testing::TempDir dir;
-  ImageLibraries libraries;
-  std::unique_ptr<MapDocument> doc = std::make_unique<MapDocument>();
-};
-
-Workspace& Shared() {
-  static Workspace workspace;
-  return workspace;
-}
+Workspace& Shared() { return bench::SharedFullMap(); }
 
 void BM_OverviewRender999(benchmark::State& state) {
   Workspace& ws = Shared();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_editor.h"
 #include "core/document/editor_host.h"
 #include "core/document/map_document.h"
 #include "core/objects/object_set.h"
@@ -36,18 +37,9 @@ ObjectSet BigSet() {
   return set;
 }
 
-struct Editor {
-  std::unique_ptr<MapDocument> doc = std::make_unique<MapDocument>();
-  ToolState tools;
-  ProgramRandom random;
-  NullEditorHost host;
-  ViewState view;
-  MouseDispatch dispatch{ToolServices{*doc, tools, random, host}, view};
-
-  Editor() {
-    view.ZoomFactor = 1.0;
-    tools.Tool = ToolMode::Normal;
-    tools.Draw = DrawMode::ObjectSet;
+// The set tool over a 999 x 999 map.
+struct Editor : bench::BenchEditor {
+  Editor() : BenchEditor(ToolMode::Normal, DrawMode::ObjectSet) {
     tools.CurrentObjectSet = BigSet();
     (void)doc->Resize(999, 999);
   }
@@ -89,7 +81,7 @@ BENCHMARK(BM_StampSet400)->Unit(benchmark::kMicrosecond);
 void BM_StampSet400Press(benchmark::State& state) {
   Editor editor;
   StampEverywhere(state, editor, [&](int col, int row) {
-    editor.dispatch.MapPaintMouseDown(MouseButton::Left, {}, col * 48 + 1, row * 32 + 1);
+    editor.PressCell(col, row);
   });
 }
 BENCHMARK(BM_StampSet400Press)->Unit(benchmark::kMillisecond);

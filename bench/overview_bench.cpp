@@ -21,28 +21,15 @@
 #include "core/tools/mouse_dispatch.h"
 #include "core/tools/tool_state.h"
 #include "core/util/program_random.h"
-#include "full_map.h"
+#include "full_map_workspace.h"
 #include "support/temp_dir.h"
 
 namespace tarnwick {
 namespace {
 
-struct FullMap {
-  FullMap() {
-    if (!cli::WriteDemoWorkspace(dir.Path())) std::abort();
-    libraries.OpenAll(dir.Path());
-    bench::FillWholeMap(*doc, libraries);
-  }
+using FullMap = bench::FullMapWorkspace;
 
-  testing::TempDir dir;
-  ImageLibraries libraries;
-  std::unique_ptr<MapDocument> doc = std::make_unique<MapDocument>();
-};
-
-FullMap& Shared() {
-  static FullMap map;
-  return map;
-}
+FullMap& Shared() { return bench::SharedFullMap(); }
 
 // The overview as the dock keeps it, drawn whole once, with its own picture cache.
 struct Overview {

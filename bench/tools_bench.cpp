@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "bench_editor.h"
 #include "core/document/editor_host.h"
 #include "core/document/map_document.h"
 #include "core/render/view_state.h"
@@ -13,23 +14,7 @@
 namespace tarnwick {
 namespace {
 
-struct Editor {
-  std::unique_ptr<MapDocument> doc = std::make_unique<MapDocument>();
-  ToolState tools;
-  ProgramRandom random;
-  NullEditorHost host;
-  ViewState view;
-  MouseDispatch dispatch{ToolServices{*doc, tools, random, host}, view};
-
-  Editor(ToolMode tool, DrawMode draw) {
-    view.ZoomFactor = 1.0;
-    tools.Tool = tool;
-    tools.Draw = draw;
-  }
-  void PressCell(int col, int row, const ShiftState& shift = {}) {
-    dispatch.MapPaintMouseDown(MouseButton::Left, shift, col * 48 + 1, row * 32 + 1);
-  }
-};
+using Editor = bench::BenchEditor;
 
 // Presses over a map already covered with patches, so each press merges with its neighbours.
 void BM_AutoPress(benchmark::State& state) {
