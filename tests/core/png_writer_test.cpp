@@ -16,11 +16,13 @@ TEST(PngWriterTest, RoundTripsWithAndWithoutAPalette) {
     int width;
     int height;
     int colours;
+    std::size_t leastIdatChunks;
   };
-  // 400 colours need RGB, where every filter gets its turn; 1500 x 1000 spans several IDAT chunks.
-  // 256 colours are the most a palette holds, 257 the fewest that need RGB.
-  for (const Case& c : {Case{3, 2, 4}, Case{1, 1, 1}, Case{300, 250, 256}, Case{300, 250, 257}, Case{300, 250, 400},
-                        Case{1500, 1000, 65536}}) {
+  // 256 colours are the most a palette holds, 257 the fewest that need RGB; with 400 every RGB
+  // filter gets its turn. 900 x 600 in many colours spans two IDAT chunks and two bands of the
+  // size the export uses: larger adds nothing.
+  for (const Case& c : {Case{3, 2, 4, 1}, Case{1, 1, 1, 1}, Case{300, 250, 256, 1}, Case{300, 250, 257, 1},
+                        Case{300, 250, 400, 1}, Case{900, 600, 65536, 2}}) {
     Surface surface(c.width, c.height);
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x)
@@ -32,6 +34,7 @@ TEST(PngWriterTest, RoundTripsWithAndWithoutAPalette) {
     EXPECT_EQ(png.ColourType, c.colours <= 256 ? 3 : 2);
     ASSERT_EQ(png.Pixels.size(), static_cast<std::size_t>(c.width) * c.height);
     EXPECT_TRUE(std::equal(png.Pixels.begin(), png.Pixels.end(), surface.Data())) << c.colours << " colours";
+    EXPECT_GE(png.IdatChunks, c.leastIdatChunks) << c.width << " x " << c.height;
   }
 }
 
