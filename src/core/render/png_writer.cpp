@@ -86,7 +86,48 @@ class ColourTable {
   // For a colour of the table, when it fits a palette.
   std::uint8_t IndexOf(std::uint32_t rgb) const { return indices_[SlotOf(rgb)]; }
 
+  // Once every colour is in: a table where each one's index is a multiply and a load away, with
+  // no probing, for the tens of millions of lookups a large picture's rows make. The multiplier
+  // is one under which no two colours of the palette share a slot; when none of those tried is,
+  // lookups keep probing.
+  void MakeDirectIndex() {
+    if (!FitsPalette()) return;
+    std::vector<std::uint8_t> direct(std::size_t{1} << DirectBits);
+    std::vector<bool> taken(direct.size());
+    for (std::uint64_t multiplier = 0x9E3779B97F4A7C15u, tries = 0; tries < 64; ++tries, multiplier += 0x3C6EF372FE94F82Au) {
+      std::fill(taken.begin(), taken.end(), false);
+      bool apart = true;
+      for (std::size_t i = 0; i < colours_.size() && apart; ++i) {
+        const std::size_t slot = DirectSlot(colours_[i], multiplier);
+        apart = !taken[slot];
+        taken[slot] = true;
+        direct[slot] = static_cast<std::uint8_t>(i);
+      }
+      if (apart) {
+        direct_ = std::move(direct);
+        directMultiplier_ = multiplier;
+        return;
+      }
+    }
+  }
+
+  // The palette indices of `count` pixels of the table's colours.
+  void IndexRow(const std::uint32_t* pixels, int count, std::uint8_t* out) const {
+    if (direct_.empty()) {
+      for (int x = 0; x < count; ++x) out[x] = IndexOf(pixels[x] & 0xFFFFFFu);
+      return;
+    }
+    const std::uint8_t* direct = direct_.data();
+    for (int x = 0; x < count; ++x) out[x] = direct[DirectSlot(pixels[x] & 0xFFFFFFu, directMultiplier_)];
+  }
+
  private:
+  static constexpr int DirectBits = 16;  // 256 colours among 65536 slots: most multipliers keep them apart
+
+  static std::size_t DirectSlot(std::uint32_t rgb, std::uint64_t multiplier) {
+    return static_cast<std::size_t>((std::uint64_t{rgb} * multiplier) >> (64 - DirectBits));
+  }
+
   static constexpr std::uint32_t UsedKey = 0x1000000u;
   static constexpr int SlotBits = 10;  // four times the palette: short probes
 
@@ -100,6 +141,8 @@ class ColourTable {
   std::array<std::uint32_t, std::size_t{1} << SlotBits> keys_{};
   std::array<std::uint8_t, std::size_t{1} << SlotBits> indices_{};
   std::vector<std::uint32_t> colours_;
+  std::vector<std::uint8_t> direct_;
+  std::uint64_t directMultiplier_ = 0;
 };
 
 // Bytes a pixel takes in the stream: a palette index, or red, green and blue.
@@ -172,8 +215,7 @@ class RowMaker {
     if (indexed_) {  // palette rows are left unfiltered, as filters seldom help indices
       std::uint8_t* out = filtered_[FilterNone].data();
       out[0] = FilterNone;
-      const std::uint32_t* pixels = surface_.Row(y);
-      for (int x = 0; x < surface_.Width(); ++x) out[x + 1] = colours_.IndexOf(pixels[x] & 0xFFFFFFu);
+      colours_.IndexRow(surface_.Row(y), surface_.Width(), out + 1);
       return out;
     }
     LoadRgb(y, row_.data());
@@ -411,6 +453,7 @@ ColourTable CollectColours(const Surface& surface, const PngBanding& banding) {
     const ColourTable part = pipeline.Take(band);
     for (const std::uint32_t rgb : part.Colours()) all.Add(rgb);
   }
+  all.MakeDirectIndex();
   return all;
 }
 
