@@ -22,13 +22,14 @@ namespace tarnwick {
 
 namespace {
 
-// Deflate effort. The map pictures are large and repetitive, so a short search finds most of
-// what there is to find: on the full map's overview, level 4 with these limits (match length
-// that is good enough, longest for lazy matching, length that ends the search, chain length)
-// makes a file 6 % larger than level 6 in 40 % of the time, which keeps the PNG export close
-// to the BMP's.
-constexpr int CompressionLevel = 4;
-constexpr int GoodMatch = 4, LazyMatch = 32, NiceMatch = 64, MaxChain = 16;
+// Deflate effort. The map pictures are large and repetitive, so a short greedy search finds
+// most of what there is to find. Levels up to 3 take the first good match rather than looking
+// one byte further for a better one; with these limits (unused by that search, longest match
+// whose strings all go into the hash, length that ends the search, chain length) the full
+// map's overview is 6.5 % larger than at level 5 in 60 % of its time, which keeps the PNG
+// export close to the BMP's.
+constexpr int CompressionLevel = 3;
+constexpr int GoodMatch = 4, MaxInsert = 258, NiceMatch = 32, MaxChain = 12;
 // Compressed bytes gathered before they go out as one IDAT chunk.
 constexpr std::size_t IdatChunkBytes = std::size_t{1} << 18;
 // Raw bytes a band is made from when the caller leaves it open: enough that the seams cost
@@ -273,7 +274,7 @@ class RawDeflater {
   explicit RawDeflater(std::string& out) : out_(out) {
     if (::deflateInit2(&stream_, CompressionLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
       throw std::runtime_error("deflate cannot start");
-    if (::deflateTune(&stream_, GoodMatch, LazyMatch, NiceMatch, MaxChain) != Z_OK) {
+    if (::deflateTune(&stream_, GoodMatch, MaxInsert, NiceMatch, MaxChain) != Z_OK) {
       ::deflateEnd(&stream_);
       throw std::runtime_error("deflate refused its limits");
     }
