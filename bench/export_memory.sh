@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Peak memory and time of whole `tarnwick-cli` commands on a fully populated 999 x 999 map:
 # the overview export (BMP and PNG, and the PNG's time as a multiple of the BMP's) and `info`.
-# Release build; each command runs RUNS times (default 5) and the median is shown.
+# Release build; the commands take turns, RUNS times (default 5), and the medians are shown
+# with the load average before and after.
 #   bench/export_memory.sh [RUNS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -21,26 +22,36 @@ trap 'rm -rf "$work"' EXIT
 "$build/tarnwick_full_map" "$work"
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-measure() {
+declare -A kib secs
+# One run of a command, its peak memory and time added to those of its name.
+run_once() {
   local name="$1"; shift
-  local kib=() secs=()
-  for _ in $(seq "$runs"); do
-    /usr/bin/time -f "%M %e" -o "$work/time.txt" "$@" >"$work/out.txt" 2>&1
-    read -r k s < "$work/time.txt"
-    kib+=("$k"); secs+=("$s")
-  done
+  /usr/bin/time -f "%M %e" -o "$work/time.txt" "$@" >"$work/out.txt" 2>&1
   local k s
-  k=$(printf '%s\n' "${kib[@]}" | median)
-  s=$(printf '%s\n' "${secs[@]}" | median)
-  printf '%-12s peak %6.1f MiB  time %5.2f s  (median of %d; peaks %s KiB)\n' \
-    "$name" "$(awk -v k="$k" 'BEGIN {print k / 1024}')" "$s" "$runs" "${kib[*]}"
-  median_secs["$name"]="$s"
+  read -r k s < "$work/time.txt"
+  kib["$name"]+="$k "; secs["$name"]+="$s "
 }
-declare -A median_secs
+report() {
+  local name="$1" k s
+  k=$(printf '%s\n' ${kib["$name"]} | median)
+  s=$(printf '%s\n' ${secs["$name"]} | median)
+  printf '%-12s peak %6.1f MiB  time %5.2f s  (median of %d; peaks %sKiB)\n' \
+    "$name" "$(awk -v k="$k" 'BEGIN {print k / 1024}')" "$s" "$runs" "${kib["$name"]}"
+}
+median_of() { printf '%s\n' ${secs["$1"]} | median; }
+
 cd "$work"
-measure "export BMP" "$build/tarnwick-cli" export full.map --libs "$work" -o "$work/map.bmp"
-measure "export PNG" "$build/tarnwick-cli" export full.map --libs "$work" -o "$work/map.png"
-awk -v png="${median_secs[export PNG]}" -v bmp="${median_secs[export BMP]}" \
-  'BEGIN {printf "PNG / BMP    time %.2f\n", bmp > 0 ? png / bmp : 0}'
-measure "info" "$build/tarnwick-cli" info full.map
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+# The commands take turns, so that a change in the machine's load falls on all of them alike.
+for _ in $(seq "$runs"); do
+  run_once "export BMP" "$build/tarnwick-cli" export full.map --libs "$work" -o "$work/map.bmp"
+  run_once "export PNG" "$build/tarnwick-cli" export full.map --libs "$work" -o "$work/map.png"
+  run_once "info" "$build/tarnwick-cli" info full.map
+done
+report "export BMP"
+report "export PNG"
+awk -v png="$(median_of "export PNG")" -v bmp="$(median_of "export BMP")" \
+  'BEGIN {printf "PNG / BMP    time %.2f\n", (bmp > 0 ? png / bmp : 0)}'
+report "info"
 ls -l "$work/map.bmp" "$work/map.png" | awk '{print $5, $9}'
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

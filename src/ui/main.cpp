@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include "ui/app/editor_session.h"
 #include "ui/app/main_window.h"
 #include "ui/app/start_options.h"
+#include "ui/app/startup_trace.h"
 #include "ui/app/tarnwick_application.h"
 
 namespace {
@@ -36,9 +38,39 @@ class EditorQApplication : public QApplication {
   }
 };
 
+// For the start-up trace: the run ends once the map view has painted, after the named map is in.
+class QuitAfterMapPaint : public QObject {
+ public:
+  QuitAfterMapPaint(QWidget& mapPaint, tarnwick::EditorSession& session, bool waitForMap)
+      : QObject(&mapPaint), mapIn_(!waitForMap) {
+    mapPaint.installEventFilter(this);
+    connect(&session, &tarnwick::EditorSession::fileNameChanged, this, [this] {
+      tarnwick::MarkStartupPhase("map-read");
+      mapIn_ = true;
+    });
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && mapIn_ && !quitting_) {
+      quitting_ = true;
+      // Queued, so that it comes once this paint is done.
+      QMetaObject::invokeMethod(this, [] {
+        tarnwick::MarkStartupPhase("first-paint");
+        QCoreApplication::quit();
+      }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool mapIn_;
+  bool quitting_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  tarnwick::MarkStartupPhase("main");
   try {
     tarnwick::StartOptions options;
     {
@@ -51,9 +83,15 @@ int main(int argc, char** argv) {
       return options.exitCode;
     }
     EditorQApplication app(argc, argv);
+    tarnwick::MarkStartupPhase("qapplication");
     tarnwick::TarnwickApplication editor(nullptr, options.file);
+    tarnwick::MarkStartupPhase("windows-built");
+    if (auto* mapPaint = editor.Main().findChild<QWidget*>(QStringLiteral("MapPaint")); mapPaint && tarnwick::StartupTraceOn())
+      new QuitAfterMapPaint(*mapPaint, editor.Session(), !options.file.isEmpty());
     editor.Main().show();
+    tarnwick::MarkStartupPhase("window-shown");
     editor.StartCrashRecovery();
+    tarnwick::MarkStartupPhase("recovery-checked");
     const int code = QApplication::exec();
     // An unexpected error ends with 1 and leaves the recovery file for the next start.
     if (code == 0) editor.EndCleanly();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,11 +17,13 @@ TEST(PngWriterTest, RoundTripsWithAndWithoutAPalette) {
     int width;
     int height;
     int colours;
+    std::size_t leastIdatChunks;
   };
-  // 400 colours need RGB, where every filter gets its turn; 1500 x 1000 spans several IDAT chunks.
-  // 256 colours are the most a palette holds, 257 the fewest that need RGB.
-  for (const Case& c : {Case{3, 2, 4}, Case{1, 1, 1}, Case{300, 250, 256}, Case{300, 250, 257}, Case{300, 250, 400},
-                        Case{1500, 1000, 65536}}) {
+  // 256 colours are the most a palette holds, 257 the fewest that need RGB; with 400 every RGB
+  // filter gets its turn. 900 x 600 in many colours spans two IDAT chunks and two bands of the
+  // size the export uses: larger adds nothing.
+  for (const Case& c : {Case{3, 2, 4, 1}, Case{1, 1, 1, 1}, Case{300, 250, 256, 1}, Case{300, 250, 257, 1},
+                        Case{300, 250, 400, 1}, Case{900, 600, 65536, 2}}) {
     Surface surface(c.width, c.height);
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x)
@@ -32,6 +35,7 @@ TEST(PngWriterTest, RoundTripsWithAndWithoutAPalette) {
     EXPECT_EQ(png.ColourType, c.colours <= 256 ? 3 : 2);
     ASSERT_EQ(png.Pixels.size(), static_cast<std::size_t>(c.width) * c.height);
     EXPECT_TRUE(std::equal(png.Pixels.begin(), png.Pixels.end(), surface.Data())) << c.colours << " colours";
+    EXPECT_GE(png.IdatChunks, c.leastIdatChunks) << c.width << " x " << c.height;
   }
 }
 
@@ -76,6 +80,55 @@ TEST(PngWriterTest, BandsDeflatedApartJoinIntoOneStreamOfTheSamePixels) {
     // However many threads make the bands, the file is the same.
     EXPECT_EQ(EncodePng(surface, PngBanding{c.bandRows, 1}), png) << c.what;
     EXPECT_EQ(EncodePng(surface, PngBanding{c.bandRows, 5}), png) << c.what;
+  }
+}
+
+// The PLTE chunk's colours, 0xRRGGBB each.
+std::vector<std::uint32_t> PaletteOf(const std::string& png) {
+  const std::size_t type = png.find("PLTE");
+  if (type == std::string::npos || type < 4) return {};
+  const std::uint32_t length = testing::PngBig32(png, type - 4);
+  std::vector<std::uint32_t> colours;
+  for (std::size_t at = type + 4; at + 3 <= type + 4 + length; at += 3)
+    colours.push_back(static_cast<std::uint32_t>(static_cast<unsigned char>(png[at])) << 16 |
+                      static_cast<std::uint32_t>(static_cast<unsigned char>(png[at + 1])) << 8 |
+                      static_cast<unsigned char>(png[at + 2]));
+  return colours;
+}
+
+TEST(PngWriterTest, ColoursGatheredBandByBandAreThePicturesInTheOrderTheyFirstAppear) {
+  // The top half counts up through its colours, the bottom half down through another set and
+  // back through some of the top's: each band's colours are few, but the whole picture's may
+  // not fit a palette, and a colour seen in an earlier band keeps its place.
+  constexpr int Width = 30, Height = 40;
+  struct Case {
+    int topColours;
+    int bottomColours;
+    bool fitsPalette;
+  };
+  for (const Case& c : {Case{100, 121, true}, Case{128, 128, true}, Case{150, 160, false}}) {
+    Surface surface(Width, Height);
+    for (int y = 0; y < Height; ++y)
+      for (int x = 0; x < Width; ++x) {
+        const int n = y * Width + x;
+        const std::uint32_t rgb = y < Height / 2 ? static_cast<std::uint32_t>(n % c.topColours) * 40503u
+                                                 : 0x800000u + static_cast<std::uint32_t>(c.bottomColours - 1 - n % c.bottomColours) * 97u;
+        // Every third pixel of the bottom repeats a colour of the top.
+        surface.Row(y)[x] = 0xFF000000u | (y >= Height / 2 && x % 3 == 0 ? static_cast<std::uint32_t>(x % c.topColours) * 40503u : rgb);
+      }
+    std::vector<std::uint32_t> firstSeen;
+    for (int i = 0; i < Width * Height; ++i)
+      if (const std::uint32_t rgb = surface.Data()[i] & 0xFFFFFFu; std::find(firstSeen.begin(), firstSeen.end(), rgb) == firstSeen.end())
+        firstSeen.push_back(rgb);
+    ASSERT_EQ(firstSeen.size() <= 256, c.fitsPalette) << firstSeen.size() << " colours";
+    for (const int bandRows : {1, 7, Height / 2, Height}) {
+      const std::string png = EncodePng(surface, PngBanding{bandRows, 2});
+      const testing::PngPicture read = testing::DecodePng(png);
+      EXPECT_EQ(read.ColourType, c.fitsPalette ? 3 : 2) << bandRows << " rows a band";
+      EXPECT_EQ(PaletteOf(png), c.fitsPalette ? firstSeen : std::vector<std::uint32_t>{}) << bandRows << " rows a band";
+      ASSERT_EQ(read.Pixels.size(), static_cast<std::size_t>(Width) * Height);
+      EXPECT_TRUE(std::equal(read.Pixels.begin(), read.Pixels.end(), surface.Data())) << bandRows << " rows a band";
+    }
   }
 }
 

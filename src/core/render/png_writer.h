@@ -9,10 +9,10 @@
 
 namespace tarnwick {
 
-// How the rows are cut into bands that are deflated side by side. Each band is its own deflate
-// stream, primed with the end of the band before and ended on a byte boundary, so that the
-// bands join into the one zlib stream a PNG holds. The bytes written depend on the band size
-// alone, never on the number of threads.
+// How the rows are cut into bands whose colours are gathered, and which are deflated, side by
+// side. Each band is its own deflate stream, primed with the end of the band before and ended
+// on a byte boundary, so that the bands join into the one zlib stream a PNG holds. The bytes
+// written depend on the band size alone, never on the number of threads.
 struct PngBanding {
   int BandRows = 0;  // 0: about a mebibyte of rows a band
   int Threads = 0;   // 0: one a processor

@@ -23,6 +23,7 @@
 #include "ui/app/recent_files_menu.h"
 #include "ui/app/settings_store.h"
 #include "ui/app/settings_windows.h"
+#include "ui/app/startup_trace.h"
 #include "ui/app/window_command_dialogs.h"
 #include "ui/app/workspace_commands.h"
 #include "ui/app/workspace_folder.h"
@@ -86,6 +87,7 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter, const QString& star
   languages_->Apply(LanguageSwitcher::Remembered());
   settings_ = std::make_unique<EditorSettings>();
   recentFiles_ = std::make_unique<RecentFiles>(*settings_);
+  MarkStartupPhase("settings");
   const StartWorkspace workspace = ChooseStartWorkspace(
       {FolderOf(startFile), WorkingDirectory(), PathOf(settings_->LastWorkspace())}, WorkingDirectory());
   offerWorkspace_ = !workspace.HoldsLibraries;
@@ -125,8 +127,10 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter, const QString& star
   if (ownPrompter_) ownPrompter_->SetParent(mainWindow_.get());
   if (auto* options = mainWindow_->menuBar()->findChild<QMenu*>(QStringLiteral("Options1")))
     AddLanguageMenu(*options, *languages_);
+  MarkStartupPhase("main-window");
   session_->OpenLibraries();
   commands_->ResetMap();
+  MarkStartupPhase("libraries");
 
   tileSetPalette_ = Create<TileSetPalette>(*session_);
   objectPalette_ = Create<ObjectPalette>(*session_);
@@ -233,6 +237,7 @@ void TarnwickApplication::FirstShow() {
   session_->SetToolMode(ToolMode::Normal);
   LoadWorkspace();
   windowPlaces_->Restore();
+  MarkStartupPhase("workspace-loaded");
   // Once the window is on screen: these may ask questions.
   QMetaObject::invokeMethod(mainWindow_.get(), [this] {
     if (offerWorkspace_) {
