@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/document/map_document.h"
 #include "core/document/map_file.h"
@@ -15,6 +16,7 @@
 #include "support/map_fixture.h"
 #include "support/temp_dir.h"
 #include "support/forget_settings.h"
+#include "support/library_fixture.h"
 #include "support/ui_waits.h"
 #include "ui/app/editor_session.h"
 #include "ui/app/main_window.h"
@@ -53,6 +55,18 @@ class EditorTest : public ::testing::Test {
   MapPaint& Paint() { return Main().View().Paint(); }
   std::filesystem::path Dir(const std::string& name) const { return dir_ / name; }
   QString QDir(const std::string& name) const { return QString::fromStdString((dir_ / name).string()); }
+
+  // Libraries whose pictures rarely match their cells: big and small tiles a pixel or two off
+  // their cell's size, and objects far taller and wider than a cell.
+  void WriteUnevenLibraries() {
+    std::vector<LibraryImage> tiles;
+    for (int i = 0; i < 100; ++i) tiles.push_back(PatternImage(96 - i % 3, 64));
+    WriteFixtureLibrary(Dir("Tiles.qbl"), tiles);
+    std::vector<LibraryImage> smallTiles;
+    for (int i = 0; i < 60; ++i) smallTiles.push_back(PatternImage(47 + i % 3, 32 - i % 2));
+    WriteFixtureLibrary(Dir("SmTiles.Qbl"), smallTiles, LibraryHeaderForm::Short56);
+    WriteFixtureLibrary(Dir("Objects.qbl"), {PatternImage(48, 150), PatternImage(100, 40)});
+  }
 
   template <typename Widget>
   Widget* MainNamed(const char* name) {

@@ -57,13 +57,7 @@ TEST_F(MapViewTest, FullRepaintDrawsTilesOverTheScrollBoxBackground) {
 // objects, lights and door labels: right after each, the view shows what a full repaint shows.
 // At 100:40 cells lie at fractional positions; at 100:120 door labels are written too.
 TEST_F(MapViewTest, AnEditShowsAtOnceWhatAFullRepaintShows) {
-  std::vector<LibraryImage> tiles;
-  for (int i = 0; i < 100; ++i) tiles.push_back(PatternImage(96 - i % 3, 64));
-  WriteFixtureLibrary(Dir("Tiles.qbl"), tiles);
-  std::vector<LibraryImage> smallTiles;
-  for (int i = 0; i < 60; ++i) smallTiles.push_back(PatternImage(47 + i % 3, 32 - i % 2));
-  WriteFixtureLibrary(Dir("SmTiles.Qbl"), smallTiles, LibraryHeaderForm::Short56);
-  WriteFixtureLibrary(Dir("Objects.qbl"), {PatternImage(48, 150), PatternImage(100, 40)});
+  WriteUnevenLibraries();
   Start();
   {
     MapEdit setup = Doc().BeginEdit("Setup");

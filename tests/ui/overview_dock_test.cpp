@@ -17,17 +17,6 @@ namespace {
 
 class OverviewDockTest : public EditorTest {
  protected:
-  // Tiles for the Auto tool, small tiles, and objects far taller than a cell.
-  void WriteLibraries() {
-    std::vector<LibraryImage> tiles;
-    for (int i = 0; i < 100; ++i) tiles.push_back(PatternImage(96 - i % 3, 64));
-    WriteFixtureLibrary(Dir("Tiles.qbl"), tiles);
-    std::vector<LibraryImage> smallTiles;
-    for (int i = 0; i < 60; ++i) smallTiles.push_back(PatternImage(47 + i % 3, 32 - i % 2));
-    WriteFixtureLibrary(Dir("SmTiles.Qbl"), smallTiles, LibraryHeaderForm::Short56);
-    WriteFixtureLibrary(Dir("Objects.qbl"), {PatternImage(48, 150), PatternImage(100, 40)});
-  }
-
   // Objects here and there, so that the cells a press changes lie under others' pictures.
   void PlaceObjects() {
     MapEdit edit = Doc().BeginEdit("Objects");
@@ -101,7 +90,7 @@ TEST_F(OverviewDockTest, IsADockShownAndHiddenFromTheViewMenu) {
 // A click, then a drag, in the overview brings the cell under the pointer to the view's
 // middle: the cell the pixel shows is found from the picture's proportions alone.
 TEST_F(OverviewDockTest, AClickOrDragCentresTheViewOnTheCellUnderThePointer) {
-  WriteLibraries();
+  WriteUnevenLibraries();
   Start();
   const Surface& picture = Dock().Picture().Picture();
   ASSERT_GT(picture.Width(), 50);
@@ -128,7 +117,7 @@ TEST_F(OverviewDockTest, AClickOrDragCentresTheViewOnTheCellUnderThePointer) {
 // After presses on the map, the overview's pixels on screen are those of a fresh overview
 // drawing of the same map, though only the pressed cells were drawn again.
 TEST_F(OverviewDockTest, AfterAPressTheOverviewShowsWhatAFreshDrawingShows) {
-  WriteLibraries();
+  WriteUnevenLibraries();
   Start();
   // Announced as changed cells, which the overview draws again by themselves.
   PlaceObjects();
@@ -149,7 +138,7 @@ TEST_F(OverviewDockTest, AfterAPressTheOverviewShowsWhatAFreshDrawingShows) {
 
 // A large map is drawn on another thread; presses made meanwhile show once it is done.
 TEST_F(OverviewDockTest, ALargeMapDrawnMeanwhileStillShowsThePressesMadeMeanwhile) {
-  WriteLibraries();
+  WriteUnevenLibraries();
   Start();
   Doc().NewMap(700, 600);
   EXPECT_TRUE(Dock().Drawing());
