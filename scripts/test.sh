@@ -3,7 +3,7 @@
 #   build            everything, warnings as errors, AddressSanitizer + UBSan (leak checks included)
 #   tests            every test, under ctest
 #   ThreadSanitizer  the code that runs on several threads (repaint, PNG bands), again under TSan
-#   fuzz smoke       every fuzz target for FUZZ_SECONDS seconds (default 20)
+#   fuzz smoke       every fuzz target for FUZZ_SECONDS seconds (default 20), one a core
 # It stops at the first phase that fails and says which.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -33,8 +33,26 @@ thread_sanitizer() {
     --gtest_filter='ThreadedRepaintTest.*:PngWriterTest.BandsDeflatedApart*:PngWriterTest.AFailingSink*:OverviewPictureTest.AWholeDrawingOnAnotherThread*'
 }
 
+# Each target for the full time on a core of its own, as many at once as there are cores.
+# fuzz.sh builds under a lock, so runs may start together; the targets are the lines
+# tarnwick_fuzz_target(NAME SOURCE) of fuzz/CMakeLists.txt.
 fuzz_smoke() {
-  bash "$root/scripts/fuzz.sh" all "$fuzz_seconds"
+  local targets=() running=() failed=0 target pid
+  mapfile -t targets < <(sed -n 's/^tarnwick_fuzz_target(\([A-Za-z0-9_]*\) .*/\1/p' "$root/fuzz/CMakeLists.txt")
+  if [ "${#targets[@]}" -eq 0 ]; then
+    echo "test.sh: no tarnwick_fuzz_target line in fuzz/CMakeLists.txt" >&2
+    return 1
+  fi
+  for target in "${targets[@]}"; do
+    bash "$root/scripts/fuzz.sh" "$target" "$fuzz_seconds" &
+    running+=("$!")
+    if [ "${#running[@]}" -ge "$jobs" ]; then
+      wait "${running[0]}" || failed=1
+      running=("${running[@]:1}")
+    fi
+  done
+  for pid in "${running[@]}"; do wait "$pid" || failed=1; done
+  return "$failed"
 }
 
 # CPU seconds of the finished commands this script ran: beside a phase's wall time it shows how
