@@ -30,7 +30,7 @@ thread_sanitizer() {
   # The PNG tests whose bands are handed between threads: in order, and when the writing stops;
   # the overview drawn on another thread beside the editor's own drawing.
   TSAN_OPTIONS="halt_on_error=1" "$tsan/core_tests" \
-    --gtest_filter='ThreadedRepaintTest.*:PngWriterTest.BandsDeflatedApart*:PngWriterTest.AFailingSink*:OverviewPictureTest.AWholeDrawingOnAnotherThread*'
+    --gtest_filter='ThreadedRepaintTest.*:PngWriterTest.BandsDeflatedApart*:PngWriterTest.AFailingSink*:PngWriterTest.ColoursGatheredBandByBand*:OverviewPictureTest.AWholeDrawingOnAnotherThread*'
 }
 
 # Each target for the full time on a core of its own, as many at once as there are cores.
