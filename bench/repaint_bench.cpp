@@ -137,7 +137,7 @@ BENCHMARK(BM_FullRepaintDrawn)->Apply(ZoomLadder)->UseRealTime()->Unit(benchmark
 
 // Every frame drawn on the calling thread alone, to show what the second thread brings.
 void BM_FullRepaintDrawnOneThread(benchmark::State& state) {
-  RepaintAtZoom(state, RepaintThreading{std::numeric_limits<std::int64_t>::max()}, false);
+  RepaintAtZoom(state, RepaintThreading::OneThread(), false);
 }
 BENCHMARK(BM_FullRepaintDrawnOneThread)->Arg(5)->Arg(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -39,7 +39,7 @@ class ThreadedRepaintTest : public testing::RepaintFixture {
   };
 
   // One repaint into a fresh surface; `budget` sizes the cache, reused across `repaints`.
-  Frame Repaint(int scrollX, int scrollY, int width, int height, std::int64_t minCells, std::size_t budget,
+  Frame Repaint(int scrollX, int scrollY, int width, int height, std::int64_t minToThread, std::size_t budget,
                 int repaints) {
     const PixelSize paint = PaintAreaSize(doc->MapWidth(), doc->MapHeight(), view.ZoomFactor);
     const ViewportGeometry geometry{scrollX, scrollY, width + 20, height + 160, paint.Width, paint.Height};
@@ -47,7 +47,7 @@ class ThreadedRepaintTest : public testing::RepaintFixture {
     Frame frame{Surface(width, height, Background), {}};
     for (int i = 0; i < repaints; ++i) {
       StampingCanvas canvas(frame.pixels, libraries, cache, scrollX, scrollY);
-      MapPaintPaint(*doc, view, geometry, canvas, RepaintThreading{minCells});
+      MapPaintPaint(*doc, view, geometry, canvas, RepaintThreading{minToThread, minToThread});
       frame.calls = canvas.calls;
     }
     return frame;

@@ -228,7 +228,12 @@ void PaintAll(const MapDocument& doc, ViewState& view, const ViewportGeometry& g
     KeptLayers& kept = scratch.Kept;
     PassPainter<CanvasType> painter(doc, view, canvas, drawn);
     const std::int64_t cells = (drawn.LastCol - drawn.FirstCol + 1) * (drawn.LastRow - drawn.FirstRow + 1);
-    const bool inBands = std::is_same_v<CanvasType, SurfaceCanvas> && cells >= threading.MinVisibleCells;
+    bool inBands = false;
+    if constexpr (std::is_same_v<CanvasType, SurfaceCanvas>) {
+      const ClipRect& clip = canvas.Clip();
+      const std::int64_t clipPixels = std::int64_t{clip.Right - clip.Left} * (clip.Bottom - clip.Top);
+      inBands = cells >= threading.MinVisibleCells || clipPixels >= threading.MinClipPixels;
+    }
     painter.SweepDrawingBigTiles(tileRows, view.ShowBackgroundTiles, inBands, kept);
     bool banded = false;
     if constexpr (std::is_same_v<CanvasType, SurfaceCanvas>) {

@@ -40,9 +40,14 @@ CellRange VisibleCells(const ViewportGeometry& geometry, double zoom);
 
 // When a full repaint into a surface canvas draws its tiles and objects as two bands of the
 // surface on two threads (marks, text and lines follow on the calling thread): only where the
-// frame is large enough for that to pay.
+// frame is large enough for that to pay, by its cells (small zooms) or by the pixels it may
+// change (large zooms, where a few cells fill the frame with large pictures).
 struct RepaintThreading {
   std::int64_t MinVisibleCells = 50'000;
+  std::int64_t MinClipPixels = 250'000;
+
+  static constexpr std::int64_t Never = INT64_MAX;
+  static RepaintThreading OneThread() { return {Never, Never}; }
 };
 
 // Full repaints of one view. It keeps its working buffers from one repaint to the next, so a
