@@ -32,11 +32,9 @@ SurfaceBand SurfaceCanvas::Band(int top, int bottom) const {
 
 namespace {
 
-// What a copy leaves at a pixel. Written as a choice that always stores, so that the compiler
-// turns a keyed row into vector compares and blends instead of a branch per pixel.
-inline std::uint32_t KeyedPixel(std::uint32_t in, std::uint32_t out, bool keyed) {
-  return keyed && in == TransparentKey ? out : in;
-}
+// What a keyed copy leaves at a pixel. Written as a choice that always stores, so that the
+// compiler turns a wide row into vector compares and blends instead of a branch per pixel.
+inline std::uint32_t KeyedPixel(std::uint32_t in, std::uint32_t out) { return in == TransparentKey ? out : in; }
 
 // A block of a picture's pixels, `Width` known at compile time: at small zooms most pictures
 // are a few pixels wide, and a loop of unknown length costs more to set up than the copy itself.
@@ -44,7 +42,11 @@ template <std::size_t Width>
 void CopyNarrowBlock(const std::uint32_t* in, std::size_t inStride, std::uint32_t* out, std::size_t outStride,
                      int height, bool keyed) {
   for (int row = 0; row < height; ++row, in += inStride, out += outStride) {
-    for (std::size_t i = 0; i < Width; ++i) out[i] = KeyedPixel(in[i], out[i], keyed);
+    // Pixel by pixel: reading the row as a vector would wait on the stores that the neighbouring
+    // picture, drawn just before and overlapping it, has not finished.
+    for (std::size_t i = 0; i < Width; ++i) {
+      if (!keyed || in[i] != TransparentKey) out[i] = in[i];
+    }
   }
 }
 
@@ -67,7 +69,7 @@ void CopyBlock(const std::uint32_t* in, std::size_t inStride, std::uint32_t* out
       std::memcpy(out, in, count * sizeof(std::uint32_t));
       continue;
     }
-    for (std::size_t i = 0; i < count; ++i) out[i] = KeyedPixel(in[i], out[i], true);
+    for (std::size_t i = 0; i < count; ++i) out[i] = KeyedPixel(in[i], out[i]);
   }
 }
 
@@ -80,7 +82,8 @@ void CopyNarrowFitted(const std::uint32_t* in, std::size_t inStride, std::uint32
   for (int row = 0; row < height; ++row, out += outStride) {
     const std::uint32_t* source = in + static_cast<std::size_t>(leadY && row > 0 ? row - 1 : row) * inStride;
     for (std::size_t i = 0; i < Width; ++i) {
-      out[i] = KeyedPixel(source[leadX && i > 0 ? i - 1 : i], out[i], keyed);
+      const std::uint32_t pixel = source[leadX && i > 0 ? i - 1 : i];
+      if (!keyed || pixel != TransparentKey) out[i] = pixel;
     }
   }
 }
