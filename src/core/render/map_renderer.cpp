@@ -58,16 +58,18 @@ bool WarmPictures(const ViewState& view, SurfaceCanvas& canvas, std::int64_t til
   // A frame names a few hundred pictures a million times: ask the cache once for each.
   const auto warm = [&](std::int64_t lastRow, const std::vector<std::int32_t>& values, auto imageOf, int& tallestOf) {
     seen.clear();
-    painter.ForEachKept(lastRow, values, [&](std::int32_t, std::int32_t, int, int, std::int32_t n) {
-      if (n < 0) return;
+    std::int32_t last = -1;
+    for (const std::int32_t n : painter.KeptUpTo(lastRow, values)) {
+      if (n < 0 || n == last) continue;
+      last = n;
       const auto word = static_cast<std::size_t>(n) / 64;
       const std::uint64_t bit = std::uint64_t{1} << (static_cast<unsigned>(n) % 64);
       if (word >= seen.size()) seen.resize(word + 1, 0);
-      if ((seen[word] & bit) != 0) return;
+      if ((seen[word] & bit) != 0) continue;
       seen[word] |= bit;
       const auto [library, image] = imageOf(n);
       tallestOf = std::max(tallestOf, canvas.Picture(library, image, view.ZoomFactor).Height);
-    });
+    }
   };
   using Painter = PassPainter<SurfaceCanvas>;
   constexpr std::int64_t AllRows = std::numeric_limits<std::int64_t>::max();

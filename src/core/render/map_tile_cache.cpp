@@ -111,18 +111,52 @@ struct MapTileCache::State {
   std::size_t Budget;
   DrawingState Drawing;
   std::unordered_map<std::uint64_t, Tile> Tiles;
+  // The pixels of tiles let go, within the budget, for the next tiles: after a change of zoom
+  // the first frame then fills memory it already has instead of having fresh pages cleared.
+  std::vector<Surface> Spare;
   std::uint64_t Clock = 0;
   std::uint64_t Drawn = 0;
   std::uint64_t Reused = 0;
 
   std::size_t Bytes() const { return Tiles.size() * Tile::Bytes; }
 
+  void Release(Tile& tile) {
+    if (tile.Pixels.Width() != 0 && (Tiles.size() + Spare.size()) * Tile::Bytes <= Budget)
+      Spare.push_back(std::move(tile.Pixels));
+  }
+  template <typename Gone>
+  void EraseIf(Gone gone) {
+    for (auto it = Tiles.begin(); it != Tiles.end();) {
+      if (gone(it->second)) {
+        Release(it->second);
+        it = Tiles.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  void EraseAll() {
+    EraseIf([](const Tile&) { return true; });
+  }
+
+  // Gives a tile pixels of the tile size; their content is left to the caller, but for fresh
+  // ones, which hold the background.
+  void GivePixels(Tile& tile, std::uint32_t background) {
+    if (tile.Pixels.Width() != 0) return;
+    if (!Spare.empty()) {
+      tile.Pixels = std::move(Spare.back());
+      Spare.pop_back();
+      return;
+    }
+    tile.Pixels.Resize(TileSize, TileSize, background);
+  }
+
   // Tiles drawn with anything else than the frame's zoom, switches, background and libraries go.
   void Prepare(const ViewState& view, std::uint32_t background, std::uint64_t libraryOpenings) {
     const DrawingState drawing{view.ZoomFactor,     view.ShowBackgroundTiles, view.ShowMiddleTiles, view.ShowObjects,
                                view.ShowAttributes, view.TransparentMiddle,   background,            libraryOpenings};
     if (drawing == Drawing) return;
-    Tiles.clear();
+    EraseAll();
     Drawing = drawing;
   }
 
@@ -134,7 +168,7 @@ struct MapTileCache::State {
         if (it->second.LastUse < frameStart && (oldest == Tiles.end() || it->second.LastUse < oldest->second.LastUse))
           oldest = it;
       if (oldest == Tiles.end()) return;
-      Tiles.erase(oldest);
+      Tiles.erase(oldest);  // over the budget: its pixels go too
     }
   }
 };
@@ -142,12 +176,12 @@ struct MapTileCache::State {
 MapTileCache::MapTileCache(std::size_t budgetBytes) : state_(std::make_unique<State>(budgetBytes)) {}
 MapTileCache::~MapTileCache() = default;
 
-void MapTileCache::Clear() { state_->Tiles.clear(); }
+void MapTileCache::Clear() { state_->EraseAll(); }
 
 void MapTileCache::CellsChanged(const CellRegion& region) {
-  std::erase_if(state_->Tiles, [&region](const auto& entry) {
+  state_->EraseIf([&region](const Tile& tile) {
     return std::any_of(region.begin(), region.end(),
-                       [&entry](const CellRect& changed) { return Touches(entry.second.Drawn.Cells, changed); });
+                       [&tile](const CellRect& changed) { return Touches(tile.Drawn.Cells, changed); });
   });
 }
 
@@ -289,7 +323,7 @@ void MapTileCache::Capture(const ViewState& view, SurfaceCanvas& canvas, const C
     Tile& tile = s.Tiles[TileKey(tx, ty)];
     tile.LastUse = frameStart;
     if (Holds(tile, needed, shown)) return;
-    if (tile.Pixels.Width() == 0) tile.Pixels.Resize(TileSize, TileSize, background);
+    s.GivePixels(tile, background);  // only the part shown counts
     tile.Drawn = needed;
     tile.Valid = shown;
     grid.CopyFromFrame(tile, tx, ty, canvas.Target());
@@ -311,7 +345,7 @@ void MapTileCache::DrawLayers(const MapDocument& doc, const ViewState& view, Sur
     if (Holds(tile, needed, grid.Shown(tx, ty))) {
       ++s.Reused;
     } else {
-      tile.Pixels.Resize(TileSize, TileSize, background);
+      s.GivePixels(tile, background);
       tile.Pixels.Fill(background);
       tile.Drawn = needed;
       tile.Valid = {0, 0, TileSize, TileSize};

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -186,6 +187,12 @@ class PassPainter {
   template <typename Draw>
   void ForEachKept(std::int64_t lastRow, const std::vector<std::int32_t>& values, Draw draw) const {
     ForEachKept(lastRow, values, draw, [](std::int32_t) { return true; });
+  }
+
+  // The values kept by the sweep for the rows up to lastRow, for a walk that needs no position.
+  std::span<const std::int32_t> KeptUpTo(std::int64_t lastRow, const std::vector<std::int32_t>& values) const {
+    const std::int64_t rows = std::max<std::int64_t>(0, std::min(lastRow, range_.LastRow) - range_.FirstRow + 1);
+    return {values.data(), std::min(values.size(), static_cast<std::size_t>(rows) * Columns())};
   }
 
   // Walks the kept marks in the same order; every cell left out had none.

@@ -146,7 +146,8 @@ void SurfaceCanvas::DrawColouredLine(int x0, int y0, int x1, int y1, std::uint32
   const std::int64_t high = std::min<std::int64_t>(std::max(from, to), (alongX ? clip.Right : clip.Bottom) - 1);
   for (std::int64_t major = low; major <= high; ++major) {
     std::int64_t minor = minorFrom;
-    if (to != from)
+    // A level or upright line (the map's border) needs no rounding per pixel.
+    if (to != from && minorTo != minorFrom)
       minor += std::llround(static_cast<long double>(major - from) * static_cast<long double>(minorTo - minorFrom) /
                             static_cast<long double>(to - from));
     if (alongX)
