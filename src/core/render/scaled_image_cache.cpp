@@ -14,6 +14,29 @@ std::size_t ScaledImageCache::KeyHash::operator()(const Key& key) const {
   return static_cast<std::size_t>(h ^ (h >> 31));
 }
 
+namespace {
+
+void PrepareNarrowRows(ScaledImage& picture) {
+  if (picture.Width > ScaledImage::NarrowMaxWidth || picture.Height > ScaledImage::NarrowMaxHeight ||
+      std::find(picture.Pixels.begin(), picture.Pixels.end(), ScaledImage::LeaveLane) != picture.Pixels.end())
+    return;
+  constexpr auto Stride = static_cast<std::size_t>(ScaledImage::NarrowStride);
+  const auto width = static_cast<std::size_t>(picture.Width);
+  const auto height = static_cast<std::size_t>(picture.Height);
+  picture.NarrowRows.assign(3 * height * Stride, ScaledImage::LeaveLane);
+  for (std::size_t stretch = 0; stretch < 3; ++stretch) {
+    const std::size_t columns = width - 1 + stretch;
+    const bool lead = stretch == 2;
+    for (std::size_t y = 0; y < height; ++y) {
+      const std::uint32_t* in = picture.Pixels.data() + y * width;
+      std::uint32_t* out = picture.NarrowRows.data() + (stretch * height + y) * Stride + ScaledImage::NarrowPad;
+      for (std::size_t i = 0; i < columns; ++i) out[i] = in[lead && i > 0 ? i - 1 : i];
+    }
+  }
+}
+
+}  // namespace
+
 ScaledImage ScaledImageCache::Make(ImageLibraries& libraries, int library, std::int32_t image, double zoom) {
   ScaledImage picture;
   if (library < 0 || library >= LibraryCount) return picture;
@@ -30,6 +53,7 @@ ScaledImage ScaledImageCache::Make(ImageLibraries& libraries, int library, std::
   picture.Pixels = std::move(scaled.Pixels);
   picture.HasTransparentPixels =
       std::find(picture.Pixels.begin(), picture.Pixels.end(), TransparentKey) != picture.Pixels.end();
+  PrepareNarrowRows(picture);
   return picture;
 }
 
