@@ -14,6 +14,7 @@
 #include "core/imagelib/image_libraries.h"
 #include "core/objects/object_set.h"
 #include "core/render/map_renderer.h"
+#include "core/render/map_tile_cache.h"
 #include "core/render/scaled_image_cache.h"
 #include "core/render/surface_canvas.h"
 #include "core/render/view_state.h"
@@ -259,6 +260,36 @@ TEST_F(RepaintPathsTest, RegionRepaintsAfterEvictionsEqualThePlainFullRepaint) {
     }
     EXPECT_LE(cache.BytesHeld(), 60000u);
   }
+}
+
+// The view's first frame after a change of zoom is drawn directly and kept as tiles, in pixels
+// that the tiles of the zoom before left; the next frame, scrolled, copies those tiles and draws
+// the rest. Both equal the plain path. At 0.05 and 0.1 nearly every picture takes the copy made
+// for small pictures, and the frame is drawn in bands for its many cells; at 0.4 and 1.0 the
+// copies are wide and keyed, and the bands come from the frame's pixels. The other zooms of the
+// ladder take the same paths with other sizes, which the full repaint above compares at each.
+TEST_F(RepaintPathsTest, FirstFramesAfterZoomChangesEqualThePlainPath) {
+  ScaledImageCache cache;
+  MapRenderer renderer;
+  renderer.UseTiles(Background);
+  // Pixels enough for two bands at every zoom.
+  constexpr int Width = 640;
+  constexpr int Height = 420;
+  for (const double zoom : {1.0, 0.05, 0.4, 0.1, 1.0}) {
+    view.ZoomFactor = zoom;
+    for (const int scroll : {0, 23}) {
+      const ViewportGeometry geometry = Geometry(scroll, scroll / 2, Width, Height);
+      const Pair pair = Draw(geometry, Width, Height, cache, [&](Canvas& canvas) {
+        if (dynamic_cast<SurfaceCanvas*>(&canvas) != nullptr) {
+          renderer.MapPaintPaint(*doc, view, geometry, canvas);
+        } else {
+          MapPaintPaint(*doc, view, geometry, canvas);
+        }
+      });
+      ASSERT_TRUE(Same(pair.fast, pair.plain)) << "zoom " << zoom << " scroll " << scroll;
+    }
+  }
+  EXPECT_GT(renderer.Tiles()->TilesReused(), 0u) << "scrolled frames copy the tiles their first frame kept";
 }
 
 // Pictures as large as the cells they cover, side by side over the whole map: at every zoom of
