@@ -161,6 +161,14 @@ void ZoomLadderWithAndWithoutTiles(benchmark::internal::Benchmark* bench) {
 }
 BENCHMARK(BM_FirstFrameAtZoom)->Apply(ZoomLadderWithAndWithoutTiles)->ArgNames({"zoom", "tiles"})->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The same first frame with the CPU time of every thread: the work a frame costs, which a busy
+// machine's wall time does not show.
+void BM_FirstFrameWork(benchmark::State& state) { BM_FirstFrameAtZoom(state); }
+void ZoomLadderWithTiles(benchmark::internal::Benchmark* bench) {
+  for (const int zoom : {5, 10, 15, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200}) bench->Args({zoom, 1});
+}
+BENCHMARK(BM_FirstFrameWork)->Apply(ZoomLadderWithTiles)->ArgNames({"zoom", "tiles"})->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // The first frame after a real change of zoom: no tile, and no picture of the new zoom, is kept.
 void BM_FirstFrameAfterZoomChange(benchmark::State& state) {
   const MapDocument& doc = PopulatedMap();

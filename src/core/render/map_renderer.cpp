@@ -145,6 +145,11 @@ namespace render_detail {
 // Kept from one repaint to the next, so that a steady view allocates nothing.
 struct RepaintMemory {
   KeptLayers Kept;
+  // The sweep's, when it runs in two parts at once: each part's scratch, and the later part's
+  // marks by cell until they join the earlier part's.
+  SweepScratch EarlierSweep;
+  SweepScratch LaterSweep;
+  std::vector<std::int32_t> LaterMarks;
   std::vector<std::uint64_t> SeenPictures;
   std::unique_ptr<MapTileCache> Tiles;
   std::uint32_t TileBackground = 0;
@@ -184,6 +189,41 @@ void DrawMarksFromIndex(const MapDocument& doc, const ViewState& view, SurfaceCa
     painter.CellMarks(cell.Col, cell.Row, CellPixel(cell.Col, CellWidth, view.ZoomFactor),
                       CellPixel(cell.Row, CellHeight, view.ZoomFactor), cell.Marks, true);
   });
+}
+
+// The sweep of a frame drawn in bands, with nothing drawn yet: its top and bottom halves at once.
+template <typename Painter>
+void SweepKeepingLayersInTwo(const Painter& painter, const CellRange& range, std::int64_t tileRows,
+                             bool drawBigTiles, RepaintMemory& memory) {
+  KeptLayers& kept = memory.Kept;
+  painter.SizeKept(true, kept);
+  kept.Marks.clear();
+  const auto keepMark = [&kept](std::size_t cell, std::int32_t marks) { kept.Marks.push_back({cell, marks}); };
+  const std::int64_t split = painter.MiddleBandRow();
+  if (split > range.LastRow) {
+    painter.SweepRows(range.FirstRow, range.LastRow, tileRows, drawBigTiles, true, kept, memory.EarlierSweep, keepMark);
+    return;
+  }
+  // Sized here, so that the other thread allocates nothing and cannot throw.
+  const std::size_t cols = painter.Columns();
+  const std::size_t laterStart = static_cast<std::size_t>(split - range.FirstRow) * cols;
+  memory.LaterMarks.assign(static_cast<std::size_t>(range.LastRow - split + 1) * cols, 0);
+  painter.ReserveSweep(memory.LaterSweep);
+  const auto sweepLater = [&] {
+    painter.SweepRows(split, range.LastRow, tileRows, drawBigTiles, true, kept, memory.LaterSweep,
+                      [&](std::size_t cell, std::int32_t marks) { memory.LaterMarks[cell - laterStart] = marks; });
+  };
+  {
+    std::jthread worker;
+    try {
+      worker = std::jthread(sweepLater);
+    } catch (const std::system_error&) {
+      sweepLater();  // no thread to be had: sweep it here
+    }
+    painter.SweepRows(range.FirstRow, split - 1, tileRows, drawBigTiles, true, kept, memory.EarlierSweep, keepMark);
+  }
+  for (std::size_t at = 0; at < memory.LaterMarks.size(); ++at)
+    if (memory.LaterMarks[at] != 0) kept.Marks.push_back({laterStart + at, memory.LaterMarks[at]});
 }
 
 template <typename CanvasType>
@@ -236,7 +276,11 @@ void PaintAll(const MapDocument& doc, ViewState& view, const ViewportGeometry& g
       const std::int64_t clipPixels = std::int64_t{clip.Right - clip.Left} * (clip.Bottom - clip.Top);
       inBands = cells >= threading.MinVisibleCells || clipPixels >= threading.MinClipPixels;
     }
-    painter.SweepDrawingBigTiles(tileRows, view.ShowBackgroundTiles, inBands, kept);
+    if (inBands) {
+      SweepKeepingLayersInTwo(painter, drawn, tileRows, view.ShowBackgroundTiles, scratch);
+    } else {
+      painter.SweepDrawingBigTiles(tileRows, view.ShowBackgroundTiles, false, kept);
+    }
     bool banded = false;
     if constexpr (std::is_same_v<CanvasType, SurfaceCanvas>) {
       if (inBands) {

@@ -105,6 +105,12 @@ struct KeptLayers {
   std::vector<KeptMark> Marks;           // in row-major order
 };
 
+// The sweep's scratch for one band of rows.
+struct SweepScratch {
+  std::vector<std::int32_t> Band;
+  std::vector<std::int32_t> Marks;
+};
+
 // Walks a range, rows outer and columns inner, both ascending, handing each cell's value to the
 // drawing step. Drawing goes to any Canvas, or straight to a SurfaceCanvas, whose image drawing
 // is final and inline.
@@ -134,22 +140,38 @@ class PassPainter {
   // drawn at once (they are the first pass) and keeps the small tiles, objects and marks, row by
   // row, for the later passes. With keepBigTiles it keeps the big tiles instead of drawing them.
   void SweepDrawingBigTiles(std::int64_t tileRows, bool drawBigTiles, bool keepBigTiles, KeptLayers& kept) {
-    const std::size_t cols = Columns();
-    const auto rowsTotal = static_cast<std::size_t>(range_.LastRow - range_.FirstRow + 1);
-    if (keepBigTiles) kept.BigTiles.resize(rowsTotal * cols);
-    kept.SmallTiles.resize(rowsTotal * cols);
-    kept.Objects.resize(rowsTotal * cols);
+    SizeKept(keepBigTiles, kept);
     kept.Marks.clear();
-    for (std::int64_t band = range_.FirstRow; band <= range_.LastRow; band += BandRows) {
-      const auto rows = static_cast<std::size_t>(std::min(band + BandRows - 1, range_.LastRow) - band + 1);
+    SweepRows(range_.FirstRow, range_.LastRow, tileRows, drawBigTiles, keepBigTiles, kept, scratch_,
+              [&](std::size_t cell, std::int32_t marks) { kept.Marks.push_back({cell, marks}); });
+  }
+
+  // Sizes the kept layers for a sweep of the whole range in parts (SweepRows).
+  void SizeKept(bool keepBigTiles, KeptLayers& kept) const {
+    const std::size_t cells = static_cast<std::size_t>(range_.LastRow - range_.FirstRow + 1) * Columns();
+    if (keepBigTiles) kept.BigTiles.resize(cells);
+    kept.SmallTiles.resize(cells);
+    kept.Objects.resize(cells);
+  }
+
+  // The sweep of rows first..last (first on a band's boundary, BandRows from the range's first
+  // row), handing each marked cell to takeMark(row-major index in the range, marks) in order.
+  // Parts of the range may be swept at once on several threads when no big tile is drawn: each
+  // writes only its own rows of the kept layers and its own scratch.
+  template <typename TakeMark>
+  void SweepRows(std::int64_t first, std::int64_t last, std::int64_t tileRows, bool drawBigTiles, bool keepBigTiles,
+                 KeptLayers& kept, SweepScratch& scratch, TakeMark takeMark) const {
+    const std::size_t cols = Columns();
+    for (std::int64_t band = first; band <= last; band += BandRows) {
+      const auto rows = static_cast<std::size_t>(std::min(band + BandRows - 1, last) - band + 1);
       const std::size_t keptStart = static_cast<std::size_t>(band - range_.FirstRow) * cols;
-      band_.resize(rows * cols);
-      marks_.resize(rows * cols);
+      scratch.Band.resize(rows * cols);
+      scratch.Marks.resize(rows * cols);
       ReadBand(band, rows, [&](std::size_t at, const MapCell& cell) {
-        band_[at] = BigTileOf(cell);
+        scratch.Band[at] = BigTileOf(cell);
         kept.SmallTiles[keptStart + at] = SmallTileOf(cell);
         kept.Objects[keptStart + at] = ObjectNumberOf(cell);
-        marks_[at] = MarksOf(cell);
+        scratch.Marks[at] = MarksOf(cell);
       });
       for (std::size_t ri = 0; ri < rows; ++ri) {
         const auto r = static_cast<std::int32_t>(band + static_cast<std::int64_t>(ri));
@@ -157,17 +179,29 @@ class PassPainter {
         if (keepBigTiles) {
           std::int32_t* keptRow = &kept.BigTiles[keptStart + ri * cols];
           for (std::size_t ci = 0; ci < cols; ++ci)
-            keptRow[ci] = drawBigTiles && (r % 2) == 0 && (Column(ci) % 2) == 0 ? band_[ri * cols + ci] : -1;
+            keptRow[ci] = drawBigTiles && (r % 2) == 0 && (Column(ci) % 2) == 0 ? scratch.Band[ri * cols + ci] : -1;
         } else if (drawBigTiles && (r % 2) == 0) {
           for (std::size_t ci = 0; ci < cols; ++ci)
-            if ((Column(ci) % 2) == 0) BigTile(Column(ci), r, band_[ri * cols + ci]);
+            if ((Column(ci) % 2) == 0) BigTile(Column(ci), r, scratch.Band[ri * cols + ci]);
         }
-        // Nearly every cell has no marks: keep only those that have.
+        // Nearly every cell has no marks: hand on only those that have.
         for (std::size_t ci = 0; ci < cols; ++ci)
-          if (const std::int32_t marks = marks_[ri * cols + ci]; marks != 0)
-            kept.Marks.push_back({keptStart + ri * cols + ci, marks});
+          if (const std::int32_t marks = scratch.Marks[ri * cols + ci]; marks != 0) takeMark(keptStart + ri * cols + ci, marks);
       }
     }
+  }
+
+  // Where a sweep may be cut in two parts: the first row of the band halfway down the range.
+  std::int64_t MiddleBandRow() const {
+    const std::int64_t bands = (range_.LastRow - range_.FirstRow + BandRows) / BandRows;
+    return range_.FirstRow + (bands / 2) * BandRows;
+  }
+  std::size_t Columns() const { return static_cast<std::size_t>(range_.LastCol - range_.FirstCol + 1); }
+
+  // Sizes a scratch for any band of the range, so that a sweep into it allocates nothing.
+  void ReserveSweep(SweepScratch& scratch) const {
+    scratch.Band.resize(static_cast<std::size_t>(BandRows) * Columns());
+    scratch.Marks.resize(static_cast<std::size_t>(BandRows) * Columns());
   }
 
   // Walks values kept by the sweep, rows outer and columns inner, up to lastRow, over the rows
@@ -260,7 +294,6 @@ class PassPainter {
  private:
   static constexpr std::int64_t BandRows = 32;
 
-  std::size_t Columns() const { return static_cast<std::size_t>(range_.LastCol - range_.FirstCol + 1); }
   // A picture of cell (c, r) of the range, by the top-left corner of the cell or (!topAnchored)
   // its bottom-left one, whose pixel the painter knows: surface canvases are spared working it out.
   void Place(int library, std::int32_t c, std::int32_t r, int image, bool keyed, bool topAnchored) const {
@@ -304,8 +337,8 @@ class PassPainter {
   CanvasType& canvas_;
   CellRange range_;
   CellOrigins origins_;
-  std::vector<std::int32_t> band_;   // one band of rows of the current pass, row by row
-  std::vector<std::int32_t> marks_;  // the sweep's marks of one band
+  std::vector<std::int32_t> band_;  // one band of rows of the current pass, row by row
+  SweepScratch scratch_;
 };
 
 
