@@ -10,6 +10,12 @@
 #include <string>
 #include <string_view>
 
+// For a target's own checks: they are left out of the coverage that steers the fuzzer, which
+// learns nothing from them, and their loops over every cell or pixel would otherwise cost more
+// than the code under test. Kept out of line, so that their bodies stay uninstrumented wherever
+// they are called.
+#define TARNWICK_FUZZ_CHECK __attribute__((no_sanitize("coverage"), noinline))
+
 namespace tarnwick::fuzz {
 
 // A folder of this process's own, made on first use (in memory when the system has /dev/shm)

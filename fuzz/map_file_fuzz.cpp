@@ -2,6 +2,7 @@
 // same cells (apart from the trailer byte, always written as 10, and library 7, which a save
 // turns into 6). Writes go to memory.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "core/document/map_file.h"
+#include "fuzz_support.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ void Check(bool condition) {
 
 // Nothing lies outside the map's columns and rows: the reader wrote only inside them. A read
 // leaves no history behind.
-void CheckNothingOutside(const MapDocument& doc) {
+TARNWICK_FUZZ_CHECK void CheckNothingOutside(const MapDocument& doc) {
   for (int x = 0; x < CellGrid::Size; ++x) {
     const int end = doc.MapGrid().UsedEnd(x);
     if (end <= doc.MapGrid().UsedFirst(x)) continue;
@@ -37,15 +39,37 @@ void CheckNothingOutside(const MapDocument& doc) {
   Check(doc.History().Count() == 0 && !doc.Modified());
 }
 
-void CheckSameCells(const MapDocument& a, const MapDocument& b) {
-  Check(a.MapWidth() == b.MapWidth() && a.MapHeight() == b.MapHeight() && a.XorWord() == b.XorWord());
-  for (int x = 0; x < a.MapWidth(); ++x)
-    for (int y = 0; y < a.MapHeight(); ++y) {
-      MapCell first = a.MapGrid().At(x, y);
-      MapCell second = b.MapGrid().At(x, y);
-      first.Trailer = second.Trailer = 0;
-      Check(std::memcmp(&first, &second, sizeof first) == 0);
+// The bytes of a cell before its trailer, as three words: comparing them costs three loads, where
+// a byte-by-byte or memcmp comparison of every cell would cost more than the code under test.
+struct CellWords {
+  std::uint64_t First;
+  std::uint32_t Second;
+  std::uint16_t Third;
+  bool operator==(const CellWords&) const = default;
+};
+static_assert(offsetof(MapCell, Trailer) == 8 + 4 + 2);
+
+CellWords WordsOf(const MapCell& cell) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&cell);
+  CellWords words;
+  std::memcpy(&words.First, bytes, 8);
+  std::memcpy(&words.Second, bytes + 8, 4);
+  std::memcpy(&words.Third, bytes + 12, 2);
+  return words;
+}
+
+// The same cells apart from the trailer byte, and no object in library 7 left in `saved`, the
+// map that was written.
+TARNWICK_FUZZ_CHECK void CheckSameCells(const MapDocument& saved, const MapDocument& again) {
+  Check(saved.MapWidth() == again.MapWidth() && saved.MapHeight() == again.MapHeight() &&
+        saved.XorWord() == again.XorWord());
+  for (int x = 0; x < saved.MapWidth(); ++x) {
+    const MapCell* first = saved.MapGrid().Column(x);
+    const MapCell* second = again.MapGrid().Column(x);
+    for (int y = 0; y < saved.MapHeight(); ++y) {
+      if (!(WordsOf(first[y]) == WordsOf(second[y])) || first[y].ObjectLibrary == 7) std::abort();
     }
+  }
 }
 
 }  // namespace
@@ -65,8 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(tarnwick::EncodeMapFile(*read, 0.0, written).Ok());
     Check(tarnwick::ReadMapBytes(*again, written, false).Ok());
     CheckSameCells(*read, *again);
-    for (int x = 0; x < read->MapWidth(); ++x)
-      for (int y = 0; y < read->MapHeight(); ++y) Check(read->MapGrid().At(x, y).ObjectLibrary != 7);
   }
   return 0;
 }
