@@ -173,14 +173,6 @@ PixelRect ClipOnPaintArea(const SurfaceCanvas& canvas) {
           std::int64_t{canvas.OriginX()} + clip.Right, std::int64_t{canvas.OriginY()} + clip.Bottom};
 }
 
-CellRange Narrowed(CellRange range, const CellRange& to) {
-  range.FirstCol = std::max(range.FirstCol, to.FirstCol);
-  range.LastCol = std::min(range.LastCol, to.LastCol);
-  range.FirstRow = std::max(range.FirstRow, to.FirstRow);
-  range.LastRow = std::min(range.LastRow, to.LastRow);
-  return range;
-}
-
 // The marks pass over the marked cells alone, for a frame whose other passes came from tiles.
 void DrawMarksFromIndex(const MapDocument& doc, const ViewState& view, SurfaceCanvas& canvas, CellRange cells,
                         MarkIndex& marks) {
@@ -247,7 +239,7 @@ void PaintAll(const MapDocument& doc, ViewState& view, const ViewportGeometry& g
 
   if constexpr (std::is_same_v<CanvasType, SurfaceCanvas>) {
     reach = LibraryReach(canvas.Libraries(), zoom, canvas.LargestLabel());
-    drawn = Narrowed(range, ReachingCells(ClipOnPaintArea(canvas), zoom, reach));
+    drawn = range.Within(ReachingCells(ClipOnPaintArea(canvas), zoom, reach));
     MapTileCache* tiles = scratch.Tiles.get();
     const auto plan = tiles != nullptr && !drawn.Empty()
                           ? tiles->PlanFrame(view, canvas, range, tileRows, scratch.TileBackground, reach)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -34,6 +35,11 @@ struct CellRange {
   std::int64_t FirstRow = 0;
   std::int64_t LastRow = -1;
   bool Empty() const { return FirstCol > LastCol || FirstRow > LastRow; }
+  // The cells of both ranges.
+  CellRange Within(const CellRange& other) const {
+    return {std::max(FirstCol, other.FirstCol), std::min(LastCol, other.LastCol), std::max(FirstRow, other.FirstRow),
+            std::min(LastRow, other.LastRow)};
+  }
 };
 
 CellRange VisibleCells(const ViewportGeometry& geometry, double zoom);

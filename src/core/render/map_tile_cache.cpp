@@ -57,14 +57,6 @@ std::uint64_t TileKey(std::int64_t tileX, std::int64_t tileY) {
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
-CellRange Within(CellRange cells, const CellRange& range) {
-  cells.FirstCol = std::max(cells.FirstCol, range.FirstCol);
-  cells.LastCol = std::min(cells.LastCol, range.LastCol);
-  cells.FirstRow = std::max(cells.FirstRow, range.FirstRow);
-  cells.LastRow = std::min(cells.LastRow, range.LastRow);
-  return cells;
-}
-
 std::size_t CellCount(const CellRange& cells) {
   if (cells.Empty()) return 0;
   return static_cast<std::size_t>((cells.LastCol - cells.FirstCol + 1) * (cells.LastRow - cells.FirstRow + 1));
@@ -220,7 +212,7 @@ class TileGrid {
     const std::int64_t y0 = ty * MapTileCache::TileSize;
     DrawnCells needed;
     needed.Cells =
-        Within(ReachingCells({x0, y0, x0 + MapTileCache::TileSize, y0 + MapTileCache::TileSize}, zoom_, reach_), range_);
+        ReachingCells({x0, y0, x0 + MapTileCache::TileSize, y0 + MapTileCache::TileSize}, zoom_, reach_).Within(range_);
     needed.TileLast = std::min(tileRows_, needed.Cells.LastRow);
     return needed.Cells.Empty() ? DrawnCells{} : needed;
   }

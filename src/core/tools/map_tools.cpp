@@ -127,48 +127,33 @@ class SmallTileTool : public LeftPressTool {
   }
 };
 
-class ObjectTool : public LeftPressTool {
+// A tool that hands a left press to one placement routine.
+class PlacementTool final : public LeftPressTool {
  public:
-  const char* StepName() const override { return "Place Object"; }
+  using Routine = void (*)(ToolContext& ctx, int col, int row, const ShiftState& shift);
+  PlacementTool(const char* stepName, Routine routine) : stepName_(stepName), routine_(routine) {}
+  const char* StepName() const override { return stepName_; }
 
  protected:
   void LeftPress(ToolContext& ctx, ToolCell cell, const ShiftState& shift) override {
-    PlaceObject(ctx, cell.col, cell.row, shift);
+    routine_(ctx, cell.col, cell.row, shift);
   }
-};
 
-class ObjectSetTool : public LeftPressTool {
- public:
-  const char* StepName() const override { return "Place Set"; }
-
- protected:
-  void LeftPress(ToolContext& ctx, ToolCell cell, const ShiftState& shift) override {
-    PlaceObjectSet(ctx, cell.col, cell.row, shift);
-  }
+ private:
+  const char* stepName_;
+  Routine routine_;
 };
 
 // The light dialog; with Alt only on a cell that has a light.
-class LightTool : public LeftPressTool {
- public:
-  const char* StepName() const override { return "Light"; }
-
- protected:
-  void LeftPress(ToolContext& ctx, ToolCell cell, const ShiftState& shift) override {
-    if (shift.Alt) {
-      EditLightAt(ctx, cell.col, cell.row);
-    } else {
-      SetLightAt(ctx, cell.col, cell.row);
-    }
+void AskLight(ToolContext& ctx, int col, int row, const ShiftState& shift) {
+  if (shift.Alt) {
+    EditLightAt(ctx, col, row);
+  } else {
+    SetLightAt(ctx, col, row);
   }
-};
+}
 
-class DoorTool : public LeftPressTool {
- public:
-  const char* StepName() const override { return "Door"; }
-
- protected:
-  void LeftPress(ToolContext& ctx, ToolCell cell, const ShiftState&) override { EditDoorAt(ctx, cell.col, cell.row); }
-};
+void AskDoor(ToolContext& ctx, int col, int row, const ShiftState&) { EditDoorAt(ctx, col, row); }
 
 // Small tiles with any tool but Auto, and drawing modes no tool answers for.
 class NoTool : public MapTool {
@@ -177,9 +162,9 @@ class NoTool : public MapTool {
   void Press(ToolContext&, ToolCell, MouseButton, const ShiftState&) override {}
 };
 
-template <typename Tool>
-std::unique_ptr<MapTool> Make() {
-  return std::make_unique<Tool>();
+template <typename Tool, typename... Args>
+std::unique_ptr<MapTool> Make(Args... args) {
+  return std::make_unique<Tool>(args...);
 }
 
 }  // namespace
@@ -195,10 +180,10 @@ ToolTable::ToolTable() : none_(Make<NoTool>()) {
   entries_.push_back({ToolMode::Fill, DrawMode::BigTile, Make<FillTool>()});
   entries_.push_back({ToolMode::FillAttribute, DrawMode::BigTile, Make<FillAttributeTool>()});
   entries_.push_back({ToolMode::Auto, DrawMode::SmallTile, Make<SmallTileTool>()});
-  entries_.push_back({AnyTool, DrawMode::Object, Make<ObjectTool>()});
-  entries_.push_back({AnyTool, DrawMode::ObjectSet, Make<ObjectSetTool>()});
-  entries_.push_back({AnyTool, DrawMode::Light, Make<LightTool>()});
-  entries_.push_back({AnyTool, DrawMode::Door, Make<DoorTool>()});
+  entries_.push_back({AnyTool, DrawMode::Object, Make<PlacementTool>("Place Object", &PlaceObject)});
+  entries_.push_back({AnyTool, DrawMode::ObjectSet, Make<PlacementTool>("Place Set", &PlaceObjectSet)});
+  entries_.push_back({AnyTool, DrawMode::Light, Make<PlacementTool>("Light", &AskLight)});
+  entries_.push_back({AnyTool, DrawMode::Door, Make<PlacementTool>("Door", &AskDoor)});
 }
 
 ToolTable::~ToolTable() = default;
