@@ -15,20 +15,20 @@ using testing::FixtureColour;
 using testing::TempDir;
 using testing::WriteFixtureLibrary;
 
-constexpr std::uint32_t Background = 0xFF123456u;
+constexpr std::uint32_t BlitBackground = 0xFF123456u;
 
 TEST(BlitTest, KeyedBlitLeavesBlackOutAndClipsToTheRectangle) {
   const std::uint32_t red = 0xFFFF0000u;
   const std::vector<std::uint32_t> pixels = {red, ColourBlack, red, red, red, ColourBlack};
-  Surface surface(5, 4, Background);
+  Surface surface(5, 4, BlitBackground);
   BlitScaled(surface, {1, 0, 3, 4}, 0, 1, {3, 2, pixels.data()}, 3, 2, BlitMode::Keyed);
-  EXPECT_EQ(surface.Pixel(0, 1), Background);  // outside the clip
-  EXPECT_EQ(surface.Pixel(1, 1), Background);  // black source pixel
+  EXPECT_EQ(surface.Pixel(0, 1), BlitBackground);  // outside the clip
+  EXPECT_EQ(surface.Pixel(1, 1), BlitBackground);  // black source pixel
   EXPECT_EQ(surface.Pixel(2, 1), red);
-  EXPECT_EQ(surface.Pixel(3, 1), Background);  // outside the clip
+  EXPECT_EQ(surface.Pixel(3, 1), BlitBackground);  // outside the clip
   EXPECT_EQ(surface.Pixel(1, 2), red);
-  EXPECT_EQ(surface.Pixel(2, 2), Background);
-  EXPECT_EQ(surface.Pixel(2, 0), Background);
+  EXPECT_EQ(surface.Pixel(2, 2), BlitBackground);
+  EXPECT_EQ(surface.Pixel(2, 0), BlitBackground);
 }
 
 TEST(BlitTest, ScaledSizeGuardsAgainstBadZooms) {
@@ -66,8 +66,8 @@ TEST_F(CanvasTest, CachedDrawingEqualsDirectDrawing) {
     for (int image = 0; image < 3; ++image) {
       for (const Place& at : places) {
         for (int mode = 0; mode < 3; ++mode) {  // opaque, keyed top, keyed bottom
-          Surface direct(64, 80, Background);
-          Surface cached(64, 80, Background);
+          Surface direct(64, 80, BlitBackground);
+          Surface cached(64, 80, BlitBackground);
           // The canvas sees paint-area coordinates; its surface starts at (100, 200).
           SurfaceCanvas canvas(cached, libraries, cache, 100, 200);
           if (mode == 0) {
@@ -101,8 +101,8 @@ TEST_F(CanvasTest, PicturesPlacedOnTheMapFillTheirExtent) {
         // A map point near there, in zoom-1 pixels, wherever the zoom puts its fraction.
         const MapPoint corner{std::lround((100 + offset[0]) / zoom) + 1, std::lround((200 + offset[1]) / zoom) + 3};
         for (int mode = 0; mode < 3; ++mode) {  // opaque, keyed top, keyed bottom
-          Surface plain(64, 80, Background);
-          Surface placed(64, 80, Background);
+          Surface plain(64, 80, BlitBackground);
+          Surface placed(64, 80, BlitBackground);
           SurfaceCanvas canvas(placed, libraries, cache, 100, 200);
           canvas.DrawOnMap(lib, corner, image, zoom, mode != 0, mode != 2);
           DecodedImage picture;
@@ -124,7 +124,7 @@ TEST_F(CanvasTest, PicturesPlacedOnTheMapFillTheirExtent) {
 
 TEST_F(CanvasTest, SteadyZoomDecodesEachImageOnce) {
   ScaledImageCache cache;
-  Surface surface(200, 200, Background);
+  Surface surface(200, 200, BlitBackground);
   SurfaceCanvas canvas(surface, libraries, cache);
   for (int repaint = 0; repaint < 3; ++repaint) {
     for (int image = 0; image < 3; ++image) canvas.DrawScaledTransparent(lib, 10, 100, image, 0.4, false);
@@ -157,7 +157,7 @@ TEST_F(CanvasTest, BudgetEvictsTheLeastRecentlyUsed) {
 
 TEST_F(CanvasTest, CanvasLeavesTheLibraryCacheEmpty) {
   ScaledImageCache cache;
-  Surface surface(10, 10, Background);
+  Surface surface(10, 10, BlitBackground);
   SurfaceCanvas canvas(surface, libraries, cache);
   canvas.DrawScaled(lib, 0, 0, 0, 0.01);  // rounds to nothing
   canvas.DrawScaled(lib, 0, 0, 1, 1.0);
@@ -174,14 +174,14 @@ TEST_F(CanvasTest, CanvasLeavesTheLibraryCacheEmpty) {
 
 TEST_F(CanvasTest, ClipAndLines) {
   ScaledImageCache cache;
-  Surface surface(10, 6, Background);
+  Surface surface(10, 6, BlitBackground);
   SurfaceCanvas canvas(surface, libraries, cache, 5, 5);
   canvas.SetClip({2, 0, 8, 6});
   canvas.DrawLine(5, 7, 20, 7);  // surface row 2, columns 0..15, clipped to 2..7
-  EXPECT_EQ(surface.Pixel(1, 2), Background);
+  EXPECT_EQ(surface.Pixel(1, 2), BlitBackground);
   EXPECT_EQ(surface.Pixel(2, 2), ColourBlack);
   EXPECT_EQ(surface.Pixel(7, 2), ColourBlack);
-  EXPECT_EQ(surface.Pixel(8, 2), Background);
+  EXPECT_EQ(surface.Pixel(8, 2), BlitBackground);
   canvas.ResetClip();
   canvas.DrawLine(14, 5, 14, 10);  // both ends included
   EXPECT_EQ(surface.Pixel(9, 0), ColourBlack);
@@ -189,7 +189,7 @@ TEST_F(CanvasTest, ClipAndLines) {
   canvas.DrawLine(5, 5, 8, 8);  // a diagonal
   EXPECT_EQ(surface.Pixel(3, 3), ColourBlack);
   EXPECT_EQ(surface.Pixel(3, 2), ColourBlack);  // from the first line
-  EXPECT_EQ(surface.Pixel(2, 3), Background);
+  EXPECT_EQ(surface.Pixel(2, 3), BlitBackground);
   canvas.DrawLine(-2'000'000'000, -5, 2'000'000'000, -5);  // wholly outside: nothing
   // Far ends on both sides: only the visible part is walked.
   canvas.DrawLine(-2'000'000'000, 9, 2'000'000'000, 9);

@@ -27,7 +27,7 @@ using testing::TempDir;
 using testing::WriteBytes;
 using testing::WriteFixtureLibrary;
 
-constexpr std::uint32_t Background = 0xFF123456u;
+constexpr std::uint32_t ImageBackground = 0xFF123456u;
 
 struct FakeClock {
   std::uint32_t now = 1000;
@@ -159,11 +159,11 @@ TEST(TQbImagesFiles, OnlyTheBitmapModeDecodesOrDraws) {
   library.FileName = (dir / "Tiles.qbl").string();
   ASSERT_TRUE(library.OpenLibrary());
   library.LibType = TLibType::ltUseCache;
-  Surface surface(4, 4, Background);
+  Surface surface(4, 4, ImageBackground);
   library.DrawScaled(surface, 0, 0, 0, 1.0);
   library.DrawScaledTransparent(surface, 0, 0, 0, 1.0, 1);
   EXPECT_EQ(library.ImageBitmap(0), nullptr);
-  EXPECT_EQ(surface.Pixel(0, 0), Background);
+  EXPECT_EQ(surface.Pixel(0, 0), ImageBackground);
 }
 
 // --- drawing -------------------------------------------------------------------------------
@@ -184,14 +184,14 @@ class DrawingTest : public ::testing::Test {
 TEST_F(DrawingTest, BlackIsTransparentWhateverItsIndexAndShownByTheOpaqueDraw) {
   using namespace testing;
   Open({LibraryImage{4, 1, {FixBlack, FixOtherBlack, FixNearBlack, FixRed}}});
-  Surface keyed(4, 1, Background);
+  Surface keyed(4, 1, ImageBackground);
   library.DrawScaledTransparent(keyed, 0, 0, 0, 1.0, 1);
-  EXPECT_EQ(keyed.Pixel(0, 0), Background);
-  EXPECT_EQ(keyed.Pixel(1, 0), Background);
+  EXPECT_EQ(keyed.Pixel(0, 0), ImageBackground);
+  EXPECT_EQ(keyed.Pixel(1, 0), ImageBackground);
   EXPECT_EQ(keyed.Pixel(2, 0), FixtureColour(FixNearBlack));
   EXPECT_EQ(keyed.Pixel(3, 0), FixtureColour(FixRed));
 
-  Surface opaque(4, 1, Background);
+  Surface opaque(4, 1, ImageBackground);
   library.DrawScaled(opaque, 0, 0, 0, 1.0);
   EXPECT_EQ(opaque.Pixel(0, 0), ColourBlack);
   EXPECT_EQ(opaque.Pixel(1, 0), ColourBlack);
@@ -211,7 +211,7 @@ TEST_F(DrawingTest, ScaledSizesRoundHalfToEven) {
   Open(images);
   for (std::size_t n = 0; n < std::size(cases); ++n) {
     for (bool keyed : {false, true}) {
-      Surface surface(256, 4, Background);
+      Surface surface(256, 4, ImageBackground);
       if (keyed)
         library.DrawScaledTransparent(surface, 0, 0, static_cast<int>(n), cases[n].zoom, 1);
       else
@@ -225,12 +225,12 @@ TEST_F(DrawingTest, ScaledSizesRoundHalfToEven) {
 
 TEST_F(DrawingTest, NearestNeighbourDropsAndRepeatsRowsAndColumns) {
   Open({LibraryImage{4, 2, {8, 9, 10, 11, 12, 13, 14, 15}}});
-  Surface half(2, 1, Background);
+  Surface half(2, 1, ImageBackground);
   library.DrawScaled(half, 0, 0, 0, 0.5);
   EXPECT_EQ(half.Pixel(0, 0), FixtureColour(8));
   EXPECT_EQ(half.Pixel(1, 0), FixtureColour(10));
 
-  Surface doubled(8, 4, Background);
+  Surface doubled(8, 4, ImageBackground);
   library.DrawScaled(doubled, 0, 0, 0, 2.0);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 8; ++x)
@@ -239,23 +239,23 @@ TEST_F(DrawingTest, NearestNeighbourDropsAndRepeatsRowsAndColumns) {
 
 TEST_F(DrawingTest, BottomAnchoredImageEndsAboveY) {
   Open({testing::SolidImage(10, 80, testing::FixBlue)});
-  Surface surface(20, 120, Background);
+  Surface surface(20, 120, ImageBackground);
   library.DrawScaledTransparent(surface, 3, 100, 0, 0.5, 0);
-  EXPECT_EQ(surface.Pixel(3, 59), Background);
+  EXPECT_EQ(surface.Pixel(3, 59), ImageBackground);
   EXPECT_EQ(surface.Pixel(3, 60), FixtureColour(testing::FixBlue));
   EXPECT_EQ(surface.Pixel(7, 99), FixtureColour(testing::FixBlue));
-  EXPECT_EQ(surface.Pixel(8, 99), Background);
-  EXPECT_EQ(surface.Pixel(3, 100), Background);
+  EXPECT_EQ(surface.Pixel(8, 99), ImageBackground);
+  EXPECT_EQ(surface.Pixel(3, 100), ImageBackground);
 }
 
 TEST_F(DrawingTest, DrawingsAreClippedToTheSurface) {
   Open({testing::PatternImage(6, 6)});
-  Surface surface(4, 4, Background);
+  Surface surface(4, 4, ImageBackground);
   library.DrawScaledTransparent(surface, -2, -3, 0, 1.0, 1);
   // Surface pixel (0, 0) shows image pixel (2, 3).
   EXPECT_EQ(surface.Pixel(0, 0), FixtureColour(static_cast<std::uint8_t>(2 + 3 * 6 + 8)));
   EXPECT_EQ(surface.Pixel(3, 2), FixtureColour(static_cast<std::uint8_t>(5 + 5 * 6 + 8)));
-  EXPECT_EQ(surface.Pixel(3, 3), Background);
+  EXPECT_EQ(surface.Pixel(3, 3), ImageBackground);
   library.DrawScaled(surface, 1'000'000, -1'000'000, 0, 1e9);  // nothing to see, nothing to break
   library.DrawScaled(surface, 0, 0, 0, std::numeric_limits<double>::quiet_NaN());
 }
@@ -318,7 +318,7 @@ TEST_F(CacheTest, DecodingAnotherImageAfterTheIdleLimitSweepsTheFirst) {
 }
 
 TEST_F(CacheTest, DrawingReleasesTheDecodedImage) {
-  Surface surface(8, 8, Background);
+  Surface surface(8, 8, ImageBackground);
   LookUp(0);
   library.DrawScaled(surface, 0, 0, 0, 1.0);
   LookUp(1);
@@ -329,10 +329,10 @@ TEST_F(CacheTest, DrawingReleasesTheDecodedImage) {
 }
 
 TEST_F(CacheTest, ZoomRoundingToZeroKeepsTheOpaqueImageButReleasesTheTransparentOne) {
-  Surface surface(8, 8, Background);
+  Surface surface(8, 8, ImageBackground);
   library.DrawScaled(surface, 0, 0, 0, 0.1);  // 4 x 0.1 and 2 x 0.1 round to 0
   library.DrawScaledTransparent(surface, 0, 0, 1, 0.1, 1);
-  EXPECT_EQ(surface.Pixel(0, 0), Background);
+  EXPECT_EQ(surface.Pixel(0, 0), ImageBackground);
   Recolour();
   EXPECT_EQ(LookUp(0), red);
   EXPECT_EQ(LookUp(1), blue);
@@ -407,7 +407,7 @@ TEST(TQbImagesDamaged, BadCountsAndPositionsYieldNothingAndNeverCrash) {
     const DecodedImage* second = library.ImageBitmap(1);
     EXPECT_EQ(second != nullptr, c.second) << c.what;
     for (std::int32_t n = 0; n < std::min(library.ImageCount(), 50); ++n) library.ImageBitmap(n);
-    Surface surface(8, 8, Background);
+    Surface surface(8, 8, ImageBackground);
     library.DrawScaled(surface, 0, 0, 0, 1.0);
     library.DrawScaledTransparent(surface, 0, 8, 1, 1.0, 0);
     EXPECT_EQ(NamedProblems(library), c.named) << c.what << ": each named once, however often drawn";
@@ -433,7 +433,7 @@ TEST(TQbImagesDamaged, RandomlyCorruptedFilesNeverCrash) {
     library.FileName = (dir / "Lib.qbl").string();
     ASSERT_NO_THROW((void)library.OpenLibrary()) << "round " << round;
     ASSERT_LE(library.ImageCount(), static_cast<std::int64_t>(files.Library.size()));
-    Surface surface(16, 16, Background);
+    Surface surface(16, 16, ImageBackground);
     for (std::int32_t n = 0; n < std::min(library.ImageCount(), 64); ++n) {
       library.DrawScaled(surface, -3, 2, n, 0.7);
       library.DrawScaledTransparent(surface, 4, 14, n, 1.6, 0);
@@ -477,14 +477,14 @@ TEST(TQbImagesDamaged, ImagesWiderOrTallerThanTheBoundAreLeftOutAndNamedOnce) {
     library.FileName = (dir / "Objects.qbl").string();
     ASSERT_TRUE(library.OpenLibrary());
     EXPECT_EQ(library.LargestImageSize().Width, c.drawn ? c.width : 0) << size << ": the drawing's reach ignores it";
-    Surface surface(8, 8, Background);
+    Surface surface(8, 8, ImageBackground);
     for (int round = 0; round < 2; ++round) {
       library.DrawScaled(surface, 0, 0, 0, 0.125);
       DecodedImage scaled;
       library.DecodeScaled(0, 0.05, scaled);
       EXPECT_EQ(scaled.Width > 0, c.drawn) << size;
     }
-    EXPECT_EQ(surface.Pixel(0, 0), c.drawn ? FixtureColour(testing::FixBlack) : Background) << size;
+    EXPECT_EQ(surface.Pixel(0, 0), c.drawn ? FixtureColour(testing::FixBlack) : ImageBackground) << size;
     EXPECT_EQ(NamedProblems(library),
               c.drawn ? "" : "0: larger than 4096 pixels a side: " + size + " pixels\n") << size;
   }
@@ -504,10 +504,10 @@ TEST(TQbImagesDamaged, AnImageLeftOutIsNotReadAgainUntilTheLibraryIsReopened) {
     file.seekp(1084);
     file.write("\x02\x00\x02\x00", 4);
   }
-  Surface surface(4, 4, Background);
+  Surface surface(4, 4, ImageBackground);
   library.DrawScaled(surface, 0, 0, 0, 1.0);
   EXPECT_EQ(library.ImageBitmap(0), nullptr);
-  EXPECT_EQ(surface.Pixel(0, 0), Background);
+  EXPECT_EQ(surface.Pixel(0, 0), ImageBackground);
   EXPECT_EQ(NamedProblems(library), "0: larger than 4096 pixels a side: 32767 x 32767 pixels\n");
   // ...until it is opened again.
   ASSERT_TRUE(library.OpenLibrary());
@@ -550,12 +550,12 @@ TEST(TQbImagesDamaged, AnImageAtTheBoundIsDrawnSmallWithoutItsFullSizeInMemory) 
   fresh.FileName = library.FileName;
   ASSERT_TRUE(fresh.OpenLibrary());
   for (const double zoom : {3.0, 1.0, 0.5}) {
-    Surface surface(16, 8, Background);
+    Surface surface(16, 8, ImageBackground);
     fresh.DrawScaled(surface, -100, -50, 0, zoom);
     EXPECT_EQ(surface.Pixel(15, 7), black) << zoom;
-    Surface keyed(16, 8, Background);
+    Surface keyed(16, 8, ImageBackground);
     fresh.DrawScaledTransparent(keyed, 3, 8, 0, zoom, 0);
-    EXPECT_EQ(keyed.Pixel(10, 7), Background) << "black is transparent";
+    EXPECT_EQ(keyed.Pixel(10, 7), ImageBackground) << "black is transparent";
     if (zoom >= 1.0) {
       EXPECT_EQ(keyed.Pixel(3, 7), testing::FixtureColour(testing::FixRed)) << "the bottom row's first pixel";
     }
@@ -614,7 +614,7 @@ TEST_F(DrawingTest, DrawingThePartThatShowsEqualsScalingTheWholeImage) {
 
       for (const auto& [x, y] : {std::pair{0, 0}, std::pair{-13, 7}, std::pair{20, -9}, std::pair{45, 60}}) {
         for (int mode = 0; mode < 3; ++mode) {
-          Surface direct(50, 70, Background), plain(50, 70, Background);
+          Surface direct(50, 70, ImageBackground), plain(50, 70, ImageBackground);
           const std::int64_t top = mode == 2 ? std::int64_t{y} - height : y;
           BlitScaled(plain, FullClip(plain), x, top, {whole.Width, whole.Height, whole.Pixels.data()}, width, height,
                      mode == 0 ? BlitMode::Opaque : BlitMode::Keyed);
@@ -726,14 +726,14 @@ TEST(ImageLibrariesTest, ImagesTooLargeForTheGameAreLeftOutAndNamedOnceEach) {
   ImageLibraries libraries;
   ASSERT_TRUE(libraries.OpenAll(dir.Path()).empty());
   ScaledImageCache cache;
-  Surface surface(100, 80, Background);
+  Surface surface(100, 80, ImageBackground);
   SurfaceCanvas canvas(surface, libraries, cache);
   for (const double zoom : {1.0, 0.4, 0.125, 0.05, 1.0}) {
     for (int image = 1; image >= 0; --image) canvas.DrawScaledTransparent(ObjectLibraryId(0), 0, 80, image, zoom, false);
     canvas.DrawScaled(LibraryTiles, 0, 0, 0, 1.0);
   }
   EXPECT_EQ(surface.Pixel(95, 63), testing::FixtureColour(testing::FixRed)) << "the rest is drawn";
-  EXPECT_EQ(surface.Pixel(99, 79), Background);
+  EXPECT_EQ(surface.Pixel(99, 79), ImageBackground);
   EXPECT_EQ(cache.Decodes(), 1u) << "only the tile was decoded";
   const std::vector<ImageProblem> problems = libraries.TakeImageProblems();
   ASSERT_EQ(problems.size(), 2u);

@@ -6,6 +6,8 @@
 
 #include <zlib.h>
 
+#include "core/util/byte_codecs.h"
+
 namespace tarnwick {
 
 namespace {
@@ -13,14 +15,6 @@ namespace {
 constexpr std::size_t CellBytes = sizeof(MapCell);
 enum : char { PlainForm = 0, DeflatedForm = 1 };
 enum : char { ConstantPlane = 0, BytePlane = 1 };
-
-void PutVarint(std::string& out, std::uint64_t value) {
-  while (value >= 0x80) {
-    out.push_back(static_cast<char>((value & 0x7F) | 0x80));
-    value >>= 7;
-  }
-  out.push_back(static_cast<char>(value));
-}
 
 // Reads what PutVarint wrote; the step's own bytes, so a bad one is a fault of the program.
 std::uint64_t TakeVarint(const std::string& in, std::size_t& at) {
@@ -69,7 +63,7 @@ void TakePlanes(const std::string& in, std::size_t& at, std::vector<CellChange>&
 std::string Deflated(const std::string& plain) {
   uLongf size = compressBound(static_cast<uLong>(plain.size()));
   std::string out;
-  PutVarint(out, plain.size());
+  PutVarint(std::back_inserter(out), plain.size());
   const std::size_t header = out.size();
   out.resize(header + size);
   // The fastest level: a step is packed while the user goes on editing.
@@ -188,10 +182,10 @@ void EditStep::Join(const std::vector<CellChange>& later) {
 void EditStep::Pack() {
   if (Packed() || changes_.empty()) return;
   std::string plain;
-  PutVarint(plain, changes_.size());
+  PutVarint(std::back_inserter(plain), changes_.size());
   std::uint32_t previous = 0;
   for (const CellChange& change : changes_) {
-    PutVarint(plain, change.Slot - previous);
+    PutVarint(std::back_inserter(plain), change.Slot - previous);
     previous = change.Slot;
   }
   PutPlanes(plain, changes_, &CellChange::Before);

@@ -15,6 +15,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include "core/util/byte_codecs.h"
 #include "core/util/file_access.h"
 
 namespace tarnwick {
@@ -31,13 +32,6 @@ constexpr std::size_t SpacesOffset = 35;
 // The four scrambled fields take the first eight bytes of a record.
 constexpr std::size_t ScrambledBytes = 8;
 constexpr std::uint8_t TrailerByte = 10;
-
-void PutU16(char* at, std::uint16_t value) {
-  at[0] = static_cast<char>(value & 0xFF);
-  at[1] = static_cast<char>(value >> 8);
-}
-
-std::uint16_t GetU16(const unsigned char* at) { return static_cast<std::uint16_t>(at[0] | (at[1] << 8)); }
 
 bool SizeInRange(std::int32_t size) { return size >= 1 && size <= MapDocument::MaxMapSize; }
 

@@ -7,6 +7,7 @@
 #include "core/imagelib/library_ids.h"
 #include "core/objects/screen_range.h"
 #include "core/render/canvas.h"
+#include "core/util/int_math.h"
 #include "core/util/map_units.h"
 
 namespace tarnwick {
@@ -18,10 +19,6 @@ constexpr double HalfSize = 0.5;
 constexpr std::int32_t MarksBoth = EntryBackMark | EntryFrontMark;
 constexpr std::uint8_t DoorNumberMask = 0x7F;
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  const std::int64_t q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
 
 bool IsEven(std::int32_t v) { return v % 2 == 0; }
 

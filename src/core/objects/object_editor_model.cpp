@@ -5,6 +5,7 @@
 #include "core/document/map_cell.h"
 #include "core/imagelib/library_ids.h"
 #include "core/objects/object_palette_rules.h"
+#include "core/util/int_math.h"
 #include "core/util/map_units.h"
 #include "core/util/text_helpers.h"
 
@@ -14,8 +15,6 @@ namespace {
 
 // The value a -1 argument stands for: nothing chosen.
 constexpr std::int32_t NoChoice = -1;
-
-std::uint8_t LowByte(std::int32_t value) { return static_cast<std::uint8_t>(static_cast<std::uint32_t>(value)); }
 
 bool At(const ObjectSetEntry& e, std::int32_t col, std::int32_t row) { return e.Dx == col && e.Dy == row; }
 

@@ -23,8 +23,6 @@ constexpr std::size_t UnsplitLineLength = 20479;
 // Files are read and written in pieces of about this size.
 constexpr std::size_t PieceBytes = 64 * 1024;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The whole text as a decimal signed 64-bit number (optional sign); none when it is not one.
 std::optional<std::int64_t> ParseDecimal64(std::string_view text) {
   bool negative = false;
@@ -52,8 +50,6 @@ std::int32_t LowBits32(std::int64_t value) {
 std::uint8_t LowBits8(std::int32_t value) { return static_cast<std::uint8_t>(static_cast<std::uint32_t>(value)); }
 
 // What Trim removes: spaces and control characters.
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
 std::string_view Trimmed(std::string_view line) {
   while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
   while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);

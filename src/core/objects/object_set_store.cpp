@@ -5,6 +5,8 @@
 #include <bit>
 #include <iterator>
 
+#include "core/util/byte_codecs.h"
+
 namespace tarnwick {
 
 namespace {
@@ -37,17 +39,6 @@ std::size_t VarintSize(std::uint64_t value) {
     ++size;
   }
   return size;
-}
-
-// Writes the varint at `out` and answers where it ends.
-template <typename Out>
-Out PutVarint(Out out, std::uint64_t value) {
-  while (value >= 0x80) {
-    *out++ = static_cast<std::uint8_t>(value | 0x80);
-    value >>= 7;
-  }
-  *out++ = static_cast<std::uint8_t>(value);
-  return out;
 }
 
 std::uint64_t ReadVarint(const std::uint8_t*& at) {

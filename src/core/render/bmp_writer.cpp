@@ -8,7 +8,7 @@ namespace tarnwick {
 namespace {
 
 // Rows converted and handed on at a time: large enough for few writes, small beside the picture.
-constexpr std::uint32_t BandRows = 64;
+constexpr std::uint32_t RowsPerWrite = 64;
 
 void Put16(std::string& out, std::uint32_t value) {
   out.push_back(static_cast<char>(value & 0xFF));
@@ -47,8 +47,8 @@ Result StreamBmp24(const Surface& surface, const ByteSink& sink) {
   if (Result written = sink(headers); !written) return written;
 
   std::string band;
-  for (std::uint32_t first = 0; first < height; first += BandRows) {
-    const std::uint32_t rows = std::min(BandRows, height - first);
+  for (std::uint32_t first = 0; first < height; first += RowsPerWrite) {
+    const std::uint32_t rows = std::min(RowsPerWrite, height - first);
     band.assign(static_cast<std::size_t>(rows) * rowBytes, '\0');
     for (std::uint32_t row = 0; row < rows; ++row) {
       const std::uint32_t* in = surface.Row(static_cast<int>(height - 1 - (first + row)));

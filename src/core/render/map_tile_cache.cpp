@@ -10,12 +10,14 @@
 #include "core/render/pass_painter.h"
 #include "core/render/surface_canvas.h"
 #include "core/render/view_state.h"
+#include "core/util/int_math.h"
 
 namespace tarnwick {
 
 using namespace render_detail;
 
-namespace {
+// Named, so that MapTileCache::State may hold them wherever this file is compiled.
+namespace tile_cache_detail {
 
 // What every tile of the cache was drawn with; any change lets them all go.
 struct DrawingState {
@@ -51,11 +53,15 @@ struct Tile {
       std::size_t{MapTileCache::TileSize} * MapTileCache::TileSize * sizeof(std::uint32_t);
 };
 
+}  // namespace tile_cache_detail
+
+using namespace tile_cache_detail;
+
+namespace {
+
 std::uint64_t TileKey(std::int64_t tileX, std::int64_t tileY) {
   return (static_cast<std::uint64_t>(tileX) << 32) ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(tileY));
 }
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 std::size_t CellCount(const CellRange& cells) {
   if (cells.Empty()) return 0;

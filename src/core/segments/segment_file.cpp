@@ -8,6 +8,7 @@
 #include "core/document/cell_grid.h"
 #include "core/segments/plan_file.h"
 #include "core/segments/segment_folder.h"
+#include "core/util/byte_codecs.h"
 
 namespace tarnwick {
 
@@ -18,17 +19,7 @@ namespace {
 constexpr char TitleText[] = "Quorvantelish";
 constexpr std::size_t TitleLength = sizeof TitleText - 1;
 
-std::uint16_t GetU16(std::string_view bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                    (static_cast<unsigned char>(bytes[at + 1]) << 8));
-}
-
-void PutU16(std::string& bytes, std::size_t at, std::uint16_t value) {
-  bytes[at] = static_cast<char>(value & 0xFF);
-  bytes[at + 1] = static_cast<char>(value >> 8);
-}
-
-bool InGrid(std::int64_t x, std::int64_t y) { return x >= 0 && y >= 0 && x < CellGrid::Size && y < CellGrid::Size; }
+bool InCellGrid(std::int64_t x, std::int64_t y) { return x >= 0 && y >= 0 && x < CellGrid::Size && y < CellGrid::Size; }
 
 }  // namespace
 
@@ -36,8 +27,9 @@ Result ParseSegmentBytes(std::string_view bytes, SegmentBlock& block) {
   block = SegmentBlock{};
   if (bytes.size() < SegmentHeaderSize)
     return Result::Failure("the segment header is short: " + std::to_string(bytes.size()) + " of 52 bytes");
-  const std::uint16_t width = GetU16(bytes, 0);
-  const std::uint16_t height = GetU16(bytes, 2);
+  const auto* header = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::uint16_t width = GetU16(header);
+  const std::uint16_t height = GetU16(header + 2);
   if (width == 0 || height == 0) return Result::Success();
   // Every column is 40 cells whatever the height says; more than 40 columns would spill into
   // the neighbouring segments.
@@ -50,8 +42,8 @@ Result ParseSegmentBytes(std::string_view bytes, SegmentBlock& block) {
 
 std::string SegmentBytes(const SegmentBlock& block) {
   std::string bytes(SegmentFileSize, '\0');
-  PutU16(bytes, 0, SegmentCells);
-  PutU16(bytes, 2, SegmentCells);
+  PutU16(bytes.data(), SegmentCells);
+  PutU16(bytes.data() + 2, SegmentCells);
   bytes[4] = static_cast<char>(TitleLength);
   std::memcpy(bytes.data() + 5, TitleText, TitleLength);
   std::memcpy(bytes.data() + SegmentHeaderSize, static_cast<const void*>(block.Cells.data()),
@@ -63,7 +55,7 @@ void CutSegment(const MapDocument& doc, std::int32_t x, std::int32_t y, SegmentB
   for (int col = 0; col < SegmentCells; ++col) {
     for (int row = 0; row < SegmentCells; ++row) {
       const std::int64_t gx = std::int64_t{x} + col, gy = std::int64_t{y} + row;
-      block.At(col, row) = InGrid(gx, gy) ? doc.MapGrid().At(static_cast<int>(gx), static_cast<int>(gy)) : MapCell{};
+      block.At(col, row) = InCellGrid(gx, gy) ? doc.MapGrid().At(static_cast<int>(gx), static_cast<int>(gy)) : MapCell{};
     }
   }
 }
@@ -72,7 +64,7 @@ void PutSegment(CellGrid& grid, std::int32_t x, std::int32_t y, const SegmentBlo
   for (int col = 0; col < SegmentCells; ++col) {
     for (int row = 0; row < SegmentCells; ++row) {
       const std::int64_t gx = std::int64_t{x} + col, gy = std::int64_t{y} + row;
-      if (InGrid(gx, gy)) grid.At(static_cast<int>(gx), static_cast<int>(gy)) = block.At(col, row);
+      if (InCellGrid(gx, gy)) grid.At(static_cast<int>(gx), static_cast<int>(gy)) = block.At(col, row);
     }
   }
 }

@@ -1,12 +1,11 @@
 #include "core/segments/segment_names.h"
 
 #include "core/segments/gbk_text.h"
+#include "core/util/text_helpers.h"
 
 namespace tarnwick {
 
 namespace {
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 // The reason a name part would steer a path, or "" when it is safe.
 std::string PathProblem(std::string_view ident) {

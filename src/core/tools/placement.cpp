@@ -1,6 +1,7 @@
 #include "core/tools/placement.h"
 
 #include "core/objects/object_set.h"
+#include "core/util/int_math.h"
 #include "core/util/text_helpers.h"
 
 namespace tarnwick {
@@ -9,9 +10,7 @@ namespace {
 
 constexpr std::int64_t LastCell = MapDocument::MaxMapSize - 1;
 
-bool InGrid(std::int64_t col, std::int64_t row) { return col >= 0 && row >= 0 && col <= LastCell && row <= LastCell; }
-
-std::uint8_t LowByte(std::int64_t value) { return static_cast<std::uint8_t>(static_cast<std::uint64_t>(value)); }
+bool InMap(std::int64_t col, std::int64_t row) { return col >= 0 && row >= 0 && col <= LastCell && row <= LastCell; }
 
 // The value SetObject takes for an ObjectNumber: the number + 1, wrapped to 32 bits.
 std::int32_t PlacedObjectValue(std::int32_t objectNumber) {
@@ -27,11 +26,11 @@ void StampEntry(ToolContext& ctx, const ObjectSetEntry& e, std::int64_t col, std
   if (e.TileIndex >= 0) {
     const std::int64_t tx = 2 * (col / 2) + e.Dx;
     const std::int64_t ty = 2 * (row / 2) + e.Dy;
-    if (MapCell* cell = InGrid(tx, ty) ? edit.CellAt(static_cast<int>(tx), static_cast<int>(ty)) : nullptr)
+    if (MapCell* cell = InMap(tx, ty) ? edit.CellAt(static_cast<int>(tx), static_cast<int>(ty)) : nullptr)
       cell->BackImage = static_cast<std::uint16_t>(static_cast<std::uint32_t>(e.TileIndex) + 1u);
   }
 
-  if (!InGrid(x, y)) return;
+  if (!InMap(x, y)) return;
   const int cx = static_cast<int>(x);
   const int cy = static_cast<int>(y);
   if (e.ObjectRef >= 0) edit.SetObject(cx, cy, PlacedObjectValue(e.ObjectRef));
@@ -50,13 +49,13 @@ void StampEntry(ToolContext& ctx, const ObjectSetEntry& e, std::int64_t col, std
 }  // namespace
 
 bool CellHasObject(const MapDocument& doc, std::int64_t col, std::int64_t row) {
-  if (!InGrid(col, row)) return false;
+  if (!InMap(col, row)) return false;
   return (doc.MapGrid().At(static_cast<int>(col), static_cast<int>(row)).FrontImage & ImageMask) != 0;
 }
 
 void PlaceObject(ToolContext& ctx, int col, int row, const ShiftState& shift) {
   MapEdit& edit = ctx.edit;
-  if (!InGrid(col, row)) return;
+  if (!InMap(col, row)) return;
   if (shift.Alt) {
     edit.SetObject(col, row, 0);
     return;
@@ -80,13 +79,13 @@ void PlaceObjectSet(ToolContext& ctx, int col, int row, const ShiftState&) {
 }
 
 void SetLightAt(ToolContext& ctx, int col, int row) {
-  if (!InGrid(col, row)) return;
+  if (!InMap(col, row)) return;
   const std::uint8_t light = LowByte(ctx.host.AskLight(ctx.doc.CellAt(col, row)->Light));
   ctx.edit.CellAt(col, row)->Light = light;
 }
 
 void EditLightAt(ToolContext& ctx, int col, int row) {
-  if (!InGrid(col, row)) return;
+  if (!InMap(col, row)) return;
   const std::uint8_t old = ctx.doc.CellAt(col, row)->Light;
   if (old == 0) {
     ctx.host.Beep();
@@ -97,7 +96,7 @@ void EditLightAt(ToolContext& ctx, int col, int row) {
 }
 
 void EditDoorAt(ToolContext& ctx, int col, int row) {
-  if (!InGrid(col, row)) return;
+  if (!InMap(col, row)) return;
   const MapCell& cell = *ctx.doc.CellAt(col, row);
   std::uint8_t door = cell.DoorIndex;
   std::uint8_t offset = cell.DoorOffset;

@@ -15,6 +15,11 @@ std::int32_t ParseIntDef(std::string_view text, std::int32_t def);
 // extension first occurs: "a.map.map" gives "a".
 std::string FileTitle(std::string_view path);
 
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Spaces and control characters, which the game's text files treat alike.
+constexpr bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
 constexpr std::int32_t MinOf(std::int32_t a, std::int32_t b) { return a < b ? a : b; }
 
 // Takes the first run of non-divider characters of `text` into `token` and returns what follows

@@ -14,6 +14,7 @@
 #include "core/util/text_helpers.h"
 #include "ui/app/command_dialogs.h"
 #include "ui/app/editor_session.h"
+#include "ui/app/file_paths.h"
 #include "ui/app/language.h"
 #include "ui/app/prompter.h"
 #include "ui/app/recent_files_list.h"
@@ -26,14 +27,6 @@ constexpr const char* SaveQuestion = TARNWICK_TRANSLATABLE("文件以被更新�
 constexpr const char* ConversionDone = TARNWICK_TRANSLATABLE("转换完成!!");
 const QString UseSegmentTool = QStringLiteral("Use Segment Tool");
 const QString UntitledMap = QStringLiteral("Untitled.map");
-
-std::filesystem::path PathOf(const QString& file) { return std::filesystem::path(file.toStdU32String()); }
-
-QString Reasoned(const QString& what, const QString& file, const std::string& reason) {
-  QString text = what.arg(file);
-  if (!reason.empty()) text += QStringLiteral("\n") + QString::fromStdString(reason);
-  return text;
-}
 
 }  // namespace
 
@@ -127,7 +120,7 @@ void DocumentCommands::ReadMapInto(const QString& file, bool oldFormat) {
   // replaced only once the file has been read, so a damaged file loses nothing.
   const auto read = std::make_unique<MapDocument>();
   if (const Result result = ReadMapFile(*read, PathOf(file), oldFormat); !result) {
-    prompter_.Warning(Reasoned(QStringLiteral("The map \"%1\" could not be opened."), file, result.Reason()));
+    prompter_.Warning(Reasoned(QStringLiteral("The map \"%1\" could not be opened.").arg(file), result.Reason()));
     return;
   }
   if (oldFormat) ConvertOldCells(*read);
@@ -146,7 +139,7 @@ bool DocumentCommands::MayReadAsMap(const QString& file) {
   const auto trial = std::make_unique<MapDocument>();
   const Result readable = ReadMapFile(*trial, path, false);
   if (!readable) {
-    prompter_.Warning(Reasoned(QStringLiteral("\"%1\" is not a map file."), file, readable.Reason()));
+    prompter_.Warning(Reasoned(QStringLiteral("\"%1\" is not a map file.").arg(file), readable.Reason()));
     return false;
   }
   return prompter_.AskYesNo(QStringLiteral("\"%1\" is not a map file: it does not begin with the map title.\n"
@@ -173,7 +166,7 @@ void DocumentCommands::OldBatchConvert() {
     if (ReadMapFile(*converter, path, true)) {
       ConvertOldCells(*converter);
       if (const Result written = WriteMapFile(*converter, path); !written)
-        unwritten << Reasoned(QStringLiteral("%1"), files[i], written.Reason());
+        unwritten << Reasoned(files[i], written.Reason());
     }
     dialogs_.ShowProgress(i + 1, total);
   }
@@ -193,7 +186,7 @@ bool DocumentCommands::SaveAs() {
   const QString file = prompter_.ChooseSaveFile(FileKind::Map, QString::fromStdString(doc.MapFileName()));
   if (file.isEmpty()) return false;
   if (const Result written = WriteMapFile(doc, PathOf(file)); !written) {
-    prompter_.Warning(Reasoned(QStringLiteral("The map could not be saved to \"%1\"."), file, written.Reason()));
+    prompter_.Warning(Reasoned(QStringLiteral("The map could not be saved to \"%1\".").arg(file), written.Reason()));
     return false;
   }
   session_.SetMapFileName(file.toStdString());
@@ -217,7 +210,7 @@ void DocumentCommands::ExportOverviewTo(const QString& file) {
   dialogs_.ShowExportProgress(0, 1);
   const Result written = ExportOverview(session_.Document(), session_.Libraries(), PathOf(file));
   dialogs_.ShowExportProgress(1, 1);
-  if (!written) prompter_.Warning(Reasoned(QStringLiteral("\"%1\" could not be written."), file, written.Reason()));
+  if (!written) prompter_.Warning(Reasoned(QStringLiteral("\"%1\" could not be written.").arg(file), written.Reason()));
 }
 
 // The document announces what these change, and marks the map modified when they do.

@@ -10,6 +10,11 @@
 
 namespace tarnwick {
 
+
+QString Reasoned(const QString& text, const std::string& reason) {
+  return reason.empty() ? text : text + QStringLiteral("\n") + QString::fromStdString(reason);
+}
+
 namespace {
 
 QString Title() { return QApplication::applicationName(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,10 @@ class QWidget;
 namespace tarnwick {
 
 class EditorSettings;
+
+
+// A message and, on a line of its own, the reason the system gave, when there is one.
+QString Reasoned(const QString& text, const std::string& reason);
 
 enum class PromptAnswer { Yes, No, Cancel };
 

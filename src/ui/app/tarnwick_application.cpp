@@ -14,6 +14,7 @@
 #include "ui/app/editor_session.h"
 #include "ui/app/editor_tool_bar.h"
 #include "ui/app/file_drop.h"
+#include "ui/app/file_paths.h"
 #include "ui/app/language.h"
 #include "ui/app/main_window.h"
 #include "ui/app/map_scroll_dialog.h"
@@ -50,8 +51,6 @@ std::filesystem::path WorkingDirectory() {
   std::error_code error;
   return std::filesystem::current_path(error);
 }
-
-std::filesystem::path PathOf(const QString& path) { return std::filesystem::path(path.toStdU32String()); }
 
 std::filesystem::path FolderOf(const QString& file) {
   return file.isEmpty() ? std::filesystem::path() : PathOf(QFileInfo(file).absolutePath());

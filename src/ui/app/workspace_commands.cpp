@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "ui/app/editor_session.h"
+#include "ui/app/file_paths.h"
 #include "ui/app/prompter.h"
 #include "ui/app/settings_store.h"
 #include "ui/app/workspace_folder.h"
@@ -20,8 +21,6 @@ QString NoLibrariesIn(const QString& folder) {
              "workspace with `tarnwick-cli demo DIR`.")
       .arg(QDir::toNativeSeparators(folder));
 }
-
-std::filesystem::path PathOf(const QString& folder) { return std::filesystem::path(folder.toStdU32String()); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "core/objects/object_set_file.h"
 #include "ui/app/editor_session.h"
+#include "ui/app/file_paths.h"
 #include "ui/app/prompter.h"
 
 namespace tarnwick {
@@ -15,12 +16,6 @@ namespace {
 
 const QString SaveSetsQuestion = QStringLiteral("The object sets were changed. Save them first?");
 
-std::filesystem::path PathOf(const QString& file) { return std::filesystem::path(file.toStdU32String()); }
-
-QString Reasoned(const QString& what, const QString& file, const Result& result) {
-  return what.arg(file) + QStringLiteral("\n") + QString::fromStdString(result.Reason());
-}
-
 }  // namespace
 
 ObjectSetCommands::ObjectSetCommands(EditorSession& session, Prompter& prompter)
@@ -28,8 +23,8 @@ ObjectSetCommands::ObjectSetCommands(EditorSession& session, Prompter& prompter)
 
 void ObjectSetCommands::LoadDefaults() {
   const Result loaded = LoadDefaultObjectSets(session_.ObjectSets(), session_.StartDirectory());
-  if (!loaded) prompter_.Warning(Reasoned(QStringLiteral("The object sets \"%1\" could not be read."),
-                                          QStringLiteral("quorv.set"), loaded));
+  if (!loaded) prompter_.Warning(Reasoned(QStringLiteral("The object sets \"%1\" could not be read.").arg(QStringLiteral("quorv.set")),
+                                          loaded.Reason()));
   session_.NotifyObjectSetsChanged();
 }
 
@@ -37,7 +32,7 @@ bool ObjectSetCommands::Save() {
   const QString file = prompter_.ChooseSaveFile(FileKind::ObjectSets);
   if (file.isEmpty()) return false;
   if (const Result saved = SaveObjectSets(session_.ObjectSets(), PathOf(file)); !saved) {
-    prompter_.Warning(Reasoned(QStringLiteral("The object sets could not be saved to \"%1\"."), file, saved));
+    prompter_.Warning(Reasoned(QStringLiteral("The object sets could not be saved to \"%1\".").arg(file), saved.Reason()));
     return false;
   }
   return true;
@@ -50,7 +45,7 @@ void ObjectSetCommands::Load() {
 
 void ObjectSetCommands::LoadFile(const QString& file) {
   if (const Result loaded = LoadObjectSets(session_.ObjectSets(), PathOf(file)); !loaded) {
-    prompter_.Warning(Reasoned(QStringLiteral("The object sets \"%1\" could not be read."), file, loaded));
+    prompter_.Warning(Reasoned(QStringLiteral("The object sets \"%1\" could not be read.").arg(file), loaded.Reason()));
     return;
   }
   session_.NotifyObjectSetsChanged();

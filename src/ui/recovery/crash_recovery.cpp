@@ -9,6 +9,7 @@
 #include "core/segments/segment_plan.h"
 #include "core/util/text_helpers.h"
 #include "ui/app/editor_session.h"
+#include "ui/app/file_paths.h"
 #include "ui/app/prompter.h"
 #include "ui/recovery/recovered_map.h"
 #include "ui/recovery/recovery_info.h"
@@ -22,12 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const QString UntitledName = QStringLiteral("Untitled.map");
-
-QString QPath(const fs::path& path) { return QString::fromStdU32String(path.u32string()); }
-
-QString Reasoned(const QString& text, const Result& result) {
-  return result.Reason().empty() ? text : text + QStringLiteral("\n") + QString::fromStdString(result.Reason());
-}
 
 QString RecoveryQuestion(const RecoveryInfo& info) {
   return QStringLiteral("Tarnwick did not exit cleanly and left unsaved work.\nRecover \"%1\" from %2?")
@@ -61,7 +56,7 @@ void CrashRecovery::Start() {
   const RecoveryStore store(settings_.Folder);
   if (const Result prepared = store.Prepare(); !prepared) {
     const QString folder = QPath(store.Folder());
-    prompter_.Warning(Reasoned(QStringLiteral("Unsaved work cannot be kept for recovery in \"%1\".").arg(folder), prepared));
+    prompter_.Warning(Reasoned(QStringLiteral("Unsaved work cannot be kept for recovery in \"%1\".").arg(folder), prepared.Reason()));
     return;
   }
   // Those not recovered now stay for a later start; their locks go with them.
@@ -103,7 +98,7 @@ bool CrashRecovery::Offer(RecoverySlot& slot) {
   const RestoreOutcome restored = RestoreRecoveredMap(session_, slot.MapPath(), info);
   if (!restored.Read) {
     const QString text = QStringLiteral("The recovery file of \"%1\" could not be read.").arg(info.MapName);
-    prompter_.Warning(Reasoned(text, restored.Read));
+    prompter_.Warning(Reasoned(text, restored.Read.Reason()));
     slot.RemoveFiles();
     return false;
   }
@@ -156,7 +151,7 @@ void CrashRecovery::WriteFinished(std::uint64_t generation, const Result& result
     failureTold_ = true;
     prompter_.Warning(Reasoned(QStringLiteral("Unsaved work could not be written for recovery to \"%1\".")
                                    .arg(QPath(slot_ ? slot_->MapPath() : settings_.Folder)),
-                               result));
+                               result.Reason()));
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QUuid>
 
 #include "core/util/file_access.h"
+#include "ui/app/file_paths.h"
 #include "ui/recovery/recovery_info.h"
 
 namespace tarnwick {
@@ -21,8 +22,6 @@ namespace {
 constexpr std::string_view MapSuffix = ".map";
 constexpr std::string_view InfoSuffix = ".json";
 constexpr std::string_view LockSuffix = ".lock";
-
-QString QPath(const fs::path& path) { return QString::fromStdU32String(path.u32string()); }
 
 // The slot a file of the folder belongs to; "" for any other file (temporary files start with a dot).
 std::string SlotIdOf(const std::string& name) {

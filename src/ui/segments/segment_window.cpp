@@ -12,6 +12,7 @@
 
 #include "core/segments/segment_plan.h"
 #include "ui/app/editor_session.h"
+#include "ui/app/file_paths.h"
 #include "ui/app/labelled_field.h"
 #include "ui/app/language.h"
 #include "ui/app/prompter.h"
@@ -26,8 +27,6 @@ constexpr int GridCellWidth = 120;
 constexpr int GridCellHeight = 40;
 
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
-
-std::filesystem::path PathOf(const QString& file) { return std::filesystem::path(file.toStdU32String()); }
 
 }  // namespace
 
