@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The project's test command, in four phases, each announced and timed, then a summary line:
-#   build            everything, warnings as errors, AddressSanitizer + UBSan (leak checks included)
+#   build            everything, warnings as errors, AddressSanitizer + UBSan (leak checks included);
+#                    as a unity build, which compiles in half the time (scripts/run.sh builds each
+#                    file on its own)
 #   tests            every test, under ctest
 #   ThreadSanitizer  the code that runs on several threads (repaint, PNG bands), again under TSan
 #   fuzz smoke       every fuzz target for FUZZ_SECONDS seconds (default 20), one a core
@@ -15,7 +17,8 @@ build="$root/build/sanitize"
 tsan="$root/build/tsan"
 
 build_all() {
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_WERROR=ON >/dev/null
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_WERROR=ON \
+        -DCMAKE_UNITY_BUILD=ON >/dev/null
   cmake --build "$build" -j "$jobs"
 }
 
@@ -25,11 +28,11 @@ run_tests() {
 
 thread_sanitizer() {
   cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_TSAN=ON -DTARNWICK_WERROR=ON \
-        -DTARNWICK_BUILD_UI=OFF -DTARNWICK_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$tsan" -j "$jobs" --target core_tests
+        -DTARNWICK_BUILD_UI=OFF -DTARNWICK_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON >/dev/null
+  cmake --build "$tsan" -j "$jobs" --target threaded_tests
   # The PNG tests whose bands are handed between threads: in order, and when the writing stops;
   # the overview drawn on another thread beside the editor's own drawing.
-  TSAN_OPTIONS="halt_on_error=1" "$tsan/core_tests" \
+  TSAN_OPTIONS="halt_on_error=1" "$tsan/threaded_tests" \
     --gtest_filter='ThreadedRepaintTest.*:PngWriterTest.BandsDeflatedApart*:PngWriterTest.AFailingSink*:PngWriterTest.ColoursGatheredBandByBand*:OverviewPictureTest.AWholeDrawingOnAnotherThread*'
 }
 
