@@ -21,7 +21,7 @@ namespace {
 constexpr double WholeGridSnapshotBytes = 1011.0 * 1011.0 * 15.0;
 
 // The benchmarks' editor, and what its history keeps.
-struct Editor : bench::BenchEditor {
+struct HistoryEditor : bench::BenchEditor {
   using BenchEditor::BenchEditor;
   // A step of one cell on top, so that the step below it is packed as the history keeps it.
   void PackNewestStep() {
@@ -45,7 +45,7 @@ void BM_BytesKeptPerAutoPress(benchmark::State& state) {
   double kept = 0;
   std::size_t cells = 0;
   for (auto _ : state) {
-    Editor editor(ToolMode::Auto, DrawMode::BigTile);
+    HistoryEditor editor(ToolMode::Auto, DrawMode::BigTile);
     (void)editor.doc->Resize(200, 200);
     constexpr int Presses = 200;
     for (int n = 0; n < Presses; ++n) editor.PressCell(8 + (n % 40) * 4, 8 + (n / 40) * 4);
@@ -65,7 +65,7 @@ BENCHMARK(BM_BytesKeptPerAutoPress)->Unit(benchmark::kMillisecond)->Iterations(1
 
 // One Fill press over a whole empty 999 x 999 map: 250,000 big-tile corners.
 void BM_BytesKeptPerWholeMapFill(benchmark::State& state) {
-  Editor editor(ToolMode::Fill, DrawMode::BigTile);
+  HistoryEditor editor(ToolMode::Fill, DrawMode::BigTile);
   for (auto _ : state) {
     editor.doc->NewMap(999, 999);
     editor.PressCell(500, 500);
@@ -77,7 +77,7 @@ BENCHMARK(BM_BytesKeptPerWholeMapFill)->Unit(benchmark::kMillisecond)->Iteration
 
 // Cell Move of one object image found in every tenth cell of a 999 x 999 map, two rows down.
 void BM_BytesKeptPerCellMove(benchmark::State& state) {
-  Editor editor(ToolMode::Normal, DrawMode::Object);
+  HistoryEditor editor(ToolMode::Normal, DrawMode::Object);
   for (auto _ : state) {
     editor.doc->NewMap(999, 999);
     {
@@ -96,7 +96,7 @@ BENCHMARK(BM_BytesKeptPerCellMove)->Unit(benchmark::kMillisecond)->Iterations(3)
 // Undo and then redo of a whole-map fill whose step is packed (there was an edit after it, since
 // undone): one iteration is one undo and one redo.
 void BM_UndoRedoWholeMapFill(benchmark::State& state) {
-  Editor editor(ToolMode::Fill, DrawMode::BigTile);
+  HistoryEditor editor(ToolMode::Fill, DrawMode::BigTile);
   editor.doc->NewMap(999, 999);
   editor.PressCell(500, 500);
   editor.PackNewestStep();
@@ -112,7 +112,7 @@ BENCHMARK(BM_UndoRedoWholeMapFill)->Unit(benchmark::kMillisecond);
 
 // The same with the fill as the newest step, not yet packed: undo right after the fill.
 void BM_UndoRedoWholeMapFillNewest(benchmark::State& state) {
-  Editor editor(ToolMode::Fill, DrawMode::BigTile);
+  HistoryEditor editor(ToolMode::Fill, DrawMode::BigTile);
   editor.doc->NewMap(999, 999);
   editor.PressCell(500, 500);
   for (auto _ : state) {

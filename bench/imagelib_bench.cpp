@@ -26,12 +26,8 @@
 namespace tarnwick {
 namespace {
 
-using Workspace = bench::FullMapWorkspace;
-
-Workspace& Shared() { return bench::SharedFullMap(); }
-
 void BM_OverviewRender999(benchmark::State& state) {
-  Workspace& ws = Shared();
+  bench::FullMapWorkspace& ws = bench::SharedFullMap();
   for (auto _ : state) {
     Surface picture = RenderOverview(*ws.doc, ws.libraries);
     benchmark::DoNotOptimize(picture.Data());
@@ -42,7 +38,7 @@ BENCHMARK(BM_OverviewRender999)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The drawing alone: the 96 MB picture is reused, so no fresh pages are faulted in.
 void BM_OverviewRender999Reused(benchmark::State& state) {
-  Workspace& ws = Shared();
+  bench::FullMapWorkspace& ws = bench::SharedFullMap();
   Surface picture;
   for (auto _ : state) {
     RenderOverview(*ws.doc, ws.libraries, picture);
@@ -52,7 +48,7 @@ void BM_OverviewRender999Reused(benchmark::State& state) {
 BENCHMARK(BM_OverviewRender999Reused)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_OverviewWriteBmp999(benchmark::State& state) {
-  Workspace& ws = Shared();
+  bench::FullMapWorkspace& ws = bench::SharedFullMap();
   const Surface picture = RenderOverview(*ws.doc, ws.libraries);
   const auto path = ws.dir / "map.bmp";
   for (auto _ : state) {
@@ -66,7 +62,7 @@ BENCHMARK(BM_OverviewWriteBmp999)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // The picture written as BMP (format 0) or deflated PNG (format 1), of the demo map (map 0) or
 // of the full 999 x 999 one (map 1); the file's size is a counter.
 void BM_WritePicture(benchmark::State& state) {
-  Workspace& ws = Shared();
+  bench::FullMapWorkspace& ws = bench::SharedFullMap();
   const bool full = state.range(0) != 0;
   const bool png = state.range(1) != 0;
   auto demo = std::make_unique<MapDocument>();
@@ -106,7 +102,7 @@ void BM_DecodeWithAbsurdImageCount(benchmark::State& state) {
 BENCHMARK(BM_DecodeWithAbsurdImageCount)->Unit(benchmark::kMicrosecond);
 
 void BM_EncodeBmp999(benchmark::State& state) {
-  Workspace& ws = Shared();
+  bench::FullMapWorkspace& ws = bench::SharedFullMap();
   const Surface picture = RenderOverview(*ws.doc, ws.libraries);
   for (auto _ : state) benchmark::DoNotOptimize(EncodeBmp24(picture));
 }
@@ -115,7 +111,7 @@ BENCHMARK(BM_EncodeBmp999)->Unit(benchmark::kMillisecond);
 // A repaint-like stream of keyed blits through the cache: 48 x 32 small tiles and objects at
 // zoom 1 onto a 1920 x 1080 surface.
 void BM_CachedTransparentBlit(benchmark::State& state) {
-  Workspace& ws = Shared();
+  bench::FullMapWorkspace& ws = bench::SharedFullMap();
   Surface surface(1920, 1080, ColourWhite);
   ScaledImageCache cache;
   SurfaceCanvas canvas(surface, ws.libraries, cache);
@@ -135,7 +131,7 @@ BENCHMARK(BM_CachedTransparentBlit)->Arg(100)->Arg(40)->Arg(13);
 
 // The same through the library itself: decoded, scaled and released on every drawing.
 void BM_DirectTransparentBlit(benchmark::State& state) {
-  Workspace& ws = Shared();
+  bench::FullMapWorkspace& ws = bench::SharedFullMap();
   Surface surface(1920, 1080, ColourWhite);
   const double zoom = static_cast<double>(state.range(0)) / 100.0;
   std::int64_t blits = 0;

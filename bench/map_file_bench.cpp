@@ -33,19 +33,19 @@ std::unique_ptr<MapDocument> FullMap() {
   return doc;
 }
 
-struct Fixture {
+struct MapFileFixture {
   testing::TempDir dir;
   std::unique_ptr<MapDocument> doc = FullMap();
   std::filesystem::path mapPath = dir / "full.map";
   std::string bytes;
-  Fixture() {
+  MapFileFixture() {
     if (!WriteMapFile(*doc, mapPath)) std::abort();
     bytes = testing::ReadBytes(mapPath);
   }
 };
 
-Fixture& Shared() {
-  static Fixture fixture;
+MapFileFixture& SharedMapFile() {
+  static MapFileFixture fixture;
   return fixture;
 }
 
@@ -54,14 +54,14 @@ void SetBytes(benchmark::State& state, std::size_t bytes) {
 }
 
 void BM_ReadMapFile(benchmark::State& state) {
-  Fixture& f = Shared();
+  MapFileFixture& f = SharedMapFile();
   auto doc = std::make_unique<MapDocument>();
   for (auto _ : state) benchmark::DoNotOptimize(ReadMapFile(*doc, f.mapPath, false));
   SetBytes(state, f.bytes.size());
 }
 
 void BM_PlainReadOfTheSameBytes(benchmark::State& state) {
-  Fixture& f = Shared();
+  MapFileFixture& f = SharedMapFile();
   std::string buffer(f.bytes.size(), '\0');
   for (auto _ : state) {
     std::FILE* file = std::fopen(f.mapPath.c_str(), "rb");
@@ -72,7 +72,7 @@ void BM_PlainReadOfTheSameBytes(benchmark::State& state) {
 }
 
 void BM_WriteMapFile(benchmark::State& state) {
-  Fixture& f = Shared();
+  MapFileFixture& f = SharedMapFile();
   const auto target = f.dir / "written.map";
   for (auto _ : state) benchmark::DoNotOptimize(WriteMapFile(*f.doc, target));
   SetBytes(state, f.bytes.size());
@@ -80,7 +80,7 @@ void BM_WriteMapFile(benchmark::State& state) {
 
 // The same bytes written in one go; with fsync=1 flushed to the disk as a save must be.
 void BM_PlainWriteOfTheSameBytes(benchmark::State& state) {
-  Fixture& f = Shared();
+  MapFileFixture& f = SharedMapFile();
   const auto target = f.dir / "copied.map";
   const bool flush = state.range(0) != 0;
   for (auto _ : state) {
@@ -95,7 +95,7 @@ void BM_PlainWriteOfTheSameBytes(benchmark::State& state) {
 // A copy of the whole grid: what every edit paid for its undo snapshot before edits kept only
 // the cells they change (bench/history_bench.cpp).
 void BM_PlainMemcpyOfTheGrid(benchmark::State& state) {
-  Fixture& f = Shared();
+  MapFileFixture& f = SharedMapFile();
   auto target = std::make_unique<MapCell[]>(CellGrid::SlotCount);
   for (auto _ : state) {
     std::memcpy(target.get(), f.doc->MapGrid().Data(), CellGrid::SlotCount * sizeof(MapCell));
@@ -107,7 +107,7 @@ void BM_PlainMemcpyOfTheGrid(benchmark::State& state) {
 // A 10 x 10 map read again and again by a document that held the full map first: a read clears
 // only what the maps before it used, not the whole grid (15 MB).
 void BM_ReadSmallMap(benchmark::State& state) {
-  Fixture& f = Shared();
+  MapFileFixture& f = SharedMapFile();
   auto small = std::make_unique<MapDocument>();
   small->NewMap(10, 10);
   const auto path = f.dir / "small.map";

@@ -38,8 +38,8 @@ ObjectSet BigSet() {
 }
 
 // The set tool over a 999 x 999 map.
-struct Editor : bench::BenchEditor {
-  Editor() : BenchEditor(ToolMode::Normal, DrawMode::ObjectSet) {
+struct SetEditor : bench::BenchEditor {
+  SetEditor() : BenchEditor(ToolMode::Normal, DrawMode::ObjectSet) {
     tools.CurrentObjectSet = BigSet();
     (void)doc->Resize(999, 999);
   }
@@ -53,7 +53,7 @@ struct Editor : bench::BenchEditor {
 
 // Anchors on free ground: a 49 x 49 lattice of 20-cell steps, the grid emptied when it is full.
 template <typename Stamp>
-void StampEverywhere(benchmark::State& state, Editor& editor, Stamp stamp) {
+void StampEverywhere(benchmark::State& state, SetEditor& editor, Stamp stamp) {
   int n = 0;
   for (auto _ : state) {
     if (n == 49 * 49) {
@@ -72,14 +72,14 @@ void StampEverywhere(benchmark::State& state, Editor& editor, Stamp stamp) {
 
 // The set tool alone: the room check and every entry written, and its history step.
 void BM_StampSet400(benchmark::State& state) {
-  Editor editor;
+  SetEditor editor;
   StampEverywhere(state, editor, [&](int col, int row) { editor.Stamp(col, row); });
 }
 BENCHMARK(BM_StampSet400)->Unit(benchmark::kMicrosecond);
 
 // A whole "Draw Tile Set" press through the mouse dispatch.
 void BM_StampSet400Press(benchmark::State& state) {
-  Editor editor;
+  SetEditor editor;
   StampEverywhere(state, editor, [&](int col, int row) {
     editor.PressCell(col, row);
   });
@@ -88,7 +88,7 @@ BENCHMARK(BM_StampSet400Press)->Unit(benchmark::kMillisecond);
 
 // A press on occupied ground: the room check refuses the set at its last entry.
 void BM_StampSet400Refused(benchmark::State& state) {
-  Editor editor;
+  SetEditor editor;
   MapLoad{*editor.doc}.Grid().At(519, 519).FrontImage = 1;
   for (auto _ : state) editor.Stamp(500, 500);
   benchmark::DoNotOptimize(editor.doc->MapGrid().Data());

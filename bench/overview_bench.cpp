@@ -27,14 +27,10 @@
 namespace tarnwick {
 namespace {
 
-using FullMap = bench::FullMapWorkspace;
-
-FullMap& Shared() { return bench::SharedFullMap(); }
-
 // The overview as the dock keeps it, drawn whole once, with its own picture cache.
 struct Overview {
   explicit Overview(int reduction) {
-    FullMap& map = Shared();
+    bench::FullMapWorkspace& map = bench::SharedFullMap();
     picture.Reset(OverviewCells(*map.doc), reduction, LibraryReach(map.libraries, OverviewZoom));
     picture.DrawAll(*map.doc, map.libraries, cache);
   }
@@ -52,7 +48,7 @@ struct RegionHeard : MapDocumentObserver {
 
 // One Auto press in the middle of the map: the region it announces.
 CellRegion PressAuto() {
-  FullMap& map = Shared();
+  bench::FullMapWorkspace& map = bench::SharedFullMap();
   ToolState tools;
   tools.Tool = ToolMode::Auto;
   tools.Draw = DrawMode::BigTile;
@@ -78,7 +74,8 @@ void BM_OverviewAfterAutoPress(benchmark::State& state) {
   Overview overview(static_cast<int>(state.range(0)));
   const CellRegion& region = AutoPressRegion();
   for (auto _ : state) {
-    const ClipRect drawn = overview.picture.DrawCells(*Shared().doc, Shared().libraries, overview.cache, region);
+    const ClipRect drawn = overview.picture.DrawCells(*bench::SharedFullMap().doc, bench::SharedFullMap().libraries,
+                                                          overview.cache, region);
     benchmark::DoNotOptimize(drawn);
   }
   state.counters["rects"] = static_cast<double>(region.size());
@@ -90,7 +87,8 @@ void BM_OverviewAfterFill40x40(benchmark::State& state) {
   Overview overview(static_cast<int>(state.range(0)));
   const CellRegion region = {CellRect{480, 480, 520, 520}};
   for (auto _ : state) {
-    const ClipRect drawn = overview.picture.DrawCells(*Shared().doc, Shared().libraries, overview.cache, region);
+    const ClipRect drawn = overview.picture.DrawCells(*bench::SharedFullMap().doc, bench::SharedFullMap().libraries,
+                                                          overview.cache, region);
     benchmark::DoNotOptimize(drawn);
   }
 }
@@ -99,14 +97,16 @@ BENCHMARK(BM_OverviewAfterFill40x40)->Arg(25)->Arg(6)->Unit(benchmark::kMillisec
 // A replaced map drawn on the window's thread, pictures already decoded.
 void BM_OverviewWholeDrawing(benchmark::State& state) {
   Overview overview(static_cast<int>(state.range(0)));
-  for (auto _ : state) overview.picture.DrawAll(*Shared().doc, Shared().libraries, overview.cache);
+  for (auto _ : state) {
+    overview.picture.DrawAll(*bench::SharedFullMap().doc, bench::SharedFullMap().libraries, overview.cache);
+  }
 }
 BENCHMARK(BM_OverviewWholeDrawing)->Arg(25)->Arg(6)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // What the window's thread pays before a large map is drawn on another thread: copying the map
 // and gathering the pictures it uses.
 void BM_OverviewWholeDrawingHandOver(benchmark::State& state) {
-  FullMap& map = Shared();
+  bench::FullMapWorkspace& map = bench::SharedFullMap();
   auto copy = std::make_unique<MapDocument>();
   for (auto _ : state) {
     MapLoad load(*copy);
@@ -120,7 +120,7 @@ BENCHMARK(BM_OverviewWholeDrawingHandOver)->Unit(benchmark::kMillisecond)->MinTi
 
 // The other thread's part: drawing from the gathered pictures alone.
 void BM_OverviewWholeDrawingFromGathered(benchmark::State& state) {
-  FullMap& map = Shared();
+  bench::FullMapWorkspace& map = bench::SharedFullMap();
   ScaledImageCache pictures;
   if (!GatherOverviewPictures(*map.doc, map.libraries, pictures)) std::abort();
   OverviewPicture picture;

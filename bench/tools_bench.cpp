@@ -14,11 +14,9 @@
 namespace tarnwick {
 namespace {
 
-using Editor = bench::BenchEditor;
-
 // Presses over a map already covered with patches, so each press merges with its neighbours.
 void BM_AutoPress(benchmark::State& state) {
-  Editor editor(ToolMode::Auto, DrawMode::BigTile);
+  bench::BenchEditor editor(ToolMode::Auto, DrawMode::BigTile);
   (void)editor.doc->Resize(200, 200);
   int n = 0;
   for (auto _ : state) {
@@ -33,7 +31,7 @@ BENCHMARK(BM_AutoPress)->Unit(benchmark::kMillisecond);
 
 // Ctrl-drag steps side by side, the common small-tile stroke: each step merges with the last.
 void BM_SmallTileStroke(benchmark::State& state) {
-  Editor editor(ToolMode::Auto, DrawMode::SmallTile);
+  bench::BenchEditor editor(ToolMode::Auto, DrawMode::SmallTile);
   ShiftState drag;
   drag.Left = drag.Ctrl = true;
   int n = 0;
@@ -48,7 +46,7 @@ BENCHMARK(BM_SmallTileStroke)->Unit(benchmark::kMillisecond);
 
 // One Fill press covering a whole empty 999 x 999 map.
 void BM_FillWholeMap(benchmark::State& state) {
-  Editor editor(ToolMode::Fill, DrawMode::BigTile);
+  bench::BenchEditor editor(ToolMode::Fill, DrawMode::BigTile);
   for (auto _ : state) {
     state.PauseTiming();
     editor.doc->NewMap(999, 999);
@@ -61,7 +59,7 @@ BENCHMARK(BM_FillWholeMap)->Unit(benchmark::kMillisecond);
 
 // The attribute fill over a whole map (cut by its nesting limit).
 void BM_FillAttributeWholeMap(benchmark::State& state) {
-  Editor editor(ToolMode::FillAttribute, DrawMode::BigTile);
+  bench::BenchEditor editor(ToolMode::FillAttribute, DrawMode::BigTile);
   (void)editor.doc->Resize(999, 999);
   for (auto _ : state) editor.PressCell(0, 0);
   benchmark::DoNotOptimize(editor.doc->MapGrid().Data());
