@@ -1,0 +1,63 @@
+#pragma once
+
+// The copy of a small picture by its prepared rows (ScaledImage::NarrowRows), shared by the
+// surface canvas and the frame drawn in bands. Only the renderer's own files include this.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "core/pixels/blit.h"
+#include "core/render/scaled_image_cache.h"
+
+namespace tarnwick::render_detail {
+
+// Four pixels at once, in the compiler's portable vectors.
+using PixelLanes = std::uint32_t __attribute__((vector_size(16)));
+using PixelLaneMask = std::int32_t __attribute__((vector_size(16)));
+inline constexpr int PixelLaneCount = 4;
+inline constexpr int NarrowBlocks = 3;  // the picture's lanes, shifted by up to three, fit in twelve
+
+inline PixelLanes LoadPixelLanes(const std::uint32_t* from) {
+  PixelLanes lanes;
+  std::memcpy(&lanes, from, sizeof lanes);
+  return lanes;
+}
+
+// Whether the blocks of a narrow copy from pixel `left` on stay inside a surface row of `rowWidth`:
+// they reach past the picture, where they write back what they read.
+inline bool NarrowBlocksFit(int left, int rowWidth) {
+  return left - left % PixelLaneCount + NarrowBlocks * PixelLaneCount <= rowWidth;
+}
+
+// A small picture of pictureWidth x pictureHeight by its prepared rows `narrowRows`, stretched to
+// `width` x height (each at most one more or one less), into the surface row `row` from pixel
+// `left` on: with one column more the first column shows twice, with one row more the first row;
+// one less leaves out the last. Written as blends of four pixels on the surface's grid of four, so
+// that pictures drawn one over the other read exactly the blocks the last one stored, which the
+// processor hands on at once, and a picture's transparent pixels cost no branch.
+template <bool Keyed>
+inline void CopyNarrowRows(const std::uint32_t* narrowRows, int pictureWidth, int pictureHeight, std::uint32_t* row,
+                           std::size_t outStride, int left, int width, int height) {
+  const int phase = left % PixelLaneCount;
+  std::uint32_t* out = row + (left - phase);
+  const std::uint32_t* rows = narrowRows +
+                              static_cast<std::size_t>(width - pictureWidth + 1) * static_cast<std::size_t>(pictureHeight) *
+                                  ScaledImage::NarrowStride +
+                              (ScaledImage::NarrowPad - phase);
+  const int leadY = height > pictureHeight ? 1 : 0;
+  for (int y = 0; y < height; ++y, out += outStride) {
+    const std::uint32_t* in = rows + static_cast<std::size_t>(y - (y > 0 ? leadY : 0)) * ScaledImage::NarrowStride;
+    for (int block = 0; block < NarrowBlocks; ++block) {
+      const PixelLanes pixels = LoadPixelLanes(in + block * PixelLaneCount);
+      const PixelLanes before = LoadPixelLanes(out + block * PixelLaneCount);
+      PixelLaneMask leave = pixels == ScaledImage::LeaveLane;
+      if constexpr (Keyed) leave |= pixels == TransparentKey;
+      const auto keep = reinterpret_cast<const PixelLanes&>(leave);
+      const PixelLanes blended = (before & keep) | (pixels & ~keep);
+      std::memcpy(out + block * PixelLaneCount, &blended, sizeof blended);
+    }
+  }
+}
+
+}  // namespace tarnwick::render_detail
