@@ -8,15 +8,16 @@ void LayerPictures::Clear() {
 }
 
 void LayerPictures::Add(std::int32_t value, const ScaledImage& picture, BlitMode mode) {
-  const auto [group, index] = Slot(value);
-  std::vector<std::uint32_t>& ids = ids_[group];
-  if (index >= ids.size()) ids.resize(index + 1, 0);
-  ids[index] = static_cast<std::uint32_t>(pictures_.size());
+  if (Group(value) >= ids_.size()) return;  // never named by a cell: it draws nothing
+  std::vector<std::uint32_t>& ids = ids_[Group(value)];
+  if (Index(value) >= ids.size()) ids.resize(Index(value) + 1, 0);
+  ids[Index(value)] = static_cast<std::uint32_t>(pictures_.size());
   FramePicture& added = pictures_.emplace_back();
   if (picture.Empty()) return;
   const auto cellSpan = [](int size, int cellSize) { return size == cellSize ? 1 : size == 2 * cellSize ? 2 : 0; };
   added.Picture = &picture;
-  added.Narrow = picture.NarrowRows.empty() ? nullptr : picture.NarrowRows.data();
+  const bool keyed = mode == BlitMode::Keyed && picture.HasTransparentPixels;
+  added.Narrow = picture.NarrowRows.empty() ? nullptr : NarrowRowsFor(picture, keyed);
   added.Width = picture.Width;
   added.Height = picture.Height;
   added.SourceWidth = picture.SourceWidth;
@@ -24,8 +25,21 @@ void LayerPictures::Add(std::int32_t value, const ScaledImage& picture, BlitMode
   added.SpanCols = cellSpan(picture.SourceWidth, CellWidth);
   added.SpanRows = cellSpan(picture.SourceHeight, CellHeight);
   added.Fitted = picture.SourceWidth > 0 && picture.SourceHeight > 0;
-  added.Keyed = mode == BlitMode::Keyed && picture.HasTransparentPixels;
+  added.Small = added.Fitted && added.Narrow != nullptr;
   added.Mode = mode;
+}
+
+InteriorColumns::InteriorColumns(const FrameCellEdges& edges, std::size_t cols, const PictureWriter& writer) {
+  const auto fits = [&](std::size_t ci) {
+    const std::int64_t left = HeldPixel(edges.X[ci]) - writer.OriginX;
+    return left >= writer.Clip.Left && left + NarrowBlocks * PixelLaneCount <= writer.Clip.Right;
+  };
+  // One run of columns: the edges grow from left to right, and where they would not, the
+  // columns after the run are drawn with clipping, which draws the same.
+  First = 0;
+  while (First < cols && !fits(First)) ++First;
+  Last = First;
+  while (Last < cols && fits(Last)) ++Last;
 }
 
 void FrameCellEdges::Reset(const CellRange& range, double zoom) {

@@ -24,7 +24,7 @@ namespace tarnwick::render_detail {
 // A picture as a frame drawn in bands copies it: the details each copy reads, side by side.
 struct FramePicture {
   const ScaledImage* Picture = nullptr;  // null: draws nothing
-  const std::uint32_t* Narrow = nullptr;  // its prepared rows, when it has them
+  const std::uint32_t* Narrow = nullptr;  // its prepared rows for its mode, when it has them
   int Width = 0;
   int Height = 0;
   int SourceWidth = 0;
@@ -34,41 +34,41 @@ struct FramePicture {
   int SpanRows = 0;
   // Whether its size on the map tells where it ends (else it is drawn at its scaled size).
   bool Fitted = false;
-  bool Keyed = false;  // drawn keyed, and it has black to leave out
+  // Fitted, with prepared rows: drawn by the narrow copy wherever nothing needs clipping.
+  bool Small = false;
   BlitMode Mode = BlitMode::Opaque;
 };
 
-// One layer's pictures by the values the sweep kept for it. A frame's million cells name a few
-// hundred pictures: each is looked up in the cache once, and each cell then reads one record.
+// One layer's pictures by the values the sweep kept for it (image or object numbers). A frame's
+// million cells name a few hundred pictures: each is looked up in the cache once, and each cell
+// then reads one record.
 class LayerPictures {
  public:
-  // The tile layers keep image numbers, the object layer object numbers.
-  explicit LayerPictures(bool objectNumbers) : objectNumbers_(objectNumbers) { Clear(); }
+  LayerPictures() { Clear(); }
 
   // Forgets every value, keeping the memory.
   void Clear();
-  bool Knows(std::int32_t value) const {
-    const auto [group, index] = Slot(value);
-    return index < ids_[group].size() && ids_[group][index] != 0;
-  }
+  bool Knows(std::int32_t value) const { return IdOf(value) != 0; }
   // `picture` must stay where it is while the table is used.
   void Add(std::int32_t value, const ScaledImage& picture, BlitMode mode);
   // The picture of a value (not negative); one that draws nothing when it was not added.
-  const FramePicture& Of(std::int32_t value) const {
-    const auto [group, index] = Slot(value);
-    const std::vector<std::uint32_t>& ids = ids_[group];
-    return pictures_[index < ids.size() ? ids[index] : 0];
-  }
+  const FramePicture& Of(std::int32_t value) const { return pictures_[IdOf(value)]; }
 
  private:
-  std::pair<std::size_t, std::size_t> Slot(std::int32_t value) const {
-    if (!objectNumbers_) return {0, static_cast<std::size_t>(value)};
-    return {static_cast<std::size_t>(ObjectLibraryOf(value)), static_cast<std::size_t>(ObjectImageOf(value))};
+  // Values split by their bits, which is cheaper than by library and image.
+  static constexpr int IndexBits = 16;
+  static std::size_t Group(std::int32_t value) { return static_cast<std::uint32_t>(value) >> IndexBits; }
+  static std::size_t Index(std::int32_t value) { return static_cast<std::uint32_t>(value) & ((1u << IndexBits) - 1); }
+
+  std::uint32_t IdOf(std::int32_t value) const {
+    if (Group(value) >= ids_.size()) return 0;
+    const std::vector<std::uint32_t>& ids = ids_[Group(value)];
+    return Index(value) < ids.size() ? ids[Index(value)] : 0;
   }
 
-  bool objectNumbers_;
-  // By object library (tiles use the first), then image: the record's place, 0 for none yet.
-  std::array<std::vector<std::uint32_t>, ObjectLibraryCount> ids_;
+  // By a value's group, then index: the record's place, 0 for none yet. Object numbers stay
+  // below 256 x 65535, so they all have a group.
+  std::array<std::vector<std::uint32_t>, 256> ids_;
   std::vector<FramePicture> pictures_;  // the first draws nothing
 };
 
@@ -84,15 +84,16 @@ struct FrameCellEdges {
 
 // What the bands of a frame share, read-only while they draw.
 struct FramePictures {
-  LayerPictures BigTiles{false};
-  LayerPictures SmallTiles{false};
-  LayerPictures Objects{true};
+  LayerPictures BigTiles;
+  LayerPictures SmallTiles;
+  LayerPictures Objects;
   FrameCellEdges Edges;
 };
 
 // A picture of the table stretched to width x height at surface pixel (left, top): the pixels
 // of PictureWriter::Place, with the picture's details at hand.
-inline void PlaceFramePicture(PictureWriter& writer, const FramePicture& picture, std::int64_t left, std::int64_t top,
+// Inline in the drawing loops, where a call per picture would cost more than a tiny copy.
+[[gnu::always_inline]] inline void PlaceFramePicture(PictureWriter& writer, const FramePicture& picture, std::int64_t left, std::int64_t top,
                               std::int64_t width, std::int64_t height) {
   if (width <= 0 || height <= 0) return;
   const ClipRect& clip = writer.Clip;
@@ -102,62 +103,123 @@ inline void PlaceFramePicture(PictureWriter& writer, const FramePicture& picture
   const bool inside = left >= clip.Left && top >= clip.Top && right <= clip.Right && bottom <= clip.Bottom;
   const bool nearSize = std::abs(width - picture.Width) <= 1 && std::abs(height - picture.Height) <= 1;
   if (inside && nearSize && picture.Narrow != nullptr && NarrowBlocksFit(static_cast<int>(left), writer.Target->Width())) {
-    std::uint32_t* row = writer.Target->Row(static_cast<int>(top));
-    const auto stride = static_cast<std::size_t>(writer.Target->Width());
-    if (picture.Keyed) {
-      CopyNarrowRows<true>(picture.Narrow, picture.Width, picture.Height, row, stride, static_cast<int>(left),
-                           static_cast<int>(width), static_cast<int>(height));
-    } else {
-      CopyNarrowRows<false>(picture.Narrow, picture.Width, picture.Height, row, stride, static_cast<int>(left),
-                            static_cast<int>(width), static_cast<int>(height));
-    }
+    CopyNarrow(picture.Narrow, picture.Width, picture.Height, writer.Target->Row(static_cast<int>(top)),
+               static_cast<std::size_t>(writer.Target->Width()), static_cast<int>(left), static_cast<int>(width),
+               static_cast<int>(height));
     return;
   }
   writer.Place(*picture.Picture, left, top, width, height, picture.Mode);
 }
 
+// The corners' own pixels are held to 32 bits, as the passes hold them.
+inline std::int64_t HeldPixel(std::int64_t pixel) { return std::clamp<std::int64_t>(pixel, INT32_MIN, INT32_MAX); }
+
+// Where a picture of the table placed at a cell covers the paint area: [Left, Right) x [Top, Bottom).
+struct PlacedExtent {
+  std::int64_t Left;
+  std::int64_t Top;
+  std::int64_t Right;
+  std::int64_t Bottom;
+};
+
+// The extent PictureWriter::DrawOnMap finds for a fitted picture whose corner is the top-left
+// (TopAnchored) or bottom-left one of cell (ci, cornerRow) of the range, at pixel (x, y).
+template <bool TopAnchored>
+PlacedExtent FittedExtent(const FramePicture& picture, const FrameCellEdges& edges, std::size_t ci,
+                          std::size_t cornerRow, MapPoint corner, std::int64_t x, std::int64_t y, double zoom) {
+  if constexpr (TopAnchored) {
+    // Tiles are whole cells, where the edges give their far ends; objects seldom are, and asking
+    // would cost a guess per object.
+    const std::int64_t right = picture.SpanCols != 0 ? edges.X[ci + static_cast<std::size_t>(picture.SpanCols)]
+                                                     : MapPixel(corner.X + picture.SourceWidth, zoom);
+    const std::int64_t bottom = picture.SpanRows != 0 ? edges.Y[cornerRow + static_cast<std::size_t>(picture.SpanRows)]
+                                                      : MapPixel(corner.Y + picture.SourceHeight, zoom);
+    return {x, y, right, bottom};
+  } else {
+    return {x, MapPixel(corner.Y - picture.SourceHeight, zoom), MapPixel(corner.X + picture.SourceWidth, zoom), y};
+  }
+}
+
+// The columns of a band whose small pictures need no clipping: from their left edge, the band
+// holds their widest stretch and the narrow copy's blocks. [First, Last) of the range's columns.
+struct InteriorColumns {
+  std::size_t First = 0;
+  std::size_t Last = 0;
+
+  InteriorColumns() = default;
+  InteriorColumns(const FrameCellEdges& edges, std::size_t cols, const PictureWriter& writer);
+  bool Holds(std::size_t ci) const { return ci - First < Last - First; }
+};
+
+// How far a small picture placed on the map reaches down (tiles) or up (objects) from its corner.
+inline constexpr int NarrowReach = ScaledImage::NarrowMaxHeight + 1;
+
+// Draws one row of a layer's values kept by the sweep into the writer's band, one picture after
+// the other: tiles hang from their cell's top-left corner, objects (!TopAnchored) stand on its
+// bottom-left one. The pixels of PictureWriter::DrawOnMap.
+template <bool TopAnchored>
+void DrawRowOfPictures(const LayerPictures& pictures, const std::int32_t* rowValues, const CellRange& range,
+                       std::size_t ri, const FrameCellEdges& edges, double zoom, PictureWriter& writer,
+                       const InteriorColumns& interior) {
+  const auto cols = static_cast<std::size_t>(range.LastCol - range.FirstCol + 1);
+  const std::size_t cornerRow = TopAnchored ? ri : ri + 1;
+  const std::int64_t cornerY = (range.FirstRow + static_cast<std::int64_t>(cornerRow)) * CellHeight;
+  const std::int64_t y = HeldPixel(edges.Y[cornerRow]);
+  // The columns where the band holds every small picture of the row, whatever its height.
+  const ClipRect& clip = writer.Clip;
+  const std::int64_t cornerOnSurface = y - writer.OriginY;
+  const bool rowInside = TopAnchored
+                             ? cornerOnSurface >= clip.Top && cornerOnSurface + NarrowReach <= clip.Bottom
+                             : cornerOnSurface - NarrowReach >= clip.Top && cornerOnSurface <= clip.Bottom;
+  const InteriorColumns inside = rowInside ? interior : InteriorColumns{};
+  std::uint32_t* const surface = writer.Target->Row(0);
+  const auto stride = static_cast<std::size_t>(writer.Target->Width());
+  // Stretched by at most a pixel: a width or height of 0 copies nothing, as it should.
+  const auto nearSize = [](std::int64_t size, int scaled) {
+    return static_cast<std::uint64_t>(size - scaled + 1) <= 2;
+  };
+  for (std::size_t ci = 0; ci < cols; ++ci) {
+    const std::int32_t value = rowValues[ci];
+    if (value < 0) continue;
+    const FramePicture& picture = pictures.Of(value);
+    const std::int64_t x = HeldPixel(edges.X[ci]);
+    const MapPoint corner{(range.FirstCol + static_cast<std::int64_t>(ci)) * CellWidth, cornerY};
+    if (picture.Small) {
+      // Nearly every picture at small zooms.
+      const PlacedExtent at = FittedExtent<TopAnchored>(picture, edges, ci, cornerRow, corner, x, y, zoom);
+      const std::int64_t width = at.Right - at.Left;
+      const std::int64_t height = at.Bottom - at.Top;
+      if (inside.Holds(ci) && nearSize(width, picture.Width) && nearSize(height, picture.Height)) {
+        CopyNarrow(picture.Narrow, picture.Width, picture.Height,
+                   surface + static_cast<std::size_t>(at.Top - writer.OriginY) * stride, stride,
+                   static_cast<int>(at.Left - writer.OriginX), static_cast<int>(width), static_cast<int>(height));
+      } else {
+        PlaceFramePicture(writer, picture, at.Left - writer.OriginX, at.Top - writer.OriginY, width, height);
+      }
+    } else if (picture.Fitted) {
+      const PlacedExtent at = FittedExtent<TopAnchored>(picture, edges, ci, cornerRow, corner, x, y, zoom);
+      PlaceFramePicture(writer, picture, at.Left - writer.OriginX, at.Top - writer.OriginY, at.Right - at.Left,
+                        at.Bottom - at.Top);
+    } else if (picture.Picture != nullptr) {
+      writer.DrawOnMap(*picture.Picture, corner, x, y, zoom, picture.Mode, TopAnchored);
+    }
+  }
+}
+
 // Draws one layer's values kept by the sweep (row-major over `range`) up to lastRow into the
 // writer's band, rows outer and columns inner as the passes draw them, over the rows
-// wanted(row) lets through: tiles hang from their cell's top-left corner, objects
-// (!TopAnchored) stand on its bottom-left one. The pixels of PictureWriter::DrawOnMap.
+// wanted(row) lets through.
 template <bool TopAnchored, typename Wanted>
 void DrawLayerInBand(const LayerPictures& pictures, const std::vector<std::int32_t>& values, const CellRange& range,
                      std::int64_t lastRow, const FrameCellEdges& edges, double zoom, PictureWriter& writer,
                      Wanted wanted) {
-  // The corners' own pixels are held to 32 bits, as the passes hold them.
-  const auto held = [](std::int64_t pixel) { return std::clamp<std::int64_t>(pixel, INT32_MIN, INT32_MAX); };
   const auto cols = static_cast<std::size_t>(range.LastCol - range.FirstCol + 1);
+  const InteriorColumns interior(edges, cols, writer);
   const std::int64_t rowEnd = std::min(lastRow, range.LastRow);
   for (std::int64_t row = range.FirstRow; row <= rowEnd; ++row) {
     if (!wanted(row)) continue;
     const auto ri = static_cast<std::size_t>(row - range.FirstRow);
-    const std::int32_t* rowValues = values.data() + ri * cols;
-    const std::size_t cornerRow = TopAnchored ? ri : ri + 1;
-    const std::int64_t cornerY = (range.FirstRow + static_cast<std::int64_t>(cornerRow)) * CellHeight;
-    const std::int64_t y = held(edges.Y[cornerRow]);
-    for (std::size_t ci = 0; ci < cols; ++ci) {
-      const std::int32_t value = rowValues[ci];
-      if (value < 0) continue;
-      const FramePicture& picture = pictures.Of(value);
-      if (picture.Picture == nullptr) continue;
-      const std::int64_t x = held(edges.X[ci]);
-      const std::int64_t cornerX = (range.FirstCol + static_cast<std::int64_t>(ci)) * CellWidth;
-      if (!picture.Fitted) {
-        writer.DrawOnMap(*picture.Picture, MapPoint{cornerX, cornerY}, x, y, zoom, picture.Mode, TopAnchored);
-        continue;
-      }
-      const std::int64_t right =
-          picture.SpanCols != 0 ? edges.X[ci + static_cast<std::size_t>(picture.SpanCols)] : MapPixel(cornerX + picture.SourceWidth, zoom);
-      std::int64_t top = y;
-      std::int64_t bottom = y;
-      if constexpr (TopAnchored) {
-        bottom = picture.SpanRows != 0 ? edges.Y[ri + static_cast<std::size_t>(picture.SpanRows)]
-                                       : MapPixel(cornerY + picture.SourceHeight, zoom);
-      } else {
-        top = MapPixel(cornerY - picture.SourceHeight, zoom);
-      }
-      PlaceFramePicture(writer, picture, x - writer.OriginX, top - writer.OriginY, right - x, bottom - top);
-    }
+    DrawRowOfPictures<TopAnchored>(pictures, values.data() + ri * cols, range, ri, edges, zoom, writer, interior);
   }
 }
 

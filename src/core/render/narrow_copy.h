@@ -30,13 +30,19 @@ inline bool NarrowBlocksFit(int left, int rowWidth) {
   return left - left % PixelLaneCount + NarrowBlocks * PixelLaneCount <= rowWidth;
 }
 
-// A small picture of pictureWidth x pictureHeight by its prepared rows `narrowRows`, stretched to
-// `width` x height (each at most one more or one less), into the surface row `row` from pixel
-// `left` on: with one column more the first column shows twice, with one row more the first row;
-// one less leaves out the last. Written as blends of four pixels on the surface's grid of four, so
-// that pictures drawn one over the other read exactly the blocks the last one stored, which the
-// processor hands on at once, and a picture's transparent pixels cost no branch.
-template <bool Keyed>
+// The prepared rows a copy reads: with `keyed`, those that leave black out.
+inline const std::uint32_t* NarrowRowsFor(const ScaledImage& picture, bool keyed) {
+  return keyed && !picture.NarrowKeyedRows.empty() ? picture.NarrowKeyedRows.data() : picture.NarrowRows.data();
+}
+
+// A small picture of pictureWidth x pictureHeight by its prepared rows `narrowRows` (NarrowRows or
+// NarrowKeyedRows), stretched to `width` x height (each at most one more or one less), into the
+// surface row `row` from pixel `left` on: with one column more the first column shows twice, with
+// one row more the first row; one less leaves out the last. Written as `Blocks` blends of four
+// pixels a row on the surface's grid of four, so that pictures drawn one over the other read
+// exactly the blocks the last one stored, which the processor hands on at once, and the pixels
+// left out cost no branch.
+template <int Blocks>
 inline void CopyNarrowRows(const std::uint32_t* narrowRows, int pictureWidth, int pictureHeight, std::uint32_t* row,
                            std::size_t outStride, int left, int width, int height) {
   const int phase = left % PixelLaneCount;
@@ -48,16 +54,26 @@ inline void CopyNarrowRows(const std::uint32_t* narrowRows, int pictureWidth, in
   const int leadY = height > pictureHeight ? 1 : 0;
   for (int y = 0; y < height; ++y, out += outStride) {
     const std::uint32_t* in = rows + static_cast<std::size_t>(y - (y > 0 ? leadY : 0)) * ScaledImage::NarrowStride;
-    for (int block = 0; block < NarrowBlocks; ++block) {
+    for (int block = 0; block < Blocks; ++block) {
       const PixelLanes pixels = LoadPixelLanes(in + block * PixelLaneCount);
       const PixelLanes before = LoadPixelLanes(out + block * PixelLaneCount);
-      PixelLaneMask leave = pixels == ScaledImage::LeaveLane;
-      if constexpr (Keyed) leave |= pixels == TransparentKey;
-      const auto keep = reinterpret_cast<const PixelLanes&>(leave);
-      const PixelLanes blended = (before & keep) | (pixels & ~keep);
+      // The lanes left out hold LeaveLane, which is 0: the picture's own lanes need no masking.
+      const PixelLaneMask leave = pixels == ScaledImage::LeaveLane;
+      const PixelLanes blended = (before & reinterpret_cast<const PixelLanes&>(leave)) | pixels;
       std::memcpy(out + block * PixelLaneCount, &blended, sizeof blended);
     }
   }
+}
+
+// The same with as few blocks as the picture needs: up to four pixels wide, stretched by one and
+// shifted by up to three, it stays within two.
+inline void CopyNarrow(const std::uint32_t* narrowRows, int pictureWidth, int pictureHeight, std::uint32_t* row,
+                       std::size_t outStride, int left, int width, int height) {
+  constexpr int TwoBlockWidth = 2 * PixelLaneCount - (PixelLaneCount - 1) - 1;
+  if (pictureWidth <= TwoBlockWidth) {
+    return CopyNarrowRows<2>(narrowRows, pictureWidth, pictureHeight, row, outStride, left, width, height);
+  }
+  return CopyNarrowRows<NarrowBlocks>(narrowRows, pictureWidth, pictureHeight, row, outStride, left, width, height);
 }
 
 }  // namespace tarnwick::render_detail

@@ -100,13 +100,9 @@ void PictureWriter::CopyFitted(const ScaledImage& picture, int left, int top, in
   if (!picture.NarrowRows.empty() && render_detail::NarrowBlocksFit(left, Target->Width())) {
     std::uint32_t* row = Target->Row(top);
     const auto outStride = static_cast<std::size_t>(Target->Width());
-    const std::uint32_t* rows = picture.NarrowRows.data();
-    if (keyed) {
-      return render_detail::CopyNarrowRows<true>(rows, picture.Width, picture.Height, row, outStride, left, width,
-                                                 height);
-    }
-    return render_detail::CopyNarrowRows<false>(rows, picture.Width, picture.Height, row, outStride, left, width,
-                                                height);
+    render_detail::CopyNarrow(render_detail::NarrowRowsFor(picture, keyed), picture.Width, picture.Height, row,
+                              outStride, left, width, height);
+    return;
   }
   const std::uint32_t* in = picture.Pixels.data();
   const auto inStride = static_cast<std::size_t>(picture.Width);
