@@ -2,17 +2,31 @@
 
 namespace tarnwick::render_detail {
 
-void LayerPictures::Clear() {
-  for (std::vector<std::uint32_t>& ids : ids_) std::fill(ids.begin(), ids.end(), 0);
+void LayerPictures::Gather(std::span<const std::int32_t> values) {
+  // Only the values gathered last time have records: a table that grew large is not swept.
+  for (const std::int32_t value : values_) ids_[Group(value)][Index(value)] = 0;
   pictures_.assign(1, FramePicture{});
+  values_.clear();
+  std::int32_t last = -1;
+  for (const std::int32_t value : values) {
+    // Neighbours often name the same picture, and all but a few values are known by then.
+    if (value < 0 || value == last) continue;
+    last = value;
+    const std::vector<std::uint32_t>& first = ids_[0];
+    if (static_cast<std::uint32_t>(value) < first.size() && first[static_cast<std::size_t>(value)] != 0) continue;
+    if (IdOf(value) != 0 || Group(value) >= ids_.size()) continue;
+    // The id last, so that a failed allocation leaves no id without its record.
+    std::vector<std::uint32_t>& ids = ids_[Group(value)];
+    if (Index(value) >= ids.size()) ids.resize(Index(value) + 1, 0);
+    values_.push_back(value);
+    pictures_.emplace_back();
+    ids[Index(value)] = static_cast<std::uint32_t>(pictures_.size() - 1);
+  }
 }
 
-void LayerPictures::Add(std::int32_t value, const ScaledImage& picture, BlitMode mode) {
-  if (Group(value) >= ids_.size()) return;  // never named by a cell: it draws nothing
-  std::vector<std::uint32_t>& ids = ids_[Group(value)];
-  if (Index(value) >= ids.size()) ids.resize(Index(value) + 1, 0);
-  ids[Index(value)] = static_cast<std::uint32_t>(pictures_.size());
-  FramePicture& added = pictures_.emplace_back();
+void LayerPictures::Fill(std::size_t record, const ScaledImage& picture, BlitMode mode) {
+  FramePicture& added = pictures_[record + 1];
+  added = FramePicture{};
   if (picture.Empty()) return;
   const auto cellSpan = [](int size, int cellSize) { return size == cellSize ? 1 : size == 2 * cellSize ? 2 : 0; };
   added.Picture = &picture;

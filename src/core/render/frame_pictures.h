@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -44,14 +45,17 @@ struct FramePicture {
 // then reads one record.
 class LayerPictures {
  public:
-  LayerPictures() { Clear(); }
+  LayerPictures() : pictures_(1) {}
 
-  // Forgets every value, keeping the memory.
-  void Clear();
-  bool Knows(std::int32_t value) const { return IdOf(value) != 0; }
+  // Forgets every value, then gives each value the layer names (once each, negative ones none) a
+  // record that draws nothing until it is filled. It asks nothing of the cache, so layers may
+  // gather on several threads at once.
+  void Gather(std::span<const std::int32_t> values);
+  // The values gathered, by record.
+  const std::vector<std::int32_t>& Values() const { return values_; }
   // `picture` must stay where it is while the table is used.
-  void Add(std::int32_t value, const ScaledImage& picture, BlitMode mode);
-  // The picture of a value (not negative); one that draws nothing when it was not added.
+  void Fill(std::size_t record, const ScaledImage& picture, BlitMode mode);
+  // The picture of a value (not negative); one that draws nothing when it was not gathered.
   const FramePicture& Of(std::int32_t value) const { return pictures_[IdOf(value)]; }
 
  private:
@@ -69,7 +73,8 @@ class LayerPictures {
   // By a value's group, then index: the record's place, 0 for none yet. Object numbers stay
   // below 256 x 65535, so they all have a group.
   std::array<std::vector<std::uint32_t>, 256> ids_;
-  std::vector<FramePicture> pictures_;  // the first draws nothing
+  std::vector<FramePicture> pictures_;  // the first draws nothing, then one a record
+  std::vector<std::int32_t> values_;
 };
 
 // Where a frame's cell edges lie on the paint area, from its first column and row to two past
@@ -125,7 +130,7 @@ struct PlacedExtent {
 // The extent PictureWriter::DrawOnMap finds for a fitted picture whose corner is the top-left
 // (TopAnchored) or bottom-left one of cell (ci, cornerRow) of the range, at pixel (x, y).
 template <bool TopAnchored>
-PlacedExtent FittedExtent(const FramePicture& picture, const FrameCellEdges& edges, std::size_t ci,
+[[gnu::always_inline]] inline PlacedExtent FittedExtent(const FramePicture& picture, const FrameCellEdges& edges, std::size_t ci,
                           std::size_t cornerRow, MapPoint corner, std::int64_t x, std::int64_t y, double zoom) {
   if constexpr (TopAnchored) {
     // Tiles are whole cells, where the edges give their far ends; objects seldom are, and asking

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
+#include <span>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -51,34 +53,49 @@ struct TallestPictures {
 };
 
 // Finds every picture the image passes will draw, once each (putting it in the cache), for the
-// bands to draw from. False when the cache let any picture go meanwhile, so that some may be
-// missing.
+// bands to draw from: the layers name them on two threads, then the cache is asked for each.
+// False when the cache let any picture go meanwhile, so that some may be missing.
 bool FindFramePictures(const ViewState& view, SurfaceCanvas& canvas, std::int64_t tileRows,
                        const PassPainter<SurfaceCanvas>& painter, const KeptLayers& kept, FramePictures& pictures,
                        TallestPictures& tallest) {
+  constexpr std::int64_t AllRows = std::numeric_limits<std::int64_t>::max();
+  const std::span<const std::int32_t> none;
+  const auto gatherOthers = [&] {
+    pictures.BigTiles.Gather(painter.KeptUpTo(tileRows, kept.BigTiles));
+    pictures.Objects.Gather(view.ShowObjects ? painter.KeptUpTo(AllRows, kept.Objects) : none);
+  };
+  {
+    bool gathered = false;
+    std::jthread worker;
+    try {
+      worker = std::jthread([&] {
+        try {
+          gatherOthers();
+          gathered = true;
+        } catch (const std::bad_alloc&) {
+        }
+      });
+    } catch (const std::system_error&) {
+    }
+    pictures.SmallTiles.Gather(view.ShowMiddleTiles ? painter.KeptUpTo(tileRows, kept.SmallTiles) : none);
+    if (worker.joinable()) worker.join();
+    if (!gathered) gatherOthers();  // no thread, or no memory on it: gather them here
+  }
   const std::uint64_t lossesBefore = canvas.CacheLosses();
-  const auto find = [&](std::int64_t lastRow, const std::vector<std::int32_t>& values, auto imageOf,
-                        LayerPictures& layer, BlitMode mode, int& tallestOf) {
-    layer.Clear();
-    std::int32_t last = -1;
-    for (const std::int32_t n : painter.KeptUpTo(lastRow, values)) {
-      if (n < 0 || n == last) continue;
-      last = n;
-      if (layer.Knows(n)) continue;
-      const auto [library, image] = imageOf(n);
+  const auto find = [&](LayerPictures& layer, auto imageOf, BlitMode mode, int& tallestOf) {
+    const std::vector<std::int32_t>& values = layer.Values();
+    for (std::size_t record = 0; record < values.size(); ++record) {
+      const auto [library, image] = imageOf(values[record]);
       const ScaledImage& picture = canvas.Picture(library, image, view.ZoomFactor);
       tallestOf = std::max(tallestOf, picture.Height);
-      layer.Add(n, picture, mode);
+      layer.Fill(record, picture, mode);
     }
   };
   using Painter = PassPainter<SurfaceCanvas>;
-  constexpr std::int64_t AllRows = std::numeric_limits<std::int64_t>::max();
-  find(tileRows, kept.BigTiles, Painter::BigTileImage, pictures.BigTiles, BlitMode::Opaque, tallest.BigTile);
-  if (view.ShowMiddleTiles) {
-    find(tileRows, kept.SmallTiles, Painter::SmallTileImage, pictures.SmallTiles,
-         view.TransparentMiddle ? BlitMode::Keyed : BlitMode::Opaque, tallest.SmallTile);
-  }
-  if (view.ShowObjects) find(AllRows, kept.Objects, Painter::ObjectImage, pictures.Objects, BlitMode::Keyed, tallest.Object);
+  find(pictures.BigTiles, Painter::BigTileImage, BlitMode::Opaque, tallest.BigTile);
+  find(pictures.SmallTiles, Painter::SmallTileImage, view.TransparentMiddle ? BlitMode::Keyed : BlitMode::Opaque,
+       tallest.SmallTile);
+  find(pictures.Objects, Painter::ObjectImage, BlitMode::Keyed, tallest.Object);
   return canvas.CacheLosses() == lossesBefore;
 }
 

@@ -16,7 +16,11 @@ namespace tarnwick::render_detail {
 using PixelLanes = std::uint32_t __attribute__((vector_size(16)));
 using PixelLaneMask = std::int32_t __attribute__((vector_size(16)));
 inline constexpr int PixelLaneCount = 4;
-inline constexpr int NarrowBlocks = 3;  // the picture's lanes, shifted by up to three, fit in twelve
+// The most blocks a row takes: the picture's lanes, shifted by up to three, fit in sixteen.
+inline constexpr int NarrowBlocks = 4;
+static_assert(ScaledImage::NarrowPad + NarrowBlocks * PixelLaneCount <= ScaledImage::NarrowStride &&
+                  ScaledImage::NarrowMaxWidth + 1 + PixelLaneCount - 1 <= NarrowBlocks * PixelLaneCount,
+              "a row's blocks read inside its prepared row");
 
 inline PixelLanes LoadPixelLanes(const std::uint32_t* from) {
   PixelLanes lanes;
@@ -65,13 +69,15 @@ inline void CopyNarrowRows(const std::uint32_t* narrowRows, int pictureWidth, in
   }
 }
 
-// The same with as few blocks as the picture needs: up to four pixels wide, stretched by one and
-// shifted by up to three, it stays within two.
+// The same with as few blocks as the picture needs: stretched by one and shifted by up to three,
+// each four pixels of width take one block more than two.
 inline void CopyNarrow(const std::uint32_t* narrowRows, int pictureWidth, int pictureHeight, std::uint32_t* row,
                        std::size_t outStride, int left, int width, int height) {
-  constexpr int TwoBlockWidth = 2 * PixelLaneCount - (PixelLaneCount - 1) - 1;
-  if (pictureWidth <= TwoBlockWidth) {
+  if (pictureWidth <= PixelLaneCount) {
     return CopyNarrowRows<2>(narrowRows, pictureWidth, pictureHeight, row, outStride, left, width, height);
+  }
+  if (pictureWidth <= 2 * PixelLaneCount) {
+    return CopyNarrowRows<3>(narrowRows, pictureWidth, pictureHeight, row, outStride, left, width, height);
   }
   return CopyNarrowRows<NarrowBlocks>(narrowRows, pictureWidth, pictureHeight, row, outStride, left, width, height);
 }

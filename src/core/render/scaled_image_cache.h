@@ -28,8 +28,8 @@ struct ScaledImage {
   // (one less, as it is, the first column twice): so that a copy is a few fixed blends of four
   // pixels per row, with nothing to branch on but the row count. Empty for other pictures.
   static constexpr int NarrowPad = 4;
-  static constexpr int NarrowStride = 16;
-  static constexpr int NarrowMaxWidth = 7;  // stretched by one, it fills the lanes between the pads
+  static constexpr int NarrowStride = 20;
+  static constexpr int NarrowMaxWidth = 11;  // stretched by one, it fills the lanes between the pads
   static constexpr int NarrowMaxHeight = 16;
   static constexpr std::uint32_t LeaveLane = 0;  // library pixels are opaque, so none is 0
   std::vector<std::uint32_t> NarrowRows;
