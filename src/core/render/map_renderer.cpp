@@ -56,8 +56,8 @@ struct TallestPictures {
 // bands to draw from: the layers name them on two threads, then the cache is asked for each.
 // False when the cache let any picture go meanwhile, so that some may be missing.
 bool FindFramePictures(const ViewState& view, SurfaceCanvas& canvas, std::int64_t tileRows,
-                       const PassPainter<SurfaceCanvas>& painter, const KeptLayers& kept, FramePictures& pictures,
-                       TallestPictures& tallest) {
+                       const PassPainter<SurfaceCanvas>& painter, const KeptLayers& kept,
+                       const RepaintThreading& threading, FramePictures& pictures, TallestPictures& tallest) {
   constexpr std::int64_t AllRows = std::numeric_limits<std::int64_t>::max();
   const std::span<const std::int32_t> none;
   const auto gatherOthers = [&] {
@@ -65,16 +65,20 @@ bool FindFramePictures(const ViewState& view, SurfaceCanvas& canvas, std::int64_
     pictures.Objects.Gather(view.ShowObjects ? painter.KeptUpTo(AllRows, kept.Objects) : none);
   };
   {
+    // A thread pays only where the layers name many cells: elsewhere starting it costs more
+    // than it saves, and on a busy machine waiting for it to run costs far more.
     bool gathered = false;
     std::jthread worker;
     try {
-      worker = std::jthread([&] {
-        try {
-          gatherOthers();
-          gathered = true;
-        } catch (const std::bad_alloc&) {
-        }
-      });
+      if (static_cast<std::int64_t>(kept.Objects.size()) >= threading.MinNamingCells) {
+        worker = std::jthread([&] {
+          try {
+            gatherOthers();
+            gathered = true;
+          } catch (const std::bad_alloc&) {
+          }
+        });
+      }
     } catch (const std::system_error&) {
     }
     pictures.SmallTiles.Gather(view.ShowMiddleTiles ? painter.KeptUpTo(tileRows, kept.SmallTiles) : none);
@@ -131,9 +135,10 @@ void DrawBand(const ViewState& view, const CellRange& range, std::int64_t tileRo
 // each half's pixels take only the draws clipped to it, in the same order, so the result is the
 // single-threaded one. False, having drawn nothing, when the pictures could not all be held.
 bool DrawPassesInBands(const ViewState& view, SurfaceCanvas& canvas, const CellRange& range, std::int64_t tileRows,
-                       const PassPainter<SurfaceCanvas>& painter, const KeptLayers& kept, FramePictures& pictures) {
+                       const PassPainter<SurfaceCanvas>& painter, const KeptLayers& kept,
+                       const RepaintThreading& threading, FramePictures& pictures) {
   TallestPictures tallest;
-  if (!FindFramePictures(view, canvas, tileRows, painter, kept, pictures, tallest)) return false;
+  if (!FindFramePictures(view, canvas, tileRows, painter, kept, threading, pictures, tallest)) return false;
   pictures.Edges.Reset(range, view.ZoomFactor);
   const int height = canvas.Target().Height();
   PictureWriter top = canvas.BandWriter(0, height / 2);
@@ -287,7 +292,7 @@ void PaintAll(const MapDocument& doc, ViewState& view, const ViewportGeometry& g
     bool banded = false;
     if constexpr (std::is_same_v<CanvasType, SurfaceCanvas>) {
       if (inBands) {
-        banded = DrawPassesInBands(view, canvas, drawn, tileRows, painter, kept, scratch.Pictures);
+        banded = DrawPassesInBands(view, canvas, drawn, tileRows, painter, kept, threading, scratch.Pictures);
         if (!banded) {
           painter.ForEachKept(tileRows, kept.BigTiles, [&](std::int32_t c, std::int32_t r, int, int, std::int32_t n) {
             painter.BigTile(c, r, n);
