@@ -298,7 +298,8 @@ TEST_F(RepaintPathsTest, FirstFramesAfterZoomChangesEqualThePlainPath) {
 // the first) lie further out. At 0.05 the pictures take the small copy, at 0.4 the clipped one;
 // the numbers are found alike at every zoom.
 TEST_F(RepaintPathsTest, ObjectsOfEveryLibraryInABandedFrameEqualThePlainPath) {
-  WriteFixtureLibrary(dir / "Objects2.qbl", {SpeckledImage(40, 30, 5), SpeckledImage(60, 90, 6), PatternImage(20, 50)});
+  WriteFixtureLibrary(dir / "Objects2.qbl",
+                      {SpeckledImage(40, 30, 5), SpeckledImage(60, 90, 6), PatternImage(20, 50)});
   WriteFixtureLibrary(dir / "Objects18.qbl", {PatternImage(90, 40), SpeckledImage(30, 120, 7)});
   libraries.OpenAll(dir.Path());
   constexpr std::uint8_t Libraries[] = {0, 1, 17, 200};

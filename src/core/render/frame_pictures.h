@@ -98,8 +98,9 @@ struct FramePictures {
 // A picture of the table stretched to width x height at surface pixel (left, top): the pixels
 // of PictureWriter::Place, with the picture's details at hand.
 // Inline in the drawing loops, where a call per picture would cost more than a tiny copy.
-[[gnu::always_inline]] inline void PlaceFramePicture(PictureWriter& writer, const FramePicture& picture, std::int64_t left, std::int64_t top,
-                              std::int64_t width, std::int64_t height) {
+[[gnu::always_inline]] inline void PlaceFramePicture(PictureWriter& writer, const FramePicture& picture,
+                                                     std::int64_t left, std::int64_t top, std::int64_t width,
+                                                     std::int64_t height) {
   if (width <= 0 || height <= 0) return;
   const ClipRect& clip = writer.Clip;
   const std::int64_t right = left + width;
@@ -107,7 +108,8 @@ struct FramePictures {
   if (right <= clip.Left || bottom <= clip.Top || left >= clip.Right || top >= clip.Bottom) return;
   const bool inside = left >= clip.Left && top >= clip.Top && right <= clip.Right && bottom <= clip.Bottom;
   const bool nearSize = std::abs(width - picture.Width) <= 1 && std::abs(height - picture.Height) <= 1;
-  if (inside && nearSize && picture.Narrow != nullptr && NarrowBlocksFit(static_cast<int>(left), writer.Target->Width())) {
+  if (inside && nearSize && picture.Narrow != nullptr &&
+      NarrowBlocksFit(static_cast<int>(left), writer.Target->Width())) {
     CopyNarrow(picture.Narrow, picture.Width, picture.Height, writer.Target->Row(static_cast<int>(top)),
                static_cast<std::size_t>(writer.Target->Width()), static_cast<int>(left), static_cast<int>(width),
                static_cast<int>(height));
@@ -130,8 +132,9 @@ struct PlacedExtent {
 // The extent PictureWriter::DrawOnMap finds for a fitted picture whose corner is the top-left
 // (TopAnchored) or bottom-left one of cell (ci, cornerRow) of the range, at pixel (x, y).
 template <bool TopAnchored>
-[[gnu::always_inline]] inline PlacedExtent FittedExtent(const FramePicture& picture, const FrameCellEdges& edges, std::size_t ci,
-                          std::size_t cornerRow, MapPoint corner, std::int64_t x, std::int64_t y, double zoom) {
+[[gnu::always_inline]] inline PlacedExtent FittedExtent(const FramePicture& picture, const FrameCellEdges& edges,
+                                                       std::size_t ci, std::size_t cornerRow, MapPoint corner,
+                                                       std::int64_t x, std::int64_t y, double zoom) {
   if constexpr (TopAnchored) {
     // Tiles are whole cells, where the edges give their far ends; objects seldom are, and asking
     // would cost a guess per object.

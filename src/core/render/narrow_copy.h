@@ -51,9 +51,9 @@ inline void CopyNarrowRows(const std::uint32_t* narrowRows, int pictureWidth, in
                            std::size_t outStride, int left, int width, int height) {
   const int phase = left % PixelLaneCount;
   std::uint32_t* out = row + (left - phase);
+  const std::size_t stretch = static_cast<std::size_t>(width - pictureWidth + 1);
   const std::uint32_t* rows = narrowRows +
-                              static_cast<std::size_t>(width - pictureWidth + 1) * static_cast<std::size_t>(pictureHeight) *
-                                  ScaledImage::NarrowStride +
+                              stretch * static_cast<std::size_t>(pictureHeight) * ScaledImage::NarrowStride +
                               (ScaledImage::NarrowPad - phase);
   const int leadY = height > pictureHeight ? 1 : 0;
   for (int y = 0; y < height; ++y, out += outStride) {
