@@ -292,6 +292,45 @@ TEST_F(RepaintPathsTest, FirstFramesAfterZoomChangesEqualThePlainPath) {
   EXPECT_GT(renderer.Tiles()->TilesReused(), 0u) << "scrolled frames copy the tiles their first frame kept";
 }
 
+// A frame drawn in bands finds each picture once by the number its cells name. Object numbers
+// of other libraries lie far apart and cross the table's groups: library 1's second image is
+// 65536, beside library 0's 1; library 17 and a library number past the eighteen (drawn from
+// the first) lie further out. At 0.05 the pictures take the small copy, at 0.4 the clipped one;
+// the numbers are found alike at every zoom.
+TEST_F(RepaintPathsTest, ObjectsOfEveryLibraryInABandedFrameEqualThePlainPath) {
+  WriteFixtureLibrary(dir / "Objects2.qbl",
+                      {SpeckledImage(40, 30, 5), SpeckledImage(60, 90, 6), PatternImage(20, 50)});
+  WriteFixtureLibrary(dir / "Objects18.qbl", {PatternImage(90, 40), SpeckledImage(30, 120, 7)});
+  libraries.OpenAll(dir.Path());
+  constexpr std::uint8_t Libraries[] = {0, 1, 17, 200};
+  for (int x = 0; x < doc->MapWidth(); ++x) {
+    for (int y = 0; y < doc->MapHeight(); ++y) {
+      MapCell& cell = *edit->CellAt(x, y);
+      cell.ObjectLibrary = Libraries[static_cast<std::size_t>(x + 2 * y) % std::size(Libraries)];
+      cell.FrontImage = static_cast<std::uint16_t>((cell.FrontImage & FrontMark) | (1 + (x + y) % 4));
+    }
+  }
+  edit.Commit();
+  ScaledImageCache cache;
+  MapRenderer renderer;
+  renderer.UseTiles(Background);
+  // Pixels enough for two bands.
+  constexpr int Width = 640;
+  constexpr int Height = 420;
+  for (const double zoom : {0.05, 0.4}) {
+    view.ZoomFactor = zoom;
+    const ViewportGeometry geometry = Geometry(11, 7, Width, Height);
+    const Pair pair = Draw(geometry, Width, Height, cache, [&](Canvas& canvas) {
+      if (dynamic_cast<SurfaceCanvas*>(&canvas) != nullptr) {
+        renderer.MapPaintPaint(*doc, view, geometry, canvas);
+      } else {
+        MapPaintPaint(*doc, view, geometry, canvas);
+      }
+    });
+    ASSERT_TRUE(Same(pair.fast, pair.plain)) << "zoom " << zoom;
+  }
+}
+
 // Pictures as large as the cells they cover, side by side over the whole map: at every zoom of
 // the ladder no background shows between them. The map is large enough that the cells a repaint
 // walks cover the view at every zoom.

@@ -47,7 +47,7 @@ class ThreadedRepaintTest : public testing::RepaintFixture {
     Frame frame{Surface(width, height, Background), {}};
     for (int i = 0; i < repaints; ++i) {
       StampingCanvas canvas(frame.pixels, libraries, cache, scrollX, scrollY);
-      MapPaintPaint(*doc, view, geometry, canvas, RepaintThreading{minToThread, minToThread});
+      MapPaintPaint(*doc, view, geometry, canvas, RepaintThreading{minToThread, minToThread, minToThread});
       frame.calls = canvas.calls;
     }
     return frame;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
+#include <span>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "core/document/map_cell.h"
 #include "core/document/map_document.h"
 #include "core/render/canvas.h"
+#include "core/render/frame_pictures.h"
 #include "core/imagelib/image_libraries.h"
 #include "core/pixels/blit.h"
 #include "core/render/map_tile_cache.h"
@@ -49,92 +52,105 @@ struct TallestPictures {
   int Object = 0;
 };
 
-// Puts every picture the image passes will draw into the cache. False when the
-// cache let any picture go meanwhile, so that some may be missing.
-bool WarmPictures(const ViewState& view, SurfaceCanvas& canvas, std::int64_t tileRows,
-                  const PassPainter<SurfaceCanvas>& painter, const KeptLayers& kept, std::vector<std::uint64_t>& seen,
-                  TallestPictures& tallest) {
+// Finds every picture the image passes will draw, once each (putting it in the cache), for the
+// bands to draw from: the layers name them on two threads, then the cache is asked for each.
+// False when the cache let any picture go meanwhile, so that some may be missing.
+bool FindFramePictures(const ViewState& view, SurfaceCanvas& canvas, std::int64_t tileRows,
+                       const PassPainter<SurfaceCanvas>& painter, const KeptLayers& kept,
+                       const RepaintThreading& threading, FramePictures& pictures, TallestPictures& tallest) {
+  constexpr std::int64_t AllRows = std::numeric_limits<std::int64_t>::max();
+  const std::span<const std::int32_t> none;
+  const auto gatherOthers = [&] {
+    pictures.BigTiles.Gather(painter.KeptUpTo(tileRows, kept.BigTiles));
+    pictures.Objects.Gather(view.ShowObjects ? painter.KeptUpTo(AllRows, kept.Objects) : none);
+  };
+  {
+    // A thread pays only where the layers name many cells: elsewhere starting it costs more
+    // than it saves, and on a busy machine waiting for it to run costs far more.
+    bool gathered = false;
+    std::jthread worker;
+    try {
+      if (static_cast<std::int64_t>(kept.Objects.size()) >= threading.MinNamingCells) {
+        worker = std::jthread([&] {
+          try {
+            gatherOthers();
+            gathered = true;
+          } catch (const std::bad_alloc&) {
+          }
+        });
+      }
+    } catch (const std::system_error&) {
+    }
+    pictures.SmallTiles.Gather(view.ShowMiddleTiles ? painter.KeptUpTo(tileRows, kept.SmallTiles) : none);
+    if (worker.joinable()) worker.join();
+    if (!gathered) gatherOthers();  // no thread, or no memory on it: gather them here
+  }
   const std::uint64_t lossesBefore = canvas.CacheLosses();
-  // A frame names a few hundred pictures a million times: ask the cache once for each.
-  const auto warm = [&](std::int64_t lastRow, const std::vector<std::int32_t>& values, auto imageOf, int& tallestOf) {
-    seen.clear();
-    std::int32_t last = -1;
-    for (const std::int32_t n : painter.KeptUpTo(lastRow, values)) {
-      if (n < 0 || n == last) continue;
-      last = n;
-      const auto word = static_cast<std::size_t>(n) / 64;
-      const std::uint64_t bit = std::uint64_t{1} << (static_cast<unsigned>(n) % 64);
-      if (word >= seen.size()) seen.resize(word + 1, 0);
-      if ((seen[word] & bit) != 0) continue;
-      seen[word] |= bit;
-      const auto [library, image] = imageOf(n);
-      tallestOf = std::max(tallestOf, canvas.Picture(library, image, view.ZoomFactor).Height);
+  const auto find = [&](LayerPictures& layer, auto imageOf, BlitMode mode, int& tallestOf) {
+    const std::vector<std::int32_t>& values = layer.Values();
+    for (std::size_t record = 0; record < values.size(); ++record) {
+      const auto [library, image] = imageOf(values[record]);
+      const ScaledImage& picture = canvas.Picture(library, image, view.ZoomFactor);
+      tallestOf = std::max(tallestOf, picture.Height);
+      layer.Fill(record, picture, mode);
     }
   };
   using Painter = PassPainter<SurfaceCanvas>;
-  constexpr std::int64_t AllRows = std::numeric_limits<std::int64_t>::max();
-  warm(tileRows, kept.BigTiles, Painter::BigTileImage, tallest.BigTile);
-  if (view.ShowMiddleTiles) warm(tileRows, kept.SmallTiles, Painter::SmallTileImage, tallest.SmallTile);
-  if (view.ShowObjects) warm(AllRows, kept.Objects, Painter::ObjectImage, tallest.Object);
+  find(pictures.BigTiles, Painter::BigTileImage, BlitMode::Opaque, tallest.BigTile);
+  find(pictures.SmallTiles, Painter::SmallTileImage, view.TransparentMiddle ? BlitMode::Keyed : BlitMode::Opaque,
+       tallest.SmallTile);
+  find(pictures.Objects, Painter::ObjectImage, BlitMode::Keyed, tallest.Object);
   return canvas.CacheLosses() == lossesBefore;
 }
 
 // The image passes as the single-threaded repaint draws them, cut to one band.
-void DrawBand(const ViewState& view, std::int64_t tileRows, const PassPainter<SurfaceBand>& painter,
-              const SurfaceBand& band, const KeptLayers& kept, const TallestPictures& tallest) {
-  const ClipRect& clip = band.Clip();
-  const std::int64_t originY = band.OriginY();
+void DrawBand(const ViewState& view, const CellRange& range, std::int64_t tileRows,
+              const PassPainter<SurfaceCanvas>& painter, PictureWriter& band, const KeptLayers& kept,
+              const FramePictures& pictures, const TallestPictures& tallest) {
+  const ClipRect& clip = band.Clip;
+  const std::int64_t originY = band.OriginY;
   const auto reaches = [&](std::int64_t top, std::int64_t bottom) {
     return top - originY < clip.Bottom && bottom - originY > clip.Top;
   };
   // A picture placed on the map may cover a pixel more than its scaled size.
   constexpr std::int64_t Slack = 1;
-  painter.ForEachKept(
-      tileRows, kept.BigTiles,
-      [&](std::int32_t c, std::int32_t r, int, int, std::int32_t n) { painter.BigTile(c, r, n); },
-      [&](std::int32_t r) {
-        return reaches(painter.TopOf(r), std::int64_t{painter.TopOf(r)} + tallest.BigTile + Slack);
-      });
+  const auto topOf = [&](std::int64_t r) { return std::int64_t{painter.TopOf(static_cast<std::int32_t>(r))}; };
+  const double zoom = view.ZoomFactor;
+  DrawLayerInBand<true>(pictures.BigTiles, kept.BigTiles, range, tileRows, pictures.Edges, zoom, band,
+                        [&](std::int64_t r) { return reaches(topOf(r), topOf(r) + tallest.BigTile + Slack); });
   if (view.ShowMiddleTiles) {
-    painter.ForEachKept(
-        tileRows, kept.SmallTiles,
-        [&](std::int32_t c, std::int32_t r, int, int, std::int32_t n) { painter.SmallTile(c, r, n); },
-        [&](std::int32_t r) {
-          return reaches(painter.TopOf(r), std::int64_t{painter.TopOf(r)} + tallest.SmallTile + Slack);
-        });
+    DrawLayerInBand<true>(pictures.SmallTiles, kept.SmallTiles, range, tileRows, pictures.Edges, zoom, band,
+                          [&](std::int64_t r) { return reaches(topOf(r), topOf(r) + tallest.SmallTile + Slack); });
   }
   if (view.ShowObjects) {
-    painter.ForEachKept(
-        std::numeric_limits<std::int64_t>::max(), kept.Objects,
-        [&](std::int32_t c, std::int32_t r, int, int, std::int32_t n) { painter.Object(c, r, n); },
-        [&](std::int32_t r) {
-          return reaches(std::int64_t{painter.BottomOf(r)} - tallest.Object - Slack, painter.BottomOf(r));
-        });
+    DrawLayerInBand<false>(pictures.Objects, kept.Objects, range, std::numeric_limits<std::int64_t>::max(),
+                           pictures.Edges, zoom, band, [&](std::int64_t r) {
+                             const std::int64_t bottom = painter.BottomOf(static_cast<std::int32_t>(r));
+                             return reaches(bottom - tallest.Object - Slack, bottom);
+                           });
   }
 }
 
 // Draws big tiles, small tiles and objects as the top and bottom halves of the surface at once:
 // each half's pixels take only the draws clipped to it, in the same order, so the result is the
 // single-threaded one. False, having drawn nothing, when the pictures could not all be held.
-bool DrawPassesInBands(const MapDocument& doc, const ViewState& view, SurfaceCanvas& canvas, const CellRange& range,
-                       std::int64_t tileRows, const PassPainter<SurfaceCanvas>& painter, const KeptLayers& kept,
-                       std::vector<std::uint64_t>& seen) {
+bool DrawPassesInBands(const ViewState& view, SurfaceCanvas& canvas, const CellRange& range, std::int64_t tileRows,
+                       const PassPainter<SurfaceCanvas>& painter, const KeptLayers& kept,
+                       const RepaintThreading& threading, FramePictures& pictures) {
   TallestPictures tallest;
-  if (!WarmPictures(view, canvas, tileRows, painter, kept, seen, tallest)) return false;
+  if (!FindFramePictures(view, canvas, tileRows, painter, kept, threading, pictures, tallest)) return false;
+  pictures.Edges.Reset(range, view.ZoomFactor);
   const int height = canvas.Target().Height();
-  SurfaceBand top = canvas.Band(0, height / 2);
-  SurfaceBand bottom = canvas.Band(height / 2, height);
-  // Built here, so that the other thread allocates nothing and cannot throw.
-  const PassPainter<SurfaceBand> topPainter(doc, view, top, range);
-  const PassPainter<SurfaceBand> bottomPainter(doc, view, bottom, range);
-  const auto drawBottom = [&] { DrawBand(view, tileRows, bottomPainter, bottom, kept, tallest); };
+  PictureWriter top = canvas.BandWriter(0, height / 2);
+  PictureWriter bottom = canvas.BandWriter(height / 2, height);
+  const auto drawBottom = [&] { DrawBand(view, range, tileRows, painter, bottom, kept, pictures, tallest); };
   std::jthread worker;
   try {
     worker = std::jthread(drawBottom);
   } catch (const std::system_error&) {
     drawBottom();  // no thread to be had: draw it here
   }
-  DrawBand(view, tileRows, topPainter, top, kept, tallest);
+  DrawBand(view, range, tileRows, painter, top, kept, pictures, tallest);
   return true;  // the worker joins as it goes out of scope
 }
 
@@ -150,7 +166,7 @@ struct RepaintMemory {
   SweepScratch EarlierSweep;
   SweepScratch LaterSweep;
   std::vector<std::int32_t> LaterMarks;
-  std::vector<std::uint64_t> SeenPictures;
+  FramePictures Pictures;
   std::unique_ptr<MapTileCache> Tiles;
   std::uint32_t TileBackground = 0;
   // The marks a frame from tiles draws, found without reading every visible cell.
@@ -276,7 +292,7 @@ void PaintAll(const MapDocument& doc, ViewState& view, const ViewportGeometry& g
     bool banded = false;
     if constexpr (std::is_same_v<CanvasType, SurfaceCanvas>) {
       if (inBands) {
-        banded = DrawPassesInBands(doc, view, canvas, drawn, tileRows, painter, kept, scratch.SeenPictures);
+        banded = DrawPassesInBands(view, canvas, drawn, tileRows, painter, kept, threading, scratch.Pictures);
         if (!banded) {
           painter.ForEachKept(tileRows, kept.BigTiles, [&](std::int32_t c, std::int32_t r, int, int, std::int32_t n) {
             painter.BigTile(c, r, n);

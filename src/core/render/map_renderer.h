@@ -48,12 +48,14 @@ CellRange VisibleCells(const ViewportGeometry& geometry, double zoom);
 // surface on two threads (marks, text and lines follow on the calling thread): only where the
 // frame is large enough for that to pay, by its cells (small zooms) or by the pixels it may
 // change (large zooms, where a few cells fill the frame with large pictures).
+// Such a frame also names its pictures on two threads where its layers hold enough cells.
 struct RepaintThreading {
   std::int64_t MinVisibleCells = 50'000;
   std::int64_t MinClipPixels = 250'000;
+  std::int64_t MinNamingCells = 250'000;
 
   static constexpr std::int64_t Never = INT64_MAX;
-  static RepaintThreading OneThread() { return {Never, Never}; }
+  static RepaintThreading OneThread() { return {Never, Never, Never}; }
 };
 
 // Full repaints of one view. It keeps its working buffers from one repaint to the next, so a

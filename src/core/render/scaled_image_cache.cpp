@@ -33,6 +33,9 @@ void PrepareNarrowRows(ScaledImage& picture) {
       for (std::size_t i = 0; i < columns; ++i) out[i] = in[lead && i > 0 ? i - 1 : i];
     }
   }
+  if (!picture.HasTransparentPixels) return;
+  picture.NarrowKeyedRows = picture.NarrowRows;
+  std::replace(picture.NarrowKeyedRows.begin(), picture.NarrowKeyedRows.end(), TransparentKey, ScaledImage::LeaveLane);
 }
 
 }  // namespace

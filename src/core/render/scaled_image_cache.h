@@ -28,11 +28,13 @@ struct ScaledImage {
   // (one less, as it is, the first column twice): so that a copy is a few fixed blends of four
   // pixels per row, with nothing to branch on but the row count. Empty for other pictures.
   static constexpr int NarrowPad = 4;
-  static constexpr int NarrowStride = 16;
-  static constexpr int NarrowMaxWidth = 7;  // stretched by one, it fills the lanes between the pads
+  static constexpr int NarrowStride = 20;
+  static constexpr int NarrowMaxWidth = 11;  // stretched by one, it fills the lanes between the pads
   static constexpr int NarrowMaxHeight = 16;
   static constexpr std::uint32_t LeaveLane = 0;  // library pixels are opaque, so none is 0
   std::vector<std::uint32_t> NarrowRows;
+  // The same for a keyed copy, black left out as LeaveLane too; empty when it has no black.
+  std::vector<std::uint32_t> NarrowKeyedRows;
 
   bool Empty() const { return Width <= 0 || Height <= 0; }
   PixelView View() const { return {Width, Height, Pixels.data()}; }
@@ -112,7 +114,9 @@ class ScaledImageCache {
   const ScaledImage& Lookup(ImageLibraries& libraries, int library, std::int32_t image, double zoom);
   ScaledImage Make(ImageLibraries& libraries, int library, std::int32_t image, double zoom);
   static std::size_t CostOf(const ScaledImage& picture) {
-    return (picture.Pixels.size() + picture.NarrowRows.size()) * sizeof(std::uint32_t) + sizeof(Entry);
+    return (picture.Pixels.size() + picture.NarrowRows.size() + picture.NarrowKeyedRows.size()) *
+               sizeof(std::uint32_t) +
+           sizeof(Entry);
   }
   void Remember(const Key& key, Entry& entry);
   void ClearTable(std::uint64_t zoomBits);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/render/narrow_copy.h"
+
 namespace tarnwick {
 
 SurfaceCanvas::SurfaceCanvas(Surface& surface, ImageLibraries& libraries, ScaledImageCache& cache, int originX,
@@ -23,11 +25,13 @@ void SurfaceCanvas::SetClip(const ClipRect& clip) {
 
 void SurfaceCanvas::ResetClip() { writer_.Clip = FullClip(Target()); }
 
-SurfaceBand SurfaceCanvas::Band(int top, int bottom) const {
+SurfaceBand SurfaceCanvas::Band(int top, int bottom) const { return SurfaceBand(cache_, BandWriter(top, bottom)); }
+
+PictureWriter SurfaceCanvas::BandWriter(int top, int bottom) const {
   PictureWriter band = writer_;
   band.Clip.Top = std::max(band.Clip.Top, top);
   band.Clip.Bottom = std::max(band.Clip.Top, std::min(band.Clip.Bottom, bottom));
-  return SurfaceBand(cache_, band);
+  return band;
 }
 
 namespace {
@@ -88,57 +92,17 @@ void CopyNarrowFitted(const std::uint32_t* in, std::size_t inStride, std::uint32
   }
 }
 
-// Four pixels at once, in the compiler's portable vectors.
-using Lanes = std::uint32_t __attribute__((vector_size(16)));
-using LaneMask = std::int32_t __attribute__((vector_size(16)));
-constexpr int LaneCount = 4;
-constexpr int NarrowBlocks = 3;  // the picture's lanes, shifted by up to three, fit in twelve
-
-Lanes LoadLanes(const std::uint32_t* from) {
-  Lanes lanes;
-  std::memcpy(&lanes, from, sizeof lanes);
-  return lanes;
-}
-
-// A small picture by its prepared rows (ScaledImage::NarrowRows), stretched to `width` x height,
-// into the surface row `row` from pixel `left` on: the pixels of CopyNarrowFitted, written as
-// blends of four pixels on the surface's grid of four. Pictures drawn one over the other then
-// read exactly the blocks the last one stored, which the processor hands on at once, and a
-// picture's transparent pixels cost no branch.
-template <bool Keyed>
-void CopyNarrowBlocks(const ScaledImage& picture, std::uint32_t* row, std::size_t outStride, int left, int width,
-                      int height) {
-  const int phase = left % LaneCount;
-  std::uint32_t* out = row + (left - phase);
-  const auto pictureRows = static_cast<std::size_t>(picture.Height);
-  const std::uint32_t* rows = picture.NarrowRows.data() +
-                              static_cast<std::size_t>(width - picture.Width + 1) * pictureRows * ScaledImage::NarrowStride +
-                              (ScaledImage::NarrowPad - phase);
-  const int leadY = height > picture.Height ? 1 : 0;
-  for (int y = 0; y < height; ++y, out += outStride) {
-    const std::uint32_t* in = rows + static_cast<std::size_t>(y - (y > 0 ? leadY : 0)) * ScaledImage::NarrowStride;
-    for (int block = 0; block < NarrowBlocks; ++block) {
-      const Lanes pixels = LoadLanes(in + block * LaneCount);
-      const Lanes before = LoadLanes(out + block * LaneCount);
-      LaneMask leave = pixels == ScaledImage::LeaveLane;
-      if constexpr (Keyed) leave |= pixels == TransparentKey;
-      const auto keep = reinterpret_cast<const Lanes&>(leave);
-      const Lanes blended = (before & keep) | (pixels & ~keep);
-      std::memcpy(out + block * LaneCount, &blended, sizeof blended);
-    }
-  }
-}
-
 }  // namespace
 
 void PictureWriter::CopyFitted(const ScaledImage& picture, int left, int top, int width, int height, bool keyed) {
   // The blocks reach past the picture, where they write back what they read: only inside the
   // surface's row.
-  if (!picture.NarrowRows.empty() && left - left % LaneCount + NarrowBlocks * LaneCount <= Target->Width()) {
+  if (!picture.NarrowRows.empty() && render_detail::NarrowBlocksFit(left, Target->Width())) {
     std::uint32_t* row = Target->Row(top);
     const auto outStride = static_cast<std::size_t>(Target->Width());
-    if (keyed) return CopyNarrowBlocks<true>(picture, row, outStride, left, width, height);
-    return CopyNarrowBlocks<false>(picture, row, outStride, left, width, height);
+    render_detail::CopyNarrow(render_detail::NarrowRowsFor(picture, keyed), picture.Width, picture.Height, row,
+                              outStride, left, width, height);
+    return;
   }
   const std::uint32_t* in = picture.Pixels.data();
   const auto inStride = static_cast<std::size_t>(picture.Width);

@@ -47,7 +47,6 @@ struct PictureWriter {
     Place(picture, x - OriginX, top - OriginY, right - x, bottom - top, mode);
   }
 
- private:
   // The picture stretched to width x height with its top-left corner at surface pixel (left, top).
   void Place(const ScaledImage& picture, std::int64_t left, std::int64_t top, std::int64_t width,
              std::int64_t height, BlitMode mode) {
@@ -66,6 +65,8 @@ struct PictureWriter {
       BlitScaled(*Target, Clip, left, top, picture.View(), width, height, keyed ? BlitMode::Keyed : BlitMode::Opaque);
     }
   }
+
+ private:
   // A picture wholly inside the clip, which lies inside the surface, stretched by at most one
   // pixel each way: the nearest-neighbour stretch of BlitScaled then repeats the first row or
   // column, or leaves out the last, so each row is a straight copy with nothing to work out.
@@ -153,6 +154,8 @@ class SurfaceCanvas : public Canvas {
   }
   std::uint64_t CacheLosses() const { return cache_.Losses(); }
   SurfaceBand Band(int top, int bottom) const;
+  // The writer of that band, for a caller that finds its pictures itself.
+  PictureWriter BandWriter(int top, int bottom) const;
 
  private:
   void PutPixel(std::int64_t x, std::int64_t y, std::uint32_t colour);
