@@ -204,23 +204,16 @@ class PassPainter {
     scratch.Marks.resize(static_cast<std::size_t>(BandRows) * Columns());
   }
 
-  // Walks values kept by the sweep, rows outer and columns inner, up to lastRow, over the rows
-  // wanted(row) lets through.
-  template <typename Draw, typename Wanted>
-  void ForEachKept(std::int64_t lastRow, const std::vector<std::int32_t>& values, Draw draw, Wanted wanted) const {
+  // Walks values kept by the sweep, rows outer and columns inner, up to lastRow.
+  template <typename Draw>
+  void ForEachKept(std::int64_t lastRow, const std::vector<std::int32_t>& values, Draw draw) const {
     const std::size_t cols = Columns();
     const std::int64_t rowEnd = std::min(lastRow, range_.LastRow);
     for (std::int64_t row = range_.FirstRow; row <= rowEnd; ++row) {
       const auto r = static_cast<std::int32_t>(row);
-      if (!wanted(r)) continue;
       const std::int32_t* rowValues = &values[static_cast<std::size_t>(row - range_.FirstRow) * cols];
       for (std::size_t ci = 0; ci < cols; ++ci) draw(Column(ci), r, origins_.X[ci], Top(r), rowValues[ci]);
     }
-  }
-
-  template <typename Draw>
-  void ForEachKept(std::int64_t lastRow, const std::vector<std::int32_t>& values, Draw draw) const {
-    ForEachKept(lastRow, values, draw, [](std::int32_t) { return true; });
   }
 
   // The values kept by the sweep for the rows up to lastRow, for a walk that needs no position.
