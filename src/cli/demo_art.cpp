@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "core/util/map_units.h"
 
@@ -97,6 +99,30 @@ struct Tone {
 struct Period {
   int x;
   int y;
+};
+
+// Values over a tile by key, each worked out once: the pieces of a set show the same textures
+// cut by the same few shapes, and the noise behind both is most of the demo's making.
+template <typename Value>
+class TileTable {
+ public:
+  TileTable(int width, int height) : width_(width), height_(height) {}
+
+  // The values of `key`, made by valueOf(x, y) on its first use.
+  const std::vector<Value>& Of(int key, const std::function<Value(int, int)>& valueOf) {
+    std::vector<Value>& values = tables_[key];
+    if (values.empty()) {
+      values.reserve(static_cast<std::size_t>(width_ * height_));
+      for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) values.push_back(valueOf(x, y));
+    }
+    return values;
+  }
+
+ private:
+  int width_;
+  int height_;
+  std::map<int, std::vector<Value>> tables_;  // nodes stay put: callers hold several at once
 };
 
 Tone TerrainTone(TerrainKind kind, int x, int y, Period p) {
@@ -281,18 +307,36 @@ constexpr int BigHeight = 64;
 constexpr TerrainKind BigSets[DemoBigTileSetCount] = {TerrainKind::Grass, TerrainKind::Sand,  TerrainKind::Water,
                                                       TerrainKind::Stone, TerrainKind::Dirt, TerrainKind::Snow};
 
-LibraryImage BigPiece(TerrainKind kind, int piece) {
+// The pieces of one size: their textures by kind and their shapes' fields, each made once.
+struct PieceTables {
+  PieceTables(int width, int height) : Textures(width, height), Shapes(width, height) {}
+  TileTable<Tone> Textures;
+  TileTable<double> Shapes;
+
+  const std::vector<double>& Field(Shape shape, Period period, double cornerRound) {
+    return Shapes.Of(static_cast<int>(shape),
+                     [&](int x, int y) { return ShapeField(shape, x, y, period, cornerRound); });
+  }
+};
+
+LibraryImage BigPiece(TerrainKind kind, int piece, PieceTables& tables) {
   const Period period{BigWidth, BigHeight};
   // Water lies in a beach; grass edges onto dirt; everything else onto grass.
   const TerrainKind outside = kind == TerrainKind::Grass   ? TerrainKind::Dirt
                               : kind == TerrainKind::Water ? TerrainKind::Sand
                                                            : TerrainKind::Grass;
-  const Shape shape = BigPieceShape(piece);
+  const auto terrain = [&](TerrainKind k) -> const std::vector<Tone>& {
+    return tables.Textures.Of(static_cast<int>(k), [&](int x, int y) { return TerrainTone(k, x, y, period); });
+  };
+  const std::vector<Tone>& insideTones = terrain(kind);
+  const std::vector<Tone>& outsideTones = terrain(outside);
+  const std::vector<double>& field = tables.Field(BigPieceShape(piece), period, 14.0);
   LibraryImage image{BigWidth, BigHeight, std::vector<Pixel>(BigWidth * BigHeight)};
   for (int y = 0; y < BigHeight; ++y) {
     for (int x = 0; x < BigWidth; ++x) {
-      const double f = ShapeField(shape, x, y, period, 14.0);
-      Tone tone = f > 0 ? TerrainTone(kind, x, y, period) : TerrainTone(outside, x, y, period);
+      const auto at = static_cast<std::size_t>(y * BigWidth + x);
+      const double f = field[at];
+      Tone tone = f > 0 ? insideTones[at] : outsideTones[at];
       if (kind == TerrainKind::Water) {
         if (f > 0 && f < 2.5) tone = {WaterRamp, 0.85};  // foam
         else if (f <= 0 && f > -4) tone = {SandRamp, 0.42 + 0.04 * f};  // wet sand
@@ -301,7 +345,7 @@ LibraryImage BigPiece(TerrainKind kind, int piece) {
       } else if (f <= 0 && f > -2.0) {
         tone.t -= 0.12;
       }
-      image.Pixels[static_cast<std::size_t>(y * BigWidth + x)] = Shade(tone.ramp, tone.t);
+      image.Pixels[at] = Shade(tone.ramp, tone.t);
     }
   }
   if (piece <= 4) AddDetails(image.Pixels, BigWidth, BigHeight, kind, piece);
@@ -352,17 +396,22 @@ Tone PatchTone(Patch patch, int x, int y, Period p, int variant) {
   return {Grey, 0.5};
 }
 
-LibraryImage SmallPiece(Patch patch, int group, int variant) {
+LibraryImage SmallPiece(Patch patch, int group, int variant, PieceTables& tables) {
   const Period period{SmallWidth, SmallHeight};
-  const Shape shape = SmallGroupShape(group);
+  // Variants stay below 8.
+  const std::vector<Tone>& tones = tables.Textures.Of(static_cast<int>(patch) * 8 + variant, [&](int x, int y) {
+    return PatchTone(patch, x, y, period, variant);
+  });
+  const std::vector<double>& field = tables.Field(SmallGroupShape(group), period, 8.0);
   LibraryImage image{SmallWidth, SmallHeight, std::vector<Pixel>(SmallWidth * SmallHeight, 0)};
   for (int y = 0; y < SmallHeight; ++y) {
     for (int x = 0; x < SmallWidth; ++x) {
-      const double f = ShapeField(shape, x, y, period, 8.0);
+      const auto at = static_cast<std::size_t>(y * SmallWidth + x);
+      const double f = field[at];
       if (f <= 0) continue;  // black: the map shows through
-      Tone tone = PatchTone(patch, x, y, period, variant);
+      Tone tone = tones[at];
       if (f < 1.6) tone.t -= 0.25;
-      image.Pixels[static_cast<std::size_t>(y * SmallWidth + x)] = Shade(tone.ramp, tone.t);
+      image.Pixels[at] = Shade(tone.ramp, tone.t);
     }
   }
   return image;
@@ -766,22 +815,24 @@ LibraryPalette DemoPalette() {
 
 std::vector<LibraryImage> DemoBigTiles() {
   std::vector<LibraryImage> images;
+  PieceTables tables(BigWidth, BigHeight);
   for (int set = 0; set < DemoBigTileSetCount; ++set)
     for (int piece = 0; piece < 50; ++piece) {
       // Image 99 is drawn over cells that do not start a big tile: keep it plain.
-      images.push_back(set * BigTileSetSize + piece == 99 ? NeutralTile() : BigPiece(BigSets[set], piece));
+      images.push_back(set * BigTileSetSize + piece == 99 ? NeutralTile() : BigPiece(BigSets[set], piece, tables));
     }
   return images;
 }
 
 std::vector<LibraryImage> DemoSmallTiles() {
   std::vector<LibraryImage> images;
+  PieceTables tables(SmallWidth, SmallHeight);
   for (int set = 0; set < DemoSmallTileSetCount; ++set)
     for (int k = 0; k < 60; ++k) {
       const int group = k < 8 ? 0 : (k - 8) / 4 + 1;
       const int variant = k < 8 ? k : (k - 8) % 4;
       if (set == 0 && k >= MarkLight) images.push_back(Marker(k - MarkLight));
-      else images.push_back(SmallPiece(SmallSets[set], group, variant));
+      else images.push_back(SmallPiece(SmallSets[set], group, variant, tables));
     }
   return images;
 }
