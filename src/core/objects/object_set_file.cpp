@@ -68,18 +68,21 @@ ObjectSetEntry ParseEntryLine(std::string_view line, bool newFormatSeen) {
   const auto number = [&] { return ParseSetNumber(next(), 0, newFormatSeen); };
   const auto byte = [&] { return LowBits8(number()); };
 
-  ObjectSetEntry entry;  // every field starts at zero
+  // Every field starts at zero, which is also what an empty token reads as: once the line has
+  // run out, every token left is empty and the fields after it are not read.
+  ObjectSetEntry entry;
+  const auto more = [&] { return !rest.empty(); };
   entry.Dx = number();
-  entry.Dy = number();
-  entry.TileIndex = number();
-  entry.ObjectRef = number();
-  entry.Marks = byte();
-  entry.Frames = byte();
-  entry.Ticks = byte();
-  entry.Alpha = IsAlphaTrue(next()) ? 1 : 0;
-  entry.LightValue = byte();
-  entry.DoorValue = byte();
-  entry.DoorOffsetValue = byte();
+  if (more()) entry.Dy = number();
+  if (more()) entry.TileIndex = number();
+  if (more()) entry.ObjectRef = number();
+  if (more()) entry.Marks = byte();
+  if (more()) entry.Frames = byte();
+  if (more()) entry.Ticks = byte();
+  if (more()) entry.Alpha = IsAlphaTrue(next()) ? 1 : 0;
+  if (more()) entry.LightValue = byte();
+  if (more()) entry.DoorValue = byte();
+  if (more()) entry.DoorOffsetValue = byte();
   return entry;
 }
 
