@@ -61,11 +61,14 @@ class MapTileCacheTest : public testing::RepaintFixture {
     MapRenderer direct;
     ScaledImageCache directCache;
     const Surface drawn = Frame(direct, directCache, geometry);
-    for (int y = 0; y < Height; ++y)
-      for (int x = 0; x < Width; ++x)
-        if (fromTiles.Pixel(x, y) != drawn.Pixel(x, y))
-          return ::testing::AssertionFailure() << "zoom " << view.ZoomFactor << " scroll " << scrollX << "," << scrollY
-                                               << " first difference at " << x << "," << y;
+    for (int y = 0; y < Height; ++y) {
+      const std::uint32_t* tileRow = fromTiles.Row(y);
+      const std::uint32_t* drawnRow = drawn.Row(y);
+      const auto differs = std::mismatch(tileRow, tileRow + Width, drawnRow);
+      if (differs.first != tileRow + Width)
+        return ::testing::AssertionFailure() << "zoom " << view.ZoomFactor << " scroll " << scrollX << "," << scrollY
+                                             << " first difference at " << (differs.first - tileRow) << "," << y;
+    }
     return ::testing::AssertionSuccess();
   }
 

@@ -139,13 +139,22 @@ class RepaintPathsTest : public ::testing::Test {
   // Runs the same drawing on a fresh pair of surfaces through both paths.
   template <typename Drawing>
   Pair Draw(const ViewportGeometry& geometry, int width, int height, ScaledImageCache& cache, Drawing drawing) {
-    Pair pair{Surface(width, height, Background), Surface(width, height, Background)};
-    SurfaceCanvas fast(pair.fast, libraries, cache, geometry.ScrollX, geometry.ScrollY);
-    ScaledImageCache unused;
-    LibraryCanvas plain(pair.plain, libraries, unused, geometry.ScrollX, geometry.ScrollY);
+    return Pair{DrawFast(geometry, width, height, cache, drawing), DrawPlain(geometry, width, height, drawing)};
+  }
+  template <typename Drawing>
+  Surface DrawFast(const ViewportGeometry& geometry, int width, int height, ScaledImageCache& cache, Drawing drawing) {
+    Surface surface(width, height, Background);
+    SurfaceCanvas fast(surface, libraries, cache, geometry.ScrollX, geometry.ScrollY);
     drawing(fast);
+    return surface;
+  }
+  template <typename Drawing>
+  Surface DrawPlain(const ViewportGeometry& geometry, int width, int height, Drawing drawing) {
+    Surface surface(width, height, Background);
+    ScaledImageCache unused;
+    LibraryCanvas plain(surface, libraries, unused, geometry.ScrollX, geometry.ScrollY);
     drawing(plain);
-    return pair;
+    return surface;
   }
 
   static bool Same(const Surface& a, const Surface& b) {
@@ -190,10 +199,11 @@ TEST_F(RepaintPathsTest, FullRepaintEqualsThePlainPathAtEveryZoom) {
       view.ZoomFactor = zoom;
       for (const Viewport& port : Viewports) {
         const ViewportGeometry geometry = Geometry(port.scrollX, port.scrollY, port.width, port.height);
+        const auto paint = [&](Canvas& canvas) { paintFrame(geometry, canvas); };
+        // The plain path keeps nothing between frames: one drawing serves both repaints.
+        const Surface plain = DrawPlain(geometry, port.width, port.height, paint);
         for (int repaint = 0; repaint < 2; ++repaint) {  // the first fills the cache, the second hits it
-          const Pair pair = Draw(geometry, port.width, port.height, cache,
-                                 [&](Canvas& canvas) { paintFrame(geometry, canvas); });
-          ASSERT_TRUE(Same(pair.fast, pair.plain))
+          ASSERT_TRUE(Same(DrawFast(geometry, port.width, port.height, cache, paint), plain))
               << "zoom " << zoom << " scroll " << port.scrollX << "," << port.scrollY << " repaint " << repaint
               << " transparent middle " << transparentMiddle;
         }
