@@ -25,8 +25,6 @@ void SurfaceCanvas::SetClip(const ClipRect& clip) {
 
 void SurfaceCanvas::ResetClip() { writer_.Clip = FullClip(Target()); }
 
-SurfaceBand SurfaceCanvas::Band(int top, int bottom) const { return SurfaceBand(cache_, BandWriter(top, bottom)); }
-
 PictureWriter SurfaceCanvas::BandWriter(int top, int bottom) const {
   PictureWriter band = writer_;
   band.Clip.Top = std::max(band.Clip.Top, top);

@@ -147,14 +147,12 @@ class SurfaceCanvas : public Canvas {
   ScaledImageCache& Cache() { return cache_; }
 
   // For drawing in bands on several threads: the picture an image draws as (put in the cache
-  // if missing), how many pictures the cache has let go so far, and the band of surface rows
-  // top..bottom-1 within the current clip.
+  // if missing), how many pictures the cache has let go so far, and the writer of the band of
+  // surface rows top..bottom-1 within the current clip, for a caller that finds its pictures.
   const ScaledImage& Picture(int library, int image, double zoom) {
     return cache_.Get(libraries_, library, image, zoom);
   }
   std::uint64_t CacheLosses() const { return cache_.Losses(); }
-  SurfaceBand Band(int top, int bottom) const;
-  // The writer of that band, for a caller that finds its pictures itself.
   PictureWriter BandWriter(int top, int bottom) const;
 
  private:
