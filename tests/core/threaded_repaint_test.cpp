@@ -1,5 +1,6 @@
 // A full repaint drawn as two bands on two threads must leave exactly the pixels, and make
-// exactly the text calls, of the same repaint drawn on one thread.
+// exactly the text calls, of the same repaint drawn on one thread; so must the frames that
+// copy tiles a frame left behind on two threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "core/document/map_document.h"
 #include "core/imagelib/image_libraries.h"
 #include "core/render/map_renderer.h"
+#include "core/render/map_tile_cache.h"
 #include "core/render/scaled_image_cache.h"
 #include "core/render/surface_canvas.h"
 #include "core/render/view_state.h"
@@ -91,6 +93,39 @@ TEST_F(ThreadedRepaintTest, TwoBandsGiveTheOneThreadFrame) {
       if (c.zoom >= 0.9) {
         EXPECT_FALSE(one.calls.empty());
       }
+    }
+  }
+}
+
+TEST_F(ThreadedRepaintTest, TilesCapturedOnTwoThreadsGiveTheOneThreadFrames) {
+  constexpr int Width = 640;
+  constexpr int Height = 480;
+  // The first frame is drawn and left in the tiles; the second, the same, copies them; the
+  // last, scrolled by a few pixels, copies part of them and captures more.
+  constexpr int Scrolls[][2] = {{131, 77}, {131, 77}, {168, 90}};
+  const auto frames = [&](std::int64_t minToThread) {
+    MapRenderer renderer;
+    renderer.UseTiles(Background);
+    ScaledImageCache cache;
+    const PixelSize paint = PaintAreaSize(doc->MapWidth(), doc->MapHeight(), view.ZoomFactor);
+    std::vector<Surface> shown;
+    for (const auto& scroll : Scrolls) {
+      const ViewportGeometry geometry{scroll[0], scroll[1], Width + 20, Height + 160, paint.Width, paint.Height};
+      Surface surface(Width, Height, Background);
+      StampingCanvas canvas(surface, libraries, cache, scroll[0], scroll[1]);
+      renderer.MapPaintPaint(*doc, view, geometry, canvas, RepaintThreading{minToThread, minToThread, minToThread});
+      shown.push_back(std::move(surface));
+    }
+    EXPECT_GT(renderer.Tiles()->TilesReused(), 0u) << "the second frame comes from the tiles";
+    return shown;
+  };
+  for (const double zoom : {0.4, 1.0}) {
+    view.ZoomFactor = zoom;
+    const std::vector<Surface> one = frames(std::numeric_limits<std::int64_t>::max());
+    const std::vector<Surface> two = frames(0);
+    for (std::size_t i = 0; i < one.size(); ++i) {
+      EXPECT_TRUE(std::equal(one[i].Data(), one[i].Data() + std::size_t{Width} * Height, two[i].Data()))
+          << "zoom " << zoom << " frame " << i;
     }
   }
 }

@@ -319,7 +319,7 @@ void PaintAll(const MapDocument& doc, ViewState& view, const ViewportGeometry& g
       if (capturing != nullptr) {
         // The tiles take the frame as it is without text; text, if any, goes over it as above.
         marksPass(false);
-        capturing->Capture(view, canvas, range, tileRows, scratch.TileBackground, reach);
+        capturing->Capture(view, canvas, range, tileRows, scratch.TileBackground, reach, threading.MinClipPixels);
         std::int32_t kinds = 0;
         for (const KeptMark& mark : kept.Marks) kinds |= mark.Marks;
         if (WritesText(view, kinds)) marksPass(true);

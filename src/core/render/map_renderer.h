@@ -48,7 +48,8 @@ CellRange VisibleCells(const ViewportGeometry& geometry, double zoom);
 // surface on two threads (marks, text and lines follow on the calling thread): only where the
 // frame is large enough for that to pay, by its cells (small zooms) or by the pixels it may
 // change (large zooms, where a few cells fill the frame with large pictures).
-// Such a frame also names its pictures on two threads where its layers hold enough cells.
+// Such a frame also names its pictures on two threads where its layers hold enough cells, and
+// is copied into the tiles behind it on two threads where they take MinClipPixels or more.
 struct RepaintThreading {
   std::int64_t MinVisibleCells = 50'000;
   std::int64_t MinClipPixels = 250'000;

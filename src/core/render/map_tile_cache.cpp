@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -51,6 +53,13 @@ struct Tile {
 
   static constexpr std::size_t Bytes =
       std::size_t{MapTileCache::TileSize} * MapTileCache::TileSize * sizeof(std::uint32_t);
+};
+
+// A tile a capture fills, and where it lies.
+struct TileCopy {
+  Tile* Target;
+  std::int64_t X;
+  std::int64_t Y;
 };
 
 }  // namespace tile_cache_detail
@@ -112,6 +121,7 @@ struct MapTileCache::State {
   // The pixels of tiles let go, within the budget, for the next tiles: after a change of zoom
   // the first frame then fills memory it already has instead of having fresh pages cleared.
   std::vector<Surface> Spare;
+  std::vector<TileCopy> Copies;  // a capture's, kept so that a steady view allocates nothing
   std::uint64_t Clock = 0;
   std::uint64_t Drawn = 0;
   std::uint64_t Reused = 0;
@@ -309,23 +319,45 @@ MapTileCache::FramePlan MapTileCache::PlanFrame(const ViewState& view, const Sur
 }
 
 void MapTileCache::Capture(const ViewState& view, SurfaceCanvas& canvas, const CellRange& range,
-                           std::int64_t tileRows, std::uint32_t background, const PictureReach& reach) {
+                           std::int64_t tileRows, std::uint32_t background, const PictureReach& reach,
+                           std::int64_t minThreadedPixels) {
   State& s = *state_;
   const TileGrid grid(view, canvas, range, tileRows, reach);
   if (grid.Empty()) return;
   s.Prepare(view, background, canvas.Libraries().Openings());
   const std::uint64_t frameStart = ++s.Clock;
+  // The tiles are found first, then filled: the copies touch nothing the others share.
+  std::vector<TileCopy>& copies = s.Copies;
+  copies.clear();
+  std::int64_t pixels = 0;
   grid.ForEach([&](std::int64_t tx, std::int64_t ty) {
     const DrawnCells needed = grid.Needed(tx, ty);
     const ClipRect shown = grid.Shown(tx, ty);
-    Tile& tile = s.Tiles[TileKey(tx, ty)];
+    Tile& tile = s.Tiles[TileKey(tx, ty)];  // a tile stays where it is while others are added
     tile.LastUse = frameStart;
     if (Holds(tile, needed, shown)) return;
     s.GivePixels(tile, background);  // only the part shown counts
     tile.Drawn = needed;
     tile.Valid = shown;
-    grid.CopyFromFrame(tile, tx, ty, canvas.Target());
+    copies.push_back({&tile, tx, ty});
+    pixels += std::int64_t{shown.Right - shown.Left} * (shown.Bottom - shown.Top);
   });
+  const Surface& frame = canvas.Target();
+  const auto copy = [&](std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) grid.CopyFromFrame(*copies[i].Target, copies[i].X, copies[i].Y, frame);
+  };
+  const std::size_t half = pixels >= minThreadedPixels ? copies.size() / 2 : copies.size();
+  {
+    std::jthread worker;
+    if (half < copies.size()) {
+      try {
+        worker = std::jthread(copy, half, copies.size());
+      } catch (const std::system_error&) {
+        copy(half, copies.size());  // no thread to be had: copy them here
+      }
+    }
+    copy(0, half);
+  }
   s.Trim(frameStart);
 }
 

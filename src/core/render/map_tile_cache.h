@@ -59,9 +59,9 @@ class MapTileCache {
 
   // After the frame was drawn directly, up to its marks' pictures and no further: the tiles
   // under the clip that lack the part shown keep that part of the frame, until a frame shows
-  // more of them.
+  // more of them. They are copied on two threads where they hold minThreadedPixels or more.
   void Capture(const ViewState& view, SurfaceCanvas& canvas, const CellRange& range, std::int64_t tileRows,
-               std::uint32_t background, const PictureReach& reach);
+               std::uint32_t background, const PictureReach& reach, std::int64_t minThreadedPixels);
 
   // The cells changed: the tiles drawn from any of them go.
   void CellsChanged(const CellRegion& region);
