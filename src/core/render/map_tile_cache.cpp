@@ -55,11 +55,13 @@ struct Tile {
       std::size_t{MapTileCache::TileSize} * MapTileCache::TileSize * sizeof(std::uint32_t);
 };
 
-// A tile a capture fills, and where it lies.
+// A tile a capture fills, where it lies, and what it holds once filled.
 struct TileCopy {
   Tile* Target;
   std::int64_t X;
   std::int64_t Y;
+  DrawnCells Drawn;
+  ClipRect Valid;
 };
 
 }  // namespace tile_cache_detail
@@ -337,9 +339,7 @@ void MapTileCache::Capture(const ViewState& view, SurfaceCanvas& canvas, const C
     tile.LastUse = frameStart;
     if (Holds(tile, needed, shown)) return;
     s.GivePixels(tile, background);  // only the part shown counts
-    tile.Drawn = needed;
-    tile.Valid = shown;
-    copies.push_back({&tile, tx, ty});
+    copies.push_back({&tile, tx, ty, needed, shown});
     pixels += std::int64_t{shown.Right - shown.Left} * (shown.Bottom - shown.Top);
   });
   const Surface& frame = canvas.Target();
@@ -357,6 +357,11 @@ void MapTileCache::Capture(const ViewState& view, SurfaceCanvas& canvas, const C
       }
     }
     copy(0, half);
+  }
+  // Told only once filled: a failure to find room above leaves no tile claiming pixels it lacks.
+  for (const TileCopy& filled : copies) {
+    filled.Target->Drawn = filled.Drawn;
+    filled.Target->Valid = filled.Valid;
   }
   s.Trim(frameStart);
 }
