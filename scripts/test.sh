@@ -13,12 +13,17 @@ bash "$root/scripts/setup.sh"
 jobs="$(nproc)"
 fuzz_seconds="${FUZZ_SECONDS:-20}"
 
+# Both sanitizer builds: the libraries at -Og (twice as quick under the tests), and line tables
+# instead of full debug information, which is all a sanitizer's report needs and a tenth of the
+# compile time.
+quick_debug=(-DTARNWICK_QUICK_DEBUG_LIBRARIES=ON "-DCMAKE_CXX_FLAGS_DEBUG=-g1")
+
 build="$root/build/sanitize"
 tsan="$root/build/tsan"
 
 build_all() {
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_WERROR=ON \
-        -DCMAKE_UNITY_BUILD=ON >/dev/null
+        -DCMAKE_UNITY_BUILD=ON "${quick_debug[@]}" >/dev/null
   cmake --build "$build" -j "$jobs"
 }
 
@@ -28,7 +33,7 @@ run_tests() {
 
 thread_sanitizer() {
   cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_TSAN=ON -DTARNWICK_WERROR=ON \
-        -DTARNWICK_BUILD_UI=OFF -DTARNWICK_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON >/dev/null
+        -DTARNWICK_BUILD_UI=OFF -DTARNWICK_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON "${quick_debug[@]}" >/dev/null
   cmake --build "$tsan" -j "$jobs" --target threaded_tests
   # The PNG tests whose bands are handed between threads: in order, and when the writing stops;
   # the overview drawn on another thread beside the editor's own drawing.
