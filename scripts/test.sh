@@ -14,8 +14,8 @@ jobs="$(nproc)"
 fuzz_seconds="${FUZZ_SECONDS:-20}"
 
 # Both sanitizer builds: the libraries at -Og (twice as quick under the tests), and line tables
-# instead of full debug information, which is all a sanitizer's report needs and a tenth of the
-# compile time.
+# instead of full debug information: they are all a sanitizer's report needs, and they save a
+# tenth of the compile time.
 quick_debug=(-DTARNWICK_QUICK_DEBUG_LIBRARIES=ON "-DCMAKE_CXX_FLAGS_DEBUG=-g1")
 
 build="$root/build/sanitize"
