@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,86 @@ TEST(PngWriterTest, AFailingSinkStopsTheWritingAndItsFailureIsTheAnswer) {
     EXPECT_EQ(streamed.Reason(), "disk full");
     EXPECT_EQ(calls, 4) << "nothing is written after a failure";
     EXPECT_LT(taken, whole.size());
+  }
+}
+
+// A picture drawn while it is written: rows are drawn only when the writer asks for them, so
+// that a band read before its rows were said to be drawn would show the colour they start in,
+// which the palette lacks.
+TEST(PngWriterTest, DrawnPngWaitsForItsRowsAndShowsThePicture) {
+  constexpr std::uint32_t Undrawn = 0xFF123456u;
+  const Surface finished = Stripes(300, 97, 40);
+  std::vector<std::uint32_t> palette;
+  for (int y = 0; y < finished.Height(); ++y)
+    for (int x = 0; x < finished.Width(); ++x)
+      if (std::find(palette.begin(), palette.end(), finished.Row(y)[x] & 0xFFFFFFu) == palette.end())
+        palette.push_back(finished.Row(y)[x] & 0xFFFFFFu);
+  std::reverse(palette.begin(), palette.end());  // any order will do
+  for (const PngBanding banding : {PngBanding{10, 1}, PngBanding{7, 3}, PngBanding{200, 2}}) {
+    Surface picture(finished.Width(), finished.Height(), Undrawn);
+    std::mutex drawing;
+    int drawnRows = 0;
+    std::vector<int> asked;
+    const PngRowsDrawn drawUpTo = [&](int end) {
+      const std::lock_guard lock(drawing);
+      asked.push_back(end);
+      for (; drawnRows < end; ++drawnRows)
+        std::copy_n(finished.Row(drawnRows), finished.Width(), picture.Row(drawnRows));
+    };
+    std::string png;
+    const DrawnPngResult written = StreamDrawnPng(
+        picture, palette, drawUpTo,
+        [&png](std::string_view bytes) {
+          png += bytes;
+          return Result::Success();
+        },
+        banding);
+    ASSERT_TRUE(written.Written) << written.Written.Reason();
+    EXPECT_FALSE(written.OutsidePalette);
+    const testing::PngPicture read = testing::DecodePng(png);
+    ASSERT_EQ(read.Pixels.size(), static_cast<std::size_t>(finished.Width()) * finished.Height());
+    EXPECT_TRUE(std::equal(read.Pixels.begin(), read.Pixels.end(), finished.Data())) << banding.BandRows;
+    EXPECT_EQ(PaletteOf(png), palette) << "the palette as given";
+    EXPECT_EQ(*std::max_element(asked.begin(), asked.end()), finished.Height());
+  }
+}
+
+TEST(PngWriterTest, DrawnPngRefusesAPaletteThatLacksAColour) {
+  const Surface picture = Stripes(64, 40, 30);
+  std::vector<std::uint32_t> all;
+  for (int x = 0; x < 30; ++x) all.push_back(picture.Row(0)[x] & 0xFFFFFFu);
+  const auto stream = [&](const std::vector<std::uint32_t>& palette, int bandRows, bool& wrote) {
+    wrote = false;
+    return StreamDrawnPng(
+        picture, palette, {},
+        [&wrote](std::string_view) {
+          wrote = true;
+          return Result::Success();
+        },
+        PngBanding{bandRows, 2});
+  };
+  bool wrote = false;
+  ASSERT_TRUE(stream(all, 8, wrote).Written);
+
+  // One colour short, first met in the last band or in the first; no palette; too many colours.
+  std::vector<std::uint32_t> lacking = all;
+  lacking.erase(lacking.begin() + 7);
+  std::vector<std::uint32_t> tooMany = all;
+  for (std::uint32_t extra = 0; tooMany.size() <= 256; ++extra) tooMany.push_back(0xABC000u + extra);
+  struct Case {
+    std::vector<std::uint32_t> palette;
+    int bandRows;
+    bool writesNothing;
+    const char* what;
+  };
+  for (const Case& c : {Case{lacking, 8, false, "a colour short"}, Case{lacking, 40, false, "one band"},
+                        Case{{}, 8, true, "no palette"}, Case{tooMany, 8, true, "more than 256 colours"}}) {
+    const DrawnPngResult refused = stream(c.palette, c.bandRows, wrote);
+    EXPECT_FALSE(refused.Written) << c.what;
+    EXPECT_TRUE(refused.OutsidePalette) << c.what;
+    if (c.writesNothing) {
+      EXPECT_FALSE(wrote) << c.what;
+    }
   }
 }
 

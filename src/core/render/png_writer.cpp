@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -65,6 +66,11 @@ class ColourTable {
   static constexpr std::size_t PaletteSize = 256;
 
   ColourTable() = default;
+  // Colours known before the picture is drawn, in their order; `checked`: each pixel indexed is
+  // looked for among them, as nothing else says it is.
+  ColourTable(std::span<const std::uint32_t> colours, bool checked) : checked_(checked) {
+    for (const std::uint32_t rgb : colours) Add(rgb & 0xFFFFFFu);
+  }
   // The colours of rows [top, end) in the order they first appear there.
   ColourTable(const Surface& surface, int top, int end) {
     for (int y = top; y < end && FitsPalette(); ++y) {
@@ -112,14 +118,21 @@ class ColourTable {
     }
   }
 
-  // The palette indices of `count` pixels of the table's colours.
-  void IndexRow(const std::uint32_t* pixels, int count, std::uint8_t* out) const {
+  // The palette indices of `count` pixels of the table's colours. False when a checked table
+  // lacks the colour of one of them.
+  bool IndexRow(const std::uint32_t* pixels, int count, std::uint8_t* out) const {
     if (direct_.empty()) {
       for (int x = 0; x < count; ++x) out[x] = IndexOf(pixels[x] & 0xFFFFFFu);
-      return;
+    } else {
+      const std::uint8_t* direct = direct_.data();
+      for (int x = 0; x < count; ++x) out[x] = direct[DirectSlot(pixels[x] & 0xFFFFFFu, directMultiplier_)];
     }
-    const std::uint8_t* direct = direct_.data();
-    for (int x = 0; x < count; ++x) out[x] = direct[DirectSlot(pixels[x] & 0xFFFFFFu, directMultiplier_)];
+    if (!checked_) return true;
+    if (colours_.empty()) return count == 0;
+    // Apart from the indexing, so that both loops stay tight; one or-ed answer, no branch.
+    std::uint32_t missed = 0;
+    for (int x = 0; x < count; ++x) missed |= colours_[out[x]] ^ (pixels[x] & 0xFFFFFFu);
+    return missed == 0;
   }
 
  private:
@@ -144,6 +157,12 @@ class ColourTable {
   std::vector<std::uint32_t> colours_;
   std::vector<std::uint8_t> direct_;
   std::uint64_t directMultiplier_ = 0;
+  bool checked_ = false;
+};
+
+// A pixel whose colour a palette given beforehand lacks.
+struct ColourOutsidePalette : std::runtime_error {
+  ColourOutsidePalette() : std::runtime_error("a colour outside the palette") {}
 };
 
 // Bytes a pixel takes in the stream: a palette index, or red, green and blue.
@@ -216,7 +235,7 @@ class RowMaker {
     if (indexed_) {  // palette rows are left unfiltered, as filters seldom help indices
       std::uint8_t* out = filtered_[FilterNone].data();
       out[0] = FilterNone;
-      colours_.IndexRow(surface_.Row(y), surface_.Width(), out + 1);
+      if (!colours_.IndexRow(surface_.Row(y), surface_.Width(), out + 1)) throw ColourOutsidePalette();
       return out;
     }
     LoadRgb(y, row_.data());
@@ -311,8 +330,10 @@ class RawDeflater {
   z_stream stream_{};
 };
 
-// Rows [top, end) deflated; `last` ends the whole stream.
-DeflatedBand DeflateBand(const Surface& surface, const ColourTable& colours, int top, int end, bool last) {
+// Rows [top, end) deflated, once they are drawn; `last` ends the whole stream.
+DeflatedBand DeflateBand(const Surface& surface, const ColourTable& colours, const PngRowsDrawn& drawn, int top,
+                         int end, bool last) {
+  if (drawn) drawn(end);
   DeflatedBand band;
   RowMaker rows(surface, colours);
   RawDeflater deflater(band.Bytes);
@@ -498,15 +519,15 @@ std::string ZlibHeader() {
   return {static_cast<char>(header >> 8), static_cast<char>(header & 0xFF)};
 }
 
-Result StreamImageData(const Surface& surface, const ColourTable& colours, const PngBanding& banding,
-                       const ByteSink& sink) {
+Result StreamImageData(const Surface& surface, const ColourTable& colours, const PngRowsDrawn& drawn,
+                       const PngBanding& banding, const ByteSink& sink) {
   const int height = surface.Height();
   const Bands bands(banding, height, static_cast<std::size_t>(surface.Width()) * PixelBytes(colours) + 1);
   IdatWriter idat(sink);
   idat.Add(ZlibHeader());
   uLong adler = ::adler32(0L, nullptr, 0);
   BandPipeline<DeflatedBand> pipeline(bands.Count, bands.Workers, [&](int band) {
-    return DeflateBand(surface, colours, bands.Top(band), bands.End(band, height), band == bands.Count - 1);
+    return DeflateBand(surface, colours, drawn, bands.Top(band), bands.End(band, height), band == bands.Count - 1);
   });
   for (int band = 0; band < bands.Count && !idat.Failed(); ++band) {
     const DeflatedBand deflated = pipeline.Take(band);
@@ -519,10 +540,8 @@ Result StreamImageData(const Surface& surface, const ColourTable& colours, const
   return idat.Finish();
 }
 
-}  // namespace
-
-Result StreamPng(const Surface& surface, const ByteSink& sink, const PngBanding& banding) {
-  const ColourTable colours = CollectColours(surface, banding);
+Result StreamPngWith(const Surface& surface, const ColourTable& colours, const PngRowsDrawn& drawn,
+                     const ByteSink& sink, const PngBanding& banding) {
   const bool indexed = colours.FitsPalette();
 
   if (Result written = sink("\x89PNG\r\n\x1a\n"); !written) return written;
@@ -542,8 +561,28 @@ Result StreamPng(const Surface& surface, const ByteSink& sink, const PngBanding&
     }
     if (Result written = PutChunk(sink, "PLTE", plte); !written) return written;
   }
-  if (Result written = StreamImageData(surface, colours, banding, sink); !written) return written;
+  if (Result written = StreamImageData(surface, colours, drawn, banding, sink); !written) return written;
   return PutChunk(sink, "IEND", "");
+}
+
+}  // namespace
+
+Result StreamPng(const Surface& surface, const ByteSink& sink, const PngBanding& banding) {
+  return StreamPngWith(surface, CollectColours(surface, banding), {}, sink, banding);
+}
+
+DrawnPngResult StreamDrawnPng(const Surface& surface, std::span<const std::uint32_t> palette,
+                              const PngRowsDrawn& drawn, const ByteSink& sink, const PngBanding& banding) {
+  ColourTable colours(palette, true);
+  if (palette.empty() || !colours.FitsPalette()) {
+    return {Result::Failure(ColourOutsidePalette().what()), true};
+  }
+  colours.MakeDirectIndex();
+  try {
+    return {StreamPngWith(surface, colours, drawn, sink, banding), false};
+  } catch (const ColourOutsidePalette& missed) {
+    return {Result::Failure(missed.what()), true};
+  }
 }
 
 std::string EncodePng(const Surface& surface, const PngBanding& banding) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <string>
 
 #include "core/pixels/surface.h"
@@ -24,6 +27,24 @@ struct PngBanding {
 std::string EncodePng(const Surface& surface, const PngBanding& banding = {});
 // The same bytes, handed to `sink` a chunk at a time, on the calling thread.
 Result StreamPng(const Surface& surface, const ByteSink& sink, const PngBanding& banding = {});
+
+// Returns once rows [0, end) of a picture being drawn are final.
+using PngRowsDrawn = std::function<void(int end)>;
+
+struct DrawnPngResult {
+  Result Written;
+  // The palette lacked a pixel's colour: what was written is no PNG of the picture, which is
+  // then to be written by StreamPng once it is drawn whole.
+  bool OutsidePalette = false;
+};
+
+// The same for a picture still being drawn, whose colours are known beforehand: `palette`, at
+// most 256 colours in the order the PLTE chunk lists them, holds every pixel's colour. Each band
+// is deflated as soon as `drawn` says its rows are final, so that the drawing and the deflating
+// share the processors. Every pixel is checked against the palette; an empty palette or one of
+// more than 256 colours writes nothing. The drawing may go on after it answers.
+DrawnPngResult StreamDrawnPng(const Surface& surface, std::span<const std::uint32_t> palette,
+                              const PngRowsDrawn& drawn, const ByteSink& sink, const PngBanding& banding = {});
 
 // Writes it through a temporary file and a rename.
 Result WritePngFile(const Surface& surface, const std::filesystem::path& path);
