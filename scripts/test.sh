@@ -36,9 +36,10 @@ thread_sanitizer() {
         -DTARNWICK_BUILD_UI=OFF -DTARNWICK_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON "${quick_debug[@]}" >/dev/null
   cmake --build "$tsan" -j "$jobs" --target threaded_tests
   # The PNG tests whose bands are handed between threads: in order, and when the writing stops;
-  # the overview drawn on another thread beside the editor's own drawing.
+  # a PNG deflated while its picture is drawn; the overview drawn on another thread beside the
+  # editor's own drawing.
   TSAN_OPTIONS="halt_on_error=1" "$tsan/threaded_tests" \
-    --gtest_filter='ThreadedRepaintTest.*:PngWriterTest.BandsDeflatedApart*:PngWriterTest.AFailingSink*:PngWriterTest.ColoursGatheredBandByBand*:OverviewPictureTest.AWholeDrawingOnAnotherThread*'
+    --gtest_filter='ThreadedRepaintTest.*:PngWriterTest.BandsDeflatedApart*:PngWriterTest.AFailingSink*:PngWriterTest.ColoursGatheredBandByBand*:PngWriterTest.DrawnPng*:OverviewTest.APng*:OverviewPictureTest.AWholeDrawingOnAnotherThread*'
 }
 
 # Each target for the full time on a core of its own, as many at once as there are cores.

@@ -76,12 +76,11 @@ int RunExport(const CommandArgs& args, std::ostream& out, std::ostream& err) {
       err << "tarnwick-cli: " << libraries.Library(id).FileName << ": no such library; the map's images from it are left out\n";
   }
 
-  const Surface picture = RenderOverview(*doc, libraries);
+  const bool toStandardOutput = IsStandardOutput(outputPath);
+  const Result written = ExportOverview(*doc, libraries, outputPath);
   for (const ImageProblem& problem : libraries.TakeImageProblems())
     err << "tarnwick-cli: " << problem.FileName << ": image " << problem.Image << " left out: " << problem.Reason << "\n";
-  const bool toStandardOutput = IsStandardOutput(outputPath);
-  if (const Result written = WritePicture(picture, outputPath); !written)
-    return FileError(err, outputPath, written.Reason());
+  if (!written) return FileError(err, outputPath, written.Reason());
   if (!toStandardOutput) out << "Wrote " << outputPath << "\n";
   return ExitOk;
 }

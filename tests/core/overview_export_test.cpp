@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
 #include "core/document/map_document.h"
 #include "core/imagelib/image_libraries.h"
 #include "core/render/bmp_writer.h"
-#include "support/map_fixture.h"
+#include "core/imagelib/library_writer.h"
 #include "support/library_fixture.h"
+#include "support/map_fixture.h"
+#include "support/png_reader.h"
 
 namespace tarnwick {
 namespace {
@@ -121,6 +124,50 @@ TEST_F(OverviewTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++entries;
   EXPECT_EQ(entries, 9);  // four libraries, their indexes and the "map.bmp" folder
+}
+
+// A PNG is deflated while its picture is drawn, in bands of 512 rows, when the colours of the
+// pictures the map draws fit a palette, and after the picture is drawn whole when they do not.
+// 300 rows of cells make three bands; tall and wide objects reach over their edges.
+TEST_F(OverviewTest, APngShowsTheWholeDrawingsPixelsWhetherOrNotItsColoursFitAPalette) {
+  WriteFixtureLibrary(dir / "Tiles.qbl", {PatternImage(96, 64), SolidImage(96, 64, FixGrey)});
+  libraries.OpenAll(dir.Path());
+  (void)doc->Resize(40, 300);
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 40; ++x) {
+      edit->SetBackImage(x, y, 1 + (x / 2 + y / 2) % 2);
+      if ((x + y) % 3 == 0) edit->SetMiddleImage(x, y, 1);
+      if ((x * 7 + y) % 4 != 0) Object(x, y, (x + y * 3) % 4);
+    }
+  // Other colours than the fixture palette's, beyond what a palette holds together with them.
+  LibraryPalette others{};
+  for (std::uint32_t k = 0; k < others.size(); ++k) others[k] = 0x400000u | k << 8 | (255 - k);
+  struct Case {
+    bool fits;
+    const char* what;
+  };
+  for (const Case c : {Case{true, "one palette"}, Case{false, "too many colours"}}) {
+    if (!c.fits) {
+      // Blocks of 8 x 8 pixels, a colour each: at the overview's size, a pixel a colour.
+      LibraryImage blocks{480, 320, {}};
+      for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 480; ++x) blocks.Pixels.push_back(static_cast<std::uint8_t>((x / 8 + y / 8 * 60) % 256));
+      ASSERT_TRUE(WriteLibrary(dir / "Objects2.qbl", others, {blocks}, LibraryHeaderForm::Long60));
+      libraries.OpenAll(dir.Path());
+      for (int y = 0; y < 300; y += 3) Object(0, y, 65535);  // "Objects2.qbl", image 0
+    }
+    const Surface whole = RenderOverview(*doc, libraries);
+    const auto path = dir / "map.png";
+    const Result written = ExportOverview(*doc, libraries, path);
+    ASSERT_TRUE(written) << c.what << ": " << written.Reason();
+    const PngPicture png = DecodePng(ReadBytes(path));
+    ASSERT_EQ(png.Width, whole.Width()) << c.what;
+    ASSERT_EQ(png.Height, whole.Height()) << c.what;
+    // Only the picture drawn whole is written in RGB: its rows show more than 256 colours.
+    EXPECT_EQ(png.ColourType, c.fits ? 3 : 2) << c.what;
+    const auto [differs, _] = std::mismatch(png.Pixels.begin(), png.Pixels.end(), whole.Data());
+    EXPECT_EQ(differs, png.Pixels.end()) << c.what << ": first differs at pixel " << (differs - png.Pixels.begin());
+  }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "core/document/cell_rect.h"
+#include "core/pixels/blit.h"
 #include "core/pixels/surface.h"
+#include "core/render/picture_reach.h"
 #include "core/util/result.h"
 
 namespace tarnwick {
@@ -22,6 +24,10 @@ inline constexpr int OverviewCellHeight = 4;
 // The cells the overview shows: the whole map, cut to the largest size.
 CellRect OverviewCells(const MapDocument& doc);
 
+// The cells of `map` whose pictures can reach the overview's pixels `pixels`, at the reach of
+// LibraryReach at OverviewZoom.
+CellRect OverviewCellsReaching(const ClipRect& pixels, const CellRect& map, const PictureReach& reach);
+
 // The overview's drawing of some of its cells, in the same order as the whole picture's, onto
 // a canvas whose pixels are the picture's (cell (x, y) at 6x, 4y). Drawing every cell whose
 // pictures reach a clip gives the pixels inside it that the whole picture has. The band draws
@@ -38,7 +44,8 @@ void RenderOverview(const MapDocument& doc, ImageLibraries& libraries, Surface& 
 
 // Renders and writes the picture ("map.bmp" by the editor): PNG when the name ends in ".png",
 // otherwise a 24-bit BMP, through a temporary file and a rename, so a failure leaves an earlier
-// file intact.
+// file intact. A PNG is deflated while the picture is drawn, band by band, when the colours of
+// the pictures the map draws fit a palette; it shows the same pixels as WritePicture's.
 Result ExportOverview(const MapDocument& doc, ImageLibraries& libraries, const std::filesystem::path& path);
 
 // Writes a rendered picture the same way.

@@ -29,16 +29,6 @@ std::uint32_t Mean(std::uint64_t red, std::uint64_t green, std::uint64_t blue, s
   return 0xFF000000u | channel(red) << 16 | channel(green) << 8 | channel(blue);
 }
 
-// The cells whose pictures can reach the full-size pixels, cut to the map.
-CellRect CellsReaching(const ClipRect& full, const CellRect& map, const PictureReach& reach) {
-  const CellRange range = ReachingCells({full.Left, full.Top, full.Right, full.Bottom}, OverviewZoom, reach);
-  const auto cut = [](std::int64_t value, std::int32_t low, std::int32_t high) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, low, high));
-  };
-  return {cut(range.FirstCol, map.Left, map.Right), cut(range.FirstRow, map.Top, map.Bottom),
-          cut(range.LastCol + 1, map.Left, map.Right), cut(range.LastRow + 1, map.Top, map.Bottom)};
-}
-
 // Sums a block row of `source` (rows top..bottom-1) into per-column sums of reduced pixels.
 using ChannelSums = std::array<std::uint64_t, 4>;  // red, green, blue, pixels
 
@@ -99,7 +89,7 @@ bool OverviewPicture::DrawBlocks(const ClipRect& pixels, const DrawCellsAt& draw
                         std::min(band.Bottom * reduction_, FullHeight(cells_))};
     if (full.Left >= full.Right || full.Top >= full.Bottom) continue;
     scratch_.Resize(full.Right - full.Left, full.Bottom - full.Top, ColourWhite);
-    draw(scratch_, full.Left, full.Top, CellsReaching(full, cells_, reach_));
+    draw(scratch_, full.Left, full.Top, OverviewCellsReaching(full, cells_, reach_));
     ReduceInto(band, full.Top);
   }
   return true;
