@@ -78,6 +78,19 @@ void DrawLayers(const MapDocument& doc, OverviewCanvas& canvas, const CellRect& 
                });
 }
 
+// A white picture of the overview's size for `cells`.
+void ClearOverviewPicture(Surface& picture, const CellRect& cells) {
+  picture.Resize(cells.Right * OverviewCellWidth, cells.Bottom * OverviewCellHeight, ColourWhite);
+}
+
+// The whole overview drawn at once, its pictures taken from `cache`.
+void DrawWholeOverview(const MapDocument& doc, ImageLibraries& libraries, ScaledImageCache& cache, Surface& picture) {
+  const CellRect cells = OverviewCells(doc);
+  ClearOverviewPicture(picture, cells);
+  SurfaceCanvas canvas(picture, libraries, cache);
+  DrawOverviewCells(doc, canvas, cells);
+}
+
 // Full-size rows a PNG export draws at a time while the rows above are deflated: few enough
 // bands that the pictures reaching over their edges, drawn once a band, stay a small share.
 constexpr int DrawnBandRows = 512;
@@ -159,10 +172,14 @@ Result ExportOverviewPngWhileDrawing(const MapDocument& doc, ImageLibraries& lib
   OverviewColours colours(libraries, cache);
   DrawLayers(doc, colours, cells);
   const std::vector<std::uint32_t> palette = colours.Palette();
-  if (palette.empty()) return WritePicture(RenderOverview(doc, libraries), path);
-
   Surface picture;
-  picture.Resize(cells.Right * OverviewCellWidth, cells.Bottom * OverviewCellHeight, ColourWhite);
+  if (palette.empty()) {
+    // Drawn from the pictures the colour pass has just decoded.
+    DrawWholeOverview(doc, libraries, cache, picture);
+    return WritePngFile(picture, path);
+  }
+
+  ClearOverviewPicture(picture, cells);
   const PictureReach reach = LibraryReach(libraries, OverviewZoom);
   DrawnRows drawn;
   std::exception_ptr drawingFailed;
@@ -237,12 +254,9 @@ Surface RenderOverview(const MapDocument& doc, ImageLibraries& libraries) {
 }
 
 void RenderOverview(const MapDocument& doc, ImageLibraries& libraries, Surface& picture) {
-  const CellRect cells = OverviewCells(doc);
-  picture.Resize(cells.Right * OverviewCellWidth, cells.Bottom * OverviewCellHeight, ColourWhite);
   // The cache holds each image once, scaled: the libraries keep nothing decoded.
   ScaledImageCache cache;
-  SurfaceCanvas canvas(picture, libraries, cache);
-  DrawOverviewCells(doc, canvas, cells);
+  DrawWholeOverview(doc, libraries, cache, picture);
 }
 
 Result WritePicture(const Surface& picture, const std::filesystem::path& path) {

@@ -66,9 +66,9 @@ class ColourTable {
   static constexpr std::size_t PaletteSize = 256;
 
   ColourTable() = default;
-  // Colours known before the picture is drawn, in their order; `checked`: each pixel indexed is
-  // looked for among them, as nothing else says it is.
-  ColourTable(std::span<const std::uint32_t> colours, bool checked) : checked_(checked) {
+  // Colours known before the picture is drawn, in their order. Nothing else says each pixel's
+  // colour is among them, so each pixel indexed is looked for.
+  explicit ColourTable(std::span<const std::uint32_t> colours) : checked_(true) {
     for (const std::uint32_t rgb : colours) Add(rgb & 0xFFFFFFu);
   }
   // The colours of rows [top, end) in the order they first appear there.
@@ -573,7 +573,7 @@ Result StreamPng(const Surface& surface, const ByteSink& sink, const PngBanding&
 
 DrawnPngResult StreamDrawnPng(const Surface& surface, std::span<const std::uint32_t> palette,
                               const PngRowsDrawn& drawn, const ByteSink& sink, const PngBanding& banding) {
-  ColourTable colours(palette, true);
+  ColourTable colours(palette);
   if (palette.empty() || !colours.FitsPalette()) {
     return {Result::Failure(ColourOutsidePalette().what()), true};
   }
