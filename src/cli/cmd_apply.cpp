@@ -100,7 +100,7 @@ int RunApply(const CommandArgs& args, std::ostream&, std::ostream& err) {
                       ScriptTarget{*doc, dispatch, tools, host, sets, scriptFolder, parsed.scriptPath, err}))
     return ExitFailed;
 
-  if (const Result written = WriteMapFile(*doc, parsed.outPath); !written)
+  if (const Result written = WriteMapFile(*doc, parsed.outPath, SpecialTarget::WriteThrough); !written)
     return FileError(err, parsed.outPath, written.Reason());
   return ExitOk;
 }

@@ -14,7 +14,7 @@ namespace {
 Result ConvertFile(MapDocument& doc, const std::string& path) {
   if (Result read = ReadMapFile(doc, path, true); !read) return read;
   ConvertOldCells(doc);
-  return WriteMapFile(doc, path);
+  return WriteMapFile(doc, path, SpecialTarget::WriteThrough);
 }
 
 }  // namespace

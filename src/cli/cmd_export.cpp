@@ -77,7 +77,7 @@ int RunExport(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   }
 
   const bool toStandardOutput = IsStandardOutput(outputPath);
-  const Result written = ExportOverview(*doc, libraries, outputPath);
+  const Result written = ExportOverview(*doc, libraries, outputPath, SpecialTarget::WriteThrough);
   for (const ImageProblem& problem : libraries.TakeImageProblems())
     err << "tarnwick-cli: " << problem.FileName << ": image " << problem.Image << " left out: " << problem.Reason << "\n";
   if (!written) return FileError(err, outputPath, written.Reason());

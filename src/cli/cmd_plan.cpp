@@ -97,7 +97,8 @@ int RunPlanNew(const CommandArgs& args, std::ostream& out, std::ostream& err) {
     return FileError(err, planPath, ident.Reason());
   plan.Cols = static_cast<std::int32_t>(cols);
   plan.Rows = static_cast<std::int32_t>(rows);
-  if (Result written = WritePlanFile(planPath, plan); !written) return FileError(err, planPath, written.Reason());
+  if (Result written = WritePlanFile(planPath, plan, SpecialTarget::WriteThrough); !written)
+    return FileError(err, planPath, written.Reason());
   out << "Wrote " << planPath << ": " << plan.Cols << " x " << plan.Rows << " segments, the first "
       << SegmentFileName(plan.Ident, 0, 0) << "\n";
   return ExitOk;
@@ -245,7 +246,8 @@ int RunPlanJoin(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   if (!ListSegmentsForCommand(PlanFolderOf(planPath), segments, err)) return ExitFailed;
   const bool failed = !JoinSegments(*doc, segments, plan, err);
   const bool toStandardOutput = IsStandardOutput(outputPath);
-  if (Result written = WriteMapFile(*doc, outputPath); !written) return FileError(err, outputPath, written.Reason());
+  if (Result written = WriteMapFile(*doc, outputPath, SpecialTarget::WriteThrough); !written)
+    return FileError(err, outputPath, written.Reason());
   if (!toStandardOutput) out << "Wrote " << outputPath << ": " << doc->MapWidth() << " x " << doc->MapHeight() << " cells\n";
   return failed ? ExitFailed : ExitOk;
 }

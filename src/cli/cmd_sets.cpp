@@ -94,7 +94,7 @@ int SetsFromJson(const std::string& in, const std::string& outPath, std::ostream
     } catch (const std::bad_alloc&) {
       return Result::Failure("out of memory");
     }
-  });
+  }, SpecialTarget::WriteThrough);
   if (const auto failed = ReadingFailure(reading, in, err)) return *failed;
   if (!saved) return FileError(err, outPath, saved.Reason());
   return ExitOk;

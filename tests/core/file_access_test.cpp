@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
@@ -63,12 +65,31 @@ TEST(WriteFileAtomically, WritesAFifoStraightThrough) {
   std::string received;
   std::thread reader([&] { received = ReadBytes(fifo); });
   const std::string bytes(200000, 'p');  // more than a pipe holds at once
-  const Result written = WriteFileAtomically(fifo, bytes);
+  const Result written = WriteFileAtomically(fifo, bytes, SpecialTarget::WriteThrough);
   reader.join();
   ASSERT_TRUE(written) << written.Reason();
   EXPECT_EQ(received, bytes);
   EXPECT_TRUE(S_ISFIFO(ModeOf(fifo))) << "still a FIFO, not replaced by a file";
   EXPECT_EQ(EntriesIn(dir.Path()), 1);
+}
+
+TEST(WriteFileAtomically, RefusesAFifoUnopenedUnlessAskedToWriteThroughIt) {
+  TempDir dir;
+  const fs::path fifo = dir / "stream.map";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink(fifo, dir / "link.map");
+  // A reader is there: a save that opened the FIFO would not block, and would hand it the bytes.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  for (const char* name : {"stream.map", "link.map"}) {
+    const Result written = WriteFileAtomically(dir / name, "bytes");
+    EXPECT_FALSE(written) << name;
+    EXPECT_EQ(written.Reason(), "a FIFO, not a regular file") << name;
+  }
+  char byte = 0;
+  EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing reached the pipe";
+  ::close(reader);
+  EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
 }
 
 TEST(WriteFileAtomically, WritesAPipeStraightThroughItsProcName) {
@@ -77,8 +98,9 @@ TEST(WriteFileAtomically, WritesAPipeStraightThroughItsProcName) {
   testing::PipeCapture pipe;
   TempDir dir;
   fs::create_symlink("/proc/self/fd/" + std::to_string(pipe.WriteEnd()), dir / "out.png");
-  const Result viaLink = WriteFileAtomically(dir / "out.png", "through a link, ");
-  const Result direct = WriteFileAtomically("/proc/self/fd/" + std::to_string(pipe.WriteEnd()), "then by its own name");
+  const Result viaLink = WriteFileAtomically(dir / "out.png", "through a link, ", SpecialTarget::WriteThrough);
+  const Result direct = WriteFileAtomically("/proc/self/fd/" + std::to_string(pipe.WriteEnd()), "then by its own name",
+                                            SpecialTarget::WriteThrough);
   const std::string& received = pipe.Finish();
   EXPECT_TRUE(viaLink) << viaLink.Reason();
   EXPECT_TRUE(direct) << direct.Reason();

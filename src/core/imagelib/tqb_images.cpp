@@ -342,8 +342,10 @@ Result TQbImages::OpenLibrary() {
   s.Reset();
   s.FileName = FileName;
   const std::filesystem::path path = ResolveCaseInsensitive(FileName);
+  // Only a name that leads nowhere is missing: a loop of links or a folder that cannot be read is
+  // a library that cannot be used, and opening it says why.
   std::error_code error;
-  s.Missing = !std::filesystem::exists(path, error);
+  s.Missing = std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found;
   if (s.Missing) return Result::Success();
   UniqueFd library;
   if (Result opened = OpenRegularFile(path, library); !opened) return opened;

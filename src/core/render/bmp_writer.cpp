@@ -75,8 +75,8 @@ std::string EncodeBmp24(const Surface& surface) {
   return out;
 }
 
-Result WriteBmpFile(const Surface& surface, const std::filesystem::path& path) {
-  return WriteFileAtomically(path, [&surface](const ByteSink& sink) { return StreamBmp24(surface, sink); });
+Result WriteBmpFile(const Surface& surface, const std::filesystem::path& path, SpecialTarget special) {
+  return WriteFileAtomically(path, [&surface](const ByteSink& sink) { return StreamBmp24(surface, sink); }, special);
 }
 
 }  // namespace tarnwick

@@ -259,13 +259,14 @@ void RenderOverview(const MapDocument& doc, ImageLibraries& libraries, Surface& 
   DrawWholeOverview(doc, libraries, cache, picture);
 }
 
-Result WritePicture(const Surface& picture, const std::filesystem::path& path) {
-  return EndsWithPng(path) ? WritePngFile(picture, path) : WriteBmpFile(picture, path);
+Result WritePicture(const Surface& picture, const std::filesystem::path& path, SpecialTarget special) {
+  return EndsWithPng(path) ? WritePngFile(picture, path, special) : WriteBmpFile(picture, path, special);
 }
 
-Result ExportOverview(const MapDocument& doc, ImageLibraries& libraries, const std::filesystem::path& path) {
+Result ExportOverview(const MapDocument& doc, ImageLibraries& libraries, const std::filesystem::path& path,
+                      SpecialTarget special) {
   if (EndsWithPng(path) && RewritableTarget(path)) return ExportOverviewPngWhileDrawing(doc, libraries, path);
-  return WritePicture(RenderOverview(doc, libraries), path);
+  return WritePicture(RenderOverview(doc, libraries), path, special);
 }
 
 }  // namespace tarnwick

@@ -7,6 +7,7 @@
 #include "core/pixels/blit.h"
 #include "core/pixels/surface.h"
 #include "core/render/picture_reach.h"
+#include "core/util/file_access.h"
 #include "core/util/result.h"
 
 namespace tarnwick {
@@ -45,10 +46,14 @@ void RenderOverview(const MapDocument& doc, ImageLibraries& libraries, Surface& 
 // Renders and writes the picture ("map.bmp" by the editor): PNG when the name ends in ".png",
 // otherwise a 24-bit BMP, through a temporary file and a rename, so a failure leaves an earlier
 // file intact. A PNG is deflated while the picture is drawn, band by band, when the colours of
-// the pictures the map draws fit a palette; it shows the same pixels as WritePicture's.
-Result ExportOverview(const MapDocument& doc, ImageLibraries& libraries, const std::filesystem::path& path);
+// the pictures the map draws fit a palette; it shows the same pixels as WritePicture's. A FIFO or
+// a device as the target is refused, or written straight through (as BMP or PNG, drawn whole
+// first), as `special` says.
+Result ExportOverview(const MapDocument& doc, ImageLibraries& libraries, const std::filesystem::path& path,
+                      SpecialTarget special = SpecialTarget::Refuse);
 
 // Writes a rendered picture the same way.
-Result WritePicture(const Surface& picture, const std::filesystem::path& path);
+Result WritePicture(const Surface& picture, const std::filesystem::path& path,
+                    SpecialTarget special = SpecialTarget::Refuse);
 
 }  // namespace tarnwick

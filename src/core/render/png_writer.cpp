@@ -598,8 +598,8 @@ std::string EncodePng(const Surface& surface, const PngBanding& banding) {
   return out;
 }
 
-Result WritePngFile(const Surface& surface, const std::filesystem::path& path) {
-  return WriteFileAtomically(path, [&surface](const ByteSink& sink) { return StreamPng(surface, sink); });
+Result WritePngFile(const Surface& surface, const std::filesystem::path& path, SpecialTarget special) {
+  return WriteFileAtomically(path, [&surface](const ByteSink& sink) { return StreamPng(surface, sink); }, special);
 }
 
 }  // namespace tarnwick

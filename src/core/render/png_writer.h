@@ -46,7 +46,9 @@ struct DrawnPngResult {
 DrawnPngResult StreamDrawnPng(const Surface& surface, std::span<const std::uint32_t> palette,
                               const PngRowsDrawn& drawn, const ByteSink& sink, const PngBanding& banding = {});
 
-// Writes it through a temporary file and a rename.
-Result WritePngFile(const Surface& surface, const std::filesystem::path& path);
+// Writes it through a temporary file and a rename; a FIFO or a device as the target is refused,
+// or written straight through, as `special` says.
+Result WritePngFile(const Surface& surface, const std::filesystem::path& path,
+                    SpecialTarget special = SpecialTarget::Refuse);
 
 }  // namespace tarnwick

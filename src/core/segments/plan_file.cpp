@@ -82,10 +82,10 @@ std::filesystem::path PlanFolderOf(const std::filesystem::path& planPath) {
   return planPath.has_parent_path() ? planPath.parent_path() : std::filesystem::path(".");
 }
 
-Result WritePlanFile(const std::filesystem::path& path, const PlanFile& plan) {
+Result WritePlanFile(const std::filesystem::path& path, const PlanFile& plan, SpecialTarget special) {
   std::string bytes;
   if (Result made = PlanBytes(plan, bytes); !made) return made;
-  return WriteFileAtomically(ResolveCaseInsensitive(path), bytes);
+  return WriteFileAtomically(ResolveCaseInsensitive(path), bytes, special);
 }
 
 }  // namespace tarnwick

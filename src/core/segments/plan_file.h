@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/util/file_access.h"
 #include "core/util/result.h"
 
 namespace tarnwick {
@@ -46,6 +47,7 @@ std::filesystem::path PlanFolderOf(const std::filesystem::path& planPath);
 // Writes a plan file through a temporary file that replaces the old one only once complete
 // (an existing file whose name differs only in letter case is the one replaced). A refused
 // plan writes nothing.
-Result WritePlanFile(const std::filesystem::path& path, const PlanFile& plan);
+Result WritePlanFile(const std::filesystem::path& path, const PlanFile& plan,
+                     SpecialTarget special = SpecialTarget::Refuse);
 
 }  // namespace tarnwick

@@ -23,7 +23,9 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-Result ErrnoFailure(int error = errno) { return Result::Failure(std::strerror(error)); }
+Result ErrnoFailure(int error = errno) {
+  return Result::Failure(error == ELOOP ? LinkLoopText : std::strerror(error));
+}
 
 // Links followed before giving up, as the system does.
 constexpr int MaxLinkHops = 40;
@@ -237,12 +239,30 @@ Result ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
     const ssize_t n = ::read(file.Get(), bytes.data() + got, bytes.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return Result::Failure(std::string("write failed: ") + std::strerror(errno));
+      return Result::Failure(std::string("read failed: ") + std::strerror(errno));
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
   bytes.resize(got);
+  return Result::Success();
+}
+
+Result ReadBounded(const UniqueFd& file, std::size_t limit, std::string& bytes) {
+  std::string read;
+  char piece[16 * 1024];
+  for (;;) {
+    const std::size_t want = std::min(sizeof piece, limit - std::min(limit, read.size()) + 1);
+    const ssize_t n = ::read(file.Get(), piece, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return ErrnoFailure();
+    }
+    if (n == 0) break;
+    read.append(piece, static_cast<std::size_t>(n));
+    if (read.size() > limit) return Result::Failure("larger than " + std::to_string(limit) + " bytes");
+  }
+  bytes = std::move(read);
   return Result::Success();
 }
 
@@ -267,19 +287,22 @@ bool IsTemporaryFileOf(std::string_view name, const std::filesystem::path& targe
   return name.size() == pattern.size() && name.substr(0, prefix.size()) == prefix;
 }
 
-Result WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
-  return WriteFileAtomically(target, [bytes](const ByteSink& sink) { return sink(bytes); });
+Result WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, SpecialTarget special) {
+  return WriteFileAtomically(target, [bytes](const ByteSink& sink) { return sink(bytes); }, special);
 }
 
-Result WriteFileAtomically(const std::filesystem::path& requested, const ByteSource& source) {
+Result WriteFileAtomically(const std::filesystem::path& requested, const ByteSource& source, SpecialTarget special) {
   std::filesystem::path target;
   struct stat existing {};
   const bool exists = ::stat(requested.c_str(), &existing) == 0;
   if (exists) {
     if (S_ISDIR(existing.st_mode)) return ErrnoFailure(EISDIR);
     // Through the name as given: "/dev/stdout" may lead to a pipe that no path names.
-    if (S_ISFIFO(existing.st_mode) || S_ISCHR(existing.st_mode)) return WriteStraightThrough(requested, source);
-    if (!S_ISREG(existing.st_mode)) return Result::Failure("not a regular file");
+    if (S_ISFIFO(existing.st_mode) || S_ISCHR(existing.st_mode)) {
+      if (special == SpecialTarget::Refuse) return NotRegular(existing.st_mode, Links::Refuse);
+      return WriteStraightThrough(requested, source);
+    }
+    if (!S_ISREG(existing.st_mode)) return NotRegular(existing.st_mode, Links::Refuse);
     std::error_code error;
     target = std::filesystem::canonical(requested, error);
     if (error) return Result::Failure(error.message());

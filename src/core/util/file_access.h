@@ -41,9 +41,12 @@ class UniqueFd {
 // ("Tiles.QBX", "Tile.Atr") must still be found on file systems that tell case apart.
 std::filesystem::path ResolveCaseInsensitive(const std::filesystem::path& path);
 
+// How a name that leads round in a loop of symbolic links is told.
+inline constexpr const char* LinkLoopText = "a loop of symbolic links";
+
 // Opens an existing regular file for reading. Anything else (a folder, a FIFO, a device) is
-// refused without waiting on it or reading from it: "no such file", "not a regular file", or
-// the system's reason.
+// refused without waiting on it or reading from it: "no such file", "not a regular file",
+// LinkLoopText, or the system's reason.
 Result OpenRegularFile(const std::filesystem::path& path, UniqueFd& file);
 
 // What stands at a path itself; a symbolic link there is not followed.
@@ -66,19 +69,31 @@ Result OpenRegularFileNoFollow(const std::filesystem::path& path, UniqueFd& file
 // Reads a whole regular file into `bytes`; refuses what OpenRegularFile refuses.
 Result ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
+// Reads at most `limit` bytes of an open file into `bytes`. A file with more than that fails as
+// "larger than LIMIT bytes", having read no more than one byte past the limit.
+Result ReadBounded(const UniqueFd& file, std::size_t limit, std::string& bytes);
+
+// What a save does when the target names something other than a regular file (or a link to
+// one). The editor's saves refuse it, so that a FIFO or a device in a map's place neither blocks
+// the window nor takes the bytes while the map is marked saved. The command-line tool writes to
+// pipes and terminals such as /dev/stdout on purpose.
+enum class SpecialTarget { Refuse, WriteThrough };
+
 // Replaces `target` with `bytes` so that, whatever happens meanwhile (a full disk, a kill, a
 // power cut after success was reported), it is either its old self or wholly the new bytes:
 // the bytes go to a temporary file beside it, which is flushed, renamed over it, and then the
 // folder is flushed too. The file keeps its permissions.
 // - A symbolic link is followed: the file it leads to is replaced, the link stays.
 // - An existing FIFO or character device is written straight through (no temporary file, no
-//   rename), so that a terminal or a pipe gets the bytes as a stream.
+//   rename), so that a terminal or a pipe gets the bytes as a stream, with WriteThrough; with
+//   Refuse it is refused unopened: "a FIFO, not a regular file".
 // - A folder, another kind of special file, or a file nobody may write (no write permission
 //   bit, or none for this user) is refused and left alone.
 // A temporary file that a killed save left behind carries a name of bounded length that tells
 // which file it was for (TemporaryNamePattern); the next successful save of that file removes it.
 // On failure the temporary file is removed and the result says why.
-Result WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+Result WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                           SpecialTarget special = SpecialTarget::Refuse);
 
 // WriteFileAtomically for names that the user did not choose: only a regular file, or nothing,
 // may stand at `target` itself. A symbolic link (leading anywhere or nowhere), a FIFO, a device,
@@ -94,7 +109,8 @@ using ByteSource = std::function<Result(const ByteSink&)>;
 
 // The same, with the bytes made as they are written, so that a large file never needs a copy
 // of itself in memory.
-Result WriteFileAtomically(const std::filesystem::path& target, const ByteSource& source);
+Result WriteFileAtomically(const std::filesystem::path& target, const ByteSource& source,
+                           SpecialTarget special = SpecialTarget::Refuse);
 
 // The name (without folder) a temporary file of a save of `target` gets: a dot, a short piece
 // of the target's name, ".tarnwick-", a hash of the whole name, then "." and six characters that
