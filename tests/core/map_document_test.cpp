@@ -306,20 +306,5 @@ TEST_F(MapDocumentTest, FileNameAndSegmentEditingAreAnnouncedWhenTheyChange) {
   EXPECT_FALSE(doc.Modified()) << "neither is a change of the map";
 }
 
-TEST_F(MapDocumentTest, RelabellingALibraryAnnouncesTheCellsButTakesNoStep) {
-  {
-    MapSetup setup(doc);
-    setup.Size(3, 3);
-    setup(1, 2).ObjectLibrary = 7;
-    setup(5, 5).ObjectLibrary = 7;
-  }
-  observed.Clear();
-  doc.RelabelObjectLibrary(7, 6);
-  EXPECT_EQ(Cell(1, 2).ObjectLibrary, 6);
-  EXPECT_EQ(Cell(5, 5).ObjectLibrary, 7) << "outside the map";
-  EXPECT_EQ(observed.regions, std::vector<CellRegion>{{CellRect::OfCell(1, 2)}});
-  EXPECT_EQ(doc.History().Count(), 0u);
-}
-
 }  // namespace
 }  // namespace tarnwick

@@ -6,7 +6,10 @@
 #include <utility>
 #include <cstring>
 #include <memory>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/document/map_file.h"
 #include "support/map_fixture.h"
@@ -121,7 +124,7 @@ TEST_F(MapFileTest, WordScramblesEverySixteenBitFieldAndTheSize) {
   EXPECT_EQ(readBack->MapGrid().At(width, 0).BackImage, 0) << "cells outside the map stay empty";
 }
 
-TEST_F(MapFileTest, LibrarySevenIsWrittenAsSixAndStaysSix) {
+TEST_F(MapFileTest, LibrarySevenIsWrittenAsSixWithoutTouchingTheDocument) {
   {
     MapSetup setup(doc);
     setup.Size(2, 2);
@@ -134,8 +137,79 @@ TEST_F(MapFileTest, LibrarySevenIsWrittenAsSixAndStaysSix) {
   const std::string bytes = ReadBytes(path);
   EXPECT_EQ(bytes[RecordOffset(1, 1, 2) + 12], 6);
   EXPECT_EQ(bytes[RecordOffset(0, 1, 2) + 12], 8);
-  EXPECT_EQ(doc.MapGrid().At(1, 1).ObjectLibrary, 6) << "the change stays in the map";
-  EXPECT_EQ(doc.MapGrid().At(5, 5).ObjectLibrary, 7) << "cells outside the map are not written";
+  EXPECT_EQ(doc.MapGrid().At(1, 1).ObjectLibrary, 7) << "only the bytes written are relabelled";
+}
+
+// The editor's save: the document, the file and Modified agree however the history is walked.
+class MapSaveTest : public MapFileTest {
+ protected:
+  // A library-7 object placed by an edit at (1, 1) of a 2 x 2 map loaded from a file.
+  void PlaceLibrarySevenObject() {
+    MapSetup{doc}.Size(2, 2).Loaded();
+    MapEdit edit = doc.BeginEdit("Place Object");
+    edit.SetObject(1, 1, 7 * 65535 + 4);
+  }
+  int LibraryInDocument() const { return doc.MapGrid().At(1, 1).ObjectLibrary; }
+  int LibraryInFile(const std::filesystem::path& path) const { return ReadBytes(path)[RecordOffset(1, 1, 2) + 12]; }
+};
+
+TEST_F(MapSaveTest, ASaveRelabelsTheDocumentAsOneStepThatIsTheSavedOne) {
+  PlaceLibrarySevenObject();
+  const auto path = dir / "saved.map";
+  ASSERT_TRUE(SaveMapDocument(doc, path));
+  EXPECT_EQ(LibraryInFile(path), 6);
+  EXPECT_EQ(LibraryInDocument(), 6);
+  EXPECT_FALSE(doc.Modified());
+  ASSERT_EQ(doc.History().Count(), 2u);
+  EXPECT_EQ(doc.History().Step(1).Name(), SaveRelabelStepName);
+
+  // Back to the placement: the map holds library 7 again, which the file does not.
+  ASSERT_TRUE(doc.Undo());
+  EXPECT_EQ(LibraryInDocument(), 7);
+  EXPECT_TRUE(doc.Modified());
+  ASSERT_TRUE(doc.Undo());
+  // Redo across the save: first the placement (7, unsaved), then the save's own step (6, saved).
+  ASSERT_TRUE(doc.Redo());
+  EXPECT_EQ(LibraryInDocument(), 7);
+  EXPECT_TRUE(doc.Modified());
+  ASSERT_TRUE(doc.Redo());
+  EXPECT_EQ(LibraryInDocument(), 6);
+  EXPECT_FALSE(doc.Modified());
+}
+
+TEST_F(MapSaveTest, AFailedSaveChangesNothing) {
+  PlaceLibrarySevenObject();
+  const std::size_t steps = doc.History().Count();
+  const Result saved = SaveMapDocument(doc, dir / "no-such-folder" / "saved.map");
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(LibraryInDocument(), 7);
+  EXPECT_TRUE(doc.Modified());
+  EXPECT_EQ(doc.History().Count(), steps);
+}
+
+TEST_F(MapSaveTest, AMapWithoutLibrarySevenIsSavedWithoutAStep) {
+  MapSetup{doc}.Size(2, 2).Loaded();
+  testing::MakeUnsavedWork(doc);
+  ASSERT_TRUE(SaveMapDocument(doc, dir / "plain.map"));
+  EXPECT_EQ(doc.History().Count(), 1u);
+  EXPECT_FALSE(doc.Modified());
+}
+
+TEST_F(MapSaveTest, AFifoInTheMapsPlaceIsRefusedWithoutWaitingForAReader) {
+  PlaceLibrarySevenObject();
+  const auto fifo = dir / "fifo.map";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A reader is there, so a save that wrote into the pipe would not block: it must refuse.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const Result saved = SaveMapDocument(doc, fifo);
+  char byte = 0;
+  const ssize_t got = ::read(reader, &byte, 1);
+  ::close(reader);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(saved.Reason(), "a FIFO, not a regular file");
+  EXPECT_LE(got, 0) << "nothing went into the pipe";
+  EXPECT_TRUE(doc.Modified());
 }
 
 TEST_F(MapFileTest, OldFormatUnscramblesOnlyRowZero) {
@@ -356,7 +430,7 @@ TEST_F(MapFileTest, ASmallMapReadAfterALargeOneShowsNothingOfIt) {
 
 TEST_F(MapFileTest, AMapThatReadsIsWrittenAndReadBackAsTheSameCells) {
   // Whatever a file holds, what was read is what a save keeps (apart from the trailer, which
-  // is always written as 10, and library 7, which a save turns into 6).
+  // is always written as 10, and library 7, which is written as 6).
   FillDistinct(3, 5);
   MapSetup{doc}(1, 1).ObjectLibrary = 7;
   MapSetup{doc}.Word(0x0102);
@@ -378,9 +452,9 @@ TEST_F(MapFileTest, AMapThatReadsIsWrittenAndReadBackAsTheSameCells) {
           MapCell a = first->MapGrid().At(x, y);
           MapCell b = second->MapGrid().At(x, y);
           a.Trailer = b.Trailer = 0;
+          if (a.ObjectLibrary == 7 && x < first->MapWidth() && y < first->MapHeight()) a.ObjectLibrary = 6;
           ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << x << "," << y << (oldFormat ? " old" : "") << " cut " << cut;
         }
-      EXPECT_NE(first->MapGrid().At(1, 1).ObjectLibrary, 7);
     }
   }
 }

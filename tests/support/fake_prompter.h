@@ -29,16 +29,15 @@ class FakePrompter : public Prompter {
     fileKinds.push_back(kind);
     return Take(openChoices, QStringList());
   }
-  using Prompter::ChooseSaveFile;
-  QString ChooseSaveFile(FileKind kind, const QString& suggested) override {
+  QString ChooseFolder(const QString& caption) override {
+    folderCaptions.push_back(caption);
+    return Take(folderChoices, QString());
+  }
+  QString PickSaveFile(FileKind kind, const QString& suggested) override {
     ++saveDialogs;
     fileKinds.push_back(kind);
     saveSuggestions.push_back(suggested);
     return Take(saveChoices, QString());
-  }
-  QString ChooseFolder(const QString& caption) override {
-    folderCaptions.push_back(caption);
-    return Take(folderChoices, QString());
   }
 
   std::deque<PromptAnswer> answers;

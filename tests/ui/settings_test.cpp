@@ -206,7 +206,7 @@ TEST_F(FileDialogTest, SaveOffersTheMapsOwnFileAndAsksBeforeReplacingAnother) {
     EXPECT_EQ(name->text(), "demo.map");
     QTest::keyClick(name, Qt::Key_Return);
   });
-  EXPECT_EQ(prompter.ChooseSaveFile(FileKind::Map, own), own);
+  EXPECT_EQ(prompter.ChooseSaveFile(FileKind::Map, own, own), own);
 
   // Another existing file: the question comes first; No goes back to the dialog.
   auto replaced = std::make_shared<bool>(false);
@@ -219,7 +219,7 @@ TEST_F(FileDialogTest, SaveOffersTheMapsOwnFileAndAsksBeforeReplacingAnother) {
     dialog.selectFile(other);
     static_cast<QDialog&>(dialog).accept();
   });
-  EXPECT_TRUE(prompter.ChooseSaveFile(FileKind::Map, own).isEmpty());
+  EXPECT_TRUE(prompter.ChooseSaveFile(FileKind::Map, own, own).isEmpty());
   EXPECT_TRUE(*replaced) << "the dialog came back after No";
   EXPECT_EQ(ReadBytes(maps / "forest.map"), "x");
 
@@ -228,7 +228,7 @@ TEST_F(FileDialogTest, SaveOffersTheMapsOwnFileAndAsksBeforeReplacingAnother) {
     dialog.selectFile(other);
     static_cast<QDialog&>(dialog).accept();
   });
-  EXPECT_EQ(prompter.ChooseSaveFile(FileKind::Map, own), other);
+  EXPECT_EQ(prompter.ChooseSaveFile(FileKind::Map, own, own), other);
 }
 
 }  // namespace

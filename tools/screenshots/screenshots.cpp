@@ -57,11 +57,11 @@ class ScriptedPrompter : public tarnwick::Prompter {
   void Notice(const QString& text) override { Print("notice", text); }
   void Warning(const QString& text) override { Print("warning", text); }
   QStringList ChooseOpenFiles(tarnwick::FileKind) override { return Take(); }
-  QString ChooseSaveFile(tarnwick::FileKind, const QString&) override {
+  QString ChooseFolder(const QString&) override { return {}; }
+  QString PickSaveFile(tarnwick::FileKind, const QString&) override {
     const QStringList files = Take();
     return files.isEmpty() ? QString() : files.front();
   }
-  QString ChooseFolder(const QString&) override { return {}; }
 
   std::deque<QString> files;
 

@@ -259,20 +259,6 @@ void MapDocument::MarkUnsaved() {
   UpdateModified();
 }
 
-void MapDocument::RelabelObjectLibrary(std::uint8_t from, std::uint8_t to) {
-  const int width = std::clamp(width_, 0, MaxMapSize);
-  const int height = std::clamp(height_, 0, MaxMapSize);
-  for (int x = 0; x < width; ++x) {
-    const MapCell* column = std::as_const(grid_).Column(x);
-    for (int y = 0; y < height; ++y) {
-      if (column[y].ObjectLibrary != from) continue;
-      grid_.At(x, y).ObjectLibrary = to;
-      region_.Add(x, y);
-    }
-  }
-  AnnounceCells();
-}
-
 // ---- Loads
 
 void MapDocument::BeginLoad() {

@@ -103,10 +103,6 @@ class MapDocument {
   // The map differs from its file though no step says so (recovered work): modified until the
   // next save, whatever the history does.
   void MarkUnsaved();
-  // Objects of library `from` in the map's area become objects of library `to`, without a
-  // step: a save writes library 7 as 6, and the map keeps 6 from then on. The cells are
-  // announced; Modified stays.
-  void RelabelObjectLibrary(std::uint8_t from, std::uint8_t to);
 
   // Not owned; null for none.
   void SetObserver(MapDocumentObserver* observer) { observer_ = observer; }

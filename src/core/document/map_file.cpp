@@ -32,6 +32,9 @@ constexpr std::size_t SpacesOffset = 35;
 // The four scrambled fields take the first eight bytes of a record.
 constexpr std::size_t ScrambledBytes = 8;
 constexpr std::uint8_t TrailerByte = 10;
+constexpr std::size_t LibraryByte = 12;
+constexpr std::uint8_t RelabelledLibrary = 7;
+constexpr std::uint8_t SavedLibrary = 6;
 
 bool SizeInRange(std::int32_t size) { return size >= 1 && size <= MapDocument::MaxMapSize; }
 
@@ -159,20 +162,17 @@ std::string OleDateToIso8601(double oleDate) {
   return text;
 }
 
-Result WriteMapFile(MapDocument& doc, const std::filesystem::path& path) {
-  return WriteMapFileAt(doc, path, CurrentOleDate());
+Result WriteMapFile(const MapDocument& doc, const std::filesystem::path& path, SpecialTarget special) {
+  return WriteMapFileAt(doc, path, CurrentOleDate(), special);
 }
 
-Result EncodeMapFile(MapDocument& doc, double saveTime, std::string& result) {
+Result EncodeMapFile(const MapDocument& doc, double saveTime, std::string& result) {
   const std::int32_t width = doc.MapWidth();
   const std::int32_t height = doc.MapHeight();
   if (width < 0 || height < 0 || width > MapDocument::MaxMapSize || height > MapDocument::MaxMapSize) {
     return Result::Failure("the map size " + std::to_string(width) + " x " + std::to_string(height) +
                            " is outside 0..999");
   }
-  // The game knows no library 7 here; such objects move to library 6 for good.
-  doc.RelabelObjectLibrary(7, 6);
-
   const std::uint16_t word = doc.XorWord();
   const std::size_t columnBytes = CellRecordSize * static_cast<std::size_t>(height);
   std::string bytes(MapHeaderSize + columnBytes * static_cast<std::size_t>(width), '\0');
@@ -191,24 +191,47 @@ Result EncodeMapFile(MapDocument& doc, double saveTime, std::string& result) {
     std::memcpy(out, doc.MapGrid().Column(x), columnBytes);
     auto* records = reinterpret_cast<unsigned char*>(out);
     ScrambleRecords(records, columnBytes, word);
-    for (std::size_t trailer = CellRecordSize - 1; trailer < columnBytes; trailer += CellRecordSize)
-      records[trailer] = TrailerByte;
+    for (std::size_t record = 0; record < columnBytes; record += CellRecordSize) {
+      // The game knows no library 7 here: such objects are written as library 6.
+      if (records[record + LibraryByte] == RelabelledLibrary) records[record + LibraryByte] = SavedLibrary;
+      records[record + CellRecordSize - 1] = TrailerByte;
+    }
     out += columnBytes;
   }
   result = std::move(bytes);
   return Result::Success();
 }
 
-Result WriteMapFileAt(MapDocument& doc, const std::filesystem::path& path, double saveTime) {
+Result WriteMapFileAt(const MapDocument& doc, const std::filesystem::path& path, double saveTime,
+                      SpecialTarget special) {
   std::string bytes;
   if (Result encoded = EncodeMapFile(doc, saveTime, bytes); !encoded) return encoded;
-  return WriteFileAtomically(path, bytes);
+  return WriteFileAtomically(path, bytes, special);
 }
 
-Result ReadMapFile(MapDocument& doc, const std::filesystem::path& path, bool oldFormat) {
+Result SaveMapDocument(MapDocument& doc, const std::filesystem::path& path) {
+  if (Result written = WriteMapFile(doc, path, SpecialTarget::Refuse); !written) return written;
+  {
+    MapEdit edit = doc.BeginEdit(SaveRelabelStepName);
+    const int width = std::clamp(doc.MapWidth(), 0, MapDocument::MaxMapSize);
+    const int height = std::clamp(doc.MapHeight(), 0, MapDocument::MaxMapSize);
+    for (int x = 0; x < width; ++x) {
+      const MapCell* column = doc.MapGrid().Column(x);
+      for (int y = 0; y < height; ++y)
+        if (column[y].ObjectLibrary == RelabelledLibrary) edit.CellAt(x, y)->ObjectLibrary = SavedLibrary;
+    }
+  }
+  doc.MarkSaved();
+  return Result::Success();
+}
+
+Result ReadMapFile(MapDocument& doc, const std::filesystem::path& path, bool oldFormat, MapBodyExtent* extent) {
   UniqueFd file;
   if (Result opened = OpenRegularFile(path, file); !opened) return opened;
+  return ReadOpenMapFile(doc, file, oldFormat, extent);
+}
 
+Result ReadOpenMapFile(MapDocument& doc, const UniqueFd& file, bool oldFormat, MapBodyExtent* extent) {
   MapLoad load(doc);
   std::array<unsigned char, MapHeaderSize> header{};
   const bool complete = ReadFully(file.Get(), header.data(), header.size()) == header.size();
@@ -219,7 +242,9 @@ Result ReadMapFile(MapDocument& doc, const std::filesystem::path& path, bool old
   std::array<iovec, MapDocument::MaxMapSize> columns{};
   for (std::int32_t x = 0; x < doc.MapWidth(); ++x)
     columns[static_cast<std::size_t>(x)] = {load.Grid().UnmarkedColumn(x), columnBytes};
-  FinishColumns(doc, load.Grid(), ReadScattered(file.Get(), columns.data(), doc.MapWidth()), oldFormat);
+  const std::size_t bodyBytes = ReadScattered(file.Get(), columns.data(), doc.MapWidth());
+  FinishColumns(doc, load.Grid(), bodyBytes, oldFormat);
+  if (extent != nullptr) *extent = {columnBytes * static_cast<std::size_t>(doc.MapWidth()), bodyBytes};
   load.MarkLoaded();
   return Result::Success();
 }

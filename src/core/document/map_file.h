@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "core/document/map_document.h"
+#include "core/util/file_access.h"
 #include "core/util/result.h"
 
 namespace tarnwick {
@@ -17,23 +19,47 @@ inline constexpr std::size_t CellRecordSize = 15;
 inline constexpr std::size_t SaveTimeOffset = 27;
 
 // Writes the map in the current format with the document's scramble word, through a temporary
-// file that replaces the target only once it is complete. Library 7 is written as 6, and stays
-// 6 in the grid. A failure writes nothing; the old file is intact.
-Result WriteMapFile(MapDocument& doc, const std::filesystem::path& path);
+// file that replaces the target only once it is complete. Objects of library 7 are written as 6;
+// the document is not touched. A failure writes nothing; the old file is intact. A FIFO or a
+// device as the target is refused, or written straight through, as `special` says.
+Result WriteMapFile(const MapDocument& doc, const std::filesystem::path& path,
+                    SpecialTarget special = SpecialTarget::Refuse);
 // The same with a given save time (days since 1899-12-30, local time).
-Result WriteMapFileAt(MapDocument& doc, const std::filesystem::path& path, double saveTime);
+Result WriteMapFileAt(const MapDocument& doc, const std::filesystem::path& path, double saveTime,
+                      SpecialTarget special = SpecialTarget::Refuse);
 
-// The file's bytes, as WriteMapFileAt writes them (and with the same change of library 7 to 6
-// in the grid). Fails, with `bytes` untouched, for a size outside 0..999.
-Result EncodeMapFile(MapDocument& doc, double saveTime, std::string& bytes);
+// The file's bytes, as WriteMapFileAt writes them. Fails, with `bytes` untouched, for a size
+// outside 0..999.
+Result EncodeMapFile(const MapDocument& doc, double saveTime, std::string& bytes);
+
+// The editor's save: writes the map as WriteMapFile does (to a regular file only) and, once the
+// file holds it, makes the document what the file holds. The game knows no library 7, so a map
+// saved with such objects holds them as library 6 from then on: that change is one step of the
+// history ("Save: Object Library 7 as 6"), and the step after it is the one that counts as
+// saved. So the document, the file and Modified agree after a save, after a failed save (which
+// changes nothing), and when undo and redo walk across a save.
+Result SaveMapDocument(MapDocument& doc, const std::filesystem::path& path);
+inline constexpr const char* SaveRelabelStepName = "Save: Object Library 7 as 6";
+
+// How much of a map's body a read found: a file cut short reads as far as it goes, and the
+// caller may want to know.
+struct MapBodyExtent {
+  std::uint64_t ExpectedBytes = 0;
+  std::uint64_t ReadBytes = 0;
+  bool Whole() const { return ReadBytes >= ExpectedBytes; }
+};
 
 // Reads a map file into the document, as a load: the grid is emptied and the history cleared
 // as soon as the file is open, and a map read whole counts as unmodified. A short body leaves
 // the missing cells empty. The old format unscrambles only row 0 of each
 // column. False when there is no file, it is not a regular file or cannot be opened, its header
 // is short, or its width or height is 0 or above 999 (the size and word then keep their
-// previous values). Nothing is allocated beyond the document's own grids.
-Result ReadMapFile(MapDocument& doc, const std::filesystem::path& path, bool oldFormat);
+// previous values). Nothing is allocated beyond the document's own grids. `extent`, when given,
+// says how much of the body was there.
+Result ReadMapFile(MapDocument& doc, const std::filesystem::path& path, bool oldFormat,
+                   MapBodyExtent* extent = nullptr);
+// The same from a file already opened (OpenRegularFileNoFollow, for names the user did not choose).
+Result ReadOpenMapFile(MapDocument& doc, const UniqueFd& file, bool oldFormat, MapBodyExtent* extent = nullptr);
 // The same for a file's bytes held in memory.
 Result ReadMapBytes(MapDocument& doc, std::string_view bytes, bool oldFormat);
 

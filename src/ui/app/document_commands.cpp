@@ -126,7 +126,8 @@ void DocumentCommands::ReadMapInto(const QString& file, bool oldFormat) {
   if (oldFormat) ConvertOldCells(*read);
   MapDocument& doc = session_.Document();
   doc.TakeMapFrom(*read);
-  session_.SetMapFileName(file.toStdString());
+  ownFile_ = file.toStdString();
+  session_.SetMapFileName(ownFile_);
   session_.ShowMapName(QString::fromStdString(FileTitle(doc.MapFileName())));
   // Open Recent reads the current format: an old file would come back garbled.
   if (recent_ != nullptr && !oldFormat) recent_->Add(file);
@@ -183,15 +184,19 @@ void DocumentCommands::Save() {
 
 bool DocumentCommands::SaveAs() {
   MapDocument& doc = session_.Document();
-  const QString file = prompter_.ChooseSaveFile(FileKind::Map, QString::fromStdString(doc.MapFileName()));
+  const QString suggested = QString::fromStdString(doc.MapFileName());
+  // Only a file this editor read the map from or saved it to is replaced without a question: a
+  // name that came from elsewhere (a recovery file) may name any file.
+  const QString own = !doc.MapFileName().empty() && doc.MapFileName() == ownFile_ ? suggested : QString();
+  const QString file = prompter_.ChooseSaveFile(FileKind::Map, suggested, own);
   if (file.isEmpty()) return false;
-  if (const Result written = WriteMapFile(doc, PathOf(file)); !written) {
-    prompter_.Warning(Reasoned(QStringLiteral("The map could not be saved to \"%1\".").arg(file), written.Reason()));
+  if (const Result saved = SaveMapDocument(doc, PathOf(file)); !saved) {
+    prompter_.Warning(Reasoned(QStringLiteral("The map could not be saved to \"%1\".").arg(file), saved.Reason()));
     return false;
   }
-  session_.SetMapFileName(file.toStdString());
+  ownFile_ = file.toStdString();
+  session_.SetMapFileName(ownFile_);
   session_.ShowMapName(QString::fromStdString(FileTitle(doc.MapFileName())));
-  doc.MarkSaved();
   if (workSettled_) workSettled_();
   if (recent_ != nullptr) recent_->Add(file);
   return true;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include <QString>
 
@@ -49,7 +50,9 @@ class DocumentCommands {
   // Save always asks for a name, as Save As does.
   void Save();
   // False when cancelled or failed: the work is then still unsaved. The dialog offers the map's
-  // own file, so Enter saves in place.
+  // file, so Enter saves in place when it is the file the map was opened from or saved to;
+  // any other file that exists is replaced only after a question. The map is written to a
+  // regular file only: a FIFO or a device in its place is refused without waiting on it.
   bool SaveAs();
   // The overview picture "map.bmp" in the workspace.
   void SaveToBitmap();
@@ -79,6 +82,9 @@ class DocumentCommands {
   CommandDialogs& dialogs_;
   std::function<void()> workSettled_;
   RecentFiles* recent_ = nullptr;
+  // The file this editor last read the map from or saved it to: the one Save replaces without
+  // asking, while the map still bears its name.
+  std::string ownFile_;
 };
 
 }  // namespace tarnwick

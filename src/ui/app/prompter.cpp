@@ -90,13 +90,25 @@ QStringList QtPrompter::ChooseOpenFiles(FileKind kind) {
   return dialog.selectedFiles();
 }
 
-QString QtPrompter::ChooseSaveFile(FileKind kind, const QString& suggested) {
+QString Prompter::ChooseSaveFile(FileKind kind, const QString& suggested, const QString& ownFile) {
+  for (QString startAt = suggested;;) {
+    const QString file = PickSaveFile(kind, startAt);
+    if (file.isEmpty()) return {};
+    const bool replacesAnother = QFileInfo::exists(file) && !SameFile(file, ownFile);
+    if (!replacesAnother ||
+        AskYesNo(QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(QFileInfo(file).fileName())))
+      return file;
+    startAt = file;
+  }
+}
+
+QString QtPrompter::PickSaveFile(FileKind kind, const QString& suggested) {
   QFileDialog dialog(parent_, QString(), StartFolder(kind));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(FiltersOf(kind));
   dialog.setDefaultSuffix(SuffixOf(kind));
-  // Replacing is asked below, where saving over the file that was opened can be let through.
+  // Replacing is asked by ChooseSaveFile, where saving over the map's own file can be let through.
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (kind == FileKind::Picture) {
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
@@ -104,16 +116,10 @@ QString QtPrompter::ChooseSaveFile(FileKind kind, const QString& suggested) {
     });
   }
   if (!suggested.isEmpty()) dialog.selectFile(suggested);
-  while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-    const QString file = dialog.selectedFiles().constFirst();
-    const bool replacesAnother = QFileInfo::exists(file) && !SameFile(file, suggested);
-    if (replacesAnother &&
-        !AskYesNo(QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(QFileInfo(file).fileName())))
-      continue;
-    RememberFolder(kind, file);
-    return file;
-  }
-  return {};
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  const QString file = dialog.selectedFiles().constFirst();
+  RememberFolder(kind, file);
+  return file;
 }
 
 QString QtPrompter::ChooseFolder(const QString& caption) {

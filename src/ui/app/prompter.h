@@ -38,13 +38,19 @@ class Prompter {
   virtual void Warning(const QString& text) = 0;
   // The chosen files, in the dialog's order (several only for maps); empty when cancelled.
   virtual QStringList ChooseOpenFiles(FileKind kind) = 0;
-  // The chosen path, with the kind's extension when none was typed; empty when cancelled. The
-  // dialog opens on `suggested` (a path: its folder, its name selected) when one is given.
-  // Choosing another file that exists is confirmed first; choosing `suggested` itself is not.
-  virtual QString ChooseSaveFile(FileKind kind, const QString& suggested) = 0;
-  QString ChooseSaveFile(FileKind kind) { return ChooseSaveFile(kind, QString()); }
+  // The chosen path to save to, with the kind's extension when none was typed; empty when
+  // cancelled. The dialog opens on `suggested` (a path: its folder, its name selected) when one
+  // is given. Choosing a file that exists asks before replacing it, and No goes back to the
+  // dialog; only `ownFile`, the file the work was read from or saved to in this run, is replaced
+  // without a question, so that Enter saves in place.
+  QString ChooseSaveFile(FileKind kind, const QString& suggested = QString(), const QString& ownFile = QString());
   // A folder; empty when cancelled.
   virtual QString ChooseFolder(const QString& caption) = 0;
+
+ protected:
+  // The save dialog alone: the chosen path, with the kind's extension when none was typed;
+  // empty when cancelled. It opens on `suggested` when one is given.
+  virtual QString PickSaveFile(FileKind kind, const QString& suggested) = 0;
 };
 
 // The save question before unsaved work would be lost (the map's, the segments' and the object
@@ -66,9 +72,10 @@ class QtPrompter : public Prompter {
   void Notice(const QString& text) override;
   void Warning(const QString& text) override;
   QStringList ChooseOpenFiles(FileKind kind) override;
-  using Prompter::ChooseSaveFile;
-  QString ChooseSaveFile(FileKind kind, const QString& suggested) override;
   QString ChooseFolder(const QString& caption) override;
+
+ protected:
+  QString PickSaveFile(FileKind kind, const QString& suggested) override;
 
  private:
   QString StartFolder(FileKind kind) const;
