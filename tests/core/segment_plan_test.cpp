@@ -240,9 +240,12 @@ TEST_F(SegmentPlanTest, StatusLineShowsThePositionInTheWholeMap) {
 
 TEST_F(SegmentPlanTest, AfterCancellingEditingTheArrowsDoNothing) {
   MakePlan(5, 5);
+  doc.SetFileName("town.map");
   ASSERT_TRUE(plan.EditWindow(1, 1));
+  EXPECT_EQ(doc.MapFileName(), "") << "the window is not town.map";
   plan.CancelEditing();
   EXPECT_FALSE(doc.SegmentEditing());
+  EXPECT_EQ(doc.MapFileName(), "") << "nor is the map it leaves";
   EXPECT_EQ(observer.windows, 2);
   EXPECT_EQ(AreaMarker(0, 0), Marker(1, 1)) << "the assembled map stays";
 
@@ -437,7 +440,8 @@ TEST_F(SegmentPlanTest, ALoadThatFailsAsAWholeLeavesTheMapAndTheWindowAsTheyWere
     EXPECT_EQ(doc.SegmentEditing(), segmentEditing) << when;
     EXPECT_EQ(doc.MapWidth(), size) << when;
     EXPECT_EQ(doc.MapHeight(), segmentEditing ? size : 50) << when;
-    EXPECT_EQ(doc.MapFileName(), "town.map") << when;
+    // A segment window has no file name.
+    EXPECT_EQ(doc.MapFileName(), segmentEditing ? "" : "town.map") << when;
     EXPECT_EQ(doc.MapGrid().At(3, 4).Light, 11) << when;
     EXPECT_EQ(doc.History().Count(), 1u) << when;
     EXPECT_TRUE(doc.Modified()) << when;

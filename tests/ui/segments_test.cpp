@@ -273,6 +273,38 @@ TEST_F(SegmentsTest, AfterCancelEditingTheArrowsDoNothing) {
   EXPECT_TRUE(prompter.questions.empty());
 }
 
+// Open foo.map, edit segments, Save As and Enter: foo.map must not become the window.
+TEST_F(SegmentsTest, NoEarlierMapIsOfferedOrReplacedDuringOrAfterSegmentEditing) {
+  WriteMarkedMap(Dir("foo.map"), 30, 20);
+  const std::string foo = ReadBytes(Dir("foo.map"));
+  prompter.openChoices = {{QDir("foo.map")}};
+  MainNamed<QAction>("Open1")->trigger();
+  ASSERT_EQ(Doc().MapFileName(), Dir("foo.map").string());
+  MakePlan("F", "3", "3");
+  Click("BtnEdit");
+  ASSERT_TRUE(Doc().SegmentEditing());
+
+  for (const bool cancelled : {false, true}) {
+    if (cancelled) {
+      Window().show();
+      Click("BtnCancel");
+      ASSERT_FALSE(Doc().SegmentEditing());
+    }
+    EXPECT_EQ(Doc().MapFileName(), "") << cancelled;
+    EXPECT_EQ(Main().windowTitle(), cancelled ? "Untitled.map[*] - Tarnwick" : "F100100 (segment window)[*] - Tarnwick");
+    prompter.saveSuggestions.clear();
+    prompter.yesNoQuestions.clear();
+    // The user types the old name again: replacing it is asked, and No leaves it.
+    prompter.saveChoices = {QDir("foo.map")};
+    EXPECT_FALSE(App().Commands().SaveAs()) << cancelled;
+    ASSERT_FALSE(prompter.saveSuggestions.empty());
+    EXPECT_EQ(prompter.saveSuggestions.front(), QString()) << cancelled << ": no earlier map is offered";
+    ASSERT_EQ(prompter.yesNoQuestions.size(), 1u) << cancelled;
+    EXPECT_TRUE(prompter.yesNoQuestions[0].startsWith("\"foo.map\" already exists.")) << cancelled;
+    EXPECT_EQ(ReadBytes(Dir("foo.map")), foo) << cancelled;
+  }
+}
+
 TEST_F(SegmentsTest, SaveSegmentsWritesTheNineFilesOrSaysWhyNot) {
   Click("BtnSaveSegs");
   EXPECT_EQ(prompter.notices, std::vector<QString>{QString::fromUtf8(CancelledText)});

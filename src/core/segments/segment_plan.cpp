@@ -111,6 +111,9 @@ Result SegmentPlan::LoadWindow(std::int32_t left, std::int32_t top, Names names)
   }
 
   doc_.SetSegmentEditing(true);
+  // The window is no map file: the name of the map open before must not be offered to a save,
+  // during segment editing or after it.
+  doc_.SetFileName({});
   {
     // A load, not an edit: the history goes too, as undoing into another window would write
     // its cells here.

@@ -86,7 +86,8 @@ class SegmentPlan {
 
   // Loads the nine segments of WindowNames and only then replaces the map with them: the grid
   // is emptied, each file that is missing leaves its area empty, the map becomes 120 x 120,
-  // SegmentEditing is set, the history is cleared and the map counts as unmodified. A segment
+  // SegmentEditing is set, the file name is cleared (the window is no map file), the history is
+  // cleared and the map counts as unmodified. A segment
   // file that exists but cannot be read, or that SegmentFolder refuses (a link, a FIFO, ...), is
   // named in the failure; editing begins even so, with its area empty. Without a plan folder it
   // answers SaveProjectFirstText, and when the folder cannot be listed it says so; either way

@@ -186,13 +186,19 @@ void TarnwickApplication::WireWindows() {
     return closing;
   });
   QObject::connect(session_.get(), &EditorSession::fileNameChanged, mainWindow_.get(), [this] { ShowTitle(); });
+  QObject::connect(session_.get(), &EditorSession::segmentWindowChanged, mainWindow_.get(), [this] { ShowTitle(); });
   QObject::connect(session_.get(), &EditorSession::modifiedChanged, mainWindow_.get(), &QWidget::setWindowModified);
   ShowTitle();
 }
 
 void TarnwickApplication::ShowTitle() {
-  const std::string& file = session_->Document().MapFileName();
-  const QString name = file.empty() ? QStringLiteral("Untitled.map") : QFileInfo(QString::fromStdString(file)).fileName();
+  const MapDocument& doc = session_->Document();
+  const std::string& file = doc.MapFileName();
+  const QString name =
+      doc.SegmentEditing()
+          ? QStringLiteral("%1 (segment window)").arg(QString::fromStdString(session_->Segments().TopLeftSegmentName()))
+      : file.empty() ? QStringLiteral("Untitled.map")
+                     : QFileInfo(QString::fromStdString(file)).fileName();
   mainWindow_->setWindowTitle(name + QStringLiteral("[*] - ") + QApplication::applicationName());
   mainWindow_->setWindowModified(session_->Document().Modified());
 }

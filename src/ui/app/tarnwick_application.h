@@ -103,7 +103,8 @@ class TarnwickApplication {
   // The workspace's libraries are open: the palettes are sized, its object sets loaded.
   void LoadWorkspace();
   void WorkspaceOpened();
-  // "demo.map[*] - Tarnwick", the mark shown while the map has unsaved changes.
+  // "demo.map[*] - Tarnwick", the mark shown while the map has unsaved changes; while segments
+  // are edited, the window's top-left segment names it.
   void ShowTitle();
   void RememberSettings();
 
