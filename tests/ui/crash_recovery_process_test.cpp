@@ -10,10 +10,13 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "core/document/map_document.h"
 #include "core/document/map_file.h"
+#include "support/child_process.h"
 #include "support/map_fixture.h"
 #include "support/temp_dir.h"
 #include "support/ui_waits.h"
@@ -40,7 +43,7 @@ struct ChildRun {
 class CrashRecoveryProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* folder : {"config/Tarnwick", "data", "runtime", "maps"}) fs::create_directories(dir_ / folder);
+    for (const char* folder : {"config/Tarnwick", "data", "runtime", "maps", "out"}) fs::create_directories(dir_ / folder);
     fs::permissions(dir_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
     WriteBytes(dir_ / "config/Tarnwick/Tarnwick.conf", "[recovery]\nintervalMs=" + std::to_string(IntervalMs) + "\n");
 
@@ -63,8 +66,14 @@ class CrashRecoveryProcessTest : public ::testing::Test {
   fs::path MapPath() const { return dir_ / "maps/forest.map"; }
   fs::path RecoveryFolder() const { return dir_ / "data/Tarnwick/Tarnwick/recovery"; }
 
-  std::unique_ptr<QProcess> StartChild(const QStringList& arguments) const {
+  std::unique_ptr<QProcess> StartChild(const QStringList& arguments, bool unprivileged = false) const {
     auto child = std::make_unique<QProcess>();
+    if (unprivileged) {
+      child->setChildProcessModifier([] {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(UnprivilegedId) != 0 || ::setuid(UnprivilegedId) != 0))
+          ::_exit(100);
+      });
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QPath(dir_ / "config"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), QPath(dir_ / "data"));
@@ -87,8 +96,9 @@ class CrashRecoveryProcessTest : public ::testing::Test {
     return editor;
   }
 
-  ChildRun Recover(const char* answer) const {
-    std::unique_ptr<QProcess> child = StartChild({QStringLiteral("recover"), QString::fromLatin1(answer), QPath(dir_ / "out.map")});
+  ChildRun Recover(const char* answer, bool unprivileged = false) const {
+    std::unique_ptr<QProcess> child =
+        StartChild({QStringLiteral("recover"), QString::fromLatin1(answer), QPath(dir_ / "out/out.map")}, unprivileged);
     ChildRun run;
     EXPECT_TRUE(child->waitForFinished(ChildWaitMs));
     run.exitCode = child->exitCode();
@@ -130,6 +140,28 @@ class CrashRecoveryProcessTest : public ::testing::Test {
 
   fs::path Dir(const std::string& name) const { return dir_ / name; }
 
+  // Lets a user other than root into the test's folders, the recovery folder read-only; answers
+  // false when the child program cannot be run by that user at all.
+  bool OpenToAnotherUser() {
+    for (fs::path open = RecoveryFolder(); open != dir_.Path().parent_path(); open = open.parent_path())
+      OpenToOthers(open);
+    OpenToOthers(Dir("out"), true);
+    for (const auto& entry : fs::recursive_directory_iterator(dir_.Path())) {
+      if (entry.is_directory()) {
+        OpenToOthers(entry.path(), entry.path() == Dir("out"));
+      } else {
+        fs::permissions(entry.path(), fs::perms::others_read | fs::perms::group_read, fs::perm_options::add);
+      }
+    }
+    // Qt wants a runtime folder of the user's own.
+    if (::geteuid() == 0 && ::chown(Dir("runtime").c_str(), UnprivilegedId, UnprivilegedId) != 0) return false;
+    fs::permissions(Dir("runtime"), fs::perms::owner_all, fs::perm_options::replace);
+    fs::permissions(RecoveryFolder(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                          fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec,
+                    fs::perm_options::replace);
+    return RunUnprivileged([] { return ::access(TARNWICK_RECOVERY_CHILD, X_OK) == 0 ? 0 : 1; }) == 0;
+  }
+
  private:
   static QString QPath(const fs::path& path) { return QString::fromStdString(path.string()); }
 
@@ -152,7 +184,7 @@ TEST_F(CrashRecoveryProcessTest, AKilledEditorsWorkIsRecoveredMarkedModifiedUnde
   EXPECT_TRUE(run.warnings.empty()) << run.warnings.front();
   EXPECT_EQ(run.fileName, MapPath().string());
   EXPECT_TRUE(run.modified);
-  EXPECT_EQ(MapContent(Dir("out.map")), MapContent(Dir("expected.map")));
+  EXPECT_EQ(MapContent(Dir("out/out.map")), MapContent(Dir("expected.map")));
   // That editor exited cleanly: nothing of either stays behind.
   EXPECT_TRUE(Files("").empty()) << *Files("").begin();
 }
@@ -173,6 +205,24 @@ TEST_F(CrashRecoveryProcessTest, ARunningEditorsFileIsOfferedToNoOneAndNoDeletes
   EXPECT_FALSE(declined.modified);
   EXPECT_TRUE(Files(".map").empty());
   EXPECT_TRUE(Recover("yes").questions.empty());
+}
+
+TEST_F(CrashRecoveryProcessTest, AKilledEditorsWorkInAFolderThatCannotBeWrittenIsStillOfferedWithAWarning) {
+  std::unique_ptr<QProcess> editor = StartEditedEditor();
+  Kill(*editor);
+  const std::set<std::string> left = Files("");
+  if (!OpenToAnotherUser()) GTEST_SKIP() << "the child program cannot be run by another user from this build folder";
+
+  const ChildRun run = Recover("yes", true);
+  fs::permissions(RecoveryFolder(), fs::perms::owner_all, fs::perm_options::replace);
+  EXPECT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.questions.size(), 1u);
+  EXPECT_NE(run.questions[0].find("Recover \"forest\" from "), std::string::npos) << run.questions[0];
+  ASSERT_EQ(run.warnings.size(), 1u);
+  EXPECT_NE(run.warnings[0].find("Unsaved work cannot be kept for recovery in"), std::string::npos) << run.warnings[0];
+  EXPECT_TRUE(run.modified);
+  EXPECT_EQ(MapContent(Dir("out/out.map")), MapContent(Dir("expected.map")));
+  EXPECT_EQ(Files(""), left) << "read where it is, and left there";
 }
 
 }  // namespace

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "core/segments/plan_file.h"
 #include "core/segments/segment_plan.h"
 #include "editor_fixture.h"
 #include "ui/app/document_commands.h"
 #include "ui/recovery/crash_recovery.h"
-#include "ui/recovery/recovery_info.h"
+#include "core/recovery/recovery_info.h"
 #include "ui/recovery/recovery_store.h"
 
 namespace tarnwick::testing {
@@ -194,38 +196,99 @@ TEST_F(CrashRecoveryTest, TheAnswerToTheRecoveryQuestionDecidesWhatBecomesOfTheW
   }
 }
 
-TEST_F(CrashRecoveryTest, ADamagedRecoveryFileIsToldOfAndRemovedAndOneWithoutItsSideFileComesBackUntitled) {
+// What a crash, a full disk or another program can leave in the recovery folder, and what the
+// next start makes of it.
+TEST_F(CrashRecoveryTest, DamagedRecoveryFilesAreNamedForWhatTheyAreAndNeverTakeTheMapsName) {
   struct Case {
     const char* folder;
-    bool readable;
+    std::function<void(const fs::path& folder)> leave;
+    bool asked;
+    const char* questionPart;   // in the question, when there is one
+    const char* warningPart;    // in the one warning, when there is one
+    bool opened;                // Yes opened what the file holds
+    int width;
+    bool keepsFile;
   };
-  for (const Case& c : {Case{"damaged", false}, Case{"no-side-file", true}}) {
+  const std::string intact = Dir("forest.map").string();
+  const auto describe = [&](const fs::path& folder) {
+    RecoveryInfo info;
+    info.FileName = intact;
+    info.MapName = "forest";
+    info.WrittenAtMs = 1'700'000'000'000;
+    WriteBytes(folder / "left.json", RecoveryInfoJson(info));
+  };
+  const std::vector<Case> table = {
+      {"unreadable", [&](const fs::path& folder) {
+         WriteBytes(folder / "left.map", "not a map");
+         describe(folder);
+       }, false, "", "The recovery file of \"forest\" from ", false, 200, false},
+      {"no-side-file", [&](const fs::path& folder) { WriteMarkedMap(folder / "left.map", 30, 20); },
+       true, "Recover \"Untitled.map\" from ", "", true, 30, true},
+      {"cut-short", [&](const fs::path& folder) {
+         WriteMarkedMap(folder / "left.map", 30, 20);
+         fs::resize_file(folder / "left.map", 1000);
+         describe(folder);
+       }, true, "its recovery copy is damaged: it holds 946 of the 9000 bytes of a 30 x 20 map", "", true, 30, true},
+      {"huge-side-file", [&](const fs::path& folder) {
+         WriteMarkedMap(folder / "left.map", 30, 20);
+         WriteBytes(folder / "left.json", std::string(MaxRecoveryInfoBytes * 2, '{'));
+       }, true, "(larger than 65536 bytes) and is set aside", "", true, 30, true},
+  };
+  for (const Case& c : table) {
     const fs::path folder = Dir(c.folder);
     fs::create_directories(folder);
-    if (c.readable) {
-      WriteMarkedMap(folder / "left.map", 30, 20);
-    } else {
-      WriteBytes(folder / "left.map", "not a map");
-      RecoveryInfo info;
-      info.MapName = QStringLiteral("forest");
-      info.WrittenAt = QDateTime::currentDateTimeUtc();
-      WriteBytes(folder / "left.json", RecoveryInfoJson(info).toStdString());
-    }
+    c.leave(folder);
     prompter.questions.clear();
     prompter.warnings.clear();
     prompter.answers = {PromptAnswer::Yes};
     StartKeeping(c.folder);
 
-    ASSERT_EQ(prompter.questions.size(), 1u) << c.folder;
-    EXPECT_TRUE(prompter.questions[0].contains(c.readable ? "Recover \"Untitled.map\" from " : "Recover \"forest\" from "))
-        << prompter.questions[0].toStdString();
-    EXPECT_EQ(prompter.warnings.size(), c.readable ? 0u : 1u) << c.folder;
-    EXPECT_EQ(Doc().Modified(), c.readable) << c.folder;
-    EXPECT_EQ(Doc().MapWidth(), c.readable ? 30 : 200) << c.folder;
-    EXPECT_TRUE(Doc().MapFileName().empty()) << c.folder;
-    EXPECT_EQ(fs::exists(folder / "left.map"), c.readable) << c.folder;
+    ASSERT_EQ(prompter.questions.size(), c.asked ? 1u : 0u) << c.folder;
+    if (c.asked) {
+      EXPECT_TRUE(prompter.questions[0].contains(c.questionPart)) << prompter.questions[0].toStdString();
+    }
+    ASSERT_EQ(prompter.warnings.size(), std::string(c.warningPart).empty() ? 0u : 1u) << c.folder;
+    if (!prompter.warnings.empty()) {
+      EXPECT_TRUE(prompter.warnings[0].contains(c.warningPart)) << prompter.warnings[0].toStdString();
+    }
+    EXPECT_EQ(Doc().Modified(), c.opened) << c.folder;
+    EXPECT_EQ(Doc().MapWidth(), c.width) << c.folder;
+    EXPECT_TRUE(Doc().MapFileName().empty()) << c.folder << ": the intact map's name is never taken";
+    EXPECT_EQ(fs::exists(folder / "left.map"), c.keepsFile) << c.folder;
     App().EndCleanly();
   }
+}
+
+TEST_F(CrashRecoveryTest, RecoveryFilesThatAreLinksOrFifosAreNeitherReadNorWrittenThrough) {
+  const fs::path folder = Dir("links");
+  fs::create_directories(folder);
+  StartKeeping("links");
+  Mark({100, 50});
+  ASSERT_TRUE(WaitForWrites(1));
+  const fs::path map = Recovery().MapPath();
+  const fs::path info = fs::path(map).replace_extension(".json");
+  // Another program puts a link where the map goes and a FIFO where its side file goes.
+  const fs::path outside = Dir("outside.map");
+  WriteBytes(outside, "someone else's file");
+  fs::remove(map);
+  fs::create_symlink(outside, map);
+  fs::remove(info);
+  ASSERT_EQ(::mkfifo(info.c_str(), 0600), 0);
+
+  prompter.warnings.clear();
+  Mark({200, 100});
+  Recovery().WriteIfChanged();
+  ASSERT_TRUE(WaitForWrites(2)) << "a FIFO in the side file's place must not hold up the write";
+  EXPECT_EQ(ReadBytes(outside), "someone else's file");
+  ASSERT_EQ(prompter.warnings.size(), 1u);
+  EXPECT_TRUE(prompter.warnings[0].contains("a FIFO, not a regular file")) << prompter.warnings[0].toStdString();
+  fs::remove(info);
+  Recovery().WriteIfChanged();
+  ASSERT_TRUE(WaitForWrites(3));
+  EXPECT_EQ(ReadBytes(outside), "someone else's file") << "the link is refused, never written through";
+  EXPECT_TRUE(fs::is_symlink(map)) << "and left alone";
+  App().EndCleanly();
+  EXPECT_TRUE(fs::is_symlink(map)) << "even by a clean exit";
 }
 
 TEST_F(CrashRecoveryTest, ASegmentWindowIsRecoveredWithSegmentEditingWhereItWasWhileItsPlanIsThere) {

@@ -1,7 +1,6 @@
 // The recovery folder: slots of running editors are left alone, those of editors that are gone
 // are taken over, and a slot's files go together.
 
-#include <QLockFile>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,8 +12,9 @@
 #include <vector>
 
 #include "core/util/file_access.h"
+#include "core/util/file_lock.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
-#include "ui/recovery/recovery_info.h"
 #include "ui/recovery/recovery_store.h"
 
 namespace tarnwick::testing {
@@ -28,25 +28,11 @@ std::vector<std::string> IdsOf(const std::vector<std::unique_ptr<RecoverySlot>>&
   return ids;
 }
 
-// The process number of a process that has ended.
-qint64 GonePid() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
-}
-
-// A lock as QLockFile writes it, but of a process that is gone: what a killed editor leaves.
+// What a killed editor leaves: a lock file nobody holds. Its text, if any, says nothing: here it
+// names this very process, as a lock written by process id would in a sandbox where every
+// editor starts with the same id.
 void WriteLockOfGoneProcess(const fs::path& folder, const std::string& id) {
-  const fs::path model = folder / "model.lock";
-  {
-    QLockFile lock(QString::fromStdString(model.string()));
-    ASSERT_TRUE(lock.tryLock(0));
-    std::string bytes = ReadBytes(model);
-    WriteBytes(folder / (id + ".lock"), std::to_string(GonePid()) + bytes.substr(bytes.find('\n')));
-  }
-  ASSERT_FALSE(fs::exists(model));
+  WriteBytes(folder / (id + ".lock"), std::to_string(::getpid()) + "\nTarnwick\nlocalhost\n");
 }
 
 class RecoveryStoreTest : public ::testing::Test {
@@ -69,22 +55,51 @@ TEST_F(RecoveryStoreTest, ASlotHeldByARunningEditorIsNotTakenOverAndOneLetGoIs) 
   WriteEntry(*running);
   const std::string id = running->Id();
 
-  EXPECT_TRUE(store.TakeOverLeftovers().empty());
+  EXPECT_TRUE(store.TakeOverLeftovers().Slots.empty());
   EXPECT_EQ(RecoverySlot::Lock(store.Folder(), id), nullptr);
 
   running.reset();
-  std::vector<std::unique_ptr<RecoverySlot>> taken = store.TakeOverLeftovers();
+  std::vector<std::unique_ptr<RecoverySlot>> taken = store.TakeOverLeftovers().Slots;
   EXPECT_EQ(IdsOf(taken), std::vector<std::string>{id});
   // Now this editor holds it.
-  EXPECT_TRUE(store.TakeOverLeftovers().empty());
+  EXPECT_TRUE(store.TakeOverLeftovers().Slots.empty());
   ASSERT_FALSE(taken.empty());
   EXPECT_TRUE(taken[0]->HasMap());
 }
 
-TEST_F(RecoveryStoreTest, TheLockOfAKilledEditorIsTakenOver) {
+TEST_F(RecoveryStoreTest, TheLockOfAKilledEditorIsTakenOverWhateverProcessItNames) {
   WriteLockOfGoneProcess(store.Folder(), "killed");
   WriteBytes(store.Folder() / "killed.map", "map bytes");
-  EXPECT_EQ(IdsOf(store.TakeOverLeftovers()), std::vector<std::string>{"killed"});
+  EXPECT_EQ(IdsOf(store.TakeOverLeftovers().Slots), std::vector<std::string>{"killed"});
+}
+
+TEST_F(RecoveryStoreTest, ALockHeldOpenIsARunningEditorsWhoeverHoldsIt) {
+  WriteBytes(store.Folder() / "running.map", "map bytes");
+  FileLock held;
+  std::string reason;
+  ASSERT_EQ(held.TryLock(store.Folder() / "running.lock", FileLock::Create::IfMissing, reason), FileLock::Outcome::Taken);
+  EXPECT_TRUE(store.TakeOverLeftovers().Slots.empty());
+  held.Release();
+  EXPECT_EQ(IdsOf(store.TakeOverLeftovers().Slots), std::vector<std::string>{"running"});
+}
+
+TEST_F(RecoveryStoreTest, WhatIsNotARegularFileInASlotsPlaceIsNamedAndLeftAlone) {
+  const fs::path folder = store.Folder();
+  const fs::path outside = dir / "outside.map";
+  WriteBytes(outside, "someone else's map");
+  fs::create_symlink(outside, folder / "linked.map");
+  fs::create_directory(folder / "folder.map");
+  fs::create_symlink(outside, folder / "lockless.lock");
+  WriteBytes(folder / "lockless.map", "map bytes");
+
+  const RecoveryStore::Leftovers leftovers = store.TakeOverLeftovers();
+  EXPECT_TRUE(leftovers.Slots.empty());
+  EXPECT_EQ(leftovers.Refused, (std::vector<std::string>{"folder.map: a folder, not a regular file",
+                                                         "linked.map: a symbolic link, not a regular file",
+                                                         "lockless.lock: a symbolic link, not a regular file"}));
+  for (const char* kept : {"linked.map", "folder.map", "lockless.lock", "lockless.map"})
+    EXPECT_TRUE(fs::exists(fs::symlink_status(folder / kept))) << kept;
+  EXPECT_EQ(ReadBytes(outside), "someone else's map");
 }
 
 TEST_F(RecoveryStoreTest, LeftoversComeNewestFirstAndThoseWithoutAMapAreClearedAway) {
@@ -100,10 +115,41 @@ TEST_F(RecoveryStoreTest, LeftoversComeNewestFirstAndThoseWithoutAMapAreClearedA
   WriteBytes(folder / "halfway.json", "{}");
   WriteBytes(folder / "notes.txt", "not ours");
 
-  EXPECT_EQ(IdsOf(store.TakeOverLeftovers()), (std::vector<std::string>{"newer", "older"}));
+  EXPECT_EQ(IdsOf(store.TakeOverLeftovers().Slots), (std::vector<std::string>{"newer", "older"}));
   for (const char* gone : {"unwritten.lock", "halfway.json", "halfway.lock"})
     EXPECT_FALSE(fs::exists(folder / gone)) << gone;
   EXPECT_TRUE(fs::exists(folder / "notes.txt"));
+}
+
+TEST_F(RecoveryStoreTest, AFolderThatCannotBeWrittenStillGivesItsLeftoversToReadWhereTheyAre) {
+  const fs::path folder = store.Folder();
+  const auto now = fs::file_time_type::clock::now();
+  WriteBytes(folder / "gone.map", "map bytes");
+  WriteLockOfGoneProcess(folder, "gone");
+  WriteBytes(folder / "lockless.map", "map bytes");
+  fs::last_write_time(folder / "lockless.map", now - std::chrono::hours(1));
+  WriteBytes(folder / "held.map", "map bytes");
+  FileLock held;
+  std::string reason;
+  ASSERT_EQ(held.TryLock(folder / "held.lock", FileLock::Create::IfMissing, reason), FileLock::Outcome::Taken);
+  for (fs::path open = folder; open != dir.Path().parent_path(); open = open.parent_path()) OpenToOthers(open);
+  for (const char* name : {"gone.map", "gone.lock", "lockless.map", "held.map", "held.lock"})
+    fs::permissions(folder / name, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+
+  const int outcome = RunUnprivileged([&] {
+    if (store.Writable()) return 1;
+    const RecoveryStore::Leftovers leftovers = store.TakeOverLeftovers();
+    if (IdsOf(leftovers.Slots) != std::vector<std::string>{"gone", "lockless"}) return 2;
+    if (!leftovers.Slots[0]->Locked() || leftovers.Slots[1]->Locked()) return 3;
+    std::string why;
+    if (store.NewSlot(&why) != nullptr || why.empty()) return 4;
+    return 0;
+  });
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_EQ(outcome, 0);
+  for (const char* kept : {"gone.map", "gone.lock", "lockless.map", "held.map"})
+    EXPECT_TRUE(fs::exists(folder / kept)) << kept;
 }
 
 TEST_F(RecoveryStoreTest, RemovingASlotsFilesTakesWritesCutShortAndLeavesOtherSlotsAlone) {
@@ -121,62 +167,6 @@ TEST_F(RecoveryStoreTest, RemovingASlotsFilesTakesWritesCutShortAndLeavesOtherSl
     EXPECT_FALSE(fs::exists(gone)) << gone;
   for (const fs::path& kept : {mine->LockPath(), theirs->MapPath(), theirs->InfoPath()})
     EXPECT_TRUE(fs::exists(kept)) << kept;
-}
-
-TEST(RecoveryInfoTest, TheSideFileKeepsWhatItDescribes) {
-  RecoveryInfo plain;
-  plain.FileName = QString::fromUtf8("/maps/森林 forest.map");
-  plain.MapName = QString::fromUtf8("森林 forest");
-  plain.WrittenAt = QDateTime::fromMSecsSinceEpoch(1'700'000'000'123, Qt::UTC);
-
-  RecoveryInfo segments = plain;
-  RecoveredSegmentWindow window;
-  window.PlanFolder = QStringLiteral("/plans/island");
-  window.Ident = "岛";
-  window.Columns = 5;
-  window.Rows = 4;
-  window.LeftColumn = 2;
-  window.TopRow = 1;
-  window.Names[0][0] = "岛101102";
-  window.Names[2][2] = "岛103104";
-  segments.Segments = window;
-
-  for (const RecoveryInfo& info : {plain, segments}) {
-    RecoveryInfo read;
-    ASSERT_TRUE(ParseRecoveryInfo(RecoveryInfoJson(info), read)) << RecoveryInfoJson(info).toStdString();
-    EXPECT_EQ(read, info) << RecoveryInfoJson(info).toStdString();
-  }
-}
-
-TEST(RecoveryInfoTest, DamagedSideFilesAreRefusedAndChangeNothing) {
-  const std::string good = R"("fileName": "/maps/a.map", "mapName": "a", "writtenAt": "2024-05-01T12:00:00.000Z")";
-  const std::string window = R"("planFolder": "/p", "ident": "A", "columns": 3, "rows": 3, "leftColumn": 0, "topRow": 0)";
-  const std::string names = R"([["A100100","A101100","A102100"],["A100101","A101101","A102101"],["A100102","A101102","A102102"]])";
-  const std::vector<std::string> table = {
-      "",
-      "not json",
-      "[]",
-      R"({"mapName": "a", "writtenAt": "2024-05-01T12:00:00.000Z"})",
-      R"({"fileName": 7, "mapName": "a", "writtenAt": "2024-05-01T12:00:00.000Z"})",
-      R"({"fileName": "/maps/a.map", "mapName": "a", "writtenAt": "yesterday"})",
-      "{" + good + R"(, "segments": 3})",
-      "{" + good + R"(, "segments": {)" + window + "}}",
-      "{" + good + R"(, "segments": {)" + window + R"(, "names": [["A100100"]]}})",
-      "{" + good + R"(, "segments": {"planFolder": "/p", "ident": "A", "columns": 3.5, "rows": 3, "leftColumn": 0, "topRow": 0, "names": )" + names + "}}",
-      "{" + good + R"(, "segments": {"planFolder": "/p", "ident": "A", "columns": 1e300, "rows": 3, "leftColumn": 0, "topRow": 0, "names": )" + names + "}}",
-  };
-  RecoveryInfo untouched;
-  untouched.MapName = QStringLiteral("kept");
-  for (const std::string& text : table) {
-    RecoveryInfo info = untouched;
-    EXPECT_FALSE(ParseRecoveryInfo(QByteArray::fromStdString(text), info)) << text;
-    EXPECT_EQ(info, untouched) << text;
-  }
-  // The same with a whole window reads.
-  RecoveryInfo info;
-  EXPECT_TRUE(ParseRecoveryInfo(QByteArray::fromStdString("{" + good + R"(, "segments": {)" + window + R"(, "names": )" + names + "}}"), info));
-  ASSERT_TRUE(info.Segments);
-  EXPECT_EQ(info.Segments->Names[1][2], "A102101");
 }
 
 }  // namespace

@@ -1,18 +1,23 @@
 #include "ui/recovery/crash_recovery.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStringList>
 
+#include "core/document/map_file.h"
+#include "core/recovery/recovery_info.h"
 #include "core/segments/segment_plan.h"
+#include "core/util/file_access.h"
 #include "core/util/text_helpers.h"
 #include "ui/app/editor_session.h"
 #include "ui/app/file_paths.h"
 #include "ui/app/prompter.h"
 #include "ui/recovery/recovered_map.h"
-#include "ui/recovery/recovery_info.h"
 #include "ui/recovery/recovery_store.h"
 #include "ui/recovery/recovery_writer.h"
 
@@ -24,9 +29,31 @@ namespace {
 
 const QString UntitledName = QStringLiteral("Untitled.map");
 
-QString RecoveryQuestion(const RecoveryInfo& info) {
-  return QStringLiteral("Tarnwick did not exit cleanly and left unsaved work.\nRecover \"%1\" from %2?")
-      .arg(info.MapName, info.WrittenAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+QString TimeText(std::int64_t msSinceEpoch) {
+  return QDateTime::fromMSecsSinceEpoch(msSinceEpoch, Qt::UTC).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString RecoveryQuestion(const QString& mapName, const QString& time) {
+  return QStringLiteral("Tarnwick did not exit cleanly and left unsaved work.\nRecover \"%1\" from %2?").arg(mapName, time);
+}
+
+QString DamagedCopyQuestion(const QString& mapName, const QString& time, const MapDocument& read,
+                            const MapBodyExtent& extent) {
+  return QStringLiteral("Tarnwick did not exit cleanly and left unsaved work of \"%1\" from %2, but its recovery "
+                        "copy is damaged: it holds %3 of the %4 bytes of a %5 x %6 map.\n"
+                        "Recover what can be read? It opens without a file name, so that saving asks where.")
+      .arg(mapName, time)
+      .arg(extent.ReadBytes)
+      .arg(extent.ExpectedBytes)
+      .arg(read.MapWidth())
+      .arg(read.MapHeight());
+}
+
+// Reads the recovery map at its own name only.
+Result ReadRecoveryMap(const std::filesystem::path& path, MapDocument& doc, MapBodyExtent& extent) {
+  UniqueFd file;
+  if (Result opened = OpenRegularFileNoFollow(path, file); !opened) return opened;
+  return ReadOpenMapFile(doc, file, false, &extent);
 }
 
 }  // namespace
@@ -54,26 +81,40 @@ CrashRecovery::~CrashRecovery() { writer_->Wait(); }
 void CrashRecovery::Start() {
   if (slot_) return;
   const RecoveryStore store(settings_.Folder);
+  const QString folder = QPath(store.Folder());
   if (const Result prepared = store.Prepare(); !prepared) {
-    const QString folder = QPath(store.Folder());
     prompter_.Warning(Reasoned(QStringLiteral("Unsaved work cannot be kept for recovery in \"%1\".").arg(folder), prepared.Reason()));
     return;
   }
   // Those not recovered now stay for a later start; their locks go with them.
-  std::vector<std::unique_ptr<RecoverySlot>> leftovers = store.TakeOverLeftovers();
-  for (std::unique_ptr<RecoverySlot>& leftover : leftovers) {
+  RecoveryStore::Leftovers leftovers = store.TakeOverLeftovers();
+  if (!leftovers.Refused.empty()) {
+    QStringList lines;
+    for (const std::string& line : leftovers.Refused) lines << QString::fromStdString(line);
+    prompter_.Warning(QStringLiteral("These files in the recovery folder \"%1\" are not recovery files and were left "
+                                     "alone:\n%2")
+                          .arg(folder, lines.join(QStringLiteral("\n"))));
+  }
+  std::unique_ptr<RecoverySlot> recovered;
+  for (std::unique_ptr<RecoverySlot>& leftover : leftovers.Slots) {
     if (Offer(*leftover)) {
-      // The recovered file stays where it is, as this editor's own, and holds the map as it stands.
-      slot_ = std::move(leftover);
-      Settle();
+      recovered = std::move(leftover);
       break;
     }
   }
-  leftovers.clear();
-  if (!slot_) slot_ = store.NewSlot();
+  leftovers.Slots.clear();
+  // The recovered file stays where it is, as this editor's own, and holds the map as it stands;
+  // in a folder that cannot be written it was only read.
+  std::string reason;
+  if (recovered && recovered->Locked() && store.Writable()) {
+    slot_ = std::move(recovered);
+    Settle();
+  } else {
+    recovered.reset();
+    slot_ = store.NewSlot(&reason);
+  }
   if (!slot_) {
-    prompter_.Warning(QStringLiteral("Unsaved work cannot be kept for recovery in \"%1\": the folder cannot be locked.")
-                          .arg(QPath(store.Folder())));
+    prompter_.Warning(Reasoned(QStringLiteral("Unsaved work cannot be kept for recovery in \"%1\".").arg(folder), reason));
     return;
   }
   WatchSession();
@@ -81,11 +122,27 @@ void CrashRecovery::Start() {
 
 bool CrashRecovery::Offer(RecoverySlot& slot) {
   RecoveryInfo info;
-  if (!slot.ReadInfo(info)) {
-    info.MapName = UntitledName;
-    info.WrittenAt = QFileInfo(QPath(slot.MapPath())).lastModified();
+  const Result described = slot.ReadInfo(info);
+  const QString mapName = described ? QString::fromStdString(info.MapName) : UntitledName;
+  const QString time = described ? TimeText(info.WrittenAtMs)
+                                 : QFileInfo(QPath(slot.MapPath())).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (!described) info = RecoveryInfo{};
+
+  auto read = std::make_unique<MapDocument>();
+  MapBodyExtent extent;
+  if (const Result result = ReadRecoveryMap(slot.MapPath(), *read, extent); !result) {
+    prompter_.Warning(Reasoned(QStringLiteral("The recovery file of \"%1\" from %2 could not be read and is removed.")
+                                   .arg(mapName, time),
+                               result.Reason()));
+    slot.RemoveFiles();
+    return false;
   }
-  switch (prompter_.AskYesNoCancel(RecoveryQuestion(info))) {
+  QString question = extent.Whole() ? RecoveryQuestion(mapName, time) : DamagedCopyQuestion(mapName, time, *read, extent);
+  // A side file that is there but cannot be used is named, so that nobody wonders where the name went.
+  if (!described && LookNoFollow(slot.InfoPath()).What != FileEntry::Kind::Absent)
+    question += QStringLiteral("\n\nIts description \"%1\" could not be read (%2) and is set aside.")
+                    .arg(QPath(slot.InfoPath()), QString::fromStdString(described.Reason()));
+  switch (prompter_.AskYesNoCancel(question)) {
     case PromptAnswer::Yes:
       break;
     case PromptAnswer::No:
@@ -95,17 +152,12 @@ bool CrashRecovery::Offer(RecoverySlot& slot) {
       // Asked again at the next start.
       return false;
   }
-  const RestoreOutcome restored = RestoreRecoveredMap(session_, slot.MapPath(), info);
-  if (!restored.Read) {
-    const QString text = QStringLiteral("The recovery file of \"%1\" could not be read.").arg(info.MapName);
-    prompter_.Warning(Reasoned(text, restored.Read.Reason()));
-    slot.RemoveFiles();
-    return false;
-  }
-  if (info.Segments && !restored.SegmentsResumed)
+  const bool resumed = RestoreRecoveredMap(session_, std::move(read), info,
+                                           extent.Whole() ? RecoveredCopy::Whole : RecoveredCopy::Damaged);
+  if (extent.Whole() && info.Segments && !resumed)
     prompter_.Warning(QStringLiteral("The segment plan of \"%1\" is no longer in \"%2\" as it was: the segments are "
                                      "recovered as an ordinary map.")
-                          .arg(info.MapName, info.Segments->PlanFolder));
+                          .arg(mapName, QString::fromStdString(info.Segments->PlanFolder)));
   return true;
 }
 
@@ -132,9 +184,9 @@ void CrashRecovery::WriteIfChanged() {
   RecoveryInfo info = DescribeMap();
   if (settledInfo_ && info == *settledInfo_ && writer_->Unchanged(doc)) return;
   settledInfo_ = info;
-  info.WrittenAt = QDateTime::currentDateTimeUtc();
+  info.WrittenAtMs = QDateTime::currentMSecsSinceEpoch();
   const std::uint64_t generation = generation_;
-  writer_->Start(doc, RecoveryInfoJson(info).toStdString(), slot_->MapPath(), slot_->InfoPath(),
+  writer_->Start(doc, RecoveryInfoJson(info), slot_->MapPath(), slot_->InfoPath(),
                  [this, generation](const Result& result) {
                    QMetaObject::invokeMethod(
                        this, [this, generation, result] { WriteFinished(generation, result); }, Qt::QueuedConnection);
@@ -158,15 +210,15 @@ void CrashRecovery::WriteFinished(std::uint64_t generation, const Result& result
 RecoveryInfo CrashRecovery::DescribeMap() const {
   const MapDocument& doc = session_.Document();
   RecoveryInfo info;
-  info.FileName = QString::fromStdString(doc.MapFileName());
+  info.FileName = doc.MapFileName();
   if (!doc.SegmentEditing()) {
-    info.MapName = doc.MapFileName().empty() ? UntitledName : QString::fromStdString(FileTitle(doc.MapFileName()));
+    info.MapName = doc.MapFileName().empty() ? UntitledName.toStdString() : FileTitle(doc.MapFileName());
     return info;
   }
   const SegmentPlan& plan = session_.Segments();
-  info.MapName = QString::fromStdString(plan.TopLeftSegmentName());
+  info.MapName = plan.TopLeftSegmentName();
   RecoveredSegmentWindow window;
-  window.PlanFolder = QPath(plan.PlanFolder());
+  window.PlanFolder = plan.PlanFolder().string();
   window.Ident = plan.Ident();
   window.Columns = plan.Columns();
   window.Rows = plan.Rows();

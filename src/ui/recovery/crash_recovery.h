@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "core/util/result.h"
-#include "ui/recovery/recovery_info.h"
+#include "core/recovery/recovery_info.h"
 
 namespace tarnwick {
 

@@ -7,12 +7,11 @@
 #include <system_error>
 #include <vector>
 
-#include "core/document/map_file.h"
+#include "core/recovery/recovery_info.h"
 #include "core/segments/plan_file.h"
 #include "core/segments/segment_plan.h"
 #include "ui/app/document_commands.h"
 #include "ui/app/editor_session.h"
-#include "ui/recovery/recovery_info.h"
 
 namespace tarnwick {
 
@@ -32,7 +31,7 @@ bool IsPlanFileName(const fs::path& path) {
 std::optional<fs::path> FindPlanFile(const RecoveredSegmentWindow& window) {
   std::vector<fs::path> candidates;
   std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(window.PlanFolder.toStdU32String()), error)) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(window.PlanFolder), error)) {
     if (IsPlanFileName(entry.path()) && entry.is_regular_file(error)) candidates.push_back(entry.path());
   }
   std::sort(candidates.begin(), candidates.end());
@@ -60,21 +59,16 @@ bool ResumeSegmentWindow(EditorSession& session, const RecoveredSegmentWindow& w
 
 }  // namespace
 
-RestoreOutcome RestoreRecoveredMap(EditorSession& session, const fs::path& mapPath, const RecoveryInfo& info) {
-  RestoreOutcome outcome;
-  // As Open reads a map: aside first, so that a file that cannot be read changes nothing.
-  const auto read = std::make_unique<MapDocument>();
-  if (Result result = ReadMapFile(*read, mapPath, false); !result) {
-    outcome.Read = result;
-    return outcome;
-  }
+bool RestoreRecoveredMap(EditorSession& session, std::unique_ptr<MapDocument> read, const RecoveryInfo& info,
+                         RecoveredCopy copy) {
+  const bool whole = copy == RecoveredCopy::Whole;
   // The plan's own commands load the window as saved; the recovered cells then replace it.
-  if (info.Segments) outcome.SegmentsResumed = ResumeSegmentWindow(session, *info.Segments);
+  const bool resumed = whole && info.Segments && ResumeSegmentWindow(session, *info.Segments);
   MapDocument& doc = session.Document();
   doc.TakeMapFrom(*read);
-  session.SetMapFileName(info.FileName.toStdString());
+  session.SetMapFileName(whole && !info.Segments ? info.FileName : std::string());
   doc.MarkUnsaved();
-  return outcome;
+  return resumed;
 }
 
 }  // namespace tarnwick

@@ -1,27 +1,29 @@
 #pragma once
 
-#include <filesystem>
-
-#include "core/util/result.h"
+#include <memory>
 
 namespace tarnwick {
 
 class EditorSession;
+class MapDocument;
 struct RecoveryInfo;
 
-struct RestoreOutcome {
-  Result Read = Result::Success();
-  // The map was a segment window and segment editing goes on where it was.
-  bool SegmentsResumed = false;
+// How a recovery file was read.
+enum class RecoveredCopy {
+  Whole,    // it holds the whole map it says it is
+  Damaged,  // it was cut short: what could be read is all there is
 };
 
-// Puts a recovered map in place of the session's, as Open does, but marked modified and under
-// its own file name, so that saving it is what the user still has to do. A segment window
-// resumes segment editing: its plan file is opened again from the plan folder and the window is
-// set where it was, through the plan's own commands (which load the segments as saved), before
-// the recovered cells take their place. When the plan or its window is no longer the same, the
-// cells stay an ordinary map. A recovery file that cannot be read changes nothing.
-RestoreOutcome RestoreRecoveredMap(EditorSession& session, const std::filesystem::path& mapPath,
-                                   const RecoveryInfo& info);
+// Puts a map read from a recovery file in place of the session's, as Open does, but marked
+// modified, so that saving it is what the user still has to do. A whole copy takes its map's own
+// file name, and a segment window resumes segment editing: its plan file is opened again from
+// the plan folder and the window is set where it was, through the plan's own commands (which
+// load the segments as saved), before the recovered cells take their place. When the plan or its
+// window is no longer the same, the cells stay an ordinary map without a file name. A damaged
+// copy is always an ordinary map without a file name, so that a save asks where and never
+// replaces the intact file with what is left of the copy. Answers whether segment editing
+// resumed.
+bool RestoreRecoveredMap(EditorSession& session, std::unique_ptr<MapDocument> read, const RecoveryInfo& info,
+                         RecoveredCopy copy);
 
 }  // namespace tarnwick

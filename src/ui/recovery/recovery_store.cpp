@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <set>
 #include <system_error>
+#include <unistd.h>
 
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QString>
 #include <QUuid>
 
+#include "core/recovery/recovery_info.h"
 #include "core/util/file_access.h"
-#include "ui/app/file_paths.h"
-#include "ui/recovery/recovery_info.h"
 
 namespace tarnwick {
 
@@ -39,20 +38,40 @@ fs::file_time_type ModifiedTime(const fs::path& path) {
   return error ? fs::file_time_type::min() : time;
 }
 
-}  // namespace
+bool IsRegular(const fs::path& path) { return LookNoFollow(path).What == FileEntry::Kind::RegularFile; }
 
-std::unique_ptr<RecoverySlot> RecoverySlot::Lock(const fs::path& folder, const std::string& id) {
-  auto lock = std::make_unique<QLockFile>(QPath(folder / (id + std::string(LockSuffix))));
-  // An editor may run for days: only a lock whose process is gone is stale, never an old one.
-  lock->setStaleLockTime(0);
-  if (!lock->tryLock(0)) return nullptr;
-  return std::unique_ptr<RecoverySlot>(new RecoverySlot(folder, id, std::move(lock)));
+void RemoveIfRegular(const fs::path& path) {
+  if (IsRegular(path)) ::unlink(path.c_str());
 }
 
-RecoverySlot::RecoverySlot(fs::path folder, std::string id, std::unique_ptr<QLockFile> lock)
+}  // namespace
+
+std::unique_ptr<RecoverySlot> RecoverySlot::Lock(const fs::path& folder, const std::string& id, std::string* reason) {
+  const fs::path path = folder / (id + std::string(LockSuffix));
+  FileLock lock;
+  std::string why;
+  switch (lock.TryLock(path, FileLock::Create::IfMissing, why)) {
+    case FileLock::Outcome::Taken:
+    case FileLock::Outcome::Absent:  // could not be made: no editor holds it either
+      return std::unique_ptr<RecoverySlot>(new RecoverySlot(folder, id, std::move(lock)));
+    case FileLock::Outcome::HeldElsewhere:
+      return nullptr;
+    case FileLock::Outcome::Failed:
+      break;
+  }
+  if (reason != nullptr) *reason = why;
+  return nullptr;
+}
+
+RecoverySlot::RecoverySlot(fs::path folder, std::string id, FileLock lock)
     : folder_(std::move(folder)), id_(std::move(id)), lock_(std::move(lock)) {}
 
-RecoverySlot::~RecoverySlot() = default;
+RecoverySlot::~RecoverySlot() {
+  // Removed while still held, so that nobody takes a lock on a file about to go.
+  if (Locked() && LookNoFollow(MapPath()).What == FileEntry::Kind::Absent &&
+      LookNoFollow(InfoPath()).What == FileEntry::Kind::Absent)
+    RemoveIfRegular(LockPath());
+}
 
 fs::path RecoverySlot::MapPath() const { return folder_ / (id_ + std::string(MapSuffix)); }
 
@@ -60,26 +79,19 @@ fs::path RecoverySlot::InfoPath() const { return folder_ / (id_ + std::string(In
 
 fs::path RecoverySlot::LockPath() const { return folder_ / (id_ + std::string(LockSuffix)); }
 
-bool RecoverySlot::HasMap() const {
-  std::error_code error;
-  return fs::is_regular_file(MapPath(), error);
-}
+bool RecoverySlot::HasMap() const { return IsRegular(MapPath()); }
 
-bool RecoverySlot::ReadInfo(RecoveryInfo& info) const {
-  std::string bytes;
-  if (!ReadWholeFile(InfoPath(), bytes)) return false;
-  return ParseRecoveryInfo(QByteArray::fromStdString(bytes), info);
-}
+Result RecoverySlot::ReadInfo(RecoveryInfo& info) const { return ReadRecoveryInfo(InfoPath(), info); }
 
 void RecoverySlot::RemoveFiles() const {
-  std::error_code error;
   const fs::path map = MapPath();
   const fs::path info = InfoPath();
-  fs::remove(map, error);
-  fs::remove(info, error);
+  RemoveIfRegular(map);
+  RemoveIfRegular(info);
+  std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder_, error)) {
     const std::string name = entry.path().filename().string();
-    if (IsTemporaryFileOf(name, map) || IsTemporaryFileOf(name, info)) fs::remove(entry.path(), error);
+    if (IsTemporaryFileOf(name, map) || IsTemporaryFileOf(name, info)) RemoveIfRegular(entry.path());
   }
 }
 
@@ -98,28 +110,47 @@ Result RecoveryStore::Prepare() const {
   return Result::Success();
 }
 
-std::unique_ptr<RecoverySlot> RecoveryStore::NewSlot() const {
-  return RecoverySlot::Lock(folder_, QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
+bool RecoveryStore::Writable() const { return ::access(folder_.c_str(), W_OK | X_OK) == 0; }
+
+std::unique_ptr<RecoverySlot> RecoveryStore::NewSlot(std::string* reason) const {
+  if (!Writable()) {
+    if (reason != nullptr) *reason = "the folder cannot be written";
+    return nullptr;
+  }
+  std::unique_ptr<RecoverySlot> slot =
+      RecoverySlot::Lock(folder_, QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(), reason);
+  if (slot && !slot->Locked()) {
+    if (reason != nullptr) *reason = "the lock file cannot be made";
+    return nullptr;
+  }
+  return slot;
 }
 
-std::vector<std::unique_ptr<RecoverySlot>> RecoveryStore::TakeOverLeftovers() const {
+RecoveryStore::Leftovers RecoveryStore::TakeOverLeftovers() const {
   std::set<std::string> ids;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder_, error)) {
     if (std::string id = SlotIdOf(entry.path().filename().string()); !id.empty()) ids.insert(std::move(id));
   }
 
-  std::vector<std::unique_ptr<RecoverySlot>> leftovers;
+  Leftovers leftovers;
   for (const std::string& id : ids) {
-    std::unique_ptr<RecoverySlot> slot = RecoverySlot::Lock(folder_, id);
-    if (!slot) continue;
-    if (slot->HasMap()) {
-      leftovers.push_back(std::move(slot));
+    std::string reason;
+    std::unique_ptr<RecoverySlot> slot = RecoverySlot::Lock(folder_, id, &reason);
+    if (!slot) {
+      if (!reason.empty()) leftovers.Refused.push_back(id + std::string(LockSuffix) + ": " + reason);
+      continue;
+    }
+    const FileEntry map = LookNoFollow(slot->MapPath());
+    if (map.What == FileEntry::Kind::RegularFile) {
+      leftovers.Slots.push_back(std::move(slot));
+    } else if (map.What == FileEntry::Kind::Other) {
+      leftovers.Refused.push_back(id + std::string(MapSuffix) + ": " + map.Reason);
     } else {
       slot->RemoveFiles();
     }
   }
-  std::sort(leftovers.begin(), leftovers.end(), [](const auto& a, const auto& b) {
+  std::sort(leftovers.Slots.begin(), leftovers.Slots.end(), [](const auto& a, const auto& b) {
     return ModifiedTime(a->MapPath()) > ModifiedTime(b->MapPath());
   });
   return leftovers;

@@ -24,11 +24,14 @@ void CopyMap(const MapDocument& from, MapDocument& to) {
   load.SetXorWord(from.XorWord());
 }
 
-// A cell of the map against its copy as written: library 7 went into the file, and the copy, as 6.
-bool SameWhenWritten(const MapCell& cell, const MapCell& written) {
-  MapCell expected = cell;
-  if (expected.ObjectLibrary == 7) expected.ObjectLibrary = 6;
-  return std::memcmp(&expected, &written, sizeof(MapCell)) == 0;
+// The recovery folder is outside input too: the files are replaced at their own names, never
+// written through a link or into a FIFO that stands there.
+Result WriteRecoveryFiles(const MapDocument& copy, const std::string& info, const std::filesystem::path& mapPath,
+                          const std::filesystem::path& infoPath) {
+  if (Result written = WriteFileAtomicallyNoFollow(infoPath, info); !written) return written;
+  std::string bytes;
+  if (Result encoded = EncodeMapFile(copy, CurrentOleDate(), bytes); !encoded) return encoded;
+  return WriteFileAtomicallyNoFollow(mapPath, bytes);
 }
 
 }  // namespace
@@ -47,8 +50,7 @@ bool RecoveryWriter::Start(const MapDocument& doc, std::string info, std::filesy
   try {
     worker_ = std::thread([this, info = std::move(info), mapPath = std::move(mapPath), infoPath = std::move(infoPath),
                            finished] {
-      Result written = WriteFileAtomically(infoPath, info);
-      if (written) written = WriteMapFile(*copy_, mapPath);
+      const Result written = WriteRecoveryFiles(*copy_, info, mapPath, infoPath);
       copySettled_ = written.Ok();
       busy_ = false;
       finished(written);
@@ -71,11 +73,8 @@ bool RecoveryWriter::Unchanged(const MapDocument& doc) const {
   const int width = std::clamp(doc.MapWidth(), 0, CellGrid::Size);
   const int height = std::clamp(doc.MapHeight(), 0, CellGrid::Size);
   for (int x = 0; x < width; ++x) {
-    const MapCell* cells = doc.MapGrid().Column(x);
-    const MapCell* copied = copy.MapGrid().Column(x);
-    if (std::memcmp(cells, copied, static_cast<std::size_t>(height) * sizeof(MapCell)) == 0) continue;
-    for (int y = 0; y < height; ++y)
-      if (!SameWhenWritten(cells[y], copied[y])) return false;
+    if (std::memcmp(doc.MapGrid().Column(x), copy.MapGrid().Column(x), static_cast<std::size_t>(height) * sizeof(MapCell)) != 0)
+      return false;
   }
   return true;
 }

@@ -15,7 +15,8 @@ class MapDocument;
 
 // Writes recovery files without stalling the window: the caller's thread copies the map (the
 // used part of each column, a memcpy each) and a worker thread writes the copy, the side file
-// first and then the map, each replacing its old file whole.
+// first and then the map, each replacing its old file whole at its own name: a symbolic link,
+// FIFO or folder in its place is refused, not written through.
 class RecoveryWriter {
  public:
   // Told how a write ended: on the worker thread, or on the caller's when no worker could start.
@@ -36,8 +37,7 @@ class RecoveryWriter {
   // Returns once no write is under way.
   void Wait();
   // The map is the one last written whole, or marked settled since, and no write is under way:
-  // writing it would change nothing. (Objects of library 7, which a map file holds as 6, compare
-  // equal to those.)
+  // writing it would change nothing.
   bool Unchanged(const MapDocument& doc) const;
   // The map needs no write as it stands (it was just read from its recovery file, or given up):
   // later maps are compared with a copy of it.
