@@ -115,6 +115,57 @@ TEST(ObjectSetReader, ReadsEveryKindOfLine) {
   }
 }
 
+// The problems of a text fed in pieces of `pieceSize` bytes.
+SetFileProblems ProblemsOf(std::string_view text, std::size_t pieceSize) {
+  CollectingVisitor visitor;
+  ObjectSetReader reader(visitor);
+  for (std::size_t at = 0; at < text.size(); at += pieceSize) reader.Feed(text.substr(at, pieceSize));
+  reader.Finish();
+  return reader.Problems();
+}
+
+// Lines the reader had to make something of are named, so that a damaged file is not saved back
+// unnoticed; a file as the writer writes it has none.
+TEST(ObjectSetReader, NamesTheLinesItCouldNotTakeAsWritten) {
+  const std::string good = "1 -2 -1 65540 0 1 2 t 3 4 5 ";
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::size_t> lines;
+    std::size_t count;
+    std::size_t endsInside;
+  } cases[] = {
+      {"as written", "NEW\r\n[0]\r\n" + good + "\r\n" + good + "\r\n[1]\r\n", {}, 0, 0},
+      {"old numbering as written", "[0]\n0 0 -1 10005 0 0 0 f 0 0 0\n", {}, 0, 0},
+      {"values missing", "NEW\r\n[0]\r\n3 4\r\n" + good + "\r\n", {3}, 1, 0},
+      {"a value left over", "NEW\n[0]\n" + good + " 9\n", {3}, 1, 0},
+      {"a number of ten thousand digits", "NEW\n[0]\n" + std::string(10000, '7') + "\n", {3}, 1, 0},
+      {"a line too long to split", "NEW\n[0]\n" + std::string(30000, '7') + "\n", {3}, 1, 0},
+      {"a byte out of range", "NEW\n[0]\n0 0 0 0 300 0 0 f 0 0 0\n", {3}, 1, 0},
+      {"a wide value beyond 32 bits", "NEW\n[0]\n4294967296 0 0 0 0 0 0 f 0 0 0\n", {3}, 1, 0},
+      {"alpha neither t nor f", "NEW\n[0]\n0 0 0 0 0 0 0 true 0 0 0\n", {3}, 1, 0},
+      {"text before the first header", "NEW\nnotes\n[0]\n" + good + "\n", {2}, 1, 0},
+      {"cut inside a line", "NEW\r\n[0]\r\n" + good + "\r\n1 -2 -1 65", {4}, 1, 4},
+      {"cut after a whole line", "NEW\r\n[0]\r\n" + good + "\r\n" + good, {}, 0, 4},
+      {"lines counted by any line end", "NEW\r[0]\n\n3 4\r\n5 6", {4, 5}, 2, 5},
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t pieceSize : {c.text.size() + 1, std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
+      const SetFileProblems problems = ProblemsOf(c.text, pieceSize);
+      EXPECT_EQ(problems.Lines, c.lines) << c.name << ", pieces of " << pieceSize;
+      EXPECT_EQ(problems.Count, c.count) << c.name << ", pieces of " << pieceSize;
+      EXPECT_EQ(problems.EndsInsideLine, c.endsInside) << c.name << ", pieces of " << pieceSize;
+    }
+  }
+  // Many damaged lines: the first few are named, all are counted.
+  std::string many = "NEW\n[0]\n";
+  for (int i = 0; i < 100; ++i) many += "1 2\n";
+  const SetFileProblems problems = ProblemsOf(many, many.size());
+  EXPECT_EQ(problems.Count, 100u);
+  ASSERT_EQ(problems.Lines.size(), SetFileProblems::MaxNamedLines);
+  EXPECT_EQ(problems.Lines.front(), 3u);
+}
+
 TEST(ObjectSetReader, ParseSetNumberInBothNumberings) {
   const struct {
     const char* text;

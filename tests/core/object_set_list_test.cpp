@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,10 +38,10 @@ std::string Rows(const ObjectSetList& list) {
   return text;
 }
 
+// Three sets as a file loads them: no history, not modified.
 ObjectSetList ThreeSets() {
   ObjectSetList list;
-  for (int object : {10, 11, 12}) list.ReplaceObjectSet(list.Count(), Named(object));
-  list.SetModified(false);
+  list.ReplaceAllSets({Named(10), Named(11), Named(12)});
   return list;
 }
 
@@ -317,6 +318,93 @@ TEST(ObjectPaletteRules, CellsDrawTheirImageFromTheTop) {
   EXPECT_EQ(canvas.Calls, (std::vector<CanvasCall>{CanvasCall::Scaled(ObjectLibraryId(1), 72, 0, 3),
                                                    CanvasCall::Scaled(ObjectLibraryId(1), 0, 0, 0)}));
   EXPECT_EQ(canvas.Zooms, (std::vector<double>{0.5, 1.0}));
+}
+
+}  // namespace
+}  // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+// Every change of the slots is a step: undone, the list is as before it; redone, as after it.
+TEST(ObjectSetListHistory, EveryChangeOfTheSlotsIsUndoneAndRedoneExactly) {
+  const struct {
+    const char* name;
+    std::function<void(ObjectSetList&)> change;
+    const char* after;
+  } table[] = {
+      {"insert an empty slot", [](ObjectSetList& l) { l.InsertEmptySlot(1); }, "10 - 11 12"},
+      {"paste", [](ObjectSetList& l) { l.CopyObjectSet(2); l.PasteObjectSet(0); }, "12 10 11 12"},
+      {"Ctrl+Delete a set", [](ObjectSetList& l) { l.DeleteSlot(1, true); }, "10 12"},
+      {"store back from the editor", [](ObjectSetList& l) { l.ReplaceObjectSet(2, Named(30)); }, "10 11 30"},
+      {"store a new set at the end", [](ObjectSetList& l) { l.ReplaceObjectSet(3, Named(31)); }, "10 11 12 31"},
+      {"a new set after the first", [](ObjectSetList& l) { EXPECT_EQ(l.InsertObjectSet(1, Named(32)), 1); }, "10 32 11 12"},
+  };
+  for (const auto& c : table) {
+    ObjectSetList list = ThreeSets();
+    c.change(list);
+    ASSERT_EQ(Rows(list), c.after) << c.name;
+    EXPECT_TRUE(list.Modified()) << c.name;
+    ASSERT_TRUE(list.Undo()) << c.name;
+    EXPECT_EQ(Rows(list), "10 11 12") << c.name;
+    EXPECT_FALSE(list.Modified()) << c.name << ": back at the saved list";
+    EXPECT_FALSE(list.Undo()) << c.name;
+    ASSERT_TRUE(list.Redo()) << c.name;
+    EXPECT_EQ(Rows(list), c.after) << c.name;
+    EXPECT_TRUE(list.Modified()) << c.name;
+    EXPECT_FALSE(list.Redo()) << c.name;
+  }
+}
+
+TEST(ObjectSetListHistory, ADeletedSetComesBackWithAllItsEntries) {
+  ObjectSetList list = ThreeSets();
+  ObjectSet big;
+  for (int i = 0; i < 500; ++i) big.Entries.push_back(ObjectSetEntry{i, -i, i % 7, 65535 + i, 1, 2, 1, 3, 4, 5, 3});
+  list.ReplaceObjectSet(1, big);
+  list.DeleteSlot(1, true);
+  ASSERT_TRUE(list.Undo());
+  ASSERT_NE(list.GetObjectSet(1), nullptr);
+  EXPECT_EQ(*list.GetObjectSet(1), big);
+}
+
+TEST(ObjectSetListHistory, AChangeAfterAnUndoDropsTheRedoAndTheSavedPointWithIt) {
+  ObjectSetList list = ThreeSets();
+  list.InsertEmptySlot(0);
+  list.SetModified(false);  // saved with the empty slot
+  ASSERT_TRUE(list.Undo());
+  EXPECT_TRUE(list.Modified());
+  list.DeleteSlot(0, true);
+  EXPECT_FALSE(list.CanRedo());
+  EXPECT_EQ(Rows(list), "11 12");
+  ASSERT_TRUE(list.Undo());
+  EXPECT_TRUE(list.Modified()) << "the saved list can no longer be reached";
+}
+
+TEST(ObjectSetListHistory, TheHistoryKeepsItsNewestStepsAndStartsAfreshWithANewList) {
+  ObjectSetList list = ThreeSets();
+  const std::size_t changes = ObjectSetList::MaxHistorySteps + 5;
+  for (std::size_t i = 0; i < changes; ++i) list.InsertEmptySlot(0);
+  std::size_t undone = 0;
+  while (list.Undo()) ++undone;
+  EXPECT_EQ(undone, ObjectSetList::MaxHistorySteps);
+  EXPECT_EQ(list.Count(), 3 + 5);
+
+  list.ReplaceAllSets({Named(1)});
+  EXPECT_FALSE(list.CanUndo());
+  EXPECT_FALSE(list.CanRedo());
+  list.ClearObjectSets();
+  EXPECT_FALSE(list.CanUndo());
+  EXPECT_TRUE(list.Modified()) << "the sets are gone, not saved";
+}
+
+TEST(ObjectSetListHistory, CtrlZAndCtrlYInTheSetWindowWalkTheListsHistory) {
+  ObjectSetList list = ThreeSets();
+  EXPECT_EQ(SetGridKeyDown(list, 1, SetGridKey::Delete, Ctrl), SetGridKeyResult::RepaintGrid);
+  EXPECT_EQ(SetGridKeyDown(list, 1, SetGridKey::Undo, Ctrl), SetGridKeyResult::RepaintGrid);
+  EXPECT_EQ(Rows(list), "10 11 12");
+  EXPECT_EQ(SetGridKeyDown(list, 1, SetGridKey::Undo, Ctrl), SetGridKeyResult::Handled) << "nothing to undo";
+  EXPECT_EQ(SetGridKeyDown(list, 1, SetGridKey::Redo, Ctrl), SetGridKeyResult::RepaintGrid);
+  EXPECT_EQ(Rows(list), "10 12");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The object editor window: opened from the set window and the menu, composing on its canvas,
 // its library strip and the tile palette that sits inside it while it is open.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,7 +128,7 @@ TEST_F(ObjectEditorTest, ExitLeavesTheSetButTheEditorKeepsItsEntries) {
   // The menu item opens what the editor holds from its last use.
   const auto again = WhenEditorOpens([](ObjectEditorWindow& editor) {
     EXPECT_TRUE(editor.Editor().Model.EditEntries.empty());
-    editor.reject();
+    Named<QPushButton>(editor, "BitBtn1")->click();  // Exit
   });
   MainNamed<QAction>("RunObjEditer1")->trigger();
   EXPECT_TRUE(*again);
@@ -147,6 +148,81 @@ TEST_F(ObjectEditorTest, DoneSaveOnTheBlankRowAddsASet) {
   EXPECT_EQ(App().ObjectSets().Grid()->RowCount(), 3);
 }
 
+// Done/Save from the Objects menu keeps the set: a new set after the current one, which Ctrl+Z
+// in the set window takes back.
+TEST_F(ObjectEditorTest, DoneSaveFromTheMenuAddsTheSetAfterTheCurrentOne) {
+  ObjectSetWindow& sets = App().ObjectSets();
+  sets.Grid()->SetCurrentCell(0, 0);
+  const auto handled = WhenEditorOpens([this](ObjectEditorWindow& editor) {
+    EXPECT_TRUE(Named<QPushButton>(editor, "BtnOk")->toolTip().contains("new set")) << "the button says where it stores";
+    editor.Strip().SetColumns(10, 24);
+    QTest::mouseClick(editor.Strip().viewport(), Qt::LeftButton, Qt::NoModifier, editor.Strip().CellRect(2).center());
+    ClickCell(editor, 3, 1);
+    Named<QPushButton>(editor, "BtnOk")->click();
+  });
+  MainNamed<QAction>("RunObjEditer1")->trigger();
+  ASSERT_TRUE(*handled);
+  ASSERT_EQ(Session().ObjectSets().Count(), 2);
+  const ObjectSet* added = Session().ObjectSets().GetObjectSet(1);
+  ASSERT_NE(added, nullptr);
+  ASSERT_FALSE(added->Entries.empty());
+  EXPECT_EQ(added->Entries.back().Dx, 3);
+  EXPECT_EQ(added->Entries.back().ObjectRef, 2);
+  EXPECT_TRUE(sets.isVisible()) << "shown where it went";
+  EXPECT_EQ(sets.Grid()->Row(), 1);
+  EXPECT_TRUE(Session().ObjectSets().Modified());
+
+  QApplication::setActiveWindow(&sets);
+  QTest::keyClick(sets.Grid(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Session().ObjectSets().Count(), 1);
+  EXPECT_FALSE(Session().ObjectSets().Modified());
+}
+
+// Esc, the title bar's close and Clear ask before they throw away pieces; No keeps them.
+TEST_F(ObjectEditorTest, PiecesAreNotThrownAwayWithoutAQuestion) {
+  const struct {
+    const char* name;
+    std::function<void(ObjectEditorWindow&)> leave;
+    bool clears;  // Clear empties the canvas; the others close the editor
+  } ways[] = {
+      {"Esc", [](ObjectEditorWindow& editor) { QTest::keyClick(&editor, Qt::Key_Escape); }, false},
+      {"the title bar's close", [](ObjectEditorWindow& editor) { editor.close(); }, false},
+      {"Clear", [](ObjectEditorWindow& editor) { Named<QPushButton>(editor, "BtnClear")->click(); }, true},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    for (const bool yes : {false, true}) {
+      prompter.yesNoQuestions.clear();
+      prompter.yesNoAnswers = {yes};
+      bool stayedOpen = false;
+      std::size_t pieces = 0;
+      const auto handled = WhenEditorOpens([&](ObjectEditorWindow& editor) {
+        ClickCell(editor, 0, 0, Qt::ControlModifier);  // the set's one piece goes: a change
+        editor.Strip().SetColumns(10, 24);
+        QTest::mouseClick(editor.Strip().viewport(), Qt::LeftButton, Qt::NoModifier, editor.Strip().CellRect(2).center());
+        ClickCell(editor, 1, 1);
+        way.leave(editor);
+        stayedOpen = editor.isVisible();
+        pieces = editor.Editor().Model.EditEntries.size();
+        if (stayedOpen) Named<QPushButton>(editor, "BitBtn1")->click();  // Exit asks nothing
+      });
+      DoubleClickSet(0);
+      ASSERT_TRUE(*handled);
+      EXPECT_EQ(prompter.yesNoQuestions.size(), 1u) << yes;
+      EXPECT_EQ(stayedOpen, way.clears || !yes) << yes;
+      EXPECT_EQ(pieces, way.clears && yes ? 0u : 1u) << yes;
+      ASSERT_NE(Session().ObjectSets().GetObjectSet(0), nullptr);
+      EXPECT_EQ(Session().ObjectSets().GetObjectSet(0)->Entries.front().ObjectRef, 5) << "nothing was stored";
+    }
+  }
+  // Unchanged pieces go without a question.
+  prompter.yesNoQuestions.clear();
+  const auto handled = WhenEditorOpens([](ObjectEditorWindow& editor) { QTest::keyClick(&editor, Qt::Key_Escape); });
+  DoubleClickSet(0);
+  ASSERT_TRUE(*handled);
+  EXPECT_TRUE(prompter.yesNoQuestions.empty());
+}
+
 TEST_F(ObjectEditorTest, TheLibraryListChoosesTheStripsLibrary) {
   const auto handled = WhenEditorOpens([this](ObjectEditorWindow& editor) {
     auto* list = Named<QComboBox>(editor, "CbQblIndexList");
@@ -163,7 +239,7 @@ TEST_F(ObjectEditorTest, TheLibraryListChoosesTheStripsLibrary) {
     const ObjectSetEntry* entry = editor.Editor().Model.FindEntry(-3, 1);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->ObjectRef, 2 * 65535 + 17);
-    editor.reject();
+    Named<QPushButton>(editor, "BitBtn1")->click();  // Exit
   });
   MainNamed<QAction>("RunObjEditer1")->trigger();
   EXPECT_TRUE(*handled);
@@ -185,7 +261,7 @@ TEST_F(ObjectEditorTest, TheTilePaletteMovesInAndBackOut) {
     ASSERT_NE(editor.Editor().Model.FindEntry(-2, 2), nullptr);
     EXPECT_EQ(editor.Editor().Model.FindEntry(-2, 2)->TileIndex, 3);
     EXPECT_EQ(editor.Editor().Model.FindEntry(1, 0), nullptr);
-    editor.reject();
+    Named<QPushButton>(editor, "BitBtn1")->click();  // Exit
   });
   MainNamed<QAction>("RunObjEditer1")->trigger();
   ASSERT_TRUE(*handled);
@@ -213,7 +289,7 @@ TEST_F(ObjectEditorTest, KeysSwitchModesAndMarks) {
     doorTest->click();
     doorTest->click();
     EXPECT_TRUE(doorTest->isChecked());
-    editor.reject();
+    Named<QPushButton>(editor, "BitBtn1")->click();  // Exit
   });
   MainNamed<QAction>("RunObjEditer1")->trigger();
   EXPECT_TRUE(*handled);
@@ -281,7 +357,7 @@ TEST_F(ObjectEditorTest, EditorKeysWorkWhicheverControlHasTheFocus) {
     }
     EXPECT_FALSE(libraryList->view()->isVisible()) << "F4 did not open the library list";
     EXPECT_EQ(editor.Editor().Model.SelectedLibrary, 0);
-    editor.reject();
+    Named<QPushButton>(editor, "BitBtn1")->click();  // Exit
   });
   MainNamed<QAction>("RunObjEditer1")->trigger();
   EXPECT_TRUE(*handled);
@@ -299,7 +375,7 @@ TEST_F(ObjectEditorTest, ATileClickWhileTheEditorIsClosedPressesItsTileButton) {
   const auto handled = WhenEditorOpens([](ObjectEditorWindow& editor) {
     EXPECT_TRUE(Named<QToolButton>(editor, "BTile")->isChecked());
     EXPECT_FALSE(Named<QToolButton>(editor, "BObj")->isChecked());
-    editor.reject();
+    Named<QPushButton>(editor, "BitBtn1")->click();  // Exit
   });
   MainNamed<QAction>("RunObjEditer1")->trigger();
   EXPECT_TRUE(*handled);
@@ -318,7 +394,7 @@ TEST_F(ObjectEditorTest, TheCursorLabelNamesTheCellUnderThePointer) {
     moveTo(QPointF(geometry.OriginX() + 48 * 3, geometry.OriginY() - 5));
     EXPECT_EQ(Named<QLabel>(editor, "Label1")->text(), "3 : -1");
     EXPECT_TRUE(editor.Editor().CursorRect(geometry).has_value());
-    editor.reject();
+    Named<QPushButton>(editor, "BitBtn1")->click();  // Exit
   });
   MainNamed<QAction>("RunObjEditer1")->trigger();
   EXPECT_TRUE(*handled);

@@ -141,16 +141,69 @@ TEST_F(ObjectsTest, SaveAndLoadGoThroughTheFileDialogs) {
   EXPECT_EQ(reread.Count(), 3) << "empty slots are not written";
 
   // A file that cannot be read leaves the list and names the file.
+  SetKey(Qt::Key_Insert);  // changed again, so each Load asks first
+  prompter.answers = {PromptAnswer::No, PromptAnswer::No};
   prompter.openChoices = {{QDir("missing.set")}};
   Named<QToolButton>(SetWindow(), "BtnLoad")->click();
   ASSERT_EQ(prompter.warnings.size(), 1u);
   EXPECT_TRUE(prompter.warnings[0].contains("missing.set"));
-  EXPECT_EQ(Sets().Count(), 4);
+  EXPECT_EQ(Sets().Count(), 5);
 
   prompter.openChoices = {{QDir("mine.set")}};
   Named<QToolButton>(SetWindow(), "BtnLoad")->click();
   EXPECT_EQ(Sets().Count(), 3);
   EXPECT_EQ(SetGrid().RowCount(), 4);
+}
+
+TEST_F(ObjectsTest, LoadAsksFirstWhenTheSetsChanged) {
+  StartWithSets();
+  WriteBytes(Dir("other.set"), "NEW\r\n[0]\r\n0 0 -1 9 0 0 0 f 0 0 0 \r\n");
+  SetGrid().SetCurrentCell(0, 0);
+  SetKey(Qt::Key_Insert);
+  // Cancel: no file dialog, the changed list stays.
+  prompter.answers = {PromptAnswer::Cancel};
+  prompter.openChoices = {{QDir("other.set")}};
+  Named<QToolButton>(SetWindow(), "BtnLoad")->click();
+  EXPECT_EQ(prompter.questions.size(), 1u);
+  EXPECT_EQ(prompter.openDialogs, 0);
+  EXPECT_EQ(Sets().Count(), 4);
+  // A dropped set file asks the same.
+  prompter.answers = {PromptAnswer::Cancel};
+  App().OpenFile(QDir("other.set"));
+  EXPECT_EQ(prompter.questions.size(), 2u);
+  EXPECT_EQ(Sets().Count(), 4);
+  // No: the file replaces them.
+  prompter.answers = {PromptAnswer::No};
+  Named<QToolButton>(SetWindow(), "BtnLoad")->click();
+  EXPECT_EQ(FirstObjects(), std::vector<int>{9});
+  EXPECT_FALSE(Sets().Modified());
+}
+
+TEST_F(ObjectsTest, CtrlDeleteIsTakenBackByCtrlZInTheSetWindow) {
+  StartWithSets();
+  SetGrid().SetCurrentCell(1, 0);
+  SetKey(Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(FirstObjects(), (std::vector<int>{5, 7}));
+  EXPECT_EQ(SetGrid().RowCount(), 3);
+  SetKey(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(FirstObjects(), (std::vector<int>{5, -1, 7})) << "the tile set is back (its object is -1)";
+  ASSERT_NE(Sets().GetObjectSet(1), nullptr);
+  EXPECT_EQ(Sets().GetObjectSet(1)->Entries.front().TileIndex, 3);
+  EXPECT_EQ(SetGrid().RowCount(), 4);
+  EXPECT_FALSE(Sets().Modified());
+  SetKey(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(FirstObjects(), (std::vector<int>{5, 7}));
+}
+
+TEST_F(ObjectsTest, ADamagedSetFileIsReadAsFarAsItGoesAndNamedOnce) {
+  // A line of ten thousand digits, a line with values missing, and the file cut inside its last line.
+  StartWithSets(std::string(ThreeSets) + "[4]\r\n" + std::string(10000, '7') + "\r\n2 2\r\n[5]\r\n0 0 -1 5 0 0");
+  EXPECT_EQ(Sets().Count(), 5) << "read as the format says";
+  ASSERT_EQ(prompter.warnings.size(), 1u);
+  const QString warning = prompter.warnings[0];
+  EXPECT_TRUE(warning.contains("These lines of \"quorv.set\" could not be read as they are written: 9, 10, 12."))
+      << warning.toStdString();
+  EXPECT_TRUE(warning.contains("ends inside line 12")) << warning.toStdString();
 }
 
 TEST_F(ObjectsTest, ClosingWithChangedSetsAsksToSaveThemFirst) {

@@ -19,6 +19,7 @@
 #include "core/imagelib/tqb_images.h"
 #include "core/tools/tile_palette_rules.h"
 #include "core/tools/tool_state.h"
+#include "support/fake_prompter.h"
 #include "support/library_fixture.h"
 #include "support/temp_dir.h"
 #include "support/ui_waits.h"
@@ -116,6 +117,7 @@ class PalettesTest : public ::testing::Test {
   TQbImages& smallTileLibrary = session.Libraries().SmTiles();
   const ToolState& tools = session.Tools();
   QSignalSpy repaints{&session, &EditorSession::repaintRequested};
+  testing::FakePrompter prompter;
   QWidget mainWindow;
 };
 
@@ -348,7 +350,7 @@ TEST_F(PalettesTest, WindowsAreMadeHiddenWithTheirCaptions) {
       {[&](QWidget* p) { return std::make_unique<TilePalette>(session, p); }, "Tiles"},
       {[&](QWidget* p) { return std::make_unique<SmallTilePalette>(session, p); }, "Small Tile"},
       {[&](QWidget* p) { return std::make_unique<ObjectPalette>(session, p); }, "Objects"},
-      {[&](QWidget* p) { return std::make_unique<ObjectEditorWindow>(session, p); }, "???????     (+[Ctrl] ???\?)"},
+      {[&](QWidget* p) { return std::make_unique<ObjectEditorWindow>(session, prompter, p); }, "???????     (+[Ctrl] ???\?)"},
       {[](QWidget* p) { return std::make_unique<LightDialog>(p); }, "Edit Light"},
       {[](QWidget* p) { return std::make_unique<DoorDialog>(p); }, "FrmDoorDlg"},
       {[](QWidget* p) { return std::make_unique<AboutDialog>(p); }, "About"},

@@ -28,25 +28,110 @@ void ObjectSetList::ForgetUnpacked() {
   unpacked_ = {};
 }
 
-void ObjectSetList::SlotsChanged() {
+ObjectSetList::SlotStep ObjectSetList::Apply(const SlotStep& step) {
   ForgetUnpacked();
-  modified_ = true;
+  const auto current = [this](std::size_t slot) {
+    std::optional<ObjectSet> set;
+    if (const std::optional<PackedEntries> entries = store_.Entries(slot)) {
+      set.emplace();
+      set->Entries.reserve(entries->size());
+      set->Entries.assign(entries->begin(), entries->end());
+    }
+    return set;
+  };
+  const ObjectSet* set = step.Set ? &*step.Set : nullptr;
+  switch (step.What) {
+    case SlotStep::Kind::Insert:
+      store_.Insert(step.Slot, set);
+      return {SlotStep::Kind::Erase, step.Slot, std::nullopt};
+    case SlotStep::Kind::Erase: {
+      SlotStep inverse{SlotStep::Kind::Insert, step.Slot, current(step.Slot)};
+      store_.Erase(step.Slot);
+      return inverse;
+    }
+    case SlotStep::Kind::Replace: {
+      SlotStep inverse{SlotStep::Kind::Replace, step.Slot, current(step.Slot)};
+      store_.Replace(step.Slot, set);
+      return inverse;
+    }
+  }
+  return step;
+}
+
+void ObjectSetList::Change(SlotStep step) {
+  // The position the file matches may lie among the steps that can no longer be redone.
+  if (cleanPosition_ && *cleanPosition_ > position_) cleanPosition_.reset();
+  redo_.clear();
+  SlotStep inverse = Apply(step);
+  historyEntries_ += inverse.Entries();
+  undo_.push_back(std::move(inverse));
+  ++position_;
+  Trim();
+}
+
+void ObjectSetList::Trim() {
+  // The newest step stays, however large: its change can still be undone.
+  while (undo_.size() > 1 && (undo_.size() > MaxHistorySteps || historyEntries_ > MaxHistoryEntries)) {
+    historyEntries_ -= undo_.front().Entries();
+    undo_.pop_front();
+  }
+}
+
+bool ObjectSetList::Undo() {
+  if (undo_.empty()) return false;
+  SlotStep step = std::move(undo_.back());
+  undo_.pop_back();
+  historyEntries_ -= step.Entries();
+  redo_.push_back(Apply(step));
+  --position_;
+  return true;
+}
+
+bool ObjectSetList::Redo() {
+  if (redo_.empty()) return false;
+  SlotStep step = std::move(redo_.back());
+  redo_.pop_back();
+  SlotStep inverse = Apply(step);
+  historyEntries_ += inverse.Entries();
+  undo_.push_back(std::move(inverse));
+  ++position_;
+  Trim();
+  return true;
+}
+
+void ObjectSetList::SetModified(bool modified) {
+  if (modified) {
+    cleanPosition_.reset();
+  } else {
+    cleanPosition_ = position_;
+  }
+}
+
+void ObjectSetList::StartHistoryAfresh() {
+  undo_.clear();
+  redo_.clear();
+  historyEntries_ = 0;
+  position_ = 0;
+  cleanPosition_ = 0;
 }
 
 void ObjectSetList::ReplaceObjectSet(int row, ObjectSet set) {
   if (HasSlot(row))
-    store_.Replace(static_cast<std::size_t>(row), &set);
-  else if (!Full())
-    store_.Insert(store_.SlotCount(), &set);
+    Change({SlotStep::Kind::Replace, static_cast<std::size_t>(row), std::move(set)});
   else
-    return;
-  SlotsChanged();
+    (void)InsertObjectSet(row, std::move(set));
+}
+
+int ObjectSetList::InsertObjectSet(int row, ObjectSet set) {
+  if (Full()) return -1;
+  const std::size_t slot = InsertionIndex(row);
+  Change({SlotStep::Kind::Insert, slot, std::move(set)});
+  return static_cast<int>(slot);
 }
 
 void ObjectSetList::InsertEmptySlot(int row) {
   if (Full()) return;
-  store_.Insert(InsertionIndex(row), nullptr);
-  SlotsChanged();
+  Change({SlotStep::Kind::Insert, InsertionIndex(row), std::nullopt});
 }
 
 void ObjectSetList::CopyObjectSet(int row) {
@@ -57,23 +142,22 @@ void ObjectSetList::CopyObjectSet(int row) {
 
 void ObjectSetList::PasteObjectSet(int row) {
   if (clipboard_.empty() || Full()) return;
-  const ObjectSet pasted{clipboard_};
-  store_.Insert(InsertionIndex(row), &pasted);
-  SlotsChanged();
+  Change({SlotStep::Kind::Insert, InsertionIndex(row), ObjectSet{clipboard_}});
 }
 
 void ObjectSetList::DeleteSlot(int row, bool ctrl) {
   if (!HasSlot(row)) return;
   const auto slot = static_cast<std::size_t>(row);
   if (store_.Entries(slot) && !ctrl) return;
-  store_.Erase(slot);
-  SlotsChanged();
+  Change({SlotStep::Kind::Erase, slot, std::nullopt});
 }
 
 void ObjectSetList::ClearObjectSets() {
-  if (store_.SlotCount() != 0) modified_ = true;
+  const bool hadSlots = store_.SlotCount() != 0;
   store_.Clear();
   ForgetUnpacked();
+  StartHistoryAfresh();
+  if (hadSlots) cleanPosition_.reset();
 }
 
 void ObjectSetList::ReplaceAllSets(const std::vector<ObjectSet>& sets) {
@@ -88,8 +172,11 @@ void ObjectSetList::ReplaceAllSets(const std::vector<ObjectSet>& sets) {
 }
 
 void ObjectSetList::ReplaceAllSlots(ObjectSetStore store) {
+  const bool modified = Modified();
   store_ = std::move(store);
   ForgetUnpacked();
+  StartHistoryAfresh();
+  if (modified) cleanPosition_.reset();
 }
 
 }  // namespace tarnwick

@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -22,8 +24,9 @@ inline constexpr std::size_t MaxSetEntries = 2000000;
 // no slot: operations on such a row do nothing, except that replacing, inserting and pasting
 // there add a slot at the end. Rows are signed, as grid rows are; a negative row has no slot.
 //
-// The list also holds the clipboard of copied entries, and remembers whether it changed since
-// it was last loaded or saved, so that closing the editor can offer to save it.
+// The list also holds the clipboard of copied entries, remembers whether it changed since it was
+// last loaded or saved, so that closing the editor can offer to save it, and keeps a history of
+// its own: each change of its slots is a step that Undo takes back (Ctrl+Z in its window).
 //
 // The sets are kept packed (see ObjectSetStore): a file of millions of tiny sets or entries
 // takes less memory than its text. A set is unpacked when it is asked for.
@@ -40,6 +43,9 @@ class ObjectSetList {
 
   // The set takes the row's slot; on a row without a slot it becomes a new last slot.
   void ReplaceObjectSet(int row, ObjectSet set);
+  // The set in a new slot at the row (at the end for a row without a slot); answers that row, or
+  // -1 when the list is full.
+  int InsertObjectSet(int row, ObjectSet set);
   // An empty slot at the row; at the end for a row without a slot.
   void InsertEmptySlot(int row);
   // The clipboard becomes a copy of the row's entries (nothing for an empty slot); a row
@@ -50,18 +56,31 @@ class ObjectSetList {
   void PasteObjectSet(int row);
   // Removes an empty slot always, a slot holding a set only with Ctrl.
   void DeleteSlot(int row, bool ctrl);
-  // Empties the list (the clipboard stays).
+  // Empties the list (the clipboard stays); its history starts afresh.
   void ClearObjectSets();
-  // The list after a successful read: these sets in order, no empty slot. Not a change.
+  // The list after a successful read: these sets in order, no empty slot. Not a change; the
+  // history starts afresh.
   void ReplaceAllSets(const std::vector<ObjectSet>& sets);
   // The same with the slots already packed, so that nothing is copied.
   void ReplaceAllSlots(ObjectSetStore store);
 
   const std::vector<ObjectSetEntry>& SetClipboard() const { return clipboard_; }
 
-  // Changed since the last load or save (by the keys, or by storing back from the editor).
-  bool Modified() const { return modified_; }
-  void SetModified(bool modified) { modified_ = modified; }
+  // The history of the slots. A change after an undo drops what could have been redone; the
+  // oldest steps go when the history holds more than MaxHistorySteps or more entries of the sets
+  // it keeps than MaxHistoryEntries. Answers whether a step was taken.
+  static constexpr std::size_t MaxHistorySteps = 100;
+  static constexpr std::size_t MaxHistoryEntries = 2 * MaxSetEntries;
+  bool CanUndo() const { return !undo_.empty(); }
+  bool CanRedo() const { return !redo_.empty(); }
+  bool Undo();
+  bool Redo();
+
+  // Changed since the last load or save (by the keys, or by storing back from the editor), and
+  // not undone back to it.
+  bool Modified() const { return !cleanPosition_ || *cleanPosition_ != position_; }
+  // False: the list is what its file holds now. True: it differs, whatever the history does.
+  void SetModified(bool modified);
 
  private:
   bool HasSlot(int row) const { return row >= 0 && row < Count(); }
@@ -70,8 +89,20 @@ class ObjectSetList {
   // A slot more would leave the grid's rows past what a row number holds.
   bool Full() const { return store_.SlotCount() >= MaxObjectSets; }
   void ForgetUnpacked();
-  // The slots changed: the set handed out before is gone.
-  void SlotsChanged();
+
+  // One change of one slot; applying it answers the change that undoes it.
+  struct SlotStep {
+    enum class Kind { Insert, Erase, Replace };
+    Kind What;
+    std::size_t Slot;
+    std::optional<ObjectSet> Set;  // what Insert and Replace put there; none for an empty slot
+    std::size_t Entries() const { return Set ? Set->Entries.size() : 0; }
+  };
+  SlotStep Apply(const SlotStep& step);
+  // Makes a change a step of the history.
+  void Change(SlotStep step);
+  void Trim();
+  void StartHistoryAfresh();
 
   ObjectSetStore store_;
   // The set GetObjectSet handed out last, and its slot. Only one, so that asking for the sets
@@ -79,7 +110,14 @@ class ObjectSetList {
   mutable std::optional<std::size_t> unpackedSlot_;
   mutable ObjectSet unpacked_;
   std::vector<ObjectSetEntry> clipboard_;
-  bool modified_ = false;
+  // What Undo and Redo apply, newest last.
+  std::deque<SlotStep> undo_;
+  std::vector<SlotStep> redo_;
+  std::size_t historyEntries_ = 0;
+  // Steps applied since the history started; the position that matches the file, none when no
+  // position does.
+  std::uint64_t position_ = 0;
+  std::optional<std::uint64_t> cleanPosition_ = 0;
 };
 
 }  // namespace tarnwick

@@ -58,6 +58,34 @@ std::string_view Trimmed(std::string_view line) {
 
 bool IsAlphaTrue(std::string_view token) { return token == "t" || token == "T"; }
 
+// A decimal number within [low, high], written as the writer writes it (an optional sign).
+bool DecimalWithin(std::string_view text, std::int64_t low, std::int64_t high) {
+  const std::optional<std::int64_t> value = ParseDecimal64(text);
+  return value && *value >= low && *value <= high;
+}
+
+// Whether an entry line holds its eleven values as a set file writes them, so that reading it
+// lost nothing: the four wide numbers fit 32 bits, the bytes 0..255, Alpha "t" or "f".
+bool EntryReadsAsWritten(std::string_view line) {
+  constexpr std::int64_t WideLow = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t WideHigh = std::numeric_limits<std::int32_t>::max();
+  constexpr int Values = 11;
+  constexpr int AlphaValue = 7;
+  constexpr int WideValues = 4;
+  std::string_view rest = line;
+  std::string_view token;
+  for (int value = 0; value < Values; ++value) {
+    rest = SplitToken(rest, token, " ");
+    if (value == AlphaValue) {
+      if (token != "t" && token != "T" && token != "f" && token != "F") return false;
+    } else if (!DecimalWithin(token, value < WideValues ? WideLow : 0, value < WideValues ? WideHigh : 255)) {
+      return false;
+    }
+  }
+  rest = SplitToken(rest, token, " ");
+  return token.empty();
+}
+
 ObjectSetEntry ParseEntryLine(std::string_view line, bool newFormatSeen) {
   std::string_view rest = line;
   std::string_view token;
@@ -226,6 +254,7 @@ void ObjectSetReader::Feed(std::string_view bytes) {
     EndLine(bytes.substr(at, end - at));
     afterCr_ = bytes[end] == '\r';
     at = end + 1;
+    ++lineNumber_;
   }
 }
 
@@ -261,6 +290,11 @@ void ObjectSetReader::EndLine(std::string_view tail) {
   overlong_ = false;
 }
 
+void ObjectSetReader::NoteProblem() {
+  ++problems_.Count;
+  if (problems_.Lines.size() < SetFileProblems::MaxNamedLines) problems_.Lines.push_back(lineNumber_);
+}
+
 void ObjectSetReader::ReadLine(std::string_view line) {
   // An overlong line keeps only its start, which may look like "NEW".
   if (line == "NEW" && !overlong_) {
@@ -275,20 +309,26 @@ void ObjectSetReader::ReadLine(std::string_view line) {
     setAnnounced_ = false;
     return;
   }
-  if (!inSet_) return;  // before the first header
+  if (!inSet_) {
+    NoteProblem();  // before the first header: skipped
+    return;
+  }
   if (!setAnnounced_) {
     visitor_.BeginSet();
     setAnnounced_ = true;
   }
+  if (overlong_ || !EntryReadsAsWritten(line)) NoteProblem();
   visitor_.AddEntry(overlong_ ? ObjectSetEntry{} : ParseEntryLine(line, newFormatSeen_));
 }
 
 void ObjectSetReader::Finish() {
+  // A saved file ends its last line; text after the last line end was cut short.
+  if (!line_.empty() || overlong_) problems_.EndsInsideLine = lineNumber_;
   EndLine({});
   afterCr_ = false;
 }
 
-Result ReadObjectSetFile(const std::filesystem::path& file, ObjectSetVisitor& visitor) {
+Result ReadObjectSetFile(const std::filesystem::path& file, ObjectSetVisitor& visitor, SetFileProblems* problems) {
   UniqueFd opened;
   if (Result result = OpenRegularFile(file, opened); !result) return result;
   ObjectSetReader reader(visitor);
@@ -303,6 +343,7 @@ Result ReadObjectSetFile(const std::filesystem::path& file, ObjectSetVisitor& vi
     reader.Feed(std::string_view(piece.data(), static_cast<std::size_t>(got)));
   }
   reader.Finish();
+  if (problems != nullptr) *problems = reader.Problems();
   return Result::Success();
 }
 
@@ -374,7 +415,7 @@ std::string FormatObjectSets(const ObjectSetList& list) {
   return text;
 }
 
-Result LoadObjectSets(ObjectSetList& list, const std::filesystem::path& file) {
+Result LoadObjectSets(ObjectSetList& list, const std::filesystem::path& file, SetFileProblems* problems) {
   try {
     // Read twice: first counting, so that the store is allocated once at its size. Grown step
     // by step it would need up to three times that while it grows.
@@ -382,7 +423,7 @@ Result LoadObjectSets(ObjectSetList& list, const std::filesystem::path& file) {
     if (Result counted = ReadObjectSetFile(file, sizer); !counted) return counted;
     if (Result within = sizer.Limits(); !within) return within;
     StoreBuilder builder(sizer.Bytes());
-    if (Result read = ReadObjectSetFile(file, builder); !read) return read;
+    if (Result read = ReadObjectSetFile(file, builder, problems); !read) return read;
     if (Result within = builder.Limits(); !within) return within;
     list.ReplaceAllSlots(builder.Take());
   } catch (const std::bad_alloc&) {
@@ -407,13 +448,13 @@ Result SaveObjectSets(ObjectSetList& list, const std::filesystem::path& file) {
   return Result::Success();
 }
 
-Result LoadDefaultObjectSets(ObjectSetList& list, const std::filesystem::path& folder) {
+Result LoadDefaultObjectSets(ObjectSetList& list, const std::filesystem::path& folder, SetFileProblems* problems) {
   const std::filesystem::path wanted = folder.empty() ? std::filesystem::path(DefaultObjectSetFile)
                                                       : folder / DefaultObjectSetFile;
   const std::filesystem::path file = ResolveCaseInsensitive(wanted);
   std::error_code error;
   if (!std::filesystem::exists(file, error)) return Result::Success();
-  return LoadObjectSets(list, file);
+  return LoadObjectSets(list, file, problems);
 }
 
 }  // namespace tarnwick

@@ -43,6 +43,21 @@ class ObjectSetVisitor {
   virtual void AddEntry(const ObjectSetEntry& entry) = 0;
 };
 
+// The lines of a set file that the reader could not take as they are written: an entry line
+// with values missing, left over, not numbers or out of their field's range, a line too long to
+// split, and text before the first header. The rules above still read them; these say where a
+// damaged file lost something, so that it is not saved back unnoticed.
+struct SetFileProblems {
+  static constexpr std::size_t MaxNamedLines = 20;
+
+  std::size_t Count = 0;           // such lines in all
+  std::vector<std::size_t> Lines;  // the first MaxNamedLines of them, numbered from 1
+  // The file ends inside a line, as a file cut short does (a saved file ends its last line).
+  std::size_t EndsInsideLine = 0;  // that line's number, 0 for none
+
+  bool Any() const { return Count != 0 || EndsInsideLine != 0; }
+};
+
 // Reads set-file text fed in pieces of any size; a piece may end anywhere, even between the
 // CR and the LF of a line end. Of a line it keeps no more than the length rule needs, so a
 // file of any size is read in the room of one short line.
@@ -53,6 +68,7 @@ class ObjectSetReader {
   void Feed(std::string_view bytes);
   // The text has ended: an unended last line is read, a set still empty is dropped.
   void Finish();
+  const SetFileProblems& Problems() const { return problems_; }
 
  private:
   // Keeps the part of a line that a piece ends inside.
@@ -60,6 +76,7 @@ class ObjectSetReader {
   // The line ends with `tail`: what was held, if anything, and the tail make it.
   void EndLine(std::string_view tail);
   void ReadLine(std::string_view line);
+  void NoteProblem();
 
   ObjectSetVisitor& visitor_;
   // The line held so far without its leading blanks, up to its last character that is no
@@ -72,11 +89,15 @@ class ObjectSetReader {
   bool newFormatSeen_ = false;
   bool inSet_ = false;         // a header has been met
   bool setAnnounced_ = false;  // the current set has been given to the visitor
+  std::size_t lineNumber_ = 1;  // of the line being read
+  SetFileProblems problems_;
 };
 
 // Feeds a regular file to the reader piece by piece. Fails as OpenRegularFile does, or with the
 // system's reason for a read that failed (the visitor may have had part of the file by then).
-Result ReadObjectSetFile(const std::filesystem::path& file, ObjectSetVisitor& visitor);
+// `problems`, when given, receives the lines the reader could not take as written.
+Result ReadObjectSetFile(const std::filesystem::path& file, ObjectSetVisitor& visitor,
+                         SetFileProblems* problems = nullptr);
 
 // The sets of a file's text, in file order. Never fails.
 std::vector<ObjectSet> ParseObjectSets(std::string_view text);
@@ -106,9 +127,10 @@ class ObjectSetWriter {
 std::string FormatObjectSets(const ObjectSetList& list);
 
 // Reads the file, then replaces the list's sets by the file's (the clipboard stays) and clears
-// its Modified flag. A file that is missing, cannot be read or does not fit in memory leaves
-// the list as it was, and the result says why.
-Result LoadObjectSets(ObjectSetList& list, const std::filesystem::path& file);
+// its Modified flag and its history. A file that is missing, cannot be read or does not fit in
+// memory leaves the list as it was, and the result says why. `problems`, when given, receives
+// the lines of a file that loaded but could not all be taken as written.
+Result LoadObjectSets(ObjectSetList& list, const std::filesystem::path& file, SetFileProblems* problems = nullptr);
 
 // Writes every non-empty slot through a temporary file that replaces `file` only once it is
 // complete, then clears the list's Modified flag. On failure the old file and the flag stay.
@@ -117,6 +139,7 @@ Result SaveObjectSets(ObjectSetList& list, const std::filesystem::path& file);
 // At start: "quorv.set" of `folder` (the working directory when empty), its name matched
 // without regard to case. No such file is no failure: the list stays as it was. A file that
 // is there but cannot be read leaves the list too, and the result says why.
-Result LoadDefaultObjectSets(ObjectSetList& list, const std::filesystem::path& folder = {});
+Result LoadDefaultObjectSets(ObjectSetList& list, const std::filesystem::path& folder = {},
+                             SetFileProblems* problems = nullptr);
 
 }  // namespace tarnwick

@@ -73,6 +73,10 @@ SetGridKeyResult SetGridKeyDown(ObjectSetList& list, int row, SetGridKey key, co
       return SetGridKeyResult::RepaintGrid;
     case SetGridKey::F5:
       return SetGridKeyResult::RepaintMap;
+    case SetGridKey::Undo:
+      return list.Undo() ? SetGridKeyResult::RepaintGrid : SetGridKeyResult::Handled;
+    case SetGridKey::Redo:
+      return list.Redo() ? SetGridKeyResult::RepaintGrid : SetGridKeyResult::Handled;
     case SetGridKey::Other:
       break;
   }

@@ -25,7 +25,8 @@ void DrawObjectSetCell(const ObjectSet* set, int left, int top, Canvas& canvas);
 void ChooseObjectSet(const ObjectSetList& list, int row, ToolState& tools, ViewState& view);
 
 // Keys on the set grid that the window handles itself; others keep the grid's own behaviour.
-enum class SetGridKey { Enter, Insert, Delete, F5, Other };
+// Undo and Redo are Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z): the set list's own history.
+enum class SetGridKey { Enter, Insert, Delete, F5, Undo, Redo, Other };
 
 // What the window does after a key.
 enum class SetGridKeyResult {
@@ -38,7 +39,8 @@ enum class SetGridKeyResult {
 
 // Insert: exactly Ctrl copies the row's set, exactly Shift pastes at the row, anything else
 // inserts an empty slot. Delete: with Ctrl (whatever else is held) removes the row's slot,
-// without it only an empty slot. "Exactly" counts Shift, Ctrl and Alt.
+// without it only an empty slot. "Exactly" counts Shift, Ctrl and Alt. Undo and Redo walk the
+// list's history.
 SetGridKeyResult SetGridKeyDown(ObjectSetList& list, int row, SetGridKey key, const ShiftState& held);
 
 }  // namespace tarnwick

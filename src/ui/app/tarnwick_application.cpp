@@ -133,7 +133,7 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter, const QString& star
 
   tileSetPalette_ = Create<TileSetPalette>(*session_);
   objectPalette_ = Create<ObjectPalette>(*session_);
-  objectEditor_ = Create<ObjectEditorWindow>(*session_);
+  objectEditor_ = Create<ObjectEditorWindow>(*session_, *prompter_);
   objectSetWindow_ = Create<ObjectSetWindow>(*session_, *objectSetCommands_);
   tilePalette_ = Create<TilePalette>(*session_);
   mapSizeDialog_ = Create<MapSizeDialog>();
@@ -232,7 +232,13 @@ void TarnwickApplication::ShowWindow(EditorWindow window) {
     case EditorWindow::ObjectPalette: windowPlaces_->Show(*objectPalette_); break;
     case EditorWindow::SmallTilePalette: windowPlaces_->Show(*smallTilePalette_); break;
     case EditorWindow::SegmentWindow: windowPlaces_->Show(*segmentWindow_); break;
-    case EditorWindow::ObjectEditor: (void)objectEditor_->Run(); break;
+    case EditorWindow::ObjectEditor:
+      // What is composed here is kept as a new set, where the user sees it.
+      if (std::optional<ObjectSet> composed = objectEditor_->Compose()) {
+        windowPlaces_->Show(*objectSetWindow_);
+        objectSetWindow_->AddAfterCurrent(std::move(*composed));
+      }
+      break;
     case EditorWindow::CellMove: cellMoveWindow_->Open(); break;
     case EditorWindow::About: aboutDialog_->exec(); break;
   }

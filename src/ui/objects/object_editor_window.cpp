@@ -19,6 +19,7 @@
 #include "core/imagelib/tqb_images.h"
 #include "core/util/map_units.h"
 #include "ui/app/editor_session.h"
+#include "ui/app/prompter.h"
 #include "ui/app/language.h"
 #include "ui/objects/editor_canvas.h"
 #include "ui/palettes/object_strip.h"
@@ -106,7 +107,8 @@ EditorKey EditorKeyOf(int key) {
 
 }  // namespace
 
-ObjectEditorWindow::ObjectEditorWindow(EditorSession& session, QWidget* parent) : QDialog(parent), session_(session) {
+ObjectEditorWindow::ObjectEditorWindow(EditorSession& session, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), session_(session), prompter_(prompter) {
   setObjectName(QStringLiteral("TFrmObjEdit"));
   KeepCaptionTranslated(this, TARNWICK_TRANSLATABLE("???????     (+[Ctrl] ???\?)"));
   setModal(true);
@@ -189,12 +191,15 @@ QWidget* ObjectEditorWindow::BuildTopBar() {
   });
   row->addStretch(1);
 
-  connect(AddPushButton(bar, row, "Clear", "BtnClear"), &QPushButton::clicked, this, [this] {
-    editor_.Model.ClearEntries();
-    canvas_->Repaint();
+  connect(AddPushButton(bar, row, "Clear", "BtnClear"), &QPushButton::clicked, this, &ObjectEditorWindow::ClearPieces);
+  doneButton_ = AddPushButton(bar, row, "Done/Save", "BtnOk");
+  connect(doneButton_, &QPushButton::clicked, this, &QDialog::accept);
+  QPushButton* exitButton = AddPushButton(bar, row, "Exit", "BitBtn1");
+  exitButton->setToolTip(QStringLiteral("Leaves the editor without storing the set"));
+  connect(exitButton, &QPushButton::clicked, this, [this] {
+    exiting_ = true;
+    reject();
   });
-  connect(AddPushButton(bar, row, "Done/Save", "BtnOk"), &QPushButton::clicked, this, &QDialog::accept);
-  connect(AddPushButton(bar, row, "Exit", "BitBtn1"), &QPushButton::clicked, this, &QDialog::reject);
   return bar;
 }
 
@@ -306,13 +311,41 @@ void ObjectEditorWindow::SetClock(ObjectEditor::Clock clock) { editor_.SetClock(
 
 std::optional<ObjectSet> ObjectEditorWindow::Edit(const ObjectSet* set) {
   editor_.Model.LoadEntries(set);
-  if (!Run()) return std::nullopt;
+  if (!Run(QStringLiteral("Stores the set back into its row of the Object Sets window"))) return std::nullopt;
   ObjectSet stored;
   editor_.Model.StoreEntries(stored.Entries);
   return stored;
 }
 
-bool ObjectEditorWindow::Run() {
+std::optional<ObjectSet> ObjectEditorWindow::Compose() {
+  if (!Run(QStringLiteral("Stores the set as a new set of the Object Sets window, after its current set")))
+    return std::nullopt;
+  ObjectSet stored;
+  editor_.Model.StoreEntries(stored.Entries);
+  return stored;
+}
+
+void ObjectEditorWindow::ClearPieces() {
+  if (!editor_.Model.EditEntries.empty() &&
+      !prompter_.AskYesNo(QStringLiteral("Remove every piece from the canvas?")))
+    return;
+  editor_.Model.ClearEntries();
+  canvas_->Repaint();
+}
+
+void ObjectEditorWindow::reject() {
+  const bool changed = editor_.Model.EditEntries != openedWith_;
+  if (!exiting_ && changed &&
+      !prompter_.AskYesNo(QStringLiteral("The pieces placed since the editor opened are not stored. Leave anyway?")))
+    return;
+  exiting_ = false;
+  QDialog::reject();
+}
+
+bool ObjectEditorWindow::Run(const QString& storesTo) {
+  doneButton_->setToolTip(storesTo);
+  openedWith_ = editor_.Model.EditEntries;
+  exiting_ = false;
   ObjectEditorControls controls = ReadControls();
   editor_.BeginRun(controls);
   ShowControls(controls);

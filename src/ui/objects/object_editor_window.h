@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
+class QPushButton;
 class QSpinBox;
 class QToolButton;
 
@@ -22,6 +23,7 @@ namespace tarnwick {
 class EditorCanvas;
 class EditorSession;
 class ObjectStrip;
+class Prompter;
 class TilePalette;
 
 // The object editor: a maximized modal window in which one object set is composed at full size
@@ -29,11 +31,13 @@ class TilePalette;
 // the editor while it is open; objects come from the library strip along the bottom. The mode
 // buttons (F1, F2) say what a click places, the mark buttons (F3/F7, F4/F8) toggle marks, and
 // Ctrl with a click empties a cell. Its working entries and library survive between openings.
+// Esc, the title bar's close and Clear ask before they throw away pieces placed since it opened;
+// Exit leaves without a question, as its caption says.
 class ObjectEditorWindow : public QDialog {
   Q_OBJECT
 
  public:
-  ObjectEditorWindow(EditorSession& session, QWidget* parent);
+  ObjectEditorWindow(EditorSession& session, Prompter& prompter, QWidget* parent);
   ~ObjectEditorWindow() override;
 
   // The "Tiles" palette, made after the editor: placed inside it while it is open.
@@ -42,8 +46,9 @@ class ObjectEditorWindow : public QDialog {
   // A set (null for none) opened in the editor: the set to store back when the user pressed
   // "Done/Save", nothing when the editor was left any other way (its entries stay edited).
   std::optional<ObjectSet> Edit(const ObjectSet* set);
-  // The editor on what it holds from its last use: true for "Done/Save".
-  bool Run();
+  // The editor on what it holds from its last use (the Objects menu): the set composed when the
+  // user pressed "Done/Save", which the caller stores as a new set.
+  std::optional<ObjectSet> Compose();
 
   ObjectEditor& Editor() { return editor_; }
   EditorCanvas& Canvas() { return *canvas_; }
@@ -55,6 +60,11 @@ class ObjectEditorWindow : public QDialog {
   // Tests move it back instead of waiting.
   void SetClock(ObjectEditor::Clock clock);
 
+ public slots:
+  // Esc and the title bar's close come here: pieces placed since the editor opened are not
+  // thrown away without a question.
+  void reject() override;
+
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -65,6 +75,9 @@ class ObjectEditorWindow : public QDialog {
   QWidget* BuildTopBar();
   QWidget* BuildLeftPanel();
   void BuildStrip();
+  // The editor as it is: true for "Done/Save". `storesTo` says where "Done/Save" puts the set.
+  bool Run(const QString& storesTo);
+  void ClearPieces();
   void ShowControls(const ObjectEditorControls& controls);
   void ShowModeAndMarks(const ObjectEditorControls& controls);
   // The editor's keys (F1..F8): true when the key was one of them.
@@ -79,8 +92,13 @@ class ObjectEditorWindow : public QDialog {
   void DrawStripCell(QPainter& painter, const QRect& cell, int column);
 
   EditorSession& session_;
+  Prompter& prompter_;
   TilePalette* tiles_ = nullptr;
   ObjectEditor editor_;
+  // The pieces as the editor opened with them, and whether Exit was pressed.
+  std::vector<ObjectSetEntry> openedWith_;
+  bool exiting_ = false;
+  QPushButton* doneButton_ = nullptr;
   EditorCanvas* canvas_ = nullptr;
   ObjectStrip* strip_ = nullptr;
   LibraryCellPainter stripPainter_;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -22,10 +23,34 @@ ObjectSetCommands::ObjectSetCommands(EditorSession& session, Prompter& prompter)
     : session_(session), prompter_(prompter) {}
 
 void ObjectSetCommands::LoadDefaults() {
-  const Result loaded = LoadDefaultObjectSets(session_.ObjectSets(), session_.StartDirectory());
+  SetFileProblems problems;
+  const Result loaded = LoadDefaultObjectSets(session_.ObjectSets(), session_.StartDirectory(), &problems);
   if (!loaded) prompter_.Warning(Reasoned(QStringLiteral("The object sets \"%1\" could not be read.").arg(QStringLiteral("quorv.set")),
                                           loaded.Reason()));
+  else
+    TellProblems(QStringLiteral("quorv.set"), problems);
   session_.NotifyObjectSetsChanged();
+}
+
+void ObjectSetCommands::TellProblems(const QString& file, const SetFileProblems& problems) {
+  if (!problems.Any()) return;
+  QStringList text;
+  if (problems.Count != 0) {
+    QStringList lines;
+    for (const std::size_t line : problems.Lines) lines << QString::number(line);
+    QString named = lines.join(QStringLiteral(", "));
+    if (problems.Count > problems.Lines.size())
+      named += QStringLiteral(" and %1 more").arg(problems.Count - problems.Lines.size());
+    text << QStringLiteral("These lines of \"%1\" could not be read as they are written: %2.\n"
+                           "They were read as far as they go, with what is missing or unreadable as 0; saving "
+                           "the sets writes them back so.")
+                .arg(file, named);
+  }
+  if (problems.EndsInsideLine != 0)
+    text << QStringLiteral("\"%1\" ends inside line %2, as a file cut short does: sets after it may be missing.")
+                .arg(file)
+                .arg(problems.EndsInsideLine);
+  prompter_.Warning(text.join(QStringLiteral("\n\n")));
 }
 
 bool ObjectSetCommands::Save() {
@@ -39,16 +64,23 @@ bool ObjectSetCommands::Save() {
 }
 
 void ObjectSetCommands::Load() {
+  if (!AskToSaveSets()) return;
   const QStringList files = prompter_.ChooseOpenFiles(FileKind::ObjectSets);
-  if (!files.isEmpty()) LoadFile(files.constFirst());
+  if (!files.isEmpty()) LoadChosenFile(files.constFirst());
 }
 
 void ObjectSetCommands::LoadFile(const QString& file) {
-  if (const Result loaded = LoadObjectSets(session_.ObjectSets(), PathOf(file)); !loaded) {
+  if (AskToSaveSets()) LoadChosenFile(file);
+}
+
+void ObjectSetCommands::LoadChosenFile(const QString& file) {
+  SetFileProblems problems;
+  if (const Result loaded = LoadObjectSets(session_.ObjectSets(), PathOf(file), &problems); !loaded) {
     prompter_.Warning(Reasoned(QStringLiteral("The object sets \"%1\" could not be read.").arg(file), loaded.Reason()));
     return;
   }
   session_.NotifyObjectSetsChanged();
+  TellProblems(QFileInfo(file).fileName(), problems);
 }
 
 bool ObjectSetCommands::AskToSaveSets() {

@@ -6,6 +6,7 @@ namespace tarnwick {
 
 class EditorSession;
 class Prompter;
+struct SetFileProblems;
 
 // The object-set files of the session's set list: the default "quorv.set" at start, the set
 // window's Save and Load, and the question whether to save changed sets before the editor
@@ -14,16 +15,22 @@ class ObjectSetCommands {
  public:
   ObjectSetCommands(EditorSession& session, Prompter& prompter);
 
+  // The workspace's "quorv.set". A file that loads but had lines it could not take as written
+  // is named in one warning, here and by the loads below.
   void LoadDefaults();
   // False when cancelled or failed.
   bool Save();
+  // The set window's Load: the save question first, as any command that replaces the sets asks.
   void Load();
-  // Load with the file already chosen (a dropped set file).
+  // Load with the file already chosen (a dropped set file), after the save question.
   void LoadFile(const QString& file);
   // True to go on: the sets are unchanged, saved, or the user chose not to.
   bool AskToSaveSets();
 
  private:
+  void LoadChosenFile(const QString& file);
+  void TellProblems(const QString& file, const SetFileProblems& problems);
+
   EditorSession& session_;
   Prompter& prompter_;
 };

@@ -16,6 +16,12 @@ namespace tarnwick {
 namespace {
 
 SetGridKey KeyOf(const QKeyEvent& event) {
+  // As the map's own keys: Ctrl+Z, and Ctrl+Y or Ctrl+Shift+Z.
+  const Qt::KeyboardModifiers held = event.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  if (held == Qt::ControlModifier && event.key() == Qt::Key_Z) return SetGridKey::Undo;
+  if ((held == Qt::ControlModifier && event.key() == Qt::Key_Y) ||
+      (held == (Qt::ControlModifier | Qt::ShiftModifier) && event.key() == Qt::Key_Z))
+    return SetGridKey::Redo;
   switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: return SetGridKey::Enter;
@@ -65,7 +71,7 @@ ObjectSetWindow::ObjectSetWindow(EditorSession& session, ObjectSetCommands& comm
   setGrid_->setFrameShape(QFrame::NoFrame);
   setGrid_->SetRowsPainter([this](QPainter& painter, int first, int last) { DrawRows(painter, first, last); });
   setGrid_->SetKeyHook([this](QKeyEvent& event) { return SetGridKeyDown(event); },
-                       {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F5});
+                       {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F5, Qt::Key_Z, Qt::Key_Y});
   connect(setGrid_, &PaletteGrid::CellClicked, this, [this] { session_.ChooseObjectSet(setGrid_->Row()); });
   connect(setGrid_, &PaletteGrid::CellDoubleClicked, this, &ObjectSetWindow::OpenInEditor);
   connect(&session_, &EditorSession::objectSetsChanged, this, &ObjectSetWindow::ShowList);
@@ -74,6 +80,14 @@ ObjectSetWindow::ObjectSetWindow(EditorSession& session, ObjectSetCommands& comm
 
 const ObjectSet* ObjectSetWindow::CurrentObjectSet() const {
   return session_.ObjectSets().GetObjectSet(setGrid_->Row());
+}
+
+void ObjectSetWindow::AddAfterCurrent(ObjectSet set) {
+  const int row = session_.ObjectSets().InsertObjectSet(setGrid_->Row() + 1, std::move(set));
+  if (row < 0) return;
+  setGrid_->SetRowCount(session_.ObjectSets().RowCount());
+  setGrid_->SetCurrentCell(row, 0);
+  session_.NotifyObjectSetsChanged();
 }
 
 void ObjectSetWindow::ShowList() {

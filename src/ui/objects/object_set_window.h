@@ -35,6 +35,8 @@ class ObjectSetWindow : public QWidget {
 
   // The set of the grid's current row: what "Draw Tile Set" places.
   const ObjectSet* CurrentObjectSet() const;
+  // A new set after the current row's (a step Ctrl+Z takes back), which becomes the current row.
+  void AddAfterCurrent(ObjectSet set);
   PaletteGrid* Grid() const { return setGrid_; }
 
  private:
