@@ -12,6 +12,7 @@
 #include "cli/demo_workspace.h"
 #include "core/document/map_file.h"
 #include "core/imagelib/library_writer.h"
+#include "core/recovery/recovery_info.h"
 #include "core/segments/plan_file.h"
 #include "core/segments/segment_file.h"
 #include "core/tools/tile_attributes.h"
@@ -184,6 +185,26 @@ void SegmentSeeds(Corpus corpus) {
 
 }  // namespace
 
+void RecoveryInfoSeeds(Corpus corpus) {
+  RecoveryInfo info;
+  info.FileName = "/maps/forest.map";
+  info.MapName = "forest";
+  info.WrittenAtMs = 1'700'000'000'123;
+  corpus.Add(RecoveryInfoJson(info));
+  RecoveredSegmentWindow window;
+  window.PlanFolder = "/plans/island";
+  window.Ident = "A";
+  window.Columns = 5;
+  window.Rows = 4;
+  window.LeftColumn = 1;
+  window.TopRow = 2;
+  for (int i = 0; i < SegmentPlan::WindowSize; ++i)
+    for (int j = 0; j < SegmentPlan::WindowSize; ++j)
+      window.Names[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = SegmentName("A", 1 + i, 2 + j);
+  info.Segments = window;
+  corpus.Add(RecoveryInfoJson(info));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_seeds DIR\n");
@@ -198,5 +219,6 @@ int main(int argc, char** argv) {
   ObjectSetSeeds(Corpus(root, "object_sets"));
   PlanSeeds(Corpus(root, "plan_file"));
   SegmentSeeds(Corpus(root, "segment_file"));
+  RecoveryInfoSeeds(Corpus(root, "recovery_info"));
   return 0;
 }
