@@ -4,7 +4,7 @@
 #include <vector>
 
 #include <QAction>
-#include <QListWidget>
+#include <QListView>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
@@ -21,12 +21,14 @@ namespace {
 class HistoryUiTest : public EditorTest {
  protected:
   QAction* Action(const char* name) { return MainNamed<QAction>(name); }
-  QListWidget& List() { return Main().History().List(); }
+  QListView& List() { return Main().History().List(); }
   QStringList Rows() {
     QStringList rows;
-    for (int row = 0; row < List().count(); ++row) rows << List().item(row)->text();
+    for (int row = 0; row < List().model()->rowCount(); ++row) rows << List().model()->index(row, 0).data().toString();
     return rows;
   }
+  int CurrentRow() { return List().currentIndex().row(); }
+  QPoint RowCentre(int row) { return List().visualRect(List().model()->index(row, 0)).center(); }
   // Three steps at zoom 0.4, and a press between them that changes nothing.
   void ThreeSteps() {
     Session().SetDrawMode(DrawMode::Object);
@@ -101,25 +103,25 @@ TEST_F(HistoryUiTest, TheHistoryDockListsTheStepsAndAClickGoesToOne) {
   ThreeSteps();
   EXPECT_EQ(Rows(), QStringList({"<empty>", "Place Object", "Place Object", "Place Object"}))
       << "the press that changed nothing made no step";
-  EXPECT_EQ(List().currentRow(), 3);
+  EXPECT_EQ(CurrentRow(), 3);
 
-  QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, List().visualItemRect(List().item(1)).center());
+  QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, RowCentre(1));
   EXPECT_EQ(Doc().History().Current(), 1u);
   EXPECT_EQ(Doc().GetObjectNumber(5, 3), 4);
   EXPECT_EQ(Doc().GetObjectNumber(7, 3), -1);
   EXPECT_EQ(Doc().GetObjectNumber(10, 3), -1);
 
-  QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, List().visualItemRect(List().item(3)).center());
+  QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, RowCentre(3));
   EXPECT_EQ(Doc().GetObjectNumber(10, 3), 6);
 
-  QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, List().visualItemRect(List().item(0)).center());
+  QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, RowCentre(0));
   EXPECT_EQ(Doc().GetObjectNumber(5, 3), -1);
   EXPECT_FALSE(Doc().Modified()) << "back at the map as it started";
 
   // A new step drops the ones after the current row.
   PressMouse({250, 50});
   EXPECT_EQ(Rows(), QStringList({"<empty>", "Place Object"}));
-  EXPECT_EQ(List().currentRow(), 1);
+  EXPECT_EQ(CurrentRow(), 1);
 }
 
 TEST_F(HistoryUiTest, OpenAndNewStartAFreshHistorySoUndoKeepsTheMap) {

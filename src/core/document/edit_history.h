@@ -27,6 +27,9 @@ class EditHistory {
   // The steps applied, 0..Count(): the step that undo takes back is Step(Current() - 1).
   std::size_t Current() const { return current_; }
   const EditStep& Step(std::size_t index) const { return steps_[index].Step; }
+  // Names step `index` for as long as it is kept, and no other step ever, even after a Clear:
+  // a view that remembers the ids it shows finds what changed without walking the history.
+  StepId IdAt(std::size_t index) const { return steps_[index].Id; }
   bool CanUndo() const { return current_ > 0; }
   bool CanRedo() const { return current_ < steps_.size(); }
   // The position counted from the first step since the last Clear, dropped steps included, so

@@ -1,26 +1,28 @@
 #include "ui/app/history_dock.h"
 
-#include <QListWidget>
-#include <QSignalBlocker>
+#include <QItemSelectionModel>
+#include <QListView>
 
 #include "ui/app/editor_session.h"
+#include "ui/app/history_list_model.h"
 
 namespace tarnwick {
 
-namespace {
-
-const QString StartState = QStringLiteral("<empty>");
-
-}  // namespace
-
 HistoryDock::HistoryDock(EditorSession& session, QWidget* parent)
-    : QDockWidget(QStringLiteral("History"), parent), session_(session), list_(new QListWidget(this)) {
+    : QDockWidget(QStringLiteral("History"), parent),
+      session_(session),
+      model_(new HistoryListModel(session.Document(), this)),
+      list_(new QListView(this)) {
   setObjectName(QStringLiteral("HistoryDock"));
   list_->setObjectName(QStringLiteral("HistoryList"));
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Every row is one line of text: the view need not measure a million of them.
+  list_->setUniformItemSizes(true);
+  list_->setModel(model_);
   setWidget(list_);
-  connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row >= 0) session_.GoToStep(static_cast<std::size_t>(row));
+  connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+    if (!following_ && current.isValid()) session_.GoToStep(static_cast<std::size_t>(current.row()));
   });
   connect(&session_, &EditorSession::historyChanged, this, &HistoryDock::ShowHistory);
   ShowHistory();
@@ -28,20 +30,12 @@ HistoryDock::HistoryDock(EditorSession& session, QWidget* parent)
 
 void HistoryDock::ShowHistory() {
   // The list is being made to show the history, not asked to move it.
-  const QSignalBlocker quiet(list_);
-  const EditHistory& history = session_.Document().History();
-  const int rows = static_cast<int>(history.Count()) + 1;
-  while (list_->count() > rows) delete list_->takeItem(list_->count() - 1);
-  for (int row = 0; row < rows; ++row) {
-    const QString name = row == 0 ? StartState : QString::fromStdString(history.Step(row - 1).Name());
-    if (row >= list_->count()) {
-      list_->addItem(name);
-    } else if (list_->item(row)->text() != name) {
-      list_->item(row)->setText(name);
-    }
-  }
-  list_->setCurrentRow(static_cast<int>(history.Current()));
-  list_->scrollToItem(list_->currentItem());
+  following_ = true;
+  model_->Follow();
+  const QModelIndex current = model_->index(model_->CurrentRow());
+  list_->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+  list_->scrollTo(current);
+  following_ = false;
 }
 
 }  // namespace tarnwick

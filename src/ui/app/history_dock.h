@@ -2,11 +2,12 @@
 
 #include <QDockWidget>
 
-class QListWidget;
+class QListView;
 
 namespace tarnwick {
 
 class EditorSession;
+class HistoryListModel;
 
 // "History": the map as loaded ("<empty>") and then every step of the edit history, the current
 // one selected; a click goes to that step, undoing or redoing everything between.
@@ -16,14 +17,16 @@ class HistoryDock : public QDockWidget {
  public:
   HistoryDock(EditorSession& session, QWidget* parent);
 
-  QListWidget& List() { return *list_; }
+  QListView& List() { return *list_; }
 
  private:
-  // The list follows the history: names, then the current row.
+  // The list follows the history: its rows, then the current row.
   void ShowHistory();
 
   EditorSession& session_;
-  QListWidget* list_;
+  HistoryListModel* model_;
+  QListView* list_;
+  bool following_ = false;
 };
 
 }  // namespace tarnwick
