@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -37,22 +38,30 @@ const fs::path& Folder() {
   return tarnwick::fuzz::ProcessFolder();
 }
 
+// Every line read: a bad one stops the reading with a reason, in which control characters are
+// escaped.
+void ForEachScriptLineChecked(std::string_view text, bool& good) {
+  tarnwick::cli::ForEachScriptLine(text, [&good](int number, std::string_view line) {
+    std::optional<tarnwick::cli::ScriptCommand> command;
+    const std::string reason = tarnwick::cli::ParseScriptLine(line, number, command);
+    if (reason.empty()) return true;
+    if (command) std::abort();
+    for (const char c : reason)
+      if (static_cast<unsigned char>(c) < 0x20) std::abort();
+    good = false;
+    return false;
+  });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tarnwick;
-  cli::ScriptParse script = cli::ParseApplyScript({reinterpret_cast<const char*>(data), size});
-  if (script.errorLine != 0) {
-    if (script.error.empty() || !script.commands.empty()) std::abort();
-    // Messages show control characters escaped.
-    for (const char c : script.error)
-      if (static_cast<unsigned char>(c) < 0x20) std::abort();
-    return 0;
-  }
-  // No set file from elsewhere: the target reads nothing outside its folder.
-  std::erase_if(script.commands, [](const cli::ScriptCommand& command) {
-    return command.kind == cli::ScriptCommand::Kind::LoadSets && command.file.find('/') != std::string::npos;
-  });
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  // As the command does: the whole script checked first, then read again and run.
+  bool good = true;
+  ForEachScriptLineChecked(text, good);
+  if (!good) return 0;
 
   static const auto doc = std::make_unique<MapDocument>();
   doc->NewMap(24, 18);
@@ -64,7 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MouseDispatch dispatch(ToolServices{*doc, tools, random, host}, view);
   ObjectSetList sets;
   std::ostringstream messages;
-  (void)cli::RunApplyScript(script.commands, cli::ScriptTarget{*doc, dispatch, tools, host, sets, Folder(), "fuzz", messages});
+  cli::ScriptRunner runner(cli::ScriptTarget{*doc, dispatch, tools, host, sets, Folder(), "fuzz", messages});
+  cli::ForEachScriptLine(text, [&](int number, std::string_view line) {
+    std::optional<cli::ScriptCommand> command;
+    if (!cli::ParseScriptLine(line, number, command).empty()) std::abort();  // it was good a moment ago
+    // No set file from elsewhere: the target reads nothing outside its folder.
+    if (!command || (command->kind == cli::ScriptCommand::Kind::LoadSets && command->file.find('/') != std::string::npos))
+      return true;
+    return runner.Run(*command);
+  });
   for (const char c : messages.str())
     if (static_cast<unsigned char>(c) < 0x20 && c != '\n') std::abort();
   std::string bytes;

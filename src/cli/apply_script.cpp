@@ -1,12 +1,15 @@
 #include "cli/apply_script.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <optional>
 #include <ostream>
 #include <set>
+#include <unistd.h>
 #include <utility>
 
 #include "cli/shown_text.h"
@@ -15,6 +18,7 @@
 #include "core/tools/big_autotile.h"
 #include "core/tools/placement.h"
 #include "core/tools/small_autotile.h"
+#include "core/util/file_access.h"
 #include "core/util/map_units.h"
 
 namespace tarnwick::cli {
@@ -177,40 +181,68 @@ class LineParser {
 
 }  // namespace
 
-ScriptParse ParseApplyScript(std::string_view text) {
-  ScriptParse parse;
+void ForEachScriptLine(std::string_view text, const ScriptLineVisitor& visit) {
   int number = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
+    const std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::vector<std::string_view> words = SplitWords(line);
-    if (words.empty() || words[0].front() == '#') continue;
-
-    ScriptCommand command;
-    command.line = number;
-    for (const std::string_view word : words) command.text.append(command.text.empty() ? "" : " ").append(word);
-    const std::string reason = LineParser(words).Parse(command);
-    if (!reason.empty()) {
-      parse.commands.clear();
-      parse.errorLine = number;
-      parse.error = reason;
-      return parse;
-    }
-    parse.commands.push_back(command);
+    if (!visit(++number, line)) return;
   }
-  return parse;
+}
+
+Result ForEachScriptFileLine(const std::filesystem::path& file, const ScriptLineVisitor& visit) {
+  UniqueFd opened;
+  if (Result result = OpenRegularFile(file, opened); !result) return result;
+  std::string line;
+  std::vector<char> piece(64 * 1024);
+  int number = 0;
+  bool stopped = false;
+  const auto tooLong = [&number] {
+    return Result::Failure("line " + std::to_string(number + 1) + " is longer than " +
+                           std::to_string(MaxScriptLineBytes) + " bytes");
+  };
+  for (;;) {
+    const ssize_t got = ::read(opened.Get(), piece.data(), piece.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return Result::Failure(std::strerror(errno));
+    }
+    if (got == 0) break;
+    std::string_view bytes(piece.data(), static_cast<std::size_t>(got));
+    while (!bytes.empty()) {
+      const std::size_t end = bytes.find('\n');
+      const std::string_view part = bytes.substr(0, end);
+      if (line.size() + part.size() > MaxScriptLineBytes) return tooLong();
+      line.append(part);
+      if (end == std::string_view::npos) break;
+      bytes.remove_prefix(end + 1);
+      if (!visit(++number, line)) {
+        stopped = true;
+        break;
+      }
+      line.clear();
+    }
+    if (stopped) return Result::Success();
+  }
+  if (!line.empty()) (void)visit(++number, line);
+  return Result::Success();
+}
+
+std::string ParseScriptLine(std::string_view line, int number, std::optional<ScriptCommand>& command) {
+  command.reset();
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const std::vector<std::string_view> words = SplitWords(line);
+  if (words.empty() || words[0].front() == '#') return {};
+  ScriptCommand read;
+  read.line = number;
+  for (const std::string_view word : words) read.text.append(read.text.empty() ? "" : " ").append(word);
+  std::string reason = LineParser(words).Parse(read);
+  if (reason.empty()) command = std::move(read);
+  return reason;
 }
 
 namespace {
-
-// The set window's row chosen: the tools get a copy of its set, as from the window.
-void ChooseSetRow(ScriptTarget& target, int row) {
-  const ObjectSet* set = target.sets.GetObjectSet(row);
-  target.tools.CurrentObjectSet = set != nullptr ? std::optional<ObjectSet>(*set) : std::nullopt;
-}
 
 // Why the tool of a press beeped.
 const char* BeepReason(const ScriptCommand& command) {
@@ -221,64 +253,68 @@ const char* BeepReason(const ScriptCommand& command) {
 
 }  // namespace
 
-bool RunApplyScript(const std::vector<ScriptCommand>& commands, ScriptTarget target) {
-  // The set window's current row, which survives loading a set file.
-  int setRow = 0;
-  for (const ScriptCommand& command : commands) {
-    switch (command.kind) {
-      case ScriptCommand::Kind::TileSet:
-        target.tools.SelectedTileSet = command.value;
-        break;
-      case ScriptCommand::Kind::SmallSet:
-        target.tools.SelectedSmallTileSet = command.value;
-        break;
-      case ScriptCommand::Kind::Tile:
-        target.tools.SelectedTile = command.value;
-        break;
-      case ScriptCommand::Kind::Object:
-        target.tools.SelectedObject = command.value;
-        break;
-      case ScriptCommand::Kind::LoadSets: {
-        std::filesystem::path file(command.file);
-        if (file.is_relative()) file = target.folder / file;
-        if (const Result loaded = LoadObjectSets(target.sets, file); !loaded) {
-          target.err << target.scriptName << ":" << command.line << ": " << Shown(file.string()) << ": "
-                     << loaded.Reason() << "\n";
-          return false;
-        }
-        ChooseSetRow(target, setRow);
-        break;
+void ScriptRunner::Tell(const ScriptCommand& command, const std::string& text) {
+  target_.err << Shown(target_.scriptName) << ":" << command.line << ": " << text << "\n";
+}
+
+// The set window's row chosen: the tools get a copy of its set, as from the window.
+void ScriptRunner::ChooseSetRow(int row) {
+  setRow_ = row;
+  const ObjectSet* set = target_.sets.GetObjectSet(row);
+  target_.tools.CurrentObjectSet = set != nullptr ? std::optional<ObjectSet>(*set) : std::nullopt;
+}
+
+bool ScriptRunner::Run(const ScriptCommand& command) {
+  switch (command.kind) {
+    case ScriptCommand::Kind::TileSet:
+      target_.tools.SelectedTileSet = command.value;
+      break;
+    case ScriptCommand::Kind::SmallSet:
+      target_.tools.SelectedSmallTileSet = command.value;
+      break;
+    case ScriptCommand::Kind::Tile:
+      target_.tools.SelectedTile = command.value;
+      break;
+    case ScriptCommand::Kind::Object:
+      target_.tools.SelectedObject = command.value;
+      break;
+    case ScriptCommand::Kind::LoadSets: {
+      std::filesystem::path file(command.file);
+      if (file.is_relative()) file = target_.folder / file;
+      if (const Result loaded = LoadObjectSets(target_.sets, file); !loaded) {
+        Tell(command, Shown(file.string()) + ": " + Shown(loaded.Reason()));
+        return false;
       }
-      case ScriptCommand::Kind::SetRow:
-        setRow = command.value;
-        ChooseSetRow(target, setRow);
-        break;
-      case ScriptCommand::Kind::Undo:
-        if (!target.doc.Undo()) target.err << target.scriptName << ":" << command.line << ": nothing to undo\n";
-        break;
-      case ScriptCommand::Kind::Redo:
-        if (!target.doc.Redo()) target.err << target.scriptName << ":" << command.line << ": nothing to redo\n";
-        break;
-      case ScriptCommand::Kind::Press: {
-        target.tools.Tool = command.tool;
-        target.tools.Draw = command.draw;
-        target.host.lightAnswer = command.lightAnswer;
-        target.host.doorAnswered = command.doorAnswered;
-        target.host.doorByteAnswer = command.doorByte;
-        target.host.doorOffsetAnswer = command.doorOffset;
-        // The press still runs, on cells the map file does not keep: most likely the script was
-        // written for a larger map, which deserves a word.
-        if (command.col >= target.doc.MapWidth() || command.row >= target.doc.MapHeight())
-          target.err << target.scriptName << ":" << command.line << ": " << Shown(command.text)
-                     << ": outside the map " << target.doc.MapWidth() << " x " << target.doc.MapHeight() << "\n";
-        const int beepsBefore = target.host.beeps;
-        // One pixel inside the cell, at zoom 1.
-        target.dispatch.MapPaintMouseDown(command.button, command.shift, command.col * CellWidth + 1,
-                                          command.row * CellHeight + 1);
-        if (target.host.beeps != beepsBefore)
-          target.err << target.scriptName << ":" << command.line << ": beep: " << BeepReason(command) << "\n";
-        break;
-      }
+      ChooseSetRow(setRow_);
+      break;
+    }
+    case ScriptCommand::Kind::SetRow:
+      ChooseSetRow(command.value);
+      break;
+    case ScriptCommand::Kind::Undo:
+      if (!target_.doc.Undo()) Tell(command, "nothing to undo");
+      break;
+    case ScriptCommand::Kind::Redo:
+      if (!target_.doc.Redo()) Tell(command, "nothing to redo");
+      break;
+    case ScriptCommand::Kind::Press: {
+      target_.tools.Tool = command.tool;
+      target_.tools.Draw = command.draw;
+      target_.host.lightAnswer = command.lightAnswer;
+      target_.host.doorAnswered = command.doorAnswered;
+      target_.host.doorByteAnswer = command.doorByte;
+      target_.host.doorOffsetAnswer = command.doorOffset;
+      // The press still runs, on cells the map file does not keep: most likely the script was
+      // written for a larger map, which deserves a word.
+      if (command.col >= target_.doc.MapWidth() || command.row >= target_.doc.MapHeight())
+        Tell(command, Shown(command.text) + ": outside the map " + std::to_string(target_.doc.MapWidth()) + " x " +
+                          std::to_string(target_.doc.MapHeight()));
+      const int beepsBefore = target_.host.beeps;
+      // One pixel inside the cell, at zoom 1.
+      target_.dispatch.MapPaintMouseDown(command.button, command.shift, command.col * CellWidth + 1,
+                                         command.row * CellHeight + 1);
+      if (target_.host.beeps != beepsBefore) Tell(command, std::string("beep: ") + BeepReason(command));
+      break;
     }
   }
   return true;

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "core/objects/object_set.h"
 #include "core/tools/mouse_dispatch.h"
 #include "core/tools/tool_state.h"
+#include "core/util/result.h"
 
 namespace tarnwick::cli {
 
@@ -38,14 +41,22 @@ struct ScriptCommand {
   std::uint8_t doorOffset = 0;
 };
 
-struct ScriptParse {
-  std::vector<ScriptCommand> commands;
-  int errorLine = 0;  // 0 when the script is good
-  std::string error;
-};
+// The longest script line read; a longer one is no line a person wrote.
+inline constexpr std::size_t MaxScriptLineBytes = 4096;
 
-// Reads the whole script; the first bad line stops it with its number and a reason.
-ScriptParse ParseApplyScript(std::string_view text);
+// Called with each line of a script (without its line end), numbered from 1; false stops.
+using ScriptLineVisitor = std::function<bool(int number, std::string_view line)>;
+
+// The lines of a script held in memory.
+void ForEachScriptLine(std::string_view text, const ScriptLineVisitor& visit);
+// The lines of a script file, read a piece at a time, so that a script of any length takes the
+// room of one line. Fails as OpenRegularFile does, on a read that fails, and on a line longer
+// than MaxScriptLineBytes (naming it); the visitor has had the lines before.
+Result ForEachScriptFileLine(const std::filesystem::path& file, const ScriptLineVisitor& visit);
+
+// Reads one line. Answers "" and fills `command`, or leaves it empty for a blank or comment
+// line; otherwise answers why the line is bad.
+std::string ParseScriptLine(std::string_view line, int number, std::optional<ScriptCommand>& command);
 
 // A host answering from the script's lines, counting beeps so that each can be reported.
 class ScriptHost : public NullEditorHost {
@@ -68,10 +79,23 @@ struct ScriptTarget {
   std::ostream& err;
 };
 
-// Presses each cell as a left-, right- or both-button click at zoom 1; undo and redo walk the
-// document's history as Ctrl+Z and Ctrl+Y do. A beep, a press outside the map, and an undo or
-// redo with no step to take, are reported and the run goes on; a set file that cannot be loaded
-// is reported and stops it (false).
-bool RunApplyScript(const std::vector<ScriptCommand>& commands, ScriptTarget target);
+// Runs a script's commands one after another. Presses each cell as a left-, right- or
+// both-button click at zoom 1; undo and redo walk the document's history as Ctrl+Z and Ctrl+Y do.
+// A beep, a press outside the map, and an undo or redo with no step to take, are reported and the
+// run goes on; a set file that cannot be loaded is reported and stops it (Run answers false).
+class ScriptRunner {
+ public:
+  explicit ScriptRunner(ScriptTarget target) : target_(std::move(target)) {}
+  bool Run(const ScriptCommand& command);
+
+ private:
+  // "SCRIPT:LINE: TEXT" on the target's error stream.
+  void Tell(const ScriptCommand& command, const std::string& text);
+  void ChooseSetRow(int row);
+
+  ScriptTarget target_;
+  // The set window's current row, which survives loading a set file.
+  int setRow_ = 0;
+};
 
 }  // namespace tarnwick::cli

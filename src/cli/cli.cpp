@@ -201,9 +201,7 @@ int RunHelp(std::string_view asked, const CommandArgs& rest, std::ostream& out, 
   return ExitOk;
 }
 
-}  // namespace
-
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
     err << "tarnwick-cli: no command given; see tarnwick-cli --help\n";
     return ExitUsage;
@@ -224,8 +222,18 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     return known.run(rest, out, err);
   }
-  err << "tarnwick-cli: unknown command '" << command << "'; see tarnwick-cli --help\n";
-  return ExitUsage;
+  return UsageError(err, "unknown command '" + command + "'", "see tarnwick-cli --help");
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const int code = RunCommand(args, out, err);
+  // What a command printed may still sit in a buffer: a full disk, a full device or a reader that
+  // went away shows only now, and the output is then cut short.
+  out.flush();
+  if (!out && code == ExitOk) return FileError(err, "standard output", "write failed");
+  return code;
 }
 
 }  // namespace tarnwick::cli

@@ -11,7 +11,8 @@ inline constexpr int ExitFailed = 1;
 inline constexpr int ExitUsage = 2;
 
 // Runs one command line (without the program name). Output goes to `out`, errors as one line
-// each to `err`. Answers the exit code.
+// each to `err`. Answers the exit code; output that could not be written all ("standard output:
+// write failed") fails a command that went well otherwise.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace tarnwick::cli

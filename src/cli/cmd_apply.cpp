@@ -1,5 +1,6 @@
 #include <charconv>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -9,6 +10,7 @@
 #include "cli/cli.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/shown_text.h"
 #include "core/document/editor_host.h"
 #include "core/document/map_document.h"
 #include "core/document/map_file.h"
@@ -65,20 +67,44 @@ std::string ReadArgs(const CommandArgs& args, ApplyArgs& parsed) {
   return {};
 }
 
+// Reads the script line by line, each line parsed and handed to `run` (none: only checked). A bad
+// line, or a run that stops, ends the reading; answers whether it went through to the end.
+bool ReadScript(const std::string& path, const std::function<bool(const ScriptCommand&)>& run, std::ostream& err) {
+  int badLine = 0;
+  std::string reason;
+  bool stopped = false;
+  const Result read = ForEachScriptFileLine(path, [&](int number, std::string_view line) {
+    std::optional<ScriptCommand> command;
+    reason = ParseScriptLine(line, number, command);
+    if (!reason.empty()) {
+      badLine = number;
+      return false;
+    }
+    if (command && run && !run(*command)) {
+      stopped = true;
+      return false;
+    }
+    return true;
+  });
+  if (!read) {
+    FileError(err, path, "cannot read the script: " + read.Reason());
+    return false;
+  }
+  if (badLine != 0) {
+    err << Shown(path) << ":" << badLine << ": " << Shown(reason) << "\n";
+    return false;
+  }
+  return !stopped;
+}
+
 }  // namespace
 
 int RunApply(const CommandArgs& args, std::ostream&, std::ostream& err) {
   ApplyArgs parsed;
   if (const std::string problem = ReadArgs(args, parsed); !problem.empty()) return UsageError(err, "apply", problem);
-
-  std::string scriptText;
-  if (const Result read = ReadWholeFile(parsed.scriptPath, scriptText); !read)
-    return FileError(err, parsed.scriptPath, "cannot read the script: " + read.Reason());
-  const ScriptParse script = ParseApplyScript(scriptText);
-  if (script.errorLine != 0) {
-    err << parsed.scriptPath << ":" << script.errorLine << ": " << script.error << "\n";
-    return ExitFailed;
-  }
+  // The whole script is checked before any press, so that a bad line anywhere leaves the map
+  // unwritten; then it is read again and run. Neither reading holds more than one line.
+  if (!ReadScript(parsed.scriptPath, {}, err)) return ExitFailed;
 
   auto doc = std::make_unique<MapDocument>();
   if (parsed.newSize) {
@@ -96,8 +122,8 @@ int RunApply(const CommandArgs& args, std::ostream&, std::ostream& err) {
   MouseDispatch dispatch(ToolServices{*doc, tools, random, host}, view);
   ObjectSetList sets;
   const std::filesystem::path scriptFolder = std::filesystem::path(parsed.scriptPath).parent_path();
-  if (!RunApplyScript(script.commands,
-                      ScriptTarget{*doc, dispatch, tools, host, sets, scriptFolder, parsed.scriptPath, err}))
+  ScriptRunner runner(ScriptTarget{*doc, dispatch, tools, host, sets, scriptFolder, parsed.scriptPath, err});
+  if (!ReadScript(parsed.scriptPath, [&runner](const ScriptCommand& command) { return runner.Run(command); }, err))
     return ExitFailed;
 
   if (const Result written = WriteMapFile(*doc, parsed.outPath, SpecialTarget::WriteThrough); !written)

@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "cli/shown_text.h"
 #include "core/document/map_file.h"
 
 namespace tarnwick::cli {
@@ -21,8 +22,7 @@ Result ConvertFile(MapDocument& doc, const std::string& path) {
 
 int RunConvertOld(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
-    err << "tarnwick-cli: convert-old: no map given\n";
-    return ExitUsage;
+    return UsageError(err, "convert-old", "no map given");
   }
   auto doc = std::make_unique<MapDocument>();
   int converted = 0;
@@ -30,11 +30,11 @@ int RunConvertOld(const CommandArgs& args, std::ostream& out, std::ostream& err)
   for (const std::string& path : args) {
     if (const Result result = ConvertFile(*doc, path)) {
       ++converted;
-      out << path << ": converted\n";
+      out << Shown(path) << ": converted\n";
     } else {
       ++failed;
-      out << path << ": skipped\n";
-      err << "tarnwick-cli: " << path << ": " << result.Reason() << "\n";
+      out << Shown(path) << ": skipped\n";
+      Report(err, path, result.Reason());
     }
   }
   out << converted << " converted, " << failed << " skipped\n";

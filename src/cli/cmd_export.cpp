@@ -3,12 +3,15 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/cli.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/shown_text.h"
 #include "core/document/map_file.h"
 #include "core/imagelib/image_libraries.h"
 #include "core/render/overview_export.h"
@@ -44,6 +47,24 @@ std::string UnwrittenPictureType(const std::string& path) {
   return lower.empty() || lower == ".bmp" || lower == ".png" ? std::string() : extension;
 }
 
+// Where the libraries come from: --libs when given, else beside the map, else the working
+// directory; the first of these that holds a library the map draws from. None when none does,
+// for a map that draws from any.
+std::optional<std::filesystem::path> LibraryFolder(const std::vector<std::filesystem::path>& candidates,
+                                                   const std::array<bool, LibraryCount>& used) {
+  if (std::none_of(used.begin(), used.end(), [](bool u) { return u; })) return candidates.front();
+  for (const std::filesystem::path& folder : candidates)
+    for (int id = 0; id < LibraryCount; ++id)
+      if (used[static_cast<std::size_t>(id)] && ImageLibraries::FolderHolds(folder, id)) return folder;
+  return std::nullopt;
+}
+
+std::string Names(const std::vector<std::filesystem::path>& folders) {
+  std::string text;
+  for (const std::filesystem::path& folder : folders) text += (text.empty() ? "" : " or ") + folder.string();
+  return text;
+}
+
 }  // namespace
 
 int RunExport(const CommandArgs& args, std::ostream& out, std::ostream& err) {
@@ -53,12 +74,21 @@ int RunExport(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   if (std::string problem = ExpectOneMap(parsed); !problem.empty()) return UsageError(err, "export", problem);
   const std::string& mapPath = parsed.Positional.front();
   const std::string outputPath = parsed.ValueOr("-o", "map.bmp");
-  const std::string libraryFolder = parsed.ValueOr("--libs", ".");
-  // A mistyped folder would otherwise give an all-white picture and no word of why.
-  std::error_code error;
-  if (!std::filesystem::is_directory(libraryFolder, error)) {
-    return UsageError(err, "export", "--libs " + libraryFolder + ": " +
-                                         (std::filesystem::exists(libraryFolder, error) ? "not a folder" : "no such folder"));
+  std::vector<std::filesystem::path> candidates;
+  if (parsed.Values.count("--libs") != 0) {
+    const std::string libraryFolder = parsed.Values.at("--libs");
+    // A mistyped folder would otherwise give an all-white picture and no word of why.
+    std::error_code error;
+    if (!std::filesystem::is_directory(libraryFolder, error)) {
+      return UsageError(err, "export", "--libs " + libraryFolder + ": " +
+                                           (std::filesystem::exists(libraryFolder, error) ? "not a folder" : "no such folder"));
+    }
+    candidates.push_back(libraryFolder);
+  } else {
+    // As the editor does: the map's own folder first.
+    const std::filesystem::path beside = std::filesystem::path(mapPath).parent_path();
+    candidates.push_back(beside.empty() ? std::filesystem::path(".") : beside);
+    if (!beside.empty()) candidates.push_back(".");
   }
 
   if (const std::string type = UnwrittenPictureType(outputPath); !type.empty())
@@ -66,22 +96,30 @@ int RunExport(const CommandArgs& args, std::ostream& out, std::ostream& err) {
 
   auto doc = std::make_unique<MapDocument>();
   if (!ReadMapForCommand(*doc, mapPath, err)) return ExitFailed;
+  const std::array<bool, LibraryCount> used = LibrariesUsed(*doc);
+  const std::optional<std::filesystem::path> libraryFolder = LibraryFolder(candidates, used);
+  if (!libraryFolder) {
+    std::string names;
+    for (int id = 0; id < LibraryCount; ++id)
+      if (used[static_cast<std::size_t>(id)]) names += (names.empty() ? "" : ", ") + std::string(ImageLibraries::FileNameOf(id));
+    return FileError(err, mapPath, "none of the libraries it draws from (" + names + ") is in " + Names(candidates) +
+                                       "; give their folder with --libs");
+  }
   ImageLibraries libraries;
   // A library that cannot be used draws nothing; the picture is still worth having.
-  for (const LibraryProblem& problem : libraries.OpenAll(libraryFolder))
-    err << "tarnwick-cli: " << problem.FileName << ": " << problem.Reason << "\n";
-  const std::array<bool, LibraryCount> used = LibrariesUsed(*doc);
+  for (const LibraryProblem& problem : libraries.OpenAll(*libraryFolder)) Report(err, problem.FileName, problem.Reason);
   for (int id = 0; id < LibraryCount; ++id) {
     if (used[static_cast<std::size_t>(id)] && libraries.Missing(id))
-      err << "tarnwick-cli: " << libraries.Library(id).FileName << ": no such library; the map's images from it are left out\n";
+      Report(err, libraries.Library(id).FileName,
+             std::string(NoSuchLibraryText) + "; the map's images from it are left out");
   }
 
   const bool toStandardOutput = IsStandardOutput(outputPath);
   const Result written = ExportOverview(*doc, libraries, outputPath, SpecialTarget::WriteThrough);
   for (const ImageProblem& problem : libraries.TakeImageProblems())
-    err << "tarnwick-cli: " << problem.FileName << ": image " << problem.Image << " left out: " << problem.Reason << "\n";
+    Report(err, problem.FileName, "image " + std::to_string(problem.Image) + " left out: " + problem.Reason);
   if (!written) return FileError(err, outputPath, written.Reason());
-  if (!toStandardOutput) out << "Wrote " << outputPath << "\n";
+  if (!toStandardOutput) out << "Wrote " << Shown(outputPath) << "\n";
   return ExitOk;
 }
 

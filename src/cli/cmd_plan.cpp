@@ -10,6 +10,7 @@
 #include "cli/cli.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/shown_text.h"
 #include "core/document/cell_grid.h"
 #include "core/document/map_file.h"
 #include "core/segments/plan_file.h"
@@ -99,7 +100,7 @@ int RunPlanNew(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   plan.Rows = static_cast<std::int32_t>(rows);
   if (Result written = WritePlanFile(planPath, plan, SpecialTarget::WriteThrough); !written)
     return FileError(err, planPath, written.Reason());
-  out << "Wrote " << planPath << ": " << plan.Cols << " x " << plan.Rows << " segments, the first "
+  out << "Wrote " << Shown(planPath) << ": " << plan.Cols << " x " << plan.Rows << " segments, the first "
       << SegmentFileName(plan.Ident, 0, 0) << "\n";
   return ExitOk;
 }
@@ -122,7 +123,7 @@ int RunPlanInfo(const CommandArgs& args, std::ostream& out, std::ostream& err) {
     out << "{\"cols\":" << plan.Cols << ",\"ident\":" << nlohmann::json(plan.Ident).dump() << ",\"rows\":" << plan.Rows
         << ",\"segments\":[";
   } else {
-    out << "ident:    " << plan.Ident << "\n"
+    out << "ident:    " << Shown(plan.Ident) << "\n"
         << "cols:     " << plan.Cols << "\n"
         << "rows:     " << plan.Rows << "\n"
         << "segments: (column, row, name, file)\n";
@@ -132,7 +133,7 @@ int RunPlanInfo(const CommandArgs& args, std::ostream& out, std::ostream& err) {
       const std::string name = SegmentName(plan.Ident, col, row);
       const FileEntry entry = segments.Look(name + ".sem");
       if (!json) {
-        out << "  " << col << " " << row << " " << name << " " << EntryText(entry) << "\n";
+        out << "  " << col << " " << row << " " << Shown(name) << " " << EntryText(entry) << "\n";
         continue;
       }
       if (row > 0 || col > 0) out << ",";
@@ -191,15 +192,37 @@ int RunPlanSplit(const CommandArgs& args, std::ostream& out, std::ostream& err) 
       }
     }
   }
-  out << "Wrote " << written << " segment files into " << folder.string();
+  out << "Wrote " << written << " segment files into " << Shown(folder.string());
   if (const long long beyond = std::int64_t{plan.Cols} * plan.Rows - std::int64_t{cols} * rows; beyond > 0)
     out << "; the plan's other " << beyond << " segments lie beyond the map and were not written";
   out << "\n";
   return failed ? ExitFailed : ExitOk;
 }
 
-// Loads the plan's segments into one map as large as the plan (at most 999 cells a side); a
-// missing segment leaves its area empty. False when a segment could not be read.
+// A map holds at most 999 cells a side: the segment files of a larger plan that reach past that
+// are named, the first few each and the rest counted, so that nobody takes the map for the plan.
+void NameSegmentsBeyondTheMap(const SegmentFolder& segments, const PlanFile& plan, std::ostream& err) {
+  constexpr int NamedSegments = 20;
+  const auto reachesBeyond = [](std::int32_t index) { return (index + 1) * SegmentCells > MapDocument::MaxMapSize; };
+  const auto startsBeyond = [](std::int32_t index) { return index * SegmentCells >= MapDocument::MaxMapSize; };
+  long long named = 0;
+  for (std::int32_t row = 0; row < plan.Rows; ++row) {
+    // Within the map's rows only the last columns reach past it.
+    const std::int32_t firstCol = reachesBeyond(row) ? 0 : std::min(plan.Cols, MapDocument::MaxMapSize / SegmentCells);
+    for (std::int32_t col = firstCol; col < plan.Cols; ++col) {
+      const std::string fileName = SegmentFileName(plan.Ident, col, row);
+      if (segments.Look(fileName).What != FileEntry::Kind::RegularFile) continue;
+      if (++named > NamedSegments) continue;
+      Report(err, segments.PathOf(fileName).string(),
+             startsBeyond(col) || startsBeyond(row)
+                 ? "lies beyond the 999 x 999 cells a map holds; left out"
+                 : "reaches beyond the 999 x 999 cells a map holds; its cells past them are left out");
+    }
+  }
+  if (named > NamedSegments)
+    Report(err, "plan join", std::to_string(named - NamedSegments) + " more segment files reach beyond the map and are left out");
+}
+
 // Reads the plan's segments into the document as one load; false when a segment could not be
 // read (its area is left empty).
 bool JoinSegments(MapDocument& doc, const SegmentFolder& segments, const PlanFile& plan, std::ostream& err) {
@@ -214,7 +237,7 @@ bool JoinSegments(MapDocument& doc, const SegmentFolder& segments, const PlanFil
       const std::string fileName = SegmentFileName(plan.Ident, col, row);
       const std::string shown = segments.PathOf(fileName).string();
       if (segments.Look(fileName).What == FileEntry::Kind::Absent) {
-        err << "tarnwick-cli: " << shown << ": missing; its area is left empty\n";
+        Report(err, shown, "missing; its area is left empty");
         continue;
       }
       if (Result read = segments.Read(fileName, *block); !read) {
@@ -225,6 +248,7 @@ bool JoinSegments(MapDocument& doc, const SegmentFolder& segments, const PlanFil
       PutSegment(load.Grid(), col * SegmentCells, row * SegmentCells, *block);
     }
   }
+  NameSegmentsBeyondTheMap(segments, plan, err);
   return joined;
 }
 
@@ -239,7 +263,6 @@ int RunPlanJoin(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   const std::string outputPath = parsed.Values.at("-o");
   PlanFile plan;
   if (!ReadPlanForCommand(planPath, plan, err)) return ExitFailed;
-  if (plan.Cols <= 0 || plan.Rows <= 0) return FileError(err, planPath, "the plan has no segments");
 
   auto doc = std::make_unique<MapDocument>();
   SegmentFolder segments;
@@ -248,7 +271,7 @@ int RunPlanJoin(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   const bool toStandardOutput = IsStandardOutput(outputPath);
   if (Result written = WriteMapFile(*doc, outputPath, SpecialTarget::WriteThrough); !written)
     return FileError(err, outputPath, written.Reason());
-  if (!toStandardOutput) out << "Wrote " << outputPath << ": " << doc->MapWidth() << " x " << doc->MapHeight() << " cells\n";
+  if (!toStandardOutput) out << "Wrote " << Shown(outputPath) << ": " << doc->MapWidth() << " x " << doc->MapHeight() << " cells\n";
   return failed ? ExitFailed : ExitOk;
 }
 

@@ -66,7 +66,7 @@ JsonReading ReadJsonFile(const std::string& path, ObjectSetWriter* writer) {
 std::optional<int> ReadingFailure(const JsonReading& reading, const std::string& path, std::ostream& err) {
   if (!reading.read) return FileError(err, path, reading.read.Reason());
   if (reading.problem.empty()) return std::nullopt;
-  err << "tarnwick-cli: " << path << ": " << reading.problem << "\n";
+  Report(err, path, reading.problem);
   return ExitUsage;
 }
 

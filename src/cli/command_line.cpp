@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "cli/cli.h"
+#include "cli/shown_text.h"
 #include "core/document/map_file.h"
 
 namespace tarnwick::cli {
@@ -42,13 +43,17 @@ std::string ExpectOneMap(const ParsedArgs& parsed) {
   return {};
 }
 
+void Report(std::ostream& err, std::string_view subject, std::string_view text) {
+  err << "tarnwick-cli: " << Shown(subject) << ": " << Shown(text) << "\n";
+}
+
 int UsageError(std::ostream& err, std::string_view command, std::string_view problem) {
-  err << "tarnwick-cli: " << command << ": " << problem << "\n";
+  Report(err, command, problem);
   return ExitUsage;
 }
 
 int FileError(std::ostream& err, std::string_view file, std::string_view reason) {
-  err << "tarnwick-cli: " << file << ": " << reason << "\n";
+  Report(err, file, reason);
   return ExitFailed;
 }
 

@@ -37,9 +37,12 @@ std::string ParseArgs(const CommandArgs& args, std::initializer_list<std::string
 // "" when exactly one word is left besides the options, else the usage problem.
 std::string ExpectOneMap(const ParsedArgs& parsed);
 
-// "tarnwick-cli: COMMAND: PROBLEM" and the usage exit code.
+// "tarnwick-cli: SUBJECT: TEXT" on a line of its own, both as Shown shows outside text: every
+// message that names a file, a word or a key goes through here.
+void Report(std::ostream& err, std::string_view subject, std::string_view text);
+// The same and the usage exit code.
 int UsageError(std::ostream& err, std::string_view command, std::string_view problem);
-// "tarnwick-cli: FILE: REASON" and the failure exit code.
+// The same and the failure exit code.
 int FileError(std::ostream& err, std::string_view file, std::string_view reason);
 
 // Whether `path` names the file this process's standard output is (as "-o /dev/stdout" does):

@@ -4,8 +4,12 @@
 #include <charconv>
 #include <cstdint>
 #include <iterator>
+#include <istream>
 #include <limits>
+#include <optional>
 #include <ostream>
+#include <streambuf>
+#include <vector>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -300,9 +304,79 @@ void SetsJsonPrinter::Flush() {
   pending_.clear();
 }
 
+namespace {
+
+// The JSON text as the parser reads it, with every token kept to a bound: no number, key or text
+// of the form is longer than a few digits, and the parser holds a token whole, so a token of
+// megabytes would take as many megabytes. The text ends before a longer one.
+class TokenBoundedBuffer : public std::streambuf {
+ public:
+  static constexpr std::size_t MaxTokenBytes = 1024;
+
+  explicit TokenBoundedBuffer(std::istream& in) : in_(in), piece_(PieceBytes) {}
+  // The byte offset of a token over the bound; none while there is none.
+  std::optional<std::size_t> OverlongAt() const { return overlongAt_; }
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (overlongAt_) return traits_type::eof();
+    const std::streamsize got = in_.rdbuf()->sgetn(piece_.data(), static_cast<std::streamsize>(piece_.size()));
+    if (got <= 0) return traits_type::eof();
+    std::size_t passed = 0;
+    while (passed < static_cast<std::size_t>(got) && !overlongAt_) Track(piece_[passed++]);
+    if (overlongAt_) --passed;  // the byte that went over is not given
+    if (passed == 0) return traits_type::eof();
+    setg(piece_.data(), piece_.data(), piece_.data() + passed);
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  static constexpr std::size_t PieceBytes = 64 * 1024;
+
+  void Track(char c) {
+    ++offset_;
+    if (inText_) {
+      if (escaped_) {
+        escaped_ = false;
+      } else if (c == '\\') {
+        escaped_ = true;
+      } else if (c == '"') {
+        inText_ = false;
+        tokenBytes_ = 0;
+        return;
+      }
+    } else if (c == '"') {
+      inText_ = true;
+      tokenBytes_ = 0;
+      return;
+    } else if (c == '{' || c == '}' || c == '[' || c == ']' || c == ',' || c == ':' || c == ' ' || c == '\t' ||
+               c == '\n' || c == '\r') {
+      tokenBytes_ = 0;
+      return;
+    }
+    if (++tokenBytes_ > MaxTokenBytes) overlongAt_ = offset_ - tokenBytes_;
+  }
+
+  std::istream& in_;
+  std::vector<char> piece_;
+  std::size_t offset_ = 0;
+  std::size_t tokenBytes_ = 0;
+  bool inText_ = false;
+  bool escaped_ = false;
+  std::optional<std::size_t> overlongAt_;
+};
+
+}  // namespace
+
 std::string ReadSetsJson(std::istream& in, ObjectSetWriter* writer) {
+  TokenBoundedBuffer bounded(in);
+  std::istream boundedIn(&bounded);
   SetsJsonHandler handler(writer);
-  Json::sax_parse(in, &handler);
+  Json::sax_parse(boundedIn, &handler);
+  if (const std::optional<std::size_t> at = bounded.OverlongAt())
+    return "not JSON of sets: a value at byte " + std::to_string(*at) + " is longer than " +
+           std::to_string(TokenBoundedBuffer::MaxTokenBytes) + " bytes";
   return handler.Problem();
 }
 

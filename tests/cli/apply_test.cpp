@@ -104,6 +104,23 @@ TEST_F(ApplyTest, BadLineNamesItsNumberAndWritesNothing) {
   }
 }
 
+// A script is read a line at a time; a line longer than any a person writes is refused.
+TEST_F(ApplyTest, AScriptIsReadALineAtATimeAndAnOverlongLineIsRefused) {
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += "# a comment line\n";
+  many += "tile-set 1\nauto 4 4\nundo\nredo";  // the last line without its line end
+  const auto out = dir / "many.map";
+  const auto run = RunTool({"apply", "--new", "10x10", Script(many), "-o", out.string()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_GE(Load(out)->GetBackImage(4, 4), 0) << "the last line ran";
+
+  const std::string script = Script("tile-set 1\n# " + std::string(5000, 'x') + "\nauto 4 4\n");
+  const auto refused = RunTool({"apply", "--new", "10x10", script, "-o", (dir / "never.map").string()});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.err, "tarnwick-cli: " + script + ": cannot read the script: line 2 is longer than 4096 bytes\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "never.map"));
+}
+
 TEST_F(ApplyTest, UsageErrors) {
   const std::string script = Script("auto 0 0\n");
   const std::string out = (dir / "out.map").string();

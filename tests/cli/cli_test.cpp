@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <memory>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +16,8 @@
 #include "core/document/map_file.h"
 #include "support/map_fixture.h"
 #include "support/cli_runner.h"
+#include "support/refusing_stream.h"
+#include "support/pipe_capture.h"
 #include "support/temp_dir.h"
 
 namespace tarnwick {
@@ -263,6 +268,79 @@ TEST_F(CliTest, InfoNamesTheFileThatCannotBeRead) {
   EXPECT_EQ(run.code, 1);
   EXPECT_TRUE(run.out.empty());
   EXPECT_EQ(run.err, "tarnwick-cli: " + path + ": the file is shorter than a map header\n");
+}
+
+
+// Every command that prints checks that its output got through.
+TEST_F(CliTest, OutputThatCannotBeWrittenFailsEveryCommand) {
+  const std::string map = WriteSmallMap("small.map", 0);
+  ASSERT_EQ(RunTool({"plan", "new", (dir / "p.mp").string(), "--ident", "P", "--cols", "2", "--rows", "2"}).code, 0);
+  const std::vector<std::vector<std::string>> commands = {
+      {"info", map},
+      {"info", map, "--json"},
+      {"info", map, "--json", "--cells"},
+      {"plan", "info", (dir / "p.mp").string()},
+      {"plan", "info", (dir / "p.mp").string(), "--json"},
+      {"--version"},
+      {"--help"},
+  };
+  for (const auto& args : commands) {
+    testing::RefusingBuffer refusing;
+    std::ostream out(&refusing);
+    std::ostringstream err;
+    EXPECT_EQ(cli::RunCli(args, out, err), 1) << args[0];
+    EXPECT_EQ(err.str(), "tarnwick-cli: standard output: write failed\n") << args[0];
+  }
+}
+
+// The program itself: a reader that went away before the first byte leaves a failed write.
+TEST_F(CliTest, ThePipeClosedEarlyIsAFailureOfTheProgram) {
+  const std::string map = WriteSmallMap("small.map", 0);
+  int output[2];
+  ASSERT_EQ(::pipe(output), 0);
+  ::close(output[0]);  // nobody will read
+  testing::PipeCapture errors;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errors.WriteEnd(), STDERR_FILENO);
+  std::vector<std::string> args = {TARNWICK_CLI_PROGRAM, "info", map, "--json"};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  ASSERT_EQ(::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(output[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const std::string said = errors.Finish();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(said, "tarnwick-cli: standard output: write failed\n");
+}
+
+// Outside text reaches standard error with every control character escaped.
+TEST_F(CliTest, MessagesShowControlCharactersOfNamesEscaped) {
+  struct Case {
+    const char* name;
+    std::string fileName;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"ESC", "a\x1b[2Jb.map", "a\\x1B[2Jb.map"},
+      {"C1 CSI", "a\xc2\x9b" "2Jb.map", "a\\u009B2Jb.map"},
+      {"C1 NEL", "a\xc2\x85" "b.map", "a\\u0085b.map"},
+      {"a raw 8-bit CSI byte", "a\x9b" "2Jb.map", "a\\x9B2Jb.map"},
+      {"DEL", "a\x7f" "b.map", "a\\x7Fb.map"},
+      {"text that is not control", "森林 é.map", "森林 é.map"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = (dir / c.fileName).string();
+    const CliRun run = RunTool({"info", path});
+    EXPECT_EQ(run.code, 1) << c.name;
+    EXPECT_EQ(run.err, "tarnwick-cli: " + dir.Path().string() + "/" + c.shown + ": no such file\n") << c.name;
+  }
 }
 
 TEST_F(CliTest, ConvertOldConvertsEachReadableFileAndSkipsTheRest) {

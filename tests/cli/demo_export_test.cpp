@@ -221,6 +221,67 @@ TEST_F(DemoExportTest, ExportWritesBmpOrPng) {
   EXPECT_EQ(ReadBytes(dir / "map.bmp"), bytes);
 }
 
+// Run from another folder, the export finds the libraries beside the map, as the editor does;
+// then in the working directory; --libs overrides both. With none of the libraries the map draws
+// from, it fails and names where it looked.
+TEST_F(DemoExportTest, ExportLooksForTheLibrariesBesideTheMapThenInTheWorkingDirectory) {
+  ASSERT_EQ(demoRun->code, 0);
+  const std::filesystem::path elsewhere = dir / "elsewhere";
+  const std::filesystem::path maps = dir / "maps";
+  std::filesystem::create_directories(elsewhere);
+  std::filesystem::create_directories(maps);
+  std::filesystem::copy_file(Ws() / "demo.map", maps / "demo.map");
+  const std::string reference = (dir / "reference.bmp").string();
+  ASSERT_EQ(RunTool({"export", (Ws() / "demo.map").string(), "--libs", Ws().string(), "-o", reference}).code, 0);
+
+  struct Case {
+    const char* name;
+    std::filesystem::path map;
+    std::filesystem::path workingDirectory;
+    std::vector<std::string> extra;
+    int code;
+    std::string named;  // in the error, for a failure
+  };
+  const Case cases[] = {
+      {"beside the map", Ws() / "demo.map", elsewhere, {}, 0, ""},
+      {"in the working directory", maps / "demo.map", Ws(), {}, 0, ""},
+      {"--libs", maps / "demo.map", elsewhere, {"--libs", Ws().string()}, 0, ""},
+      {"nowhere", maps / "demo.map", elsewhere, {}, 1,
+       "none of the libraries it draws from (Tiles.qbl, SmTiles.Qbl, Objects.qbl, Objects2.qbl, Objects3.qbl) is in " +
+           maps.string() + " or ."},
+      {"not in --libs", Ws() / "demo.map", Ws(), {"--libs", elsewhere.string()}, 1, "is in " + elsewhere.string() + ";"},
+  };
+  const auto previous = std::filesystem::current_path();
+  for (const Case& c : cases) {
+    const std::string out = (dir / (std::string(c.name) + ".bmp")).string();
+    std::vector<std::string> args = {"export", c.map.string(), "-o", out};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    std::filesystem::current_path(c.workingDirectory);
+    const testing::CliRun run = RunTool(args);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(run.code, c.code) << c.name << ": " << run.err;
+    if (c.code == 0) {
+      EXPECT_EQ(ReadBytes(out), ReadBytes(reference)) << c.name;
+    } else {
+      EXPECT_NE(run.err.find(c.named), std::string::npos) << c.name << ": " << run.err;
+      EXPECT_FALSE(std::filesystem::exists(out)) << c.name;
+    }
+  }
+}
+
+TEST_F(DemoExportTest, ALibraryThatIsALoopOfLinksIsNamedAsOne) {
+  ASSERT_EQ(demoRun->code, 0);
+  const std::filesystem::path libs = dir / "libs";
+  std::filesystem::copy(Ws(), libs);
+  std::filesystem::remove(libs / "Tiles.qbl");
+  std::filesystem::create_symlink("Tiles.qbl", libs / "Tiles.qbl");
+  const testing::CliRun run =
+      RunTool({"export", (libs / "demo.map").string(), "-o", (dir / "o.bmp").string()});
+  EXPECT_EQ(run.code, 0) << "the picture is still worth having";
+  EXPECT_NE(run.err.find((libs / "Tiles.qbl").string() + ": a loop of symbolic links"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("no such library"), std::string::npos) << run.err;
+}
+
 TEST_F(DemoExportTest, ExportErrors) {
   struct Case {
     std::vector<std::string> args;

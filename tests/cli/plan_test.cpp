@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <tuple>
+#include <vector>
 
 #include "core/document/map_file.h"
 #include "core/segments/plan_file.h"
@@ -139,6 +141,52 @@ TEST_F(PlanCommandTest, JoinKeepsTo999Cells) {
   EXPECT_EQ(joined->MapHeight(), 40);
   EXPECT_NE(join.err.find("B100124.sem"), std::string::npos);
   EXPECT_EQ(join.err.find("B100125.sem"), std::string::npos) << "beyond 999 cells";
+}
+
+TEST_F(PlanCommandTest, JoinNamesTheSegmentsThatReachBeyondAMap) {
+  const std::string plan = Path("wide.mp");
+  ASSERT_EQ(RunTool({"plan", "new", plan, "--ident", "W", "--cols", "26", "--rows", "1"}).code, 0);
+  auto doc = std::make_unique<MapDocument>();
+  testing::MapSetup{*doc}.Size(40, 40)(39, 0).Light = 5;
+  for (const char* name : {"W100124.sem", "W100125.sem", "W100100.sem"})
+    ASSERT_TRUE(SaveSegmentFile(*doc, 0, 0, dir / name));
+  const CliRun join = RunTool({"plan", "join", plan, "-o", Path("wide.map")});
+  EXPECT_EQ(join.code, 0) << join.err;
+  EXPECT_NE(join.err.find(Path("W100124.sem") + ": reaches beyond the 999 x 999 cells a map holds; its cells past them are left out"),
+            std::string::npos)
+      << join.err;
+  EXPECT_NE(join.err.find(Path("W100125.sem") + ": lies beyond the 999 x 999 cells a map holds; left out"),
+            std::string::npos)
+      << join.err;
+  EXPECT_EQ(join.err.find("W100100.sem"), std::string::npos) << "inside the map";
+  EXPECT_EQ(ReadMap(Path("wide.map"))->MapGrid().At(24 * 40 + 38, 0).Light, 0) << "the segment's cell 39 is past 998";
+}
+
+// A plan of no segments, or of fewer than none, is no plan for any command.
+TEST_F(PlanCommandTest, CountsBelowOneAreRefusedByEveryCommand) {
+  WriteDistinctMap("small.map", 3, 3);
+  for (const auto& [cols, rows, reason] : {std::tuple{0, 3, "a plan has 1 to 900 columns, not 0"},
+                                            std::tuple{3, -2, "a plan has 1 to 900 rows, not -2"}}) {
+    std::string bytes(24, '\0');
+    bytes[0] = 1;
+    bytes[1] = 'N';
+    for (int i = 0; i < 4; ++i) {
+      bytes[16 + i] = static_cast<char>((static_cast<std::uint32_t>(cols) >> (8 * i)) & 0xFF);
+      bytes[20 + i] = static_cast<char>((static_cast<std::uint32_t>(rows) >> (8 * i)) & 0xFF);
+    }
+    WriteBytes(dir / "none.mp", bytes);
+    const std::vector<std::vector<std::string>> commands = {{"plan", "info", Path("none.mp")},
+                                                            {"plan", "split", Path("small.map"), Path("none.mp")},
+                                                            {"plan", "join", Path("none.mp"), "-o", Path("none.map")}};
+    for (const auto& args : commands) {
+      const CliRun run = RunTool(args);
+      EXPECT_EQ(run.code, 1) << args[1];
+      EXPECT_EQ(run.err, "tarnwick-cli: " + Path("none.mp") + ": " + reason + "\n") << args[1];
+    }
+    EXPECT_FALSE(fs::exists(dir / "none.map"));
+    EXPECT_FALSE(fs::exists(dir / "N100100.sem"));
+  }
+  EXPECT_EQ(RunTool({"plan", "new", Path("zero.mp"), "--ident", "Z", "--cols", "0", "--rows", "3"}).code, 2);
 }
 
 TEST_F(PlanCommandTest, InfoListsTheSegmentsAndWhichFilesExist) {

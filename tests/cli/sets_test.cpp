@@ -14,6 +14,7 @@
 #include "cli/cli.h"
 #include "core/objects/object_set_file.h"
 #include "support/cli_runner.h"
+#include "support/refusing_stream.h"
 #include "support/temp_dir.h"
 
 namespace tarnwick {
@@ -167,7 +168,6 @@ TEST_F(SetsCommandTest, ControlCharactersOfKeysAreShownEscaped) {
 }
 
 TEST_F(SetsCommandTest, MessagesStayShortWhateverTheInput) {
-  const std::string longKey(1000000, 'k');
   std::string longRun;
   for (int i = 0; i < 300000; ++i) longRun += "[],";
   const struct {
@@ -175,7 +175,6 @@ TEST_F(SetsCommandTest, MessagesStayShortWhateverTheInput) {
     std::string start;
     std::string end;
   } cases[] = {
-      {R"({"sets": [[{")" + longKey + R"(": 1}]]})", "sets[0][0]: unexpected key \"kkk", "kkk\""},
       // The library's message quotes all the brackets and commas it read since the last value.
       {R"({"sets": [)" + longRun + "x]}", "not JSON: parse error at line 1", "[],x'"},
   };
@@ -189,6 +188,40 @@ TEST_F(SetsCommandTest, MessagesStayShortWhateverTheInput) {
     EXPECT_TRUE(run.err.ends_with(c.end + "\n")) << run.err.substr(0, 1000);
     EXPECT_NE(run.err.find("..."), std::string::npos) << run.err.substr(0, 1000);
   }
+}
+
+// The parser holds a token whole: a number, key or text of megabytes is refused where it starts,
+// as JSON of another form, before it is held.
+TEST_F(SetsCommandTest, ATokenOfMegabytesIsRefusedWhereItStarts) {
+  const std::string entry = R"({"Dx": 1, "Dy": 2, "TileIndex": -1, "ObjectRef": 5, "Frames": 0, "Ticks": 0, "Alpha": false,
+               "LightValue": 0, "DoorValue": 0, "DoorOffsetValue": 0, "Marks": )";
+  const std::string start = R"({"sets": [[)" + entry;
+  const struct {
+    const char* name;
+    std::string json;
+    std::size_t at;
+  } cases[] = {
+      {"a number", start + std::string(5'000'000, '7') + "}]]}", start.size()},
+      {"a key", R"({"sets": [[{")" + std::string(5'000'000, 'k') + R"(": 1}]]})", 13},
+      {"a text with escapes", start + "\"" + std::string(3'000'000, 'a') + "\\\"" + "\"}]]}", start.size() + 1},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(dir / "long.json", c.json);
+    const auto run = RunTool({"sets", "--from-json", Path("long.json"), "-o", Path("out.set")});
+    EXPECT_EQ(run.code, 2) << c.name;
+    EXPECT_EQ(run.err, "tarnwick-cli: " + Path("long.json") + ": not JSON of sets: a value at byte " +
+                           std::to_string(c.at) + " is longer than 1024 bytes\n")
+        << c.name;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.set")) << c.name;
+  }
+  // Long files of short tokens are no trouble.
+  std::string many = R"({"sets": [)";
+  for (int i = 0; i < 20000; ++i) many += "[" + entry + "3}],";
+  many.back() = ']';
+  many += "}";
+  WriteBytes(dir / "many.json", many);
+  const auto run = RunTool({"sets", "--from-json", Path("many.json"), "-o", Path("out.set")});
+  EXPECT_EQ(run.code, 0) << run.err;
 }
 
 TEST_F(SetsCommandTest, ABadPlaceAtTheEndLeavesTheOutputAsItWas) {
@@ -245,16 +278,10 @@ TEST_F(SetsCommandTest, LargeFilesGoToJsonAndBackUnchanged) {
   EXPECT_EQ(ReadBytes(dir / "b.set"), ReadBytes(dir / "a.set"));
 }
 
-// A stream that takes nothing, as standard output does once its reader has gone.
-class RefusingBuffer : public std::streambuf {
- protected:
-  int_type overflow(int_type) override { return traits_type::eof(); }
-  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
-};
 
 TEST_F(SetsCommandTest, APrintThatCannotBeWrittenFails) {
   WriteBytes(dir / "a.set", "NEW\r\n[0]\r\n1 2\r\n");
-  RefusingBuffer refusing;
+  testing::RefusingBuffer refusing;
   std::ostream out(&refusing);
   std::ostringstream err;
   EXPECT_EQ(cli::RunCli({"sets", Path("a.set"), "--json"}, out, err), 1);

@@ -178,13 +178,36 @@ TEST(PlanFile, BytesHoldLengthIdentifierAndCounts) {
   ASSERT_TRUE(PlanBytes({"地图", 12, 900}, bytes));
   EXPECT_EQ(Hex(bytes), "04" "b5d8cdbc" + std::string(22, '0') + "0c000000" "84030000");
 
-  ASSERT_TRUE(PlanBytes({"Q", -1, 0}, bytes));
-  EXPECT_EQ(Hex(bytes.substr(16)), "ffffffff" "00000000");
+}
+
+// A plan of no segments, or of fewer than none, is no plan: neither written nor read.
+TEST(PlanFile, CountsOutsideOneTo900AreRefusedBothWays) {
+  const struct {
+    std::int32_t cols;
+    std::int32_t rows;
+    const char* reason;
+  } cases[] = {
+      {0, 3, "a plan has 1 to 900 columns, not 0"},
+      {-1, 3, "a plan has 1 to 900 columns, not -1"},
+      {3, -2147483647 - 1, "a plan has 1 to 900 rows, not -2147483648"},
+      {901, 1, "a plan has 1 to 900 columns, not 901"},
+      {1, 0, "a plan has 1 to 900 rows, not 0"},
+  };
+  for (const auto& c : cases) {
+    std::string bytes;
+    const Result written = PlanBytes({"Q", c.cols, c.rows}, bytes);
+    EXPECT_EQ(written.Reason(), c.reason);
+    EXPECT_TRUE(bytes.empty());
+    PlanFile plan{"kept", 7, 9};
+    const Result read = ParsePlanBytes(PlanFileBytes(1, "Q", c.cols, c.rows), plan);
+    EXPECT_EQ(read.Reason(), c.reason);
+    EXPECT_EQ(plan.Ident, "kept");
+  }
 }
 
 TEST(PlanFile, ReadsWhatItWrites) {
   for (const PlanFile& plan : {PlanFile{"A", 3, 3}, PlanFile{"Z", 12, 5}, PlanFile{"乗地图", 900, 1},
-                               PlanFile{"", 0, -4}, PlanFile{"ABCDEFGHIJKLMNO", 2, 2}}) {
+                               PlanFile{"", 1, 1}, PlanFile{"ABCDEFGHIJKLMNO", 2, 2}}) {
     std::string bytes;
     ASSERT_TRUE(PlanBytes(plan, bytes)) << plan.Ident;
     ASSERT_EQ(bytes.size(), PlanFileSize);

@@ -56,8 +56,8 @@ Result PrepareIdentifier(std::string_view text, std::string& ident) {
 }
 
 Result CheckPlanCounts(std::int64_t cols, std::int64_t rows) {
-  if (cols > MaxPlanSize) return Result::Failure("a plan has at most 900 columns, not " + std::to_string(cols));
-  if (rows > MaxPlanSize) return Result::Failure("a plan has at most 900 rows, not " + std::to_string(rows));
+  if (cols < 1 || cols > MaxPlanSize) return Result::Failure("a plan has 1 to 900 columns, not " + std::to_string(cols));
+  if (rows < 1 || rows > MaxPlanSize) return Result::Failure("a plan has 1 to 900 rows, not " + std::to_string(rows));
   return Result::Success();
 }
 

@@ -35,8 +35,8 @@ std::string_view TrimBlanks(std::string_view text);
 // is one that code page 936 cannot hold. On failure `ident` is left as it was.
 Result PrepareIdentifier(std::string_view text, std::string& ident);
 
-// Refuses column or row counts above MaxPlanSize. Counts of 0 and below are a plan of no
-// segments.
+// Refuses column or row counts outside 1..MaxPlanSize: a plan of no segments, or of fewer than
+// none, is no plan, wherever it comes from.
 Result CheckPlanCounts(std::int64_t cols, std::int64_t rows);
 
 }  // namespace tarnwick
