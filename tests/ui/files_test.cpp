@@ -230,5 +230,35 @@ TEST_F(FileCommandsTest, AFileThatIsNotAMapIsNamedSoOrOpenedOnlyWhenTheUserSaysS
   }
 }
 
+// What cannot be opened is named for what it is: a missing map is no "not a map file", a loop of
+// links in the recent list has not gone away.
+TEST_F(FileCommandsTest, FilesThatCannotBeOpenedAreNamedForWhatTheyAre) {
+  std::filesystem::create_symlink("loop.map", dir / "loop.map");
+  struct Case {
+    const char* file;
+    bool recent;
+    const char* said;
+  };
+  const Case table[] = {
+      {"missing.map", false, "could not be opened.\nno such file"},
+      {"loop.map", false, "could not be opened.\na loop of symbolic links"},
+      {"loop.map", true, "could not be opened.\na loop of symbolic links"},
+      {"missing.map", true, "no longer exists"},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(std::string(c.file) + (c.recent ? " from the recent list" : ""));
+    prompter = FakePrompter();
+    if (c.recent) {
+      commands.OpenRecent(PathText(dir / c.file));
+    } else {
+      commands.OpenFile(PathText(dir / c.file));
+    }
+    const std::vector<QString>& said = c.recent && std::string(c.said) == "no longer exists" ? prompter.notices : prompter.warnings;
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(said[0].contains(c.said)) << said[0].toStdString();
+    EXPECT_FALSE(said[0].contains("not a map file")) << said[0].toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::testing

@@ -1,6 +1,7 @@
 // The workspace: which folder the libraries, "quorv.set" and "Tile.Atr" come from, File > Open
 // Workspace..., the file named at start, and the command line.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,33 @@ TEST_F(WorkspaceTest, WithoutLibrariesTheEditorSaysSoAndOffersToChoose) {
   EXPECT_EQ(Session().ObjectSets().Count(), 2);
   EXPECT_TRUE(App().TileSets().Attributes().IsFlagged(1));
   EXPECT_EQ(App().Settings().LastWorkspace(), QString::fromStdString(elsewhere.string()));
+}
+
+// As the command line names them: a workspace whose "Tiles.qbl" is missing or unusable says so.
+TEST_F(WorkspaceTest, AMissingOrUnusableTilesLibraryIsNamedAtStart) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* said;  // after "Tiles.qbl: "
+  };
+  const std::vector<Case> table = {
+      {"only its index", [](const std::filesystem::path& at) { WriteBytes(at / "Tiles.QBX", std::string(8, '\0')); },
+       "no such library"},
+      {"a loop of links", [](const std::filesystem::path& at) { std::filesystem::create_symlink("Tiles.qbl", at / "Tiles.qbl"); },
+       "a loop of symbolic links"},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path folder = Dir(std::string("ws-") + c.name);
+    std::filesystem::create_directories(folder);
+    WriteFixtureLibrary(folder / "Objects.qbl", {SolidImage(48, 32, FixRed)});
+    c.make(folder);
+    prompter.warnings.clear();
+    Start(QString::fromStdString((folder / "none.map").string()));
+    ASSERT_TRUE(WaitUntil([&] { return !prompter.warnings.empty(); }));
+    EXPECT_TRUE(prompter.warnings[0].contains(QString::fromStdString((folder / "Tiles.qbl").string()) + ": " + c.said))
+        << prompter.warnings[0].toStdString();
+  }
 }
 
 TEST_F(WorkspaceTest, TheNextStartOpensTheWorkspaceUsedLast) {

@@ -1,5 +1,9 @@
 #include "core/imagelib/image_libraries.h"
 
+#include <system_error>
+
+#include "core/util/file_access.h"
+
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -47,6 +51,12 @@ std::vector<LibraryProblem> ImageLibraries::OpenAll(const std::filesystem::path&
     }
   }
   return problems;
+}
+
+bool ImageLibraries::FolderHolds(const std::filesystem::path& folder, int id) {
+  std::error_code error;
+  const std::filesystem::path path = ResolveCaseInsensitive(folder / FileNameOf(id));
+  return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found && !error;
 }
 
 void ImageLibraries::SetProblemNotice(const std::function<void()>& notice) {

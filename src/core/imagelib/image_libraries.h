@@ -13,6 +13,9 @@
 
 namespace tarnwick {
 
+// How a library that is not there is named, by the editor and the command line alike.
+inline constexpr const char* NoSuchLibraryText = "no such library";
+
 // The editor's twenty libraries, numbered as in library_ids.h: "Tiles.qbl" (QBLTiles),
 // "SmTiles.Qbl" (QblSmTiles), "Objects.qbl", "Objects2.qbl" .. "Objects18.qbl".
 class ImageLibraries {
@@ -29,6 +32,9 @@ class ImageLibraries {
 
   // Whether library `id` found no file at its last opening.
   bool Missing(int id) const { return Library(id).FileMissing(); }
+  // Whether `folder` holds something at library `id`'s name (matched without regard to case),
+  // usable or not.
+  static bool FolderHolds(const std::filesystem::path& folder, int id);
 
   // The images of all twenty that drawing had to leave out (see TQbImages::ImageBitmap) since
   // the last call, library by library: each image is named once per opening of its library.

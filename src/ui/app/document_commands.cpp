@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include <QFileInfo>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include "core/document/map_title.h"
 #include "core/render/overview_export.h"
 #include "core/segments/segment_plan.h"
+#include "core/util/file_access.h"
 #include "core/util/text_helpers.h"
 #include "ui/app/command_dialogs.h"
 #include "ui/app/editor_session.h"
@@ -98,7 +100,10 @@ void DocumentCommands::OpenFile(const QString& file) {
 }
 
 void DocumentCommands::OpenRecent(const QString& file) {
-  if (!QFileInfo::exists(file)) {
+  // Only a name that leads nowhere is gone; a loop of links or a file that cannot be read is
+  // named for what it is when it is opened.
+  std::error_code error;
+  if (std::filesystem::status(PathOf(file), error).type() == std::filesystem::file_type::not_found) {
     if (recent_ != nullptr) recent_->Remove(file);
     prompter_.Notice(QStringLiteral("\"%1\" no longer exists; it was taken off the recent files.").arg(file));
     return;
@@ -135,6 +140,12 @@ void DocumentCommands::ReadMapInto(const QString& file, bool oldFormat) {
 
 bool DocumentCommands::MayReadAsMap(const QString& file) {
   const std::filesystem::path path = PathOf(file);
+  // A file that cannot be opened at all is no question of being a map or not.
+  UniqueFd probe;
+  if (const Result opened = OpenRegularFile(path, probe); !opened) {
+    prompter_.Warning(Reasoned(QStringLiteral("The map \"%1\" could not be opened.").arg(file), opened.Reason()));
+    return false;
+  }
   if (HasMapTitle(path)) return true;
   // What reading would make of it, tried on a document of its own.
   const auto trial = std::make_unique<MapDocument>();

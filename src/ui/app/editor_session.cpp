@@ -6,6 +6,7 @@
 #include "core/objects/object_set_window.h"
 #include "core/tools/tile_palette_rules.h"
 #include "core/util/text_helpers.h"
+#include "ui/app/workspace_folder.h"
 
 namespace tarnwick {
 
@@ -46,6 +47,12 @@ EditorSession::~EditorSession() {
 
 void EditorSession::OpenLibraries() {
   libraryProblems_ = libraries_.OpenAll(startDirectory_);
+  // Without "Tiles.qbl" the map and the palettes lose their tiles; a folder that holds no library
+  // at all is offered to be changed instead.
+  bool anyLibrary = HoldsLibraries(startDirectory_);
+  for (int id = 0; id < LibraryCount; ++id) anyLibrary = anyLibrary || !libraries_.Missing(id);
+  if (libraries_.Missing(LibraryTiles) && anyLibrary)
+    libraryProblems_.insert(libraryProblems_.begin(), {libraries_.Library(LibraryTiles).FileName, NoSuchLibraryText});
   emit librariesOpened();
 }
 

@@ -6,7 +6,8 @@
 namespace tarnwick {
 
 // Whether a folder holds the image libraries: at least the big-tile library "Tiles.qbl" or its
-// index, their names matched without regard to case as the libraries are.
+// index, their names matched without regard to case as the libraries are. A name there that
+// cannot be used (a loop of links) counts, so that the library is named as unusable.
 bool HoldsLibraries(const std::filesystem::path& folder);
 
 struct StartWorkspace {
