@@ -25,8 +25,8 @@ namespace tarnwick {
 
 namespace {
 
-constexpr const char* SaveQuestion = TARNWICK_TRANSLATABLE("文件以被更新，是否保存?");
-constexpr const char* ConversionDone = TARNWICK_TRANSLATABLE("转换完成!!");
+constexpr const char* SaveQuestion = QT_TRANSLATE_NOOP("Tarnwick", "文件以被更新，是否保存?");
+constexpr const char* ConversionDone = QT_TRANSLATE_NOOP("Tarnwick", "转换完成!!");
 const QString UseSegmentTool = QStringLiteral("Use Segment Tool");
 const QString UntitledMap = QStringLiteral("Untitled.map");
 

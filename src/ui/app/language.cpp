@@ -20,8 +20,8 @@ const QString LanguageKey = QStringLiteral("language");
 
 // Texts of the core, shown by the windows; listed so that lupdate finds them.
 [[maybe_unused]] constexpr const char* CoreTexts[] = {
-    TARNWICK_TRANSLATABLE("먼저 Segment Project를 저장하십시오"),
-    TARNWICK_TRANSLATABLE("취소 되었습니다"),
+    QT_TRANSLATE_NOOP("Tarnwick", "먼저 Segment Project를 저장하십시오"),
+    QT_TRANSLATE_NOOP("Tarnwick", "취소 되었습니다"),
 };
 
 // Sets a caption again when the widget hears of a language change.
@@ -49,7 +49,7 @@ QString KeyOf(Language language) {
 
 }  // namespace
 
-QString Translated(const char* text) { return QCoreApplication::translate("Tarnwick", text); }
+QString Translated(const char* text) { return QCoreApplication::translate(TranslationContext, text); }
 
 void KeepTranslated(QWidget* owner, const char* text, std::function<void(const QString&)> show) {
   new CaptionFollower(owner, text, std::move(show));

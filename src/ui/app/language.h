@@ -15,8 +15,9 @@ namespace tarnwick {
 // garbled captions included; "English" translates those.
 enum class Language { Original, English };
 
-// The marker of a text that "English" translates; lupdate collects the texts it wraps.
-#define TARNWICK_TRANSLATABLE(text) QT_TRANSLATE_NOOP("Tarnwick", text)
+// A text that "English" translates is marked QT_TRANSLATE_NOOP("Tarnwick", text), where lupdate
+// finds it; Translated looks it up in that context.
+inline constexpr const char* TranslationContext = "Tarnwick";
 
 // A translatable text in the language in force.
 QString Translated(const char* text);

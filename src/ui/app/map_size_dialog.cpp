@@ -23,7 +23,7 @@ MapSizeDialog::MapSizeDialog(QWidget* parent) : QDialog(parent) {
   okButton->setObjectName(QStringLiteral("BitBtn1"));
   okButton->setGeometry(16, 86, 100, 28);
   okButton->setDefault(true);
-  auto* cancelButton = new QPushButton(tr("Cancel"), this);
+  auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
   cancelButton->setObjectName(QStringLiteral("BitBtn2"));
   cancelButton->setGeometry(124, 86, 77, 28);
   connect(okButton, &QPushButton::clicked, this, &QDialog::accept);

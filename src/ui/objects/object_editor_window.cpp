@@ -110,7 +110,7 @@ EditorKey EditorKeyOf(int key) {
 ObjectEditorWindow::ObjectEditorWindow(EditorSession& session, Prompter& prompter, QWidget* parent)
     : QDialog(parent), session_(session), prompter_(prompter) {
   setObjectName(QStringLiteral("TFrmObjEdit"));
-  KeepCaptionTranslated(this, TARNWICK_TRANSLATABLE("???????     (+[Ctrl] ???\?)"));
+  KeepCaptionTranslated(this, QT_TRANSLATE_NOOP("Tarnwick", "???????     (+[Ctrl] ???\?)"));
   setModal(true);
   resize(DesignClientSize);
   setAutoFillBackground(true);
@@ -166,7 +166,7 @@ QWidget* ObjectEditorWindow::BuildTopBar() {
                {"Tile", "BTile", EditorMode::Tile},
                {"Door", "BDoor", EditorMode::Door},
                {"Door Core", "BDoorCore", EditorMode::DoorCore},
-               {TARNWICK_TRANSLATABLE("Ligght"), "BLight", EditorMode::Light}};
+               {QT_TRANSLATE_NOOP("Tarnwick", "Ligght"), "BLight", EditorMode::Light}};
   for (const auto& modeButton : modes)
     modeButtons_->addButton(AddToolButton(bar, row, modeButton.caption, modeButton.name, true),
                             static_cast<int>(modeButton.mode));
@@ -215,7 +215,7 @@ QWidget* ObjectEditorWindow::BuildLeftPanel() {
   framesEdit_ = AddSpinEdit(panel, column, "SeAniFrame");
   AddLabel(panel, column, "Ticks", "Label3");
   ticksEdit_ = AddSpinEdit(panel, column, "SeAniTick");
-  alphaBox_ = AddCheckBox(panel, column, TARNWICK_TRANSLATABLE("Alpha?\?"), "CkAlpha");
+  alphaBox_ = AddCheckBox(panel, column, QT_TRANSLATE_NOOP("Tarnwick", "Alpha?\?"), "CkAlpha");
 
   auto* arrows = new QGridLayout;
   arrows->setSpacing(0);
@@ -243,7 +243,7 @@ QWidget* ObjectEditorWindow::BuildLeftPanel() {
   }
   column->addLayout(arrows);
 
-  viewMarksBox_ = AddCheckBox(panel, column, TARNWICK_TRANSLATABLE("View Mask (atributes)"), "CkViewMark");
+  viewMarksBox_ = AddCheckBox(panel, column, QT_TRANSLATE_NOOP("Tarnwick", "View Mask (atributes)"), "CkViewMark");
   viewMarksBox_->setChecked(true);
   lineNumbersBox_ = AddCheckBox(panel, column, "Line numbers", "CkViewLineNumber");
   connect(viewMarksBox_, &QCheckBox::clicked, canvas_, &EditorCanvas::Repaint);

@@ -14,7 +14,7 @@ namespace tarnwick {
 
 namespace {
 
-constexpr const char* SaveWorkQuestion = TARNWICK_TRANSLATABLE("작업중인 맵을 저장하시겠습니까?");
+constexpr const char* SaveWorkQuestion = QT_TRANSLATE_NOOP("Tarnwick", "작업중인 맵을 저장하시겠습니까?");
 
 // One segment back or on (step -1 or 1) from `first` when there is room: the window, three
 // segments wide, stays inside the grid of names, which keeps at least one cell.

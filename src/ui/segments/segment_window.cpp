@@ -38,11 +38,11 @@ SegmentWindow::SegmentWindow(EditorSession& session, SegmentCommands& commands, 
       prompter_(prompter) {
   setObjectName(QStringLiteral("TFrmSegment"));
   SetUpToolWindow(*this, QString(), QSize(418, 372), WindowBorder::Dialog);
-  KeepCaptionTranslated(this, TARNWICK_TRANSLATABLE("Map方案设置"));
+  KeepCaptionTranslated(this, QT_TRANSLATE_NOOP("Tarnwick", "Map方案设置"));
 
-  identEdit_ = AddLabelledField(this, TARNWICK_TRANSLATABLE("识别号"), {24, 11, 50, 16}, "Label1", "EdIdent", {80, 8, 105, 23});
-  columnsEdit_ = AddLabelledField(this, TARNWICK_TRANSLATABLE("列数目"), {24, 43, 50, 16}, "Label2", "EdCol", {80, 40, 105, 23});
-  rowsEdit_ = AddLabelledField(this, TARNWICK_TRANSLATABLE("行数目"), {224, 43, 50, 16}, "Label3", "EdRow", {280, 40, 105, 23});
+  identEdit_ = AddLabelledField(this, QT_TRANSLATE_NOOP("Tarnwick", "识别号"), {24, 11, 50, 16}, "Label1", "EdIdent", {80, 8, 105, 23});
+  columnsEdit_ = AddLabelledField(this, QT_TRANSLATE_NOOP("Tarnwick", "列数目"), {24, 43, 50, 16}, "Label2", "EdCol", {80, 40, 105, 23});
+  rowsEdit_ = AddLabelledField(this, QT_TRANSLATE_NOOP("Tarnwick", "行数目"), {224, 43, 50, 16}, "Label3", "EdRow", {280, 40, 105, 23});
   identEdit_->setText(QStringLiteral("A"));
   columnsEdit_->setText(QStringLiteral("3"));
   rowsEdit_->setText(QStringLiteral("3"));
@@ -65,12 +65,12 @@ SegmentWindow::SegmentWindow(EditorSession& session, SegmentCommands& commands, 
     QRect geometry;
     void (SegmentWindow::*handler)();
   } buttons[] = {
-      {TARNWICK_TRANSLATABLE("新建"), "BtnNew", {24, 232, 75, 25}, &SegmentWindow::NewPlan},
-      {TARNWICK_TRANSLATABLE("打开"), "BtnOpen", {208, 232, 75, 25}, &SegmentWindow::OpenPlan},
-      {TARNWICK_TRANSLATABLE("保存"), "BtnSave", {308, 232, 75, 25}, &SegmentWindow::SavePlan},
-      {TARNWICK_TRANSLATABLE("进行编辑"), "BtnEdit", {16, 296, 80, 25}, &SegmentWindow::EditSegments},
-      {TARNWICK_TRANSLATABLE("保存编辑方案"), "BtnSaveSegs", {104, 296, 120, 25}, &SegmentWindow::SaveSegments},
-      {TARNWICK_TRANSLATABLE("取消数据编辑"), "BtnCancel", {240, 296, 120, 25}, &SegmentWindow::CancelEditing},
+      {QT_TRANSLATE_NOOP("Tarnwick", "新建"), "BtnNew", {24, 232, 75, 25}, &SegmentWindow::NewPlan},
+      {QT_TRANSLATE_NOOP("Tarnwick", "打开"), "BtnOpen", {208, 232, 75, 25}, &SegmentWindow::OpenPlan},
+      {QT_TRANSLATE_NOOP("Tarnwick", "保存"), "BtnSave", {308, 232, 75, 25}, &SegmentWindow::SavePlan},
+      {QT_TRANSLATE_NOOP("Tarnwick", "进行编辑"), "BtnEdit", {16, 296, 80, 25}, &SegmentWindow::EditSegments},
+      {QT_TRANSLATE_NOOP("Tarnwick", "保存编辑方案"), "BtnSaveSegs", {104, 296, 120, 25}, &SegmentWindow::SaveSegments},
+      {QT_TRANSLATE_NOOP("Tarnwick", "取消数据编辑"), "BtnCancel", {240, 296, 120, 25}, &SegmentWindow::CancelEditing},
   };
   for (const auto& entry : buttons) {
     auto* button = new QPushButton(this);

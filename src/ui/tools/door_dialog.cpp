@@ -18,18 +18,18 @@ constexpr QSize Frame{8, 34};
 
 DoorDialog::DoorDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TFrmDoorDlg"));
-  KeepCaptionTranslated(this, TARNWICK_TRANSLATABLE("FrmDoorDlg"));
+  KeepCaptionTranslated(this, QT_TRANSLATE_NOOP("Tarnwick", "FrmDoorDlg"));
   setModal(true);
   setFixedSize(OuterSize - Frame);
   coreBox_ = new QCheckBox(this);
-  KeepCaptionTranslated(coreBox_, TARNWICK_TRANSLATABLE("巩娄"));
+  KeepCaptionTranslated(coreBox_, QT_TRANSLATE_NOOP("Tarnwick", "巩娄"));
   coreBox_->setObjectName(QStringLiteral("CkDoor"));
   coreBox_->setGeometry(16, 8, 120, 20);
   indexEdit_ = AddLabelledField(this, "Index", {16, 36, 48, 16}, "Label1", "EdIndex", {64, 32, 73, 23});
   offsetEdit_ =
       AddLabelledField(this, "Offset", {16, 66, 48, 16}, "Label2", "EdOffset", {64, 62, 73, 23});
   auto* okButton = new QPushButton(this);
-  KeepCaptionTranslated(okButton, TARNWICK_TRANSLATABLE("确定(&O)"));
+  KeepCaptionTranslated(okButton, QT_TRANSLATE_NOOP("Tarnwick", "确定(&O)"));
   okButton->setObjectName(QStringLiteral("BitBtn1"));
   okButton->setGeometry(156, 60, 85, 27);
   okButton->setDefault(true);
