@@ -80,6 +80,32 @@ TEST_F(SettingsTest, AStoredZoomOffTheLadderOrAWindowLargerThanTheScreenIsNotTak
   EXPECT_TRUE(Available().contains(App().TileSets().geometry())) << "brought back onto the screen";
 }
 
+// Places anyone may have written: a main window too small for its widgets, a tool window of no
+// size in the screen's far corner.
+TEST_F(SettingsTest, JunkPlacesInTheSettingsGiveWindowsThatAreWholeAndOnTheScreen) {
+  Start();
+  const QSize smallestClient = Main().centralWidget()->minimumSize();
+  ASSERT_GT(smallestClient.height(), 200);
+  {
+    EditorSettings settings;
+    QMainWindow tiny;
+    tiny.setGeometry(QRect(10, 10, 374, 107));
+    settings.SetMainWindow(tiny.saveGeometry(), QByteArray());
+    settings.SetToolWindow(QStringLiteral("TFrmMainPal"), {QRect(Available().right() - 20, Available().bottom() - 20, 0, 0), true});
+    settings.SetToolWindow(QStringLiteral("TFrmSmTile"), {QRect(-100000, 40, -5, -5), true});
+  }
+  Start();
+  EXPECT_GE(Main().centralWidget()->width(), smallestClient.width());
+  EXPECT_GE(Main().centralWidget()->height(), smallestClient.height()) << "the labels and the map do not overlap";
+  EXPECT_TRUE(Available().contains(Main().frameGeometry()));
+  for (const QWidget* window : {static_cast<QWidget*>(&App().TileSets()), static_cast<QWidget*>(&App().SmallTiles())}) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_GT(window->width(), 100);
+    EXPECT_TRUE(Available().contains(window->geometry())) << "whole and on the screen";
+  }
+}
+
 TEST_F(SettingsTest, ToolWindowsFirstOpenBesideTheMapBelowTheToolBar) {
   Start();
   Action("Tile1")->trigger();
@@ -124,6 +150,32 @@ TEST(WindowPlaceTest, AWindowIsFittedIntoTheScreen) {
   for (const Case& c : table) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(FitInto(c.frame, c.available), c.fitted);
+  }
+}
+
+TEST(WindowPlaceTest, APlaceFromTheSettingsIsCheckedAgainstTheScreens) {
+  const std::vector<QRect> screens = {{0, 0, 1920, 1050}, {1920, 0, 1280, 1000}};
+  const QSize own(181, 220);
+  const QSize smallest(100, 100);
+  const QSize largest(4000, 4000);
+  struct Case {
+    const char* name;
+    QRect stored;
+    QRect checked;
+  };
+  const std::vector<Case> table = {
+      {"as it was", {100, 100, 300, 200}, {100, 100, 300, 200}},
+      {"no size in the far corner", {1900, 1000, 0, 0}, {1739, 830, 181, 220}},
+      {"a size below none", {50, 50, -5, -9}, {50, 50, 181, 220}},
+      {"too small", {50, 50, 20, 10}, {50, 50, 100, 100}},
+      {"on the second screen", {2000, 100, 300, 200}, {2000, 100, 300, 200}},
+      {"mostly on the second", {1800, 100, 300, 200}, {1920, 100, 300, 200}},
+      {"on no screen", {5000, 5000, 300, 200}, {1620, 850, 300, 200}},
+      {"far to the left", {-100000, 40, 300, 200}, {0, 40, 300, 200}},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CheckedPlace(c.stored, own, smallest, largest, screens), c.checked);
   }
 }
 

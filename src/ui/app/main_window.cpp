@@ -24,6 +24,10 @@ namespace {
 
 constexpr int ClientWidth = 762;
 constexpr int ClientHeight = 568;
+// The labels take the client area's bottom 130 pixels; the map keeps at least 150 above them,
+// and room for the status text beside the zoom.
+constexpr int MinimumClientWidth = 400;
+constexpr int MinimumClientHeight = 280;
 // The frame around the client area of the window the design was made for, which the layout
 // and drawing rules count in.
 constexpr int FrameWidth = 8;
@@ -73,6 +77,9 @@ MainWindow::MainWindow(MenuTargets targets) : session_(targets.session), command
   menus_->EditMenu()->addAction(showHistory);
   // The client area shrinks when the history dock is shown, and grows when it goes.
   client->installEventFilter(this);
+  // The labels along the bottom and the map above them need this much room, however the window
+  // is sized or whatever place the settings name.
+  client->setMinimumSize(MinimumClientWidth, MinimumClientHeight);
   // The status bar and the overview lie outside the client area, which keeps the design's size.
   resize(ClientWidth + overview_->sizeHint().width(),
          ClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());

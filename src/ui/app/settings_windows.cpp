@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
@@ -65,6 +66,24 @@ QRect FitInto(const QRect& frame, const QRect& available) {
   return fitted;
 }
 
+QRect CheckedPlace(const QRect& stored, const QSize& own, const QSize& smallest, const QSize& largest,
+                   const std::vector<QRect>& screens) {
+  const QSize size = (stored.width() > 0 && stored.height() > 0 ? stored.size() : own).expandedTo(smallest).boundedTo(largest);
+  const QRect wanted(stored.topLeft(), size);
+  if (screens.empty()) return wanted;
+  const auto area = [](const QRect& rect) { return static_cast<long long>(rect.width()) * rect.height(); };
+  const QRect* best = &screens.front();
+  long long bestArea = 0;
+  for (const QRect& screen : screens) {
+    const QRect shared = screen.intersected(wanted);
+    if (shared.isValid() && area(shared) > bestArea) {
+      best = &screen;
+      bestArea = area(shared);
+    }
+  }
+  return FitInto(wanted, *best);
+}
+
 QPoint FirstToolWindowPlace(const QRect& mainFrame, const QSize& toolFrame, const QRect& available, int belowY,
                             int order) {
   const int step = order * ToolWindowStep;
@@ -83,23 +102,30 @@ QRect WindowPlaces::Available() const {
   return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
+std::vector<QRect> WindowPlaces::Screens() {
+  std::vector<QRect> screens;
+  for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->availableGeometry());
+  return screens;
+}
+
 void WindowPlaces::Restore() {
+  const QSize designed = main_.size();
   const QByteArray geometry = settings_.MainWindowGeometry();
   if (!geometry.isEmpty()) main_.restoreGeometry(geometry);
   if (const QByteArray state = settings_.MainWindowState(); !state.isEmpty()) main_.restoreState(state);
-  if (const QRect available = Available(); available.isValid() && !main_.isMaximized() && !main_.isFullScreen()) {
+  if (!main_.isMaximized() && !main_.isFullScreen()) {
     // The frame counts: its size beyond the client area stays what the window system made it.
     const QRect frame = main_.frameGeometry();
     const QSize margins = frame.size() - main_.geometry().size();
-    const QRect fitted = FitInto(frame, available);
-    main_.resize(fitted.size() - margins);
-    main_.move(fitted.topLeft());
+    const QRect checked = CheckedPlace(frame, designed + margins, main_.minimumSize() + margins,
+                                       main_.maximumSize(), Screens());
+    main_.resize(checked.size() - margins);
+    main_.move(checked.topLeft());
   }
   for (QWidget* window : toolWindows_) {
     const std::optional<ToolWindowPlace> place = settings_.ToolWindow(window->objectName());
     if (!place) continue;
-    const QRect available = Available();
-    window->setGeometry(available.isValid() ? FitInto(place->Geometry, available) : place->Geometry);
+    window->setGeometry(CheckedPlace(place->Geometry, window->size(), window->minimumSize(), window->maximumSize(), Screens()));
     placed_.push_back(window);
     if (place->Open) Show(*window);
   }

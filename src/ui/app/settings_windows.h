@@ -26,6 +26,13 @@ std::optional<double> ZoomLadderLevel(double zoom);
 // A window's frame moved, and shrunk where it must be, to lie inside `available`.
 QRect FitInto(const QRect& frame, const QRect& available);
 
+// A place read from the settings, which anyone may have written, made one a window can take: its
+// size kept between the window's smallest and largest (a size that is none becomes `own`), then
+// the place moved and shrunk into the available area of the screen it lies on most, or of the
+// first screen when it lies on none.
+QRect CheckedPlace(const QRect& stored, const QSize& own, const QSize& smallest, const QSize& largest,
+                   const std::vector<QRect>& screens);
+
 // Where a tool window's frame first goes: beside the main window's frame, on the right, when the
 // screen has room there; otherwise at the right edge of the screen's available area, below
 // `belowY` (the tool bar's bottom), so it covers neither the menu bar nor the tool bar. `order`
@@ -51,6 +58,8 @@ class WindowPlaces {
  private:
   void PlaceFirstTime(QWidget& window);
   QRect Available() const;
+  // The available areas of the screens the windows may appear on.
+  static std::vector<QRect> Screens();
 
   EditorSettings& settings_;
   QMainWindow& main_;
