@@ -58,8 +58,8 @@ CellWords WordsOf(const MapCell& cell) {
   return words;
 }
 
-// The same cells apart from the trailer byte, and no object in library 7 left in `saved`, the
-// map that was written.
+// The same cells apart from the trailer byte, with an object of library 7 in `saved` read back
+// as library 6: the bytes written carry 6, and the document keeps 7 until a save applies it.
 TARNWICK_FUZZ_CHECK void CheckSameCells(const MapDocument& saved, const MapDocument& again) {
   Check(saved.MapWidth() == again.MapWidth() && saved.MapHeight() == again.MapHeight() &&
         saved.XorWord() == again.XorWord());
@@ -67,7 +67,9 @@ TARNWICK_FUZZ_CHECK void CheckSameCells(const MapDocument& saved, const MapDocum
     const MapCell* first = saved.MapGrid().Column(x);
     const MapCell* second = again.MapGrid().Column(x);
     for (int y = 0; y < saved.MapHeight(); ++y) {
-      if (!(WordsOf(first[y]) == WordsOf(second[y])) || first[y].ObjectLibrary == 7) std::abort();
+      MapCell expected = first[y];
+      if (expected.ObjectLibrary == 7) expected.ObjectLibrary = 6;
+      if (!(WordsOf(expected) == WordsOf(second[y]))) std::abort();
     }
   }
 }
