@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Peak memory (whole-process RSS) and time of `tarnwick-cli sets` and of `apply` with a `sets`
-# line, on hostile files of SIZE MB made here: set files of one-number lines (in one set, and in
+# line (and of `apply` on a script of SIZE MB of one-line choices), on hostile files of SIZE MB
+# made here: set files of one-number lines (in one set, and in
 # sets of a million entries), of headers only and of writer-made lines, and JSON files of empty
 # sets, of entries, and of empty sets with a bad value at the very end. The goal printed is 4 x
 # the input + 50 MiB. One set of more than 2000000 entries is refused by `apply` (a set is
 # unpacked whole when it is chosen), so the one-set file shows that refusal. Then commands that
-# cannot fit a small address-space limit show how they end (exit 1 and a message, no abort).
+# cannot fit a small address-space limit show how they end (exit 1 and a message, no abort); a JSON
+# key or number of SIZE MB is refused as JSON of another form (exit 2) before it is held.
 #   bench/sets_memory.sh [SIZE_MB] [CLI]
 # SIZE_MB defaults to 100; CLI is a tarnwick-cli to measure instead of the Release build made
 # here (for figures of an older build). Every run is capped at LIMIT_MB of address space
@@ -52,6 +54,9 @@ entry='{"Dx":1,"Dy":-2,"TileIndex":-1,"ObjectRef":65540,"Frames":0,"Ticks":0,"Al
 { printf '{"sets":[['; head -n $((bytes / (${#entry} + 1))) < <(yes "$entry,") | tr -d '\n'; printf '%s]]}' "$entry"; } >entries.json
 
 { printf '{"'; head -c "$bytes" < <(yes k) | tr -d '\n'; printf '": 1}'; } >long-key.json
+{ printf '{"sets":[[{"Dx":'; head -c "$bytes" < <(yes 7) | tr -d '\n'; printf '}]]}'; } >long-number.json
+# A script of palette choices, one a line: read a line at a time, it needs the room of one line.
+head -c "$bytes" < <(yes 'tile 1') >choices.txt
 
 for name in numbers numbers-in-sets headers writer; do printf 'sets %s.set\nset 0\n' "$name" >"apply-$name.txt"; done
 
@@ -84,6 +89,7 @@ measure "apply sets numbers" numbers.set "$cli" apply --new 10x10 apply-numbers.
 measure "apply sets numbers in sets" numbers-in-sets.set "$cli" apply --new 10x10 apply-numbers-in-sets.txt -o out.map
 measure "apply sets headers" headers.set "$cli" apply --new 10x10 apply-headers.txt -o out.map
 measure "apply sets writer" writer.set "$cli" apply --new 10x10 apply-writer.txt -o out.map
+measure "apply script of choices" choices.txt "$cli" apply --new 10x10 choices.txt -o out.map
 
 # Half the input and a little: the sets of the file of one-number lines need about the input.
 limit_mb=$((size_mb / 2 + 16))
@@ -91,3 +97,4 @@ echo "Under an address-space limit of $limit_mb MiB (a set file that cannot fit 
 measure "apply sets numbers in sets" numbers-in-sets.set "$cli" apply --new 10x10 apply-numbers-in-sets.txt -o out.map
 measure "sets --json numbers" numbers.set "$cli" sets numbers.set --json
 measure "from-json one long key" long-key.json "$cli" sets --from-json long-key.json -o out.set
+measure "from-json one long number" long-number.json "$cli" sets --from-json long-number.json -o out.set
