@@ -319,6 +319,35 @@ bool EditingSegmentsInEnglish(TarnwickApplication& editor, ScriptedPrompter& pro
   return EditingSegments(editor, prompter, output);
 }
 
+// The demo map at 100:40, scrolled so that the view's left edge falls inside a cell, with the
+// view alone in the window: the map's cells up to the view's right edge.
+bool RightEdgeOfTheView(TarnwickApplication& editor, ScriptedPrompter& prompter, const QString& output) {
+  tarnwick::MainWindow& main = editor.Main();
+  main.Overview().hide();
+  main.move(8, 8);
+  main.resize(1239, 640);
+  prompter.files = {QStringLiteral("demo.map")};
+  Named<QAction>(main, "Open1").trigger();
+  Settle(300);
+  main.View().horizontalScrollBar()->setValue(1055);
+  main.View().verticalScrollBar()->setValue(300);
+  Settle(800);
+  return TakeScreenshot(main, main.frameGeometry(), output);
+}
+
+// The whole demo map at 100:5: its last rows at the bottom of the map.
+bool WholeMapAtTheSmallestZoom(TarnwickApplication& editor, ScriptedPrompter& prompter, const QString& output) {
+  tarnwick::MainWindow& main = editor.Main();
+  main.move(8, 8);
+  main.resize(900, 560);
+  prompter.files = {QStringLiteral("demo.map")};
+  Named<QAction>(main, "Open1").trigger();
+  // "ZoomIn" is the button captioned "Zoom Out".
+  for (int i = 0; i < 4; ++i) Named<QToolButton>(main, "ZoomIn").click();
+  Settle(800);
+  return TakeScreenshot(main, main.frameGeometry(), output);
+}
+
 using Scene = std::function<bool(TarnwickApplication&, ScriptedPrompter&, const QString&)>;
 
 const std::map<std::string, Scene>& Scenes() {
@@ -331,6 +360,8 @@ const std::map<std::string, Scene>& Scenes() {
       {"history", HistoryOfEdits},
       {"overview", EditorWithTheOverview},
       {"segments-english", EditingSegmentsInEnglish},
+      {"right-edge", RightEdgeOfTheView},
+      {"smallest-zoom", WholeMapAtTheSmallestZoom},
   };
   return scenes;
 }
