@@ -20,6 +20,7 @@
 #include "core/imagelib/image_libraries.h"
 #include "core/render/map_renderer.h"
 #include "core/render/map_tile_cache.h"
+#include "core/render/picture_reach.h"
 #include "core/render/scaled_image_cache.h"
 #include "core/pixels/surface.h"
 #include "core/render/surface_canvas.h"
@@ -30,9 +31,6 @@ namespace {
 
 constexpr int ViewportWidth = 1920;
 constexpr int ViewportHeight = 1080;
-// The main window around such a scroll box (its layout keeps 20 x 160 pixels for the rest).
-constexpr int WindowWidth = ViewportWidth + 20;
-constexpr int WindowHeight = ViewportHeight + 160;
 
 // The demo workspace: its libraries are what a fresh machine shows.
 const std::filesystem::path& Workspace() {
@@ -90,7 +88,7 @@ struct Viewer {
   ViewportGeometry CentredGeometry(const MapDocument& doc) const {
     const PixelSize paint = PaintAreaSize(doc.MapWidth(), doc.MapHeight(), view.ZoomFactor);
     return ViewportGeometry{std::max(0, (paint.Width - ViewportWidth) / 2), std::max(0, (paint.Height - ViewportHeight) / 2),
-                            WindowWidth, WindowHeight, paint.Width, paint.Height};
+                            ViewportWidth, ViewportHeight, paint.Width, paint.Height};
   }
 
   void Repaint(const MapDocument& doc, const ViewportGeometry& geometry, const RepaintThreading& threading = {}) {
@@ -120,7 +118,8 @@ void RepaintAtZoom(benchmark::State& state, const RepaintThreading& threading, b
     benchmark::DoNotOptimize(viewer.surface.Data());
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  const CellRange cells = VisibleCells(geometry, viewer.view.ZoomFactor);
+  const CellRange cells =
+      VisibleCells(geometry, viewer.view.ZoomFactor, LibraryReach(viewer.libraries, viewer.view.ZoomFactor));
   state.counters["cells"] = static_cast<double>((cells.LastCol - cells.FirstCol + 1) * (cells.LastRow - cells.FirstRow + 1));
 }
 

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "core/document/map_document.h"
+#include "core/imagelib/image_libraries.h"
+#include "core/render/picture_reach.h"
 #include "core/render/view_state.h"
+#include "support/library_fixture.h"
 #include "support/map_fixture.h"
 #include "support/recording_canvas.h"
 
@@ -182,13 +185,23 @@ TEST_F(MapRendererTest, DoorLabelsDependOnZoom) {
   EXPECT_EQ(Paint(1.0).OfKind(Kind::Text), std::vector<CanvasCall>{CanvasCall::Text(48, 64, "D3/2")});
 }
 
+// Objects that reach up into the map from the ten rows below it are drawn; tiles stop two rows
+// past the map.
 TEST_F(MapRendererTest, ObjectsOfTheTenRowsBelowTheMapAreDrawn) {
   (void)doc->Resize(doc->MapWidth(), 20);  // paint height 641: tile rows 0..22, object rows 0..30
   for (int r = 20; r <= 32; ++r) {
     PutObject(0, r, 1, r);
     edit->SetMiddleImage(1, r, r + 1);
   }
-  const RecordingCanvas canvas = Paint(1.0);
+  // Objects 400 pixels tall: even those of row 30 reach up into the map.
+  testing::TempDir dir;
+  testing::WriteFixtureLibrary(dir / "Objects2.qbl", {testing::PatternImage(48, 400)});
+  ImageLibraries libraries;
+  (void)libraries.OpenAll(dir.Path());
+  view.ZoomFactor = 1.0;
+  RecordingCanvas canvas;
+  canvas.Libraries = &libraries;
+  MapPaintPaint(*doc, view, Geometry(1.0), canvas);
   std::vector<int> objectRows, tileRows;
   for (const CanvasCall& call : canvas.OfLibrary(ObjectLibraryId(1))) objectRows.push_back(call.Image);
   for (const CanvasCall& call : canvas.OfLibrary(LibrarySmTiles)) tileRows.push_back(call.Image);
@@ -203,32 +216,47 @@ TEST_F(MapRendererTest, TallObjectIsAnchoredAtTheBottomOfItsCell) {
   EXPECT_EQ(objects, std::vector<CanvasCall>{CanvasCall::Transparent(ObjectLibraryId(17), 115, 134, 0, false)});
 }
 
-TEST_F(MapRendererTest, VisibleWindowFollowsScrollPositionAndOuterWindowSize) {
+// Every cell whose own area meets a pixel the view shows is drawn, from the view's real size
+// and scroll position, and only a cell or two around them besides (pictures that reach further
+// widen it by their reach). The cases include windows where the cells of a rule worked out from
+// the window's outer size and whole-cell divisions of the scroll positions stopped short of the
+// view's right edge (100:40 in a 1239 px window scrolled to 1055; 100:15 scrolled to 95), and
+// the bottom rows of a 90-row map at 100:5.
+TEST_F(MapRendererTest, VisibleCellsCoverEveryPixelTheViewShows) {
   struct Case {
     ViewportGeometry geometry;
     double zoom;
-    CellRange expected;
   };
   const Case cases[] = {
-      // c0 = 10, reach Round(10 / 1); r0 = Trunc((330 div 32) / 1) = 10, reach Round(9 / 1).
-      {{480, 330, 480, 300, 48001, 32001}, 1.0, {9, 20, 9, 19}},
-      // c0 = Trunc(10 / 0.4) = 25, reach Round(10 / 0.4) = 25; rows: r0 = 0 so the start is cut at 0.
-      {{480, 0, 480, 320, 48001, 32001}, 0.4, {24, 50, 0, 25}},
-      // Round half to even: (120 div 48) / 0.8 = 2.5 -> 2.
-      {{0, 0, 120, 64, 48001, 32001}, 0.8, {0, 2, 0, 2}},
-      // Far to the right and bottom: cut at 998 whatever the window.
-      {{47000, 31900, 9000, 9000, 48001, 32001}, 1.0, {978, 998, 995, 998}},
+      {{480, 330, 480, 300, 48001, 32001}, 1.0},     {{1055, 300, 1213, 460, 2305, 1153}, 0.4},
+      {{95, 0, 974, 600, 8641, 6481}, 0.15},          {{0, 0, 900, 480, 289, 145}, 0.05},
+      {{47000, 31900, 9000, 9000, 48001, 32001}, 1.0}, {{13, 7, 301, 187, 95905, 63937}, 2.0},
   };
+  const PictureReach none;
   for (const Case& c : cases) {
-    const CellRange range = VisibleCells(c.geometry, c.zoom);
-    EXPECT_EQ(range.FirstCol, c.expected.FirstCol);
-    EXPECT_EQ(range.LastCol, c.expected.LastCol);
-    EXPECT_EQ(range.FirstRow, c.expected.FirstRow);
-    EXPECT_EQ(range.LastRow, c.expected.LastRow);
+    const ViewportGeometry& g = c.geometry;
+    const CellRange range = VisibleCells(g, c.zoom, none);
+    const auto cellOf = [&](std::int64_t pixel, int cellPixels) {
+      return static_cast<std::int64_t>(static_cast<double>(pixel) / (cellPixels * c.zoom));
+    };
+    const std::int64_t right = std::min<std::int64_t>(g.ScrollX + g.ViewWidth, g.PaintWidth) - 1;
+    const std::int64_t bottom = std::min<std::int64_t>(g.ScrollY + g.ViewHeight, g.PaintHeight) - 1;
+    const std::int64_t firstCol = cellOf(g.ScrollX, CellWidth), lastCol = std::min<std::int64_t>(cellOf(right, CellWidth), 998);
+    const std::int64_t firstRow = cellOf(g.ScrollY, CellHeight), lastRow = std::min<std::int64_t>(cellOf(bottom, CellHeight), 998);
+    EXPECT_LE(range.FirstCol, firstCol) << c.zoom << " scroll " << g.ScrollX;
+    EXPECT_GE(range.LastCol, lastCol) << c.zoom << " scroll " << g.ScrollX;
+    EXPECT_LE(range.FirstRow, firstRow) << c.zoom << " scroll " << g.ScrollY;
+    EXPECT_GE(range.LastRow, lastRow) << c.zoom << " scroll " << g.ScrollY;
+    EXPECT_GE(range.FirstCol, std::max<std::int64_t>(0, firstCol - 3)) << c.zoom;
+    EXPECT_LE(range.LastCol, lastCol + 3) << c.zoom;
+    EXPECT_GE(range.FirstRow, std::max<std::int64_t>(0, firstRow - 3)) << c.zoom;
+    EXPECT_LE(range.LastRow, lastRow + 3) << c.zoom;
+    EXPECT_LE(range.LastCol, 998);
+    EXPECT_LE(range.LastRow, 998);
   }
 }
 
-TEST_F(MapRendererTest, FullRepaintDrawsOnlyTheVisibleWindow) {
+TEST_F(MapRendererTest, FullRepaintDrawsTheCellsTheViewShows) {
   (void)doc->Resize(100, 100);
   for (int c = 0; c < 100; ++c) {
     for (int r = 0; r < 100; ++r) edit->SetMiddleImage(c, r, 1 + c * 100 + r);
@@ -236,14 +264,22 @@ TEST_F(MapRendererTest, FullRepaintDrawsOnlyTheVisibleWindow) {
   view.ZoomFactor = 1.0;
   const PixelSize paint = PaintAreaSize(100, 100, 1.0);
   RecordingCanvas canvas;
-  MapPaintPaint(*doc, view, {480, 330, 480, 300, paint.Width, paint.Height}, canvas);
+  // Pixels 480..959 x 330..629: columns 10..19, rows 10..19; a canvas that knows no pictures
+  // gets those and the cells next to them.
+  const ViewportGeometry geometry{480, 330, 480, 300, paint.Width, paint.Height};
+  MapPaintPaint(*doc, view, geometry, canvas);
   std::vector<int> cells;
   for (const CanvasCall& call : canvas.OfLibrary(LibrarySmTiles)) cells.push_back(call.Image);
+  const CellRange range = VisibleCells(geometry, 1.0, PictureReach{});
   std::vector<int> expected;
-  for (int r = 9; r <= 19; ++r) {
-    for (int c = 9; c <= 20; ++c) expected.push_back(c * 100 + r);
+  for (std::int64_t r = range.FirstRow; r <= range.LastRow; ++r) {
+    for (std::int64_t c = range.FirstCol; c <= range.LastCol; ++c) expected.push_back(static_cast<int>(c * 100 + r));
   }
   EXPECT_EQ(cells, expected);
+  EXPECT_LE(range.FirstCol, 10);
+  EXPECT_GE(range.LastCol, 19);
+  EXPECT_LE(range.FirstRow, 10);
+  EXPECT_GE(range.LastRow, 19);
 }
 
 TEST_F(MapRendererTest, NothingIsDrawnBeyondRow998OrColumn998) {

@@ -15,7 +15,6 @@
 #include "core/imagelib/image_libraries.h"
 #include "core/render/map_renderer.h"
 #include "core/render/map_tile_cache.h"
-#include "core/render/mark_index.h"
 #include "core/render/scaled_image_cache.h"
 #include "core/render/surface_canvas.h"
 #include "core/render/view_state.h"
@@ -225,10 +224,9 @@ TEST_F(MapTileCacheTest, TilesThatWouldKeepMostOfTheGridAreNotMade) {
   ScaledImageCache cache;
   StampingCanvas canvas(surface, libraries, cache, 0, 0);
   const PixelSize paint = PaintAreaSize(doc->MapWidth(), doc->MapHeight(), view.ZoomFactor);
-  const CellRange range = VisibleCells({0, 0, 1420, 1260, paint.Width, paint.Height}, view.ZoomFactor);
+  const DrawingPlan extent = ViewExtentPlan(view, {0, 0, 1400, 1100, paint.Width, paint.Height});
   const PictureReach everywhere{100000, 100000, 100000, 100000, 100000, 100000, 0, 0};
-  EXPECT_EQ(tiles.PlanFrame(view, canvas, range, range.LastRow, Background, everywhere),
-            MapTileCache::FramePlan::DrawUntiled);
+  EXPECT_EQ(tiles.PlanFrame(extent, canvas, Background, everywhere), MapTileCache::FramePlan::DrawUntiled);
 }
 
 TEST_F(MapTileCacheTest, TheBudgetLetsOldTilesGo) {
@@ -238,11 +236,10 @@ TEST_F(MapTileCacheTest, TheBudgetLetsOldTilesGo) {
   ScaledImageCache cache;
   const ViewportGeometry geometry = Geometry(0, 0);
   StampingCanvas canvas(surface, libraries, cache, 0, 0);
-  const CellRange range = VisibleCells(geometry, view.ZoomFactor);
-  MarkIndex marks;
-  tiles.DrawLayers(*doc, view, canvas, range, range.LastRow, Background, PictureReach{}, marks);
+  const DrawingPlan extent = ViewExtentPlan(view, geometry);
+  tiles.DrawLayers(doc->MapGrid(), extent, canvas, Background, PictureReach{});
   const std::uint64_t drawn = tiles.TilesDrawn();
-  tiles.DrawLayers(*doc, view, canvas, range, range.LastRow, Background, PictureReach{}, marks);
+  tiles.DrawLayers(doc->MapGrid(), extent, canvas, Background, PictureReach{});
   EXPECT_EQ(tiles.TilesDrawn(), drawn) << "the tiles of one frame stay, even over the budget";
 }
 

@@ -86,9 +86,11 @@ TEST_F(CanvasTest, CachedDrawingEqualsDirectDrawing) {
   }
 }
 
-// A picture placed on the map spans from its corner's pixel to the pixel of its far edge: the
-// canvas's row copies must give what stretching the scaled picture there with the plain blit
-// gives, one pixel wider or narrower, taller or shorter, keyed or not, whole or clipped.
+// A picture placed on the map spans from its corner's pixel: a side as long as whole cells to the
+// pixel of its far edge, any other side its scaled size. The canvas's row copies must give what
+// stretching the scaled picture there with the plain blit gives, one pixel wider or narrower,
+// taller or shorter, keyed or not, whole or clipped. (37 x 53 and 3 x 2 are no whole cells;
+// 96 x 64 is 2 x 2 of them.)
 TEST_F(CanvasTest, PicturesPlacedOnTheMapFillTheirExtent) {
   const double zooms[] = {0.05, 0.15, 0.4, 0.6, 1.2, 1.4};
   // The surface shows the paint area from (100, 200) on; the pictures land at its top-left,
@@ -107,10 +109,16 @@ TEST_F(CanvasTest, PicturesPlacedOnTheMapFillTheirExtent) {
           canvas.DrawOnMap(lib, corner, image, zoom, mode != 0, mode != 2);
           DecodedImage picture;
           libraries.Library(lib).DecodeScaled(image, zoom, picture);
+          const bool wholeCols = picture.SourceWidth % CellWidth == 0;
+          const bool wholeRows = picture.SourceHeight % CellHeight == 0;
           const std::int64_t left = MapPixel(corner.X, zoom);
-          const std::int64_t right = MapPixel(corner.X + picture.SourceWidth, zoom);
-          const std::int64_t top = MapPixel(mode == 2 ? corner.Y - picture.SourceHeight : corner.Y, zoom);
-          const std::int64_t bottom = MapPixel(mode == 2 ? corner.Y : corner.Y + picture.SourceHeight, zoom);
+          const std::int64_t right = wholeCols ? MapPixel(corner.X + picture.SourceWidth, zoom) : left + picture.Width;
+          const std::int64_t anchorY = MapPixel(corner.Y, zoom);
+          const std::int64_t farY = wholeRows ? MapPixel(mode == 2 ? corner.Y - picture.SourceHeight
+                                                                   : corner.Y + picture.SourceHeight, zoom)
+                                              : mode == 2 ? anchorY - picture.Height : anchorY + picture.Height;
+          const std::int64_t top = mode == 2 ? farY : anchorY;
+          const std::int64_t bottom = mode == 2 ? anchorY : farY;
           BlitScaled(plain, FullClip(plain), left - 100, top - 200, {picture.Width, picture.Height, picture.Pixels.data()},
                      right - left, bottom - top, mode != 0 ? BlitMode::Keyed : BlitMode::Opaque);
           const bool same = std::equal(plain.Data(), plain.Data() + 64 * 80, placed.Data());

@@ -65,16 +65,25 @@ class LibraryCanvas : public Canvas {
     DecodedImage picture;
     libraries_.Library(library).DecodeScaled(image, zoom, picture);
     if (picture.Width <= 0 || picture.Height <= 0) return;
+    // A side of whole cells ends on the cell edge it reaches; any other is its scaled size.
+    const bool wholeCols = picture.SourceWidth % CellWidth == 0;
+    const bool wholeRows = picture.SourceHeight % CellHeight == 0;
     const std::int64_t left = MapPixel(corner.X, zoom);
-    const std::int64_t right = MapPixel(corner.X + picture.SourceWidth, zoom);
-    const std::int64_t top = MapPixel(topAnchored ? corner.Y : corner.Y - picture.SourceHeight, zoom);
-    const std::int64_t bottom = MapPixel(topAnchored ? corner.Y + picture.SourceHeight : corner.Y, zoom);
+    const std::int64_t right = wholeCols ? MapPixel(corner.X + picture.SourceWidth, zoom) : left + picture.Width;
+    const std::int64_t anchorY = MapPixel(corner.Y, zoom);
+    const std::int64_t top = topAnchored ? anchorY
+                             : wholeRows ? MapPixel(corner.Y - picture.SourceHeight, zoom)
+                                         : anchorY - picture.Height;
+    const std::int64_t bottom = !topAnchored ? anchorY
+                                : wholeRows  ? MapPixel(corner.Y + picture.SourceHeight, zoom)
+                                             : anchorY + picture.Height;
     BlitScaled(surface_, FullClip(surface_), left - originX_, top - originY_,
                PixelView{picture.Width, picture.Height, picture.Pixels.data()}, right - left, bottom - top,
                keyed ? BlitMode::Keyed : BlitMode::Opaque);
   }
   void DrawText(int, int, const std::string&) override {}
   void DrawLine(int x0, int y0, int x1, int y1) override { lines_.DrawLine(x0, y0, x1, y1); }
+  ImageLibraries* PictureLibraries() override { return &libraries_; }
 
  private:
   Surface& surface_;

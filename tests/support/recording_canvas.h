@@ -101,8 +101,12 @@ class RecordingCanvas : public Canvas {
     return result;
   }
 
+  // How far pictures reach comes from these, when given.
+  ImageLibraries* PictureLibraries() override { return Libraries; }
+
   std::vector<CanvasCall> Calls;
   std::vector<double> Zooms;
+  ImageLibraries* Libraries = nullptr;
 };
 
 }  // namespace tarnwick::testing

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/render/picture_extent.h"
 #include "core/render/view_state.h"
 #include "core/util/map_units.h"
 
@@ -18,34 +19,27 @@ int ClampToInt(std::int64_t value) {
                                                    std::numeric_limits<int>::max()));
 }
 
-std::int64_t CellOrigin(int index, int cellPixels, double zoom) {
-  return static_cast<std::int64_t>(static_cast<double>(static_cast<std::int64_t>(index) * cellPixels) * zoom);
+PreviewRect ShownRect(const PixelRect& pixels) {
+  return {ClampToInt(pixels.Left), ClampToInt(pixels.Top), ClampToInt(pixels.Right), ClampToInt(pixels.Bottom)};
 }
 
 }  // namespace
 
+// Each rectangle covers its cells exactly as their pictures do: from the first cell's corner to
+// the far edges (CellsExtent), so that it never misses a drawn cell edge by a pixel.
 std::vector<PreviewRect> CursorPreviewRects(const ViewState& view, int col, int row, bool eraserActive,
                                             bool objectSetMode) {
   const double zoom = view.ZoomFactor;
-  const std::int64_t x = CellOrigin(col, CellWidth, zoom);
-  const std::int64_t y = CellOrigin(row, CellHeight, zoom);
-  const std::int64_t cellWidth = RoundHalfEven(CellWidth * zoom);
-  const std::int64_t cellHeight = RoundHalfEven(CellHeight * zoom);
-
   std::vector<PreviewRect> rects;
   if (!eraserActive && objectSetMode) {
-    const std::int64_t rectWidth = RoundHalfEven(static_cast<double>(view.FootprintCellWidth) * CellWidth * zoom);
-    const std::int64_t rectHeight = RoundHalfEven(static_cast<double>(view.FootprintCellHeight) * CellHeight * zoom);
     for (const FootprintRect& entry : view.FootprintRects) {
       if (entry.Left == entry.Right) break;
-      const std::int64_t left = x + cellWidth * entry.Left;
-      const std::int64_t top = y + cellHeight * entry.Top;
-      rects.push_back(
-          PreviewRect{ClampToInt(left), ClampToInt(top), ClampToInt(left + rectWidth), ClampToInt(top + rectHeight)});
+      rects.push_back(ShownRect(CellsExtent(std::int64_t{col} + entry.Left, std::int64_t{row} + entry.Top,
+                                            view.FootprintCellWidth, view.FootprintCellHeight, zoom)));
     }
     if (!rects.empty()) return rects;
   }
-  rects.push_back(PreviewRect{ClampToInt(x), ClampToInt(y), ClampToInt(x + cellWidth), ClampToInt(y + cellHeight)});
+  rects.push_back(ShownRect(CellsExtent(col, row, 1, 1, zoom)));
   return rects;
 }
 

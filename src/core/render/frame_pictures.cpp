@@ -28,24 +28,19 @@ void LayerPictures::Fill(std::size_t record, const ScaledImage& picture, BlitMod
   FramePicture& added = pictures_[record + 1];
   added = FramePicture{};
   if (picture.Empty()) return;
-  const auto cellSpan = [](int size, int cellSize) { return size == cellSize ? 1 : size == 2 * cellSize ? 2 : 0; };
   added.Picture = &picture;
   const bool keyed = mode == BlitMode::Keyed && picture.HasTransparentPixels;
   added.Narrow = picture.NarrowRows.empty() ? nullptr : NarrowRowsFor(picture, keyed);
   added.Width = picture.Width;
   added.Height = picture.Height;
-  added.SourceWidth = picture.SourceWidth;
-  added.SourceHeight = picture.SourceHeight;
-  added.SpanCols = cellSpan(picture.SourceWidth, CellWidth);
-  added.SpanRows = cellSpan(picture.SourceHeight, CellHeight);
-  added.Fitted = picture.SourceWidth > 0 && picture.SourceHeight > 0;
-  added.Small = added.Fitted && added.Narrow != nullptr;
+  added.Sides = PictureSides::Of(picture.SourceWidth, picture.SourceHeight, picture.Width, picture.Height);
+  added.Small = added.Narrow != nullptr;
   added.Mode = mode;
 }
 
 InteriorColumns::InteriorColumns(const FrameCellEdges& edges, std::size_t cols, const PictureWriter& writer) {
   const auto fits = [&](std::size_t ci) {
-    const std::int64_t left = HeldPixel(edges.X[ci]) - writer.OriginX;
+    const std::int64_t left = HeldPixel(edges.X(ci)) - writer.OriginX;
     return left >= writer.Clip.Left && left + NarrowBlocks * PixelLaneCount <= writer.Clip.Right;
   };
   // One run of columns: the edges grow from left to right, and where they would not, the
@@ -56,12 +51,14 @@ InteriorColumns::InteriorColumns(const FrameCellEdges& edges, std::size_t cols, 
   while (Last < cols && fits(Last)) ++Last;
 }
 
-void FrameCellEdges::Reset(const CellRange& range, double zoom) {
-  X.clear();
-  Y.clear();
+void FrameCellEdges::Reset(const CellRange& range, double zoom, int spanCols, int spanRows) {
+  x_.clear();
+  y_.clear();
+  rowsAbove_ = spanRows;
   if (range.Empty()) return;
-  for (std::int64_t c = range.FirstCol; c <= range.LastCol + 2; ++c) X.push_back(MapPixel(c * CellWidth, zoom));
-  for (std::int64_t r = range.FirstRow; r <= range.LastRow + 2; ++r) Y.push_back(MapPixel(r * CellHeight, zoom));
+  for (std::int64_t c = range.FirstCol; c <= range.LastCol + 1 + spanCols; ++c) x_.push_back(MapPixel(c * CellWidth, zoom));
+  for (std::int64_t r = range.FirstRow - spanRows; r <= range.LastRow + 1 + spanRows; ++r)
+    y_.push_back(MapPixel(r * CellHeight, zoom));
 }
 
 }  // namespace tarnwick::render_detail

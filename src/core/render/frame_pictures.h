@@ -14,7 +14,7 @@
 
 #include "core/pixels/blit.h"
 #include "core/render/canvas.h"
-#include "core/render/map_renderer.h"
+#include "core/render/cell_drawing.h"
 #include "core/render/narrow_copy.h"
 #include "core/render/scaled_image_cache.h"
 #include "core/render/surface_canvas.h"
@@ -28,14 +28,8 @@ struct FramePicture {
   const std::uint32_t* Narrow = nullptr;  // its prepared rows for its mode, when it has them
   int Width = 0;
   int Height = 0;
-  int SourceWidth = 0;
-  int SourceHeight = 0;
-  // Its size on the map in whole cells (1 or 2), so that its far ends are cell edges; else 0.
-  int SpanCols = 0;
-  int SpanRows = 0;
-  // Whether its size on the map tells where it ends (else it is drawn at its scaled size).
-  bool Fitted = false;
-  // Fitted, with prepared rows: drawn by the narrow copy wherever nothing needs clipping.
+  PictureSides Sides;
+  // With prepared rows: drawn by the narrow copy wherever nothing needs clipping.
   bool Small = false;
   BlitMode Mode = BlitMode::Opaque;
 };
@@ -77,14 +71,24 @@ class LayerPictures {
   std::vector<std::int32_t> values_;
 };
 
-// Where a frame's cell edges lie on the paint area, from its first column and row to two past
-// its last, where pictures two cells large end. Unlike the passes' cell origins these are not
-// held to 32 bits: a picture's far ends are not.
-struct FrameCellEdges {
-  std::vector<std::int64_t> X;
-  std::vector<std::int64_t> Y;
+// Where a frame's cell edges lie on the paint area: from its first column to its last column's
+// far edge and as many more as its widest picture spans, and from as many rows above its first
+// row as its tallest standing picture spans to as many below its last. Unlike the walker's cell
+// origins these are not held to 32 bits: a picture's far ends are not.
+class FrameCellEdges {
+ public:
+  void Reset(const CellRange& range, double zoom, int spanCols, int spanRows);
+  // The edge k columns right of column ci of the range (ci + k within the table).
+  std::int64_t X(std::size_t ci, int k = 0) const { return x_[ci + static_cast<std::size_t>(k)]; }
+  // The edge k rows below (k < 0: above) row ri of the range, ri one past the last row at most.
+  std::int64_t Y(std::size_t ri, int k = 0) const {
+    return y_[static_cast<std::size_t>(static_cast<std::int64_t>(ri) + k + rowsAbove_)];
+  }
 
-  void Reset(const CellRange& range, double zoom);
+ private:
+  std::vector<std::int64_t> x_;
+  std::vector<std::int64_t> y_;
+  std::int64_t rowsAbove_ = 0;
 };
 
 // What the bands of a frame share, read-only while they draw.
@@ -118,34 +122,16 @@ struct FramePictures {
   writer.Place(*picture.Picture, left, top, width, height, picture.Mode);
 }
 
-// The corners' own pixels are held to 32 bits, as the passes hold them.
+// The corners' own pixels are held to 32 bits, as the walker holds them.
 inline std::int64_t HeldPixel(std::int64_t pixel) { return std::clamp<std::int64_t>(pixel, INT32_MIN, INT32_MAX); }
 
-// Where a picture of the table placed at a cell covers the paint area: [Left, Right) x [Top, Bottom).
-struct PlacedExtent {
-  std::int64_t Left;
-  std::int64_t Top;
-  std::int64_t Right;
-  std::int64_t Bottom;
-};
-
-// The extent PictureWriter::DrawOnMap finds for a fitted picture whose corner is the top-left
-// (TopAnchored) or bottom-left one of cell (ci, cornerRow) of the range, at pixel (x, y).
-template <bool TopAnchored>
-[[gnu::always_inline]] inline PlacedExtent FittedExtent(const FramePicture& picture, const FrameCellEdges& edges,
-                                                       std::size_t ci, std::size_t cornerRow, MapPoint corner,
-                                                       std::int64_t x, std::int64_t y, double zoom) {
-  if constexpr (TopAnchored) {
-    // Tiles are whole cells, where the edges give their far ends; objects seldom are, and asking
-    // would cost a guess per object.
-    const std::int64_t right = picture.SpanCols != 0 ? edges.X[ci + static_cast<std::size_t>(picture.SpanCols)]
-                                                     : MapPixel(corner.X + picture.SourceWidth, zoom);
-    const std::int64_t bottom = picture.SpanRows != 0 ? edges.Y[cornerRow + static_cast<std::size_t>(picture.SpanRows)]
-                                                      : MapPixel(corner.Y + picture.SourceHeight, zoom);
-    return {x, y, right, bottom};
-  } else {
-    return {x, MapPixel(corner.Y - picture.SourceHeight, zoom), MapPixel(corner.X + picture.SourceWidth, zoom), y};
-  }
+// Where a picture of the table placed at the corner of column ci and row cornerRow of the range
+// (the row below the cell for a standing picture) covers the paint area, by the frame's edges.
+[[gnu::always_inline]] inline PixelRect FramePictureExtent(const FramePicture& picture, const FrameCellEdges& edges,
+                                                           std::size_t ci, std::size_t cornerRow, std::int64_t x,
+                                                           std::int64_t y, PictureAnchor anchor) {
+  return PlacePicture(
+      x, y, anchor, picture.Sides, [&](int k) { return edges.X(ci, k); }, [&](int k) { return edges.Y(cornerRow, k); });
 }
 
 // The columns of a band whose small pictures need no clipping: from their left edge, the band
@@ -163,16 +149,14 @@ struct InteriorColumns {
 inline constexpr int NarrowReach = ScaledImage::NarrowMaxHeight + 1;
 
 // Draws one row of a layer's values kept by the sweep into the writer's band, one picture after
-// the other: tiles hang from their cell's top-left corner, objects (!TopAnchored) stand on its
-// bottom-left one. The pixels of PictureWriter::DrawOnMap.
-template <bool TopAnchored>
-void DrawRowOfPictures(const LayerPictures& pictures, const std::int32_t* rowValues, const CellRange& range,
-                       std::size_t ri, const FrameCellEdges& edges, double zoom, PictureWriter& writer,
-                       const InteriorColumns& interior) {
-  const auto cols = static_cast<std::size_t>(range.LastCol - range.FirstCol + 1);
+// the other: tiles hang from their cell's top-left corner, objects stand on its bottom-left one.
+// The pixels of PictureWriter::DrawOnMap.
+template <PictureAnchor Anchor>
+void DrawRowOfPictures(const LayerPictures& pictures, const std::int32_t* rowValues, std::size_t cols, std::size_t ri,
+                       const FrameCellEdges& edges, PictureWriter& writer, const InteriorColumns& interior) {
+  constexpr bool TopAnchored = Anchor == PictureAnchor::TopLeft;
   const std::size_t cornerRow = TopAnchored ? ri : ri + 1;
-  const std::int64_t cornerY = (range.FirstRow + static_cast<std::int64_t>(cornerRow)) * CellHeight;
-  const std::int64_t y = HeldPixel(edges.Y[cornerRow]);
+  const std::int64_t y = HeldPixel(edges.Y(cornerRow));
   // The columns where the band holds every small picture of the row, whatever its height.
   const ClipRect& clip = writer.Clip;
   const std::int64_t cornerOnSurface = y - writer.OriginY;
@@ -190,26 +174,17 @@ void DrawRowOfPictures(const LayerPictures& pictures, const std::int32_t* rowVal
     const std::int32_t value = rowValues[ci];
     if (value < 0) continue;
     const FramePicture& picture = pictures.Of(value);
-    const std::int64_t x = HeldPixel(edges.X[ci]);
-    const MapPoint corner{(range.FirstCol + static_cast<std::int64_t>(ci)) * CellWidth, cornerY};
-    if (picture.Small) {
-      // Nearly every picture at small zooms.
-      const PlacedExtent at = FittedExtent<TopAnchored>(picture, edges, ci, cornerRow, corner, x, y, zoom);
-      const std::int64_t width = at.Right - at.Left;
-      const std::int64_t height = at.Bottom - at.Top;
-      if (inside.Holds(ci) && nearSize(width, picture.Width) && nearSize(height, picture.Height)) {
-        CopyNarrow(picture.Narrow, picture.Width, picture.Height,
-                   surface + static_cast<std::size_t>(at.Top - writer.OriginY) * stride, stride,
-                   static_cast<int>(at.Left - writer.OriginX), static_cast<int>(width), static_cast<int>(height));
-      } else {
-        PlaceFramePicture(writer, picture, at.Left - writer.OriginX, at.Top - writer.OriginY, width, height);
-      }
-    } else if (picture.Fitted) {
-      const PlacedExtent at = FittedExtent<TopAnchored>(picture, edges, ci, cornerRow, corner, x, y, zoom);
-      PlaceFramePicture(writer, picture, at.Left - writer.OriginX, at.Top - writer.OriginY, at.Right - at.Left,
-                        at.Bottom - at.Top);
-    } else if (picture.Picture != nullptr) {
-      writer.DrawOnMap(*picture.Picture, corner, x, y, zoom, picture.Mode, TopAnchored);
+    if (picture.Picture == nullptr) continue;
+    const PixelRect at = FramePictureExtent(picture, edges, ci, cornerRow, HeldPixel(edges.X(ci)), y, Anchor);
+    const std::int64_t width = at.Right - at.Left;
+    const std::int64_t height = at.Bottom - at.Top;
+    // Nearly every picture at small zooms takes the narrow copy.
+    if (picture.Small && inside.Holds(ci) && nearSize(width, picture.Width) && nearSize(height, picture.Height)) {
+      CopyNarrow(picture.Narrow, picture.Width, picture.Height,
+                 surface + static_cast<std::size_t>(at.Top - writer.OriginY) * stride, stride,
+                 static_cast<int>(at.Left - writer.OriginX), static_cast<int>(width), static_cast<int>(height));
+    } else {
+      PlaceFramePicture(writer, picture, at.Left - writer.OriginX, at.Top - writer.OriginY, width, height);
     }
   }
 }
@@ -217,17 +192,15 @@ void DrawRowOfPictures(const LayerPictures& pictures, const std::int32_t* rowVal
 // Draws one layer's values kept by the sweep (row-major over `range`) up to lastRow into the
 // writer's band, rows outer and columns inner as the passes draw them, over the rows
 // wanted(row) lets through.
-template <bool TopAnchored, typename Wanted>
-void DrawLayerInBand(const LayerPictures& pictures, const std::vector<std::int32_t>& values, const CellRange& range,
-                     std::int64_t lastRow, const FrameCellEdges& edges, double zoom, PictureWriter& writer,
-                     Wanted wanted) {
+template <PictureAnchor Anchor, typename Wanted>
+void DrawLayerInBand(const LayerPictures& pictures, std::span<const std::int32_t> values, const CellRange& range,
+                     const FrameCellEdges& edges, PictureWriter& writer, Wanted wanted) {
   const auto cols = static_cast<std::size_t>(range.LastCol - range.FirstCol + 1);
   const InteriorColumns interior(edges, cols, writer);
-  const std::int64_t rowEnd = std::min(lastRow, range.LastRow);
-  for (std::int64_t row = range.FirstRow; row <= rowEnd; ++row) {
-    if (!wanted(row)) continue;
-    const auto ri = static_cast<std::size_t>(row - range.FirstRow);
-    DrawRowOfPictures<TopAnchored>(pictures, values.data() + ri * cols, range, ri, edges, zoom, writer, interior);
+  const std::size_t rows = values.size() / cols;
+  for (std::size_t ri = 0; ri < rows; ++ri) {
+    if (!wanted(range.FirstRow + static_cast<std::int64_t>(ri))) continue;
+    DrawRowOfPictures<Anchor>(pictures, values.data() + ri * cols, cols, ri, edges, writer, interior);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/document/cell_rect.h"
 #include "core/pixels/blit.h"
+#include "core/render/cell_drawing.h"
 
 namespace tarnwick {
 
@@ -15,49 +16,26 @@ class MapDocument;
 class SurfaceCanvas;
 struct ViewState;
 
-// Where the map is seen from: the scroll box positions, the main window's outer size (used on
-// purpose instead of the scroll box's client size, so a margin of cells is drawn) and the
-// paint area's size.
+// Where the map is seen from: the scroll box positions, the size of its viewport (the part of
+// the paint area that can be seen from there on) and the paint area's size.
 struct ViewportGeometry {
   int ScrollX = 0;
   int ScrollY = 0;
-  int WindowWidth = 0;
-  int WindowHeight = 0;
+  int ViewWidth = 0;
+  int ViewHeight = 0;
   int PaintWidth = 0;
   int PaintHeight = 0;
 };
 
-// The cells the drawing routines may touch, both ends included; already cut to the cells that
-// can hold anything (0..998: the accessors report nothing at 999). Empty when First > Last.
-struct CellRange {
-  std::int64_t FirstCol = 0;
-  std::int64_t LastCol = -1;
-  std::int64_t FirstRow = 0;
-  std::int64_t LastRow = -1;
-  bool Empty() const { return FirstCol > LastCol || FirstRow > LastRow; }
-  // The cells of both ranges.
-  CellRange Within(const CellRange& other) const {
-    return {std::max(FirstCol, other.FirstCol), std::min(LastCol, other.LastCol), std::max(FirstRow, other.FirstRow),
-            std::min(LastRow, other.LastRow)};
-  }
-};
+struct PictureReach;
 
-CellRange VisibleCells(const ViewportGeometry& geometry, double zoom);
-
-// When a full repaint into a surface canvas draws its tiles and objects as two bands of the
-// surface on two threads (marks, text and lines follow on the calling thread): only where the
-// frame is large enough for that to pay, by its cells (small zooms) or by the pixels it may
-// change (large zooms, where a few cells fill the frame with large pictures).
-// Such a frame also names its pictures on two threads where its layers hold enough cells, and
-// is copied into the tiles behind it on two threads where they take MinClipPixels or more.
-struct RepaintThreading {
-  std::int64_t MinVisibleCells = 50'000;
-  std::int64_t MinClipPixels = 250'000;
-  std::int64_t MinNamingCells = 250'000;
-
-  static constexpr std::int64_t Never = INT64_MAX;
-  static RepaintThreading OneThread() { return {Never, Never, Never}; }
-};
+// The view's drawing before it is cut to what can be seen: the cells of the paint area's extent
+// (two columns and rows past the map; objects ten rows past it, as they reach up into it), cut
+// to the cells that can hold anything (0..998: the accessors report nothing at 999), with the
+// View menu's switches and the zoom.
+DrawingPlan ViewExtentPlan(const ViewState& view, const ViewportGeometry& geometry);
+// The cells whose pictures can reach the pixels the view shows.
+CellRange VisibleCells(const ViewportGeometry& geometry, double zoom, const PictureReach& reach);
 
 // Full repaints of one view. It keeps its working buffers from one repaint to the next, so a
 // steady view allocates nothing; one renderer serves one view at a time.
@@ -68,9 +46,10 @@ class MapRenderer {
   MapRenderer(const MapRenderer&) = delete;
   MapRenderer& operator=(const MapRenderer&) = delete;
 
-  // Full repaint of the visible cells in four passes (big tiles, small tiles, objects, marks),
-  // then the border; clears the cursor preview flag since repainting wipes it. A surface canvas
-  // with a clip gets the pixels inside it, as the whole repaint would leave them there.
+  // Full repaint of every cell whose pictures reach what the view shows, in four passes (big
+  // tiles, small tiles, objects, marks), then the border; clears the cursor preview flag since
+  // repainting wipes it. A surface canvas with a clip gets the pixels inside it, as the whole
+  // repaint would leave them there.
   void MapPaintPaint(const MapDocument& doc, ViewState& view, const ViewportGeometry& geometry, Canvas& canvas,
                      const RepaintThreading& threading = {});
 

@@ -7,11 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/document/map_document.h"
-#include "core/render/mark_index.h"
-#include "core/render/pass_painter.h"
+#include "core/document/cell_grid.h"
+#include "core/imagelib/image_libraries.h"
 #include "core/render/surface_canvas.h"
-#include "core/render/view_state.h"
 #include "core/util/int_math.h"
 
 namespace tarnwick {
@@ -24,11 +22,7 @@ namespace tile_cache_detail {
 // What every tile of the cache was drawn with; any change lets them all go.
 struct DrawingState {
   double Zoom = -1;
-  bool ShowBackgroundTiles = false;
-  bool ShowMiddleTiles = false;
-  bool ShowObjects = false;
-  bool ShowAttributes = false;
-  bool TransparentMiddle = false;
+  LayerSwitches Switches;
   std::uint32_t Background = 0;
   std::uint64_t LibraryOpenings = 0;  // tiles of libraries opened since show other files' pictures
   bool operator==(const DrawingState&) const = default;
@@ -84,32 +78,18 @@ bool Touches(const CellRange& cells, const CellRect& changed) {
          changed.Top <= cells.LastRow && changed.Bottom > cells.FirstRow;
 }
 
-// The passes of the needed cells into a tile whose top-left lies at (x0, y0).
-void DrawTile(const MapDocument& doc, const ViewState& view, SurfaceCanvas& frame, Tile& tile, std::int64_t x0,
-              std::int64_t y0, MarkIndex& marks) {
+// The passes of the needed cells into a tile whose top-left lies at (x0, y0): the marks'
+// pictures without their text.
+void DrawTile(const CellGrid& grid, const DrawingPlan& extent, SurfaceCanvas& frame, Tile& tile, std::int64_t x0,
+              std::int64_t y0, DrawingMemory& memory) {
   const DrawnCells& needed = tile.Drawn;
   if (needed.Cells.Empty()) return;
   SurfaceCanvas canvas(tile.Pixels, frame.Libraries(), frame.Cache(), static_cast<int>(x0), static_cast<int>(y0));
-  PassPainter<SurfaceCanvas> painter(doc, view, canvas, needed.Cells);
-  if (view.ShowBackgroundTiles) {
-    painter.ForEachCell(needed.TileLast, BigTileOf, [&](std::int32_t c, std::int32_t r, int, int, std::int32_t n) {
-      if ((c % 2) == 0 && (r % 2) == 0) painter.BigTile(c, r, n);
-    });
-  }
-  if (view.ShowMiddleTiles) {
-    painter.ForEachCell(needed.TileLast, SmallTileOf, [&](std::int32_t c, std::int32_t r, int, int, std::int32_t n) {
-      painter.SmallTile(c, r, n);
-    });
-  }
-  if (view.ShowObjects) {
-    painter.ForEachCell(needed.Cells.LastRow, ObjectNumberOf,
-                        [&](std::int32_t c, std::int32_t r, int, int, std::int32_t n) { painter.Object(c, r, n); });
-  }
-  CellRange marked = needed.Cells;
-  marked.LastRow = needed.TileLast;
-  marks.ForEach(doc, marked, [&](const MarkIndex::MarkedCell& cell) {
-    painter.CellMarks(cell.Col, cell.Row, 0, 0, cell.Marks, false);
-  });
+  DrawingPlan plan = extent;
+  plan.Cells = needed.Cells;
+  plan.TileLastRow = needed.TileLast;
+  plan.WithText = false;
+  DrawCells(grid, plan, canvas, memory);
 }
 
 }  // namespace
@@ -119,6 +99,7 @@ struct MapTileCache::State {
 
   std::size_t Budget;
   DrawingState Drawing;
+  DrawingMemory TileDrawing;
   std::unordered_map<std::uint64_t, Tile> Tiles;
   // The pixels of tiles let go, within the budget, for the next tiles: after a change of zoom
   // the first frame then fills memory it already has instead of having fresh pages cleared.
@@ -162,9 +143,8 @@ struct MapTileCache::State {
   }
 
   // Tiles drawn with anything else than the frame's zoom, switches, background and libraries go.
-  void Prepare(const ViewState& view, std::uint32_t background, std::uint64_t libraryOpenings) {
-    const DrawingState drawing{view.ZoomFactor,     view.ShowBackgroundTiles, view.ShowMiddleTiles, view.ShowObjects,
-                               view.ShowAttributes, view.TransparentMiddle,   background,            libraryOpenings};
+  void Prepare(const DrawingPlan& extent, std::uint32_t background, std::uint64_t libraryOpenings) {
+    const DrawingState drawing{extent.Zoom, extent.Switches, background, libraryOpenings};
     if (drawing == Drawing) return;
     EraseAll();
     Drawing = drawing;
@@ -203,9 +183,8 @@ namespace {
 // The tiles under a canvas's clip, and what each of them must be drawn from.
 class TileGrid {
  public:
-  TileGrid(const ViewState& view, const SurfaceCanvas& canvas, const CellRange& range, std::int64_t tileRows,
-           const PictureReach& reach)
-      : zoom_(view.ZoomFactor), range_(range), tileRows_(tileRows), reach_(reach) {
+  TileGrid(const DrawingPlan& extent, const SurfaceCanvas& canvas, const PictureReach& reach)
+      : zoom_(extent.Zoom), range_(extent.Cells), tileRows_(extent.TileLastRow), reach_(reach) {
     const ClipRect& clip = canvas.Clip();
     clip_ = {std::int64_t{canvas.OriginX()} + clip.Left, std::int64_t{canvas.OriginY()} + clip.Top,
              std::int64_t{canvas.OriginX()} + clip.Right, std::int64_t{canvas.OriginY()} + clip.Bottom};
@@ -257,6 +236,9 @@ class TileGrid {
     });
   }
 
+  // The cells the frame itself draws.
+  CellRange FrameCells() const { return clip_.Empty() ? CellRange{} : ReachingCells(clip_, zoom_, reach_).Within(range_); }
+
   std::size_t DependencyCells() const {
     std::size_t cells = 0;
     ForEach([&](std::int64_t tx, std::int64_t ty) { cells += CellCount(Needed(tx, ty).Cells); });
@@ -302,14 +284,13 @@ bool Holds(const Tile& tile, const DrawnCells& needed, const ClipRect& shown) {
 
 }  // namespace
 
-MapTileCache::FramePlan MapTileCache::PlanFrame(const ViewState& view, const SurfaceCanvas& canvas,
-                                                const CellRange& range, std::int64_t tileRows,
+MapTileCache::FramePlan MapTileCache::PlanFrame(const DrawingPlan& extent, const SurfaceCanvas& canvas,
                                                 std::uint32_t background, const PictureReach& reach) {
   State& s = *state_;
-  const TileGrid grid(view, canvas, range, tileRows, reach);
+  const TileGrid grid(extent, canvas, reach);
   // What the tiles would draw, against the frame's own cells.
-  if (grid.DependencyCells() > 4 * CellCount(range) + SpareTileCells) return FramePlan::DrawUntiled;
-  s.Prepare(view, background, canvas.Libraries().Openings());
+  if (grid.DependencyCells() > 4 * CellCount(grid.FrameCells()) + SpareTileCells) return FramePlan::DrawUntiled;
+  s.Prepare(extent, background, canvas.Libraries().Openings());
   // Drawing a tile costs its whole area, drawing the frame the clip's: the cheaper is taken.
   std::int64_t lacking = 0;
   grid.ForEach([&](std::int64_t tx, std::int64_t ty) {
@@ -320,13 +301,12 @@ MapTileCache::FramePlan MapTileCache::PlanFrame(const ViewState& view, const Sur
   return lacking > grid.ClipArea() ? FramePlan::DrawAndCapture : FramePlan::CopyTiles;
 }
 
-void MapTileCache::Capture(const ViewState& view, SurfaceCanvas& canvas, const CellRange& range,
-                           std::int64_t tileRows, std::uint32_t background, const PictureReach& reach,
-                           std::int64_t minThreadedPixels) {
+void MapTileCache::Capture(const DrawingPlan& extent, SurfaceCanvas& canvas, std::uint32_t background,
+                           const PictureReach& reach, std::int64_t minThreadedPixels) {
   State& s = *state_;
-  const TileGrid grid(view, canvas, range, tileRows, reach);
+  const TileGrid grid(extent, canvas, reach);
   if (grid.Empty()) return;
-  s.Prepare(view, background, canvas.Libraries().Openings());
+  s.Prepare(extent, background, canvas.Libraries().Openings());
   const std::uint64_t frameStart = ++s.Clock;
   // The tiles are found first, then filled: the copies touch nothing the others share.
   std::vector<TileCopy>& copies = s.Copies;
@@ -366,13 +346,12 @@ void MapTileCache::Capture(const ViewState& view, SurfaceCanvas& canvas, const C
   s.Trim(frameStart);
 }
 
-void MapTileCache::DrawLayers(const MapDocument& doc, const ViewState& view, SurfaceCanvas& canvas,
-                              const CellRange& range, std::int64_t tileRows, std::uint32_t background,
-                              const PictureReach& reach, MarkIndex& marks) {
+void MapTileCache::DrawLayers(const CellGrid& cells, const DrawingPlan& extent, SurfaceCanvas& canvas,
+                              std::uint32_t background, const PictureReach& reach) {
   State& s = *state_;
-  const TileGrid grid(view, canvas, range, tileRows, reach);
+  const TileGrid grid(extent, canvas, reach);
   if (grid.Empty()) return;
-  s.Prepare(view, background, canvas.Libraries().Openings());
+  s.Prepare(extent, background, canvas.Libraries().Openings());
   const std::uint64_t frameStart = ++s.Clock;
   grid.ForEach([&](std::int64_t tx, std::int64_t ty) {
     const DrawnCells needed = grid.Needed(tx, ty);
@@ -384,7 +363,7 @@ void MapTileCache::DrawLayers(const MapDocument& doc, const ViewState& view, Sur
       tile.Pixels.Fill(background);
       tile.Drawn = needed;
       tile.Valid = {0, 0, TileSize, TileSize};
-      DrawTile(doc, view, canvas, tile, tx * TileSize, ty * TileSize, marks);
+      DrawTile(cells, extent, canvas, tile, tx * TileSize, ty * TileSize, s.TileDrawing);
       ++s.Drawn;
     }
     tile.LastUse = frameStart;

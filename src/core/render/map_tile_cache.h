@@ -5,29 +5,28 @@
 #include <memory>
 
 #include "core/document/cell_rect.h"
-#include "core/render/map_renderer.h"
+#include "core/render/cell_drawing.h"
 #include "core/render/picture_reach.h"
 
 namespace tarnwick {
 
-class MapDocument;
-class MarkIndex;
+class CellGrid;
 class SurfaceCanvas;
-struct ViewState;
 
 // The passes of a full repaint (big tiles, small tiles, objects, and the marks' pictures without
 // their text), kept as square tiles of the paint area so that a steady or scrolled view copies
 // pixels instead of drawing a million pictures.
 //
-// A tile holds exactly what those passes draw into its pixels: every cell whose pictures can
-// reach the tile (by PictureReach), cut to the cells the repaint draws, in the passes' order;
+// A tile holds exactly what those passes draw into its pixels: every cell of the view's extent
+// (ViewExtentPlan) whose pictures can reach the tile (by PictureReach), in the passes' order;
 // all its pixels, or the part a frame drawn directly showed of it (after a change of zoom, a
-// frame costs less to draw than the tiles behind it).
-// It is drawn again when the repaint's cells around it change (near the window's edges they
-// depend on where the view stands) and after CellsChanged named one of its cells: the cache
-// does not read the grid to find changes, so whoever changes cells says which. So a frame from
-// tiles equals the one drawn directly, pixel for pixel. Tiles of other zooms, switches or
-// backgrounds are let go; the least recently used go when the pixels exceed the budget.
+// frame costs less to draw than the tiles behind it). What it holds depends on the map's extent,
+// never on where the view stands.
+// It is drawn again when the extent's cells around it change (the map was resized) and after
+// CellsChanged named one of its cells: the cache does not read the grid to find changes, so
+// whoever changes cells says which. So a frame from tiles equals the one drawn directly, pixel
+// for pixel. Tiles of other zooms, switches or backgrounds are let go; the least recently used
+// go when the pixels exceed the budget.
 class MapTileCache {
  public:
   static constexpr int TileSize = 256;
@@ -42,26 +41,25 @@ class MapTileCache {
   // cells) are not made: with pictures that large, the frame is drawn directly instead.
   static constexpr std::size_t SpareTileCells = std::size_t{1} << 18;
 
-  // How a frame (the cells of `range`, tiles and marks only down to `tileRows`, inside the
-  // canvas's clip, over `background`) is best had.
+  // How a frame (the view's extent plan inside the canvas's clip, over `background`) is best had.
   enum class FramePlan {
     CopyTiles,       // DrawLayers: the tiles are there, or the few lacking are cheaper than the frame
     DrawAndCapture,  // draw the frame, then Capture: the tiles lacking cost more than the frame
     DrawUntiled,     // draw the frame: tiles would depend on too many cells
   };
-  FramePlan PlanFrame(const ViewState& view, const SurfaceCanvas& canvas, const CellRange& range,
-                      std::int64_t tileRows, std::uint32_t background, const PictureReach& reach);
+  FramePlan PlanFrame(const DrawingPlan& extent, const SurfaceCanvas& canvas, std::uint32_t background,
+                      const PictureReach& reach);
 
   // Copies those passes into the canvas's surface, inside its clip, from tiles, drawing those
-  // that lack the part shown (they find their marks in `marks`).
-  void DrawLayers(const MapDocument& doc, const ViewState& view, SurfaceCanvas& canvas, const CellRange& range,
-                  std::int64_t tileRows, std::uint32_t background, const PictureReach& reach, MarkIndex& marks);
+  // that lack the part shown.
+  void DrawLayers(const CellGrid& grid, const DrawingPlan& extent, SurfaceCanvas& canvas, std::uint32_t background,
+                  const PictureReach& reach);
 
   // After the frame was drawn directly, up to its marks' pictures and no further: the tiles
   // under the clip that lack the part shown keep that part of the frame, until a frame shows
   // more of them. They are copied on two threads where they hold minThreadedPixels or more.
-  void Capture(const ViewState& view, SurfaceCanvas& canvas, const CellRange& range, std::int64_t tileRows,
-               std::uint32_t background, const PictureReach& reach, std::int64_t minThreadedPixels);
+  void Capture(const DrawingPlan& extent, SurfaceCanvas& canvas, std::uint32_t background, const PictureReach& reach,
+               std::int64_t minThreadedPixels);
 
   // The cells changed: the tiles drawn from any of them go.
   void CellsChanged(const CellRegion& region);

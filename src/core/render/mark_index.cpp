@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "core/render/pass_painter.h"
+#include "core/render/cell_pictures.h"
 
 namespace tarnwick {
-
-using render_detail::MarksOf;
 
 void MarkIndex::CellsChanged(const CellRect& cells) {
   if (cells.Empty() || cells.Bottom <= 0 || cells.Top >= Rows) return;

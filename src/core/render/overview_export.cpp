@@ -15,6 +15,8 @@
 #include "core/document/map_document.h"
 #include "core/imagelib/image_libraries.h"
 #include "core/render/bmp_writer.h"
+#include "core/render/cell_drawing.h"
+#include "core/render/pass_walker.h"
 #include "core/render/png_writer.h"
 #include "core/render/scaled_image_cache.h"
 #include "core/render/surface_canvas.h"
@@ -31,52 +33,8 @@ bool EndsWithPng(const std::filesystem::path& path) {
   return extension == ".png";
 }
 
-// Rows read from the grid at a time (even, so that every other row stays every other row).
-constexpr int BandRows = 64;
-
-// Calls draw(x, y, n) for the cells of `cells` whose x and y are multiples of `step` and whose
-// value n is not negative, row by row. The grid is stored column by column: a band of rows is
-// read column by column, then drawn row by row, so no copy of the whole map is needed.
-template <typename Value, typename Draw>
-void DrawRowByRow(const CellRect& cells, int step, const Value& value, const Draw& draw) {
-  if (cells.Empty()) return;
-  const auto firstOf = [step](std::int32_t from) { return (from + step - 1) / step * step; };
-  const int left = firstOf(cells.Left);
-  const int width = cells.Right - cells.Left;
-  std::vector<std::int32_t> band(static_cast<std::size_t>(width) * BandRows);
-  const auto slot = [&](int x, int y, int top) {
-    return static_cast<std::size_t>(y - top) * static_cast<std::size_t>(width) +
-           static_cast<std::size_t>(x - cells.Left);
-  };
-  for (int top = firstOf(cells.Top); top < cells.Bottom; top += BandRows) {
-    const int end = std::min(top + BandRows, cells.Bottom);
-    for (int x = left; x < cells.Right; x += step)
-      for (int y = top; y < end; y += step) band[slot(x, y, top)] = value(x, y);
-    for (int y = top; y < end; y += step)
-      for (int x = left; x < cells.Right; x += step)
-        if (const std::int32_t n = band[slot(x, y, top)]; n >= 0) draw(x, y, n);
-  }
-}
-
-// Both canvases that can draw the overview: one that decodes what it misses, and a band that
-// draws from pictures gathered beforehand (on another thread).
-template <typename OverviewCanvas>
-void DrawLayers(const MapDocument& doc, OverviewCanvas& canvas, const CellRect& cells) {
-  DrawRowByRow(cells, 2, [&](int x, int y) { return doc.GetBackImage(x, y); },  // BackMark: no image
-               [&](int x, int y, std::int32_t n) {
-                 canvas.DrawScaled(LibraryTiles, OverviewCellWidth * x, OverviewCellHeight * y, n, OverviewZoom);
-               });
-  DrawRowByRow(cells, 1, [&](int x, int y) { return doc.GetMiddleImage(x, y); },
-               [&](int x, int y, std::int32_t n) {
-                 canvas.DrawScaledTransparent(LibrarySmTiles, OverviewCellWidth * x, OverviewCellHeight * y, n,
-                                              OverviewZoom, true);
-               });
-  DrawRowByRow(cells, 1, [&](int x, int y) { return doc.GetObjectNumber(x, y); },
-               [&](int x, int y, std::int32_t n) {
-                 canvas.DrawScaledTransparent(ObjectLibraryId(ObjectLibraryOf(n)), OverviewCellWidth * x,
-                                              OverviewCellHeight * (y + 1), ObjectImageOf(n), OverviewZoom, false);
-               });
-}
+using render_detail::KeptLayers;
+using render_detail::WalkCells;
 
 // A white picture of the overview's size for `cells`.
 void ClearOverviewPicture(Surface& picture, const CellRect& cells) {
@@ -103,8 +61,9 @@ class OverviewColours {
     Add(ColourWhite);
   }
 
-  void DrawScaled(int library, int, int, int image, double zoom) { Take(library, image, zoom); }
-  void DrawScaledTransparent(int library, int, int, int image, double zoom, bool) { Take(library, image, zoom); }
+  // As the walker draws on a target.
+  void DrawOnMap(int library, MapPoint, int, int, int image, double zoom, bool, bool) { Take(library, image, zoom); }
+  void DrawText(int, int, const std::string&) {}
 
   // Empty when they are more than a palette holds.
   std::vector<std::uint32_t> Palette() const { return colours_.size() <= PaletteSize ? colours_ : std::vector<std::uint32_t>{}; }
@@ -170,7 +129,8 @@ Result ExportOverviewPngWhileDrawing(const MapDocument& doc, ImageLibraries& lib
   const CellRect cells = OverviewCells(doc);
   ScaledImageCache cache;
   OverviewColours colours(libraries, cache);
-  DrawLayers(doc, colours, cells);
+  KeptLayers kept;
+  WalkCells(doc.MapGrid(), OverviewPlan(cells), colours, kept);
   const std::vector<std::uint32_t> palette = colours.Palette();
   Surface picture;
   if (palette.empty()) {
@@ -225,6 +185,16 @@ Result ExportOverviewPngWhileDrawing(const MapDocument& doc, ImageLibraries& lib
 
 }  // namespace
 
+DrawingPlan OverviewPlan(const CellRect& cells) {
+  DrawingPlan plan;
+  plan.Cells = {cells.Left, std::int64_t{cells.Right} - 1, cells.Top, std::int64_t{cells.Bottom} - 1};
+  plan.TileLastRow = plan.Cells.LastRow;
+  plan.Switches = LayerSwitches::Overview();
+  plan.Zoom = OverviewZoom;
+  plan.WithText = false;
+  return plan;
+}
+
 CellRect OverviewCellsReaching(const ClipRect& pixels, const CellRect& map, const PictureReach& reach) {
   const CellRange range = ReachingCells({pixels.Left, pixels.Top, pixels.Right, pixels.Bottom}, OverviewZoom, reach);
   const auto cut = [](std::int64_t value, std::int32_t low, std::int32_t high) {
@@ -240,11 +210,13 @@ CellRect OverviewCells(const MapDocument& doc) {
 }
 
 void DrawOverviewCells(const MapDocument& doc, SurfaceCanvas& canvas, const CellRect& cells) {
-  DrawLayers(doc, canvas, cells);
+  DrawingMemory memory;
+  DrawCells(doc.MapGrid(), OverviewPlan(cells), canvas, memory);
 }
 
 void DrawOverviewCells(const MapDocument& doc, SurfaceBand& canvas, const CellRect& cells) {
-  DrawLayers(doc, canvas, cells);
+  DrawingMemory memory;
+  DrawCells(doc.MapGrid(), OverviewPlan(cells), canvas, memory);
 }
 
 Surface RenderOverview(const MapDocument& doc, ImageLibraries& libraries) {

@@ -6,6 +6,7 @@
 #include "core/document/cell_rect.h"
 #include "core/pixels/blit.h"
 #include "core/pixels/surface.h"
+#include "core/render/cell_drawing.h"
 #include "core/render/picture_reach.h"
 #include "core/util/file_access.h"
 #include "core/util/result.h"
@@ -24,6 +25,10 @@ inline constexpr int OverviewCellHeight = 4;
 
 // The cells the overview shows: the whole map, cut to the largest size.
 CellRect OverviewCells(const MapDocument& doc);
+
+// The overview's drawing of `cells`: the view's rules (cell_pictures.h) with the overview's
+// switches (every picture layer, no marks), at 1/8 of the size.
+DrawingPlan OverviewPlan(const CellRect& cells);
 
 // The cells of `map` whose pictures can reach the overview's pixels `pixels`, at the reach of
 // LibraryReach at OverviewZoom.

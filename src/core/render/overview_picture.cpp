@@ -7,6 +7,7 @@
 #include "core/document/map_document.h"
 #include "core/imagelib/image_libraries.h"
 #include "core/render/overview_export.h"
+#include "core/render/pass_walker.h"
 #include "core/render/scaled_image_cache.h"
 #include "core/render/surface_canvas.h"
 #include "core/util/map_units.h"
@@ -157,32 +158,43 @@ ClipRect OverviewPicture::DrawCells(const MapDocument& doc, ImageLibraries& libr
   return drawn;
 }
 
-bool GatherOverviewPictures(const MapDocument& doc, ImageLibraries& libraries, ScaledImageCache& cache) {
-  const CellRect cells = OverviewCells(doc);
-  // Image numbers are 16-bit: one mark per image and library says whether it was asked for.
-  constexpr std::size_t ImageNumbers = std::size_t{1} << 16;
-  std::vector<std::vector<bool>> seen(LibraryCount, std::vector<bool>(ImageNumbers));
-  const std::uint64_t lossesBefore = cache.Losses();
-  bool complete = true;
-  const auto want = [&](int library, std::int32_t image) {
-    if (image < 0) return;
-    if (static_cast<std::size_t>(image) >= ImageNumbers) {
-      complete = false;
+namespace {
+
+// Asks the cache for every picture a drawing names, once each.
+class PictureGatherer {
+ public:
+  PictureGatherer(ImageLibraries& libraries, ScaledImageCache& cache) : libraries_(libraries), cache_(cache) {}
+
+  void DrawOnMap(int library, MapPoint, int, int, int image, double zoom, bool, bool) {
+    // Image numbers are 16-bit: one mark per image and library says whether it was asked for.
+    if (image < 0 || static_cast<std::size_t>(image) >= ImageNumbers) {
+      complete_ = false;
       return;
     }
-    std::vector<bool>& marks = seen[static_cast<std::size_t>(library)];
+    std::vector<bool>& marks = seen_[static_cast<std::size_t>(library)];
     if (marks[static_cast<std::size_t>(image)]) return;
     marks[static_cast<std::size_t>(image)] = true;
-    cache.Get(libraries, library, image, OverviewZoom);
-  };
-  for (int x = cells.Left; x < cells.Right; ++x)
-    for (int y = cells.Top; y < cells.Bottom; ++y) {
-      if (x % 2 == 0 && y % 2 == 0) want(LibraryTiles, doc.GetBackImage(x, y));
-      want(LibrarySmTiles, doc.GetMiddleImage(x, y));
-      if (const std::int32_t n = doc.GetObjectNumber(x, y); n >= 0)
-        want(ObjectLibraryId(ObjectLibraryOf(n)), ObjectImageOf(n));
-    }
-  return complete && cache.Losses() == lossesBefore;
+    cache_.Get(libraries_, library, image, zoom);
+  }
+  void DrawText(int, int, const std::string&) {}
+  bool Complete() const { return complete_; }
+
+ private:
+  static constexpr std::size_t ImageNumbers = std::size_t{1} << 16;
+  ImageLibraries& libraries_;
+  ScaledImageCache& cache_;
+  std::vector<std::vector<bool>> seen_ = std::vector<std::vector<bool>>(LibraryCount, std::vector<bool>(ImageNumbers));
+  bool complete_ = true;
+};
+
+}  // namespace
+
+bool GatherOverviewPictures(const MapDocument& doc, ImageLibraries& libraries, ScaledImageCache& cache) {
+  const std::uint64_t lossesBefore = cache.Losses();
+  PictureGatherer gatherer(libraries, cache);
+  render_detail::KeptLayers kept;
+  render_detail::WalkCells(doc.MapGrid(), OverviewPlan(OverviewCells(doc)), gatherer, kept);
+  return gatherer.Complete() && cache.Losses() == lossesBefore;
 }
 
 }  // namespace tarnwick

@@ -17,12 +17,17 @@ namespace {
 constexpr std::int64_t FittingSlack = 2;
 
 // The first and last cell whose edge lies within [from, to) pixels, widened by one each way so
-// that rounding in the cell positions can never leave one out.
+// that rounding in the cell positions can never leave one out. A zoom that is no number puts
+// every pixel in cell 0.
+double CellsOf(double pixel, double cellPixels) {
+  const double cells = pixel / cellPixels;
+  return std::isnan(cells) ? 0.0 : std::clamp(cells, -1e15, 1e15);
+}
 std::int64_t CellBelow(double pixel, double cellPixels) {
-  return static_cast<std::int64_t>(std::floor(std::clamp(pixel / cellPixels, -1e15, 1e15))) - 1;
+  return static_cast<std::int64_t>(std::floor(CellsOf(pixel, cellPixels))) - 1;
 }
 std::int64_t CellAbove(double pixel, double cellPixels) {
-  return static_cast<std::int64_t>(std::ceil(std::clamp(pixel / cellPixels, -1e15, 1e15))) + 1;
+  return static_cast<std::int64_t>(std::ceil(CellsOf(pixel, cellPixels))) + 1;
 }
 
 std::int64_t Widest(const PictureReach& reach) {

@@ -4,7 +4,8 @@
 
 #include "core/document/cell_rect.h"
 #include "core/render/canvas.h"
-#include "core/render/map_renderer.h"
+#include "core/render/cell_drawing.h"
+#include "core/render/picture_extent.h"
 
 namespace tarnwick {
 
@@ -27,15 +28,6 @@ class ImageLibraries;
 
 // How far the libraries' largest pictures, and a canvas's largest label, reach at a zoom.
 PictureReach LibraryReach(ImageLibraries& libraries, double zoom, LabelSize label = {});
-
-// Paint-area pixels [Left, Right) x [Top, Bottom).
-struct PixelRect {
-  std::int64_t Left = 0;
-  std::int64_t Top = 0;
-  std::int64_t Right = 0;
-  std::int64_t Bottom = 0;
-  bool Empty() const { return Left >= Right || Top >= Bottom; }
-};
 
 // The cells whose drawing can reach the pixels: a little more, never less.
 CellRange ReachingCells(const PixelRect& pixels, double zoom, const PictureReach& reach);

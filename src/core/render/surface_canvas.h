@@ -5,6 +5,7 @@
 
 #include "core/pixels/blit.h"
 #include "core/render/canvas.h"
+#include "core/render/picture_extent.h"
 #include "core/render/scaled_image_cache.h"
 
 namespace tarnwick {
@@ -26,8 +27,9 @@ struct PictureWriter {
     Place(picture, std::int64_t{x} - OriginX, top - OriginY, picture.Width, picture.Height, mode);
   }
 
-  // Placed on the map (Canvas::DrawOnMap): stretched from its scaled size to its extent there,
-  // which differs by at most a pixel each way, so that the copy stays a run of row copies.
+  // Placed on the map (Canvas::DrawOnMap): stretched from its scaled size to its extent there
+  // (PictureExtent), which differs by at most a pixel each way, so that the copy stays a run of
+  // row copies.
   void DrawOnMap(const ScaledImage& picture, MapPoint corner, double zoom, BlitMode mode, bool topAnchored) {
     DrawOnMap(picture, corner, MapPixel(corner.X, zoom), MapPixel(corner.Y, zoom), zoom, mode, topAnchored);
   }
@@ -35,16 +37,12 @@ struct PictureWriter {
   void DrawOnMap(const ScaledImage& picture, MapPoint corner, std::int64_t x, std::int64_t y, double zoom,
                  BlitMode mode, bool topAnchored) {
     if (picture.Empty()) return;
-    if (picture.SourceWidth <= 0 || picture.SourceHeight <= 0) {
-      // Nothing tells where it ends: at its scaled size, as the plain drawing.
-      Place(picture, x - OriginX, (topAnchored ? y : y - picture.Height) - OriginY, picture.Width, picture.Height,
-            mode);
-      return;
-    }
-    const std::int64_t right = MapPixel(corner.X + picture.SourceWidth, zoom);
-    const std::int64_t top = topAnchored ? y : MapPixel(corner.Y - picture.SourceHeight, zoom);
-    const std::int64_t bottom = topAnchored ? MapPixel(corner.Y + picture.SourceHeight, zoom) : y;
-    Place(picture, x - OriginX, top - OriginY, right - x, bottom - top, mode);
+    const PixelRect at = PlacePicture(
+        x, y, topAnchored ? PictureAnchor::TopLeft : PictureAnchor::BottomLeft,
+        PictureSides::Of(picture.SourceWidth, picture.SourceHeight, picture.Width, picture.Height),
+        [&](int k) { return MapPixel(corner.X + std::int64_t{k} * CellWidth, zoom); },
+        [&](int k) { return MapPixel(corner.Y + std::int64_t{k} * CellHeight, zoom); });
+    Place(picture, at.Left - OriginX, at.Top - OriginY, at.Right - at.Left, at.Bottom - at.Top, mode);
   }
 
   // The picture stretched to width x height with its top-left corner at surface pixel (left, top).
@@ -91,6 +89,8 @@ class SurfaceBand {
     if (const ScaledImage* picture = cache_.Find(library, image, zoom))
       writer_.DrawOnMap(*picture, corner, x, y, zoom, keyed ? BlitMode::Keyed : BlitMode::Opaque, topAnchored);
   }
+  // Bands draw no text: the canvas they belong to writes it after them.
+  void DrawText(int, int, const std::string&) {}
   const ClipRect& Clip() const { return writer_.Clip; }
   int OriginY() const { return writer_.OriginY; }
 
@@ -140,6 +140,8 @@ class SurfaceCanvas : public Canvas {
   void DrawText(int x, int y, const std::string& text) override;
   void DrawLine(int x0, int y0, int x1, int y1) override;
   void DrawColouredLine(int x0, int y0, int x1, int y1, std::uint32_t colour) override;
+
+  ImageLibraries* PictureLibraries() override { return &libraries_; }
 
   Surface& Target() { return *writer_.Target; }
   ImageLibraries& Libraries() { return libraries_; }

@@ -60,7 +60,7 @@ MainWindow::MainWindow(MenuTargets targets) : session_(targets.session), command
   connect(toolBar_, &EditorToolBar::segmentRightClicked, this, [&segments] { segments.MoveRight(); });
   connect(toolBar_, &EditorToolBar::segmentUpClicked, this, [&segments] { segments.MoveUp(); });
   connect(toolBar_, &EditorToolBar::segmentDownClicked, this, [&segments] { segments.MoveDown(); });
-  mapView_ = new MapView(session, [this] { return OuterSize(); }, client);
+  mapView_ = new MapView(session, client);
   mapView_->setGeometry(8, 43, 471, 319);
   BuildLabels(client);
   targets.exit = [this] { close(); };

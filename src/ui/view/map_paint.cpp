@@ -53,12 +53,12 @@ QRect MapPaint::VisibleRect() const {
 }
 
 ViewportGeometry MapPaint::Geometry() const {
-  const QSize window = windowSize_ ? windowSize_() : size();
+  const QRect visible = VisibleRect();
   ViewportGeometry geometry;
-  geometry.ScrollX = -pos().x() > 0 ? -pos().x() : 0;
-  geometry.ScrollY = -pos().y() > 0 ? -pos().y() : 0;
-  geometry.WindowWidth = window.width();
-  geometry.WindowHeight = window.height();
+  geometry.ScrollX = visible.x();
+  geometry.ScrollY = visible.y();
+  geometry.ViewWidth = visible.width();
+  geometry.ViewHeight = visible.height();
   geometry.PaintWidth = width();
   geometry.PaintHeight = height();
   return geometry;

@@ -37,8 +37,6 @@ class MapPaint : public QWidget {
   MapPaint(const MapDocument& doc, ViewState& view, ImageLibraries& libs, QWidget* parent = nullptr);
   ~MapPaint() override;
 
-  // The main window's outer size, which decides how many cells are drawn.
-  void SetWindowSize(std::function<QSize()> windowSize) { windowSize_ = std::move(windowSize); }
   void SetPreviewSource(PreviewSource source) { preview_ = std::move(source); }
 
   // Asks for a full re-render at the next paint (the view moved or grew; the map did not change).
@@ -79,7 +77,6 @@ class MapPaint : public QWidget {
   const MapDocument& doc_;
   ViewState& view_;
   ImageLibraries& libs_;
-  std::function<QSize()> windowSize_;
   PreviewSource preview_;
   MapRenderer renderer_;
   ScaledImageCache cache_;

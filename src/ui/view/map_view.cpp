@@ -11,7 +11,7 @@
 
 namespace tarnwick {
 
-MapView::MapView(EditorSession& session, std::function<QSize()> windowSize, QWidget* parent)
+MapView::MapView(EditorSession& session, QWidget* parent)
     : QScrollArea(parent), session_(session), shownZoom_(session.View().ZoomFactor) {
   setObjectName(QStringLiteral("MainScroll"));
   setFrameShape(QFrame::NoFrame);
@@ -22,7 +22,6 @@ MapView::MapView(EditorSession& session, std::function<QSize()> windowSize, QWid
   paint_->setObjectName(QStringLiteral("MapPaint"));
   paint_->resize(469, 317);
   setWidget(paint_);
-  paint_->SetWindowSize(std::move(windowSize));
   // The current tool decides whether its preview is the chosen set's footprint.
   paint_->SetPreviewSource({[] { return false; }, [&session] { return session.Dispatch().CursorShowsFootprint(); }});
 

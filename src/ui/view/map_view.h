@@ -18,9 +18,7 @@ class MapView : public QScrollArea {
   Q_OBJECT
 
  public:
-  // `windowSize` answers the main window's outer size, which decides how many cells a repaint
-  // draws.
-  MapView(EditorSession& session, std::function<QSize()> windowSize, QWidget* parent = nullptr);
+  MapView(EditorSession& session, QWidget* parent = nullptr);
 
   MapPaint& Paint() { return *paint_; }
 
