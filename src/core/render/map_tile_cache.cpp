@@ -14,7 +14,6 @@
 
 namespace tarnwick {
 
-using namespace render_detail;
 
 // Named, so that MapTileCache::State may hold them wherever this file is compiled.
 namespace tile_cache_detail {
