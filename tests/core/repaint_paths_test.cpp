@@ -24,6 +24,7 @@
 #include "support/map_fixture.h"
 #include "support/recording_observer.h"
 #include "support/library_fixture.h"
+#include "support/library_canvas.h"
 #include "support/stamping_canvas.h"
 
 namespace tarnwick {
@@ -33,6 +34,7 @@ using testing::PatternImage;
 using testing::SolidImage;
 using testing::TempDir;
 using testing::WriteFixtureLibrary;
+using testing::LibraryCanvas;
 
 constexpr std::uint32_t Background = 0xFF203040u;
 
@@ -44,54 +46,6 @@ LibraryImage SpeckledImage(int width, int height, int seed) {
       if ((x * 7 + y * 3 + seed) % 5 == 0) image.Pixels[static_cast<std::size_t>(y * width + x)] = testing::FixBlack;
   return image;
 }
-
-// The plain path: every image decoded and scaled by its library for each drawing, no clip; a
-// picture placed on the map is then stretched to its extent there by the plain blit. Lines go
-// through the surface canvas: they do not touch images.
-class LibraryCanvas : public Canvas {
- public:
-  LibraryCanvas(Surface& surface, ImageLibraries& libraries, ScaledImageCache& unused, int originX, int originY)
-      : surface_(surface), libraries_(libraries), lines_(surface, libraries, unused, originX, originY),
-        originX_(originX), originY_(originY) {}
-
-  void DrawScaled(int library, int x, int y, int image, double zoom) override {
-    libraries_.Library(library).DrawScaled(surface_, x - originX_, y - originY_, image, zoom);
-  }
-  void DrawScaledTransparent(int library, int x, int y, int image, double zoom, bool topAnchored) override {
-    libraries_.Library(library).DrawScaledTransparent(surface_, x - originX_, y - originY_, image, zoom,
-                                                      topAnchored ? 1 : 0);
-  }
-  void DrawOnMap(int library, MapPoint corner, int image, double zoom, bool keyed, bool topAnchored) override {
-    DecodedImage picture;
-    libraries_.Library(library).DecodeScaled(image, zoom, picture);
-    if (picture.Width <= 0 || picture.Height <= 0) return;
-    // A side of whole cells ends on the cell edge it reaches; any other is its scaled size.
-    const bool wholeCols = picture.SourceWidth % CellWidth == 0;
-    const bool wholeRows = picture.SourceHeight % CellHeight == 0;
-    const std::int64_t left = MapPixel(corner.X, zoom);
-    const std::int64_t right = wholeCols ? MapPixel(corner.X + picture.SourceWidth, zoom) : left + picture.Width;
-    const std::int64_t anchorY = MapPixel(corner.Y, zoom);
-    const std::int64_t top = topAnchored ? anchorY
-                             : wholeRows ? MapPixel(corner.Y - picture.SourceHeight, zoom)
-                                         : anchorY - picture.Height;
-    const std::int64_t bottom = !topAnchored ? anchorY
-                                : wholeRows  ? MapPixel(corner.Y + picture.SourceHeight, zoom)
-                                             : anchorY + picture.Height;
-    BlitScaled(surface_, FullClip(surface_), left - originX_, top - originY_,
-               PixelView{picture.Width, picture.Height, picture.Pixels.data()}, right - left, bottom - top,
-               keyed ? BlitMode::Keyed : BlitMode::Opaque);
-  }
-  void DrawText(int, int, const std::string&) override {}
-  void DrawLine(int x0, int y0, int x1, int y1) override { lines_.DrawLine(x0, y0, x1, y1); }
-  ImageLibraries* PictureLibraries() override { return &libraries_; }
-
- private:
-  Surface& surface_;
-  ImageLibraries& libraries_;
-  SurfaceCanvas lines_;
-  int originX_;
-  int originY_;
-};
 
 class RepaintPathsTest : public ::testing::Test {
  protected:

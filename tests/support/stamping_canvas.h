@@ -13,22 +13,29 @@
 
 namespace tarnwick::testing {
 
+// The stamp of a text at paint-area point (x, y) on a surface whose pixel (0, 0) lies at
+// (originX, originY), inside `clip`.
+inline void StampText(Surface& surface, const ClipRect& clip, int originX, int originY, int x, int y,
+                      const std::string& text) {
+  const auto colour = static_cast<std::uint32_t>(0xFF000000u | (std::hash<std::string>{}(text) & 0xFFFFFFu) | 1u);
+  for (int dy = 0; dy < 6; ++dy) {
+    for (int dx = 0; dx < 11; ++dx) {
+      const int px = x - originX + dx, py = y - originY + dy;
+      if (px >= clip.Left && py >= clip.Top && px < clip.Right && py < clip.Bottom) surface.Row(py)[px] = colour;
+    }
+  }
+}
+inline constexpr LabelSize StampSize{11, 6};
+
 class StampingCanvas : public SurfaceCanvas {
  public:
   using SurfaceCanvas::SurfaceCanvas;
 
   void DrawText(int x, int y, const std::string& text) override {
     calls.push_back(std::to_string(x) + "," + std::to_string(y) + ":" + text);
-    const auto colour = static_cast<std::uint32_t>(0xFF000000u | (std::hash<std::string>{}(text) & 0xFFFFFFu) | 1u);
-    for (int dy = 0; dy < 6; ++dy) {
-      for (int dx = 0; dx < 11; ++dx) {
-        const int px = x - OriginX() + dx, py = y - OriginY() + dy;
-        if (px >= Clip().Left && py >= Clip().Top && px < Clip().Right && py < Clip().Bottom)
-          Target().Row(py)[px] = colour;
-      }
-    }
+    StampText(Target(), Clip(), OriginX(), OriginY(), x, y, text);
   }
-  LabelSize LargestLabel() const override { return {11, 6}; }
+  LabelSize LargestLabel() const override { return StampSize; }
 
   std::vector<std::string> calls;
 };
