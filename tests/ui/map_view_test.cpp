@@ -40,7 +40,7 @@ class MapViewTest : public EditorTest {
   }
 };
 
-TEST_F(MapViewTest, FullRepaintDrawsTilesOverTheScrollBoxBackground) {
+TEST_F(MapViewTest, FullRepaintDrawsTilesOverTheMapsOwnBackground) {
   WriteTiles();
   Start();
   MapSetup{Doc()}(0, 0).BackImage = 1;
@@ -49,8 +49,10 @@ TEST_F(MapViewTest, FullRepaintDrawsTilesOverTheScrollBoxBackground) {
   EXPECT_EQ(image.size(), Main().View().viewport()->size());
   EXPECT_EQ(image.format(), QImage::Format_RGB32);
   EXPECT_EQ(Backing(5, 5), FixtureColour(FixRed));
-  const QColor background = Main().View().viewport()->palette().color(QPalette::Window);
-  EXPECT_EQ(Backing(200, 100), background.rgb() | 0xFF000000u) << "a place without an image";
+  const QColor window = Main().View().viewport()->palette().color(QPalette::Window);
+  const QColor map = MapPaint::MapBackground(Paint());
+  EXPECT_NE(map.rgb(), window.rgb()) << "an empty map shows where it ends";
+  EXPECT_EQ(Backing(200, 100), map.rgb() | 0xFF000000u) << "a place without an image";
 }
 
 // Presses of the Auto tool on big and on small tiles, a Ctrl-drag among them, over a map with

@@ -69,11 +69,11 @@ bool MapPaint::BackingMatches(const QRect& visible) const {
          surface_.Height() == visible.height();
 }
 
-// Places without any image show the scroll box's background.
-std::uint32_t MapPaint::BackgroundPixel() const {
-  return ToPixel(parentWidget() != nullptr ? parentWidget()->palette().color(QPalette::Window)
-                                           : palette().color(QPalette::Window));
-}
+// Places of the map without any image show a shade apart from the window's, so that the map's
+// extent shows on an empty map too; past the map the scroll box shows the window's.
+std::uint32_t MapPaint::BackgroundPixel() const { return ToPixel(MapBackground(*this)); }
+
+QColor MapPaint::MapBackground(const QWidget& widget) { return widget.palette().color(QPalette::Mid); }
 
 void MapPaint::RenderFull(const QRect& visible) {
   const std::uint32_t background = BackgroundPixel();
@@ -92,6 +92,19 @@ void MapPaint::RenderFull(const QRect& visible) {
   }
   TextSurfaceCanvas canvas = Canvas();
   renderer_.MapPaintPaint(doc_, view_, Geometry(), canvas);
+}
+
+QImage MapPaint::RenderedAfresh(const QColor& background) const {
+  const QRect visible = VisibleRect();
+  Surface surface(visible.width(), visible.height(), ToPixel(background));
+  QImage image = SurfaceImage(surface);
+  if (surface.Width() > 0 && surface.Height() > 0) {
+    ScaledImageCache cache;
+    TextSurfaceCanvas canvas(surface, libs_, cache, visible.topLeft(), image, MapFont(), ButtonFace());
+    ViewState view = view_;
+    MapRenderer().MapPaintPaint(doc_, view, Geometry(), canvas);
+  }
+  return image.copy();
 }
 
 void MapPaint::RepaintMap() {

@@ -52,6 +52,12 @@ class MapPaint : public QWidget {
   const QImage& BackingImage() const { return image_; }
   QPoint BackingOrigin() const { return origin_; }
   int FullRepaintCount() const { return fullRepaints_; }
+  // What the map's places without a picture show.
+  static QColor MapBackground(const QWidget& widget);
+  // The part of the map the view shows, drawn from nothing by a full repaint of its own (no
+  // tiles kept, no cache shared) over `background`: over the map's own background, what the
+  // backing must equal after any change.
+  QImage RenderedAfresh(const QColor& background) const;
 
  signals:
   void mousePressed(MouseButton button, const ShiftState& shift, int x, int y);
