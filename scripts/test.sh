@@ -37,9 +37,9 @@ thread_sanitizer() {
   cmake --build "$tsan" -j "$jobs" --target threaded_tests
   # The PNG tests whose bands are handed between threads: in order, and when the writing stops;
   # a PNG deflated while its picture is drawn; the overview drawn on another thread beside the
-  # editor's own drawing.
+  # editor's own drawing; tiles of other zooms drawn while the editor is idle.
   TSAN_OPTIONS="halt_on_error=1" "$tsan/threaded_tests" \
-    --gtest_filter='ThreadedRepaintTest.*:PngWriterTest.BandsDeflatedApart*:PngWriterTest.AFailingSink*:PngWriterTest.ColoursGatheredBandByBand*:PngWriterTest.DrawnPng*:OverviewTest.APng*:OverviewPictureTest.AWholeDrawingOnAnotherThread*'
+    --gtest_filter='ThreadedRepaintTest.*:PngWriterTest.BandsDeflatedApart*:PngWriterTest.AFailingSink*:PngWriterTest.ColoursGatheredBandByBand*:PngWriterTest.DrawnPng*:OverviewTest.APng*:OverviewPictureTest.AWholeDrawingOnAnotherThread*:TileWarmerTest.*'
 }
 
 # Each target for the full time on a core of its own, as many at once as there are cores.

@@ -108,6 +108,43 @@ TEST_F(MapViewTest, AnEditShowsAtOnceWhatAFullRepaintShows) {
   }
 }
 
+// Left alone, the view draws the tiles of the zooms next to its own around what it shows, and
+// the whole map at the smallest zoom; a zoom there then copies tiles and draws none.
+TEST_F(MapViewTest, WhileIdleTheNextZoomsTilesAreDrawnAndAZoomThereCopiesThem) {
+  WriteUnevenLibraries();
+  Start();
+  {
+    MapEdit setup = Doc().BeginEdit("Setup");
+    for (int x = 0; x < 120; ++x)
+      for (int y = 0; y < 90; ++y) {
+        if (x % 2 == 0 && y % 2 == 0) setup.SetBackImage(x, y, 1 + (x + y) % 7);
+        setup.SetMiddleImage(x, y, 1 + (x * 3 + y) % 50);
+        if ((x + 2 * y) % 5 == 0) setup.SetObject(x, y, 1 + x % 2);
+      }
+  }
+  (void)Doc().Resize(120, 90);
+  Session().RepaintMap();
+  PaintNow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Paint().Tiles() != nullptr && Paint().Tiles()->TilesAdopted() > 0 && !Paint().WarmingUp(); }, 20000));
+  for (const bool in : {true, false, false}) {
+    const std::uint64_t drawn = Paint().Tiles()->TilesDrawn();
+    const std::uint64_t reused = Paint().Tiles()->TilesReused();
+    if (in) {
+      Session().ZoomIn();
+    } else {
+      Session().ZoomOut();
+    }
+    Paint().repaint();
+    EXPECT_EQ(Paint().Tiles()->TilesDrawn(), drawn) << "zoom " << Session().View().ZoomFactor;
+    EXPECT_GT(Paint().Tiles()->TilesReused(), reused) << "zoom " << Session().View().ZoomFactor;
+    ASSERT_EQ(Paint().BackingImage(), Paint().RenderedAfresh(MapPaint::MapBackground(Paint())));
+    // Each zoom warms its own neighbours in turn.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Paint().WarmingUp(); }, 20000));
+    QTest::qWait(600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Paint().WarmingUp(); }, 20000));
+  }
+}
+
 TEST_F(MapViewTest, DoorLabelsAreWrittenOnTheMap) {
   Start();
   for (int i = 0; i < 3; ++i) Session().ZoomIn();  // zoom 1.0

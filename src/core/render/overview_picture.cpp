@@ -8,6 +8,7 @@
 #include "core/imagelib/image_libraries.h"
 #include "core/render/overview_export.h"
 #include "core/render/pass_walker.h"
+#include "core/render/picture_gatherer.h"
 #include "core/render/scaled_image_cache.h"
 #include "core/render/surface_canvas.h"
 #include "core/util/map_units.h"
@@ -158,40 +159,9 @@ ClipRect OverviewPicture::DrawCells(const MapDocument& doc, ImageLibraries& libr
   return drawn;
 }
 
-namespace {
-
-// Asks the cache for every picture a drawing names, once each.
-class PictureGatherer {
- public:
-  PictureGatherer(ImageLibraries& libraries, ScaledImageCache& cache) : libraries_(libraries), cache_(cache) {}
-
-  void DrawOnMap(int library, MapPoint, int, int, int image, double zoom, bool, bool) {
-    // Image numbers are 16-bit: one mark per image and library says whether it was asked for.
-    if (image < 0 || static_cast<std::size_t>(image) >= ImageNumbers) {
-      complete_ = false;
-      return;
-    }
-    std::vector<bool>& marks = seen_[static_cast<std::size_t>(library)];
-    if (marks[static_cast<std::size_t>(image)]) return;
-    marks[static_cast<std::size_t>(image)] = true;
-    cache_.Get(libraries_, library, image, zoom);
-  }
-  void DrawText(int, int, const std::string&) {}
-  bool Complete() const { return complete_; }
-
- private:
-  static constexpr std::size_t ImageNumbers = std::size_t{1} << 16;
-  ImageLibraries& libraries_;
-  ScaledImageCache& cache_;
-  std::vector<std::vector<bool>> seen_ = std::vector<std::vector<bool>>(LibraryCount, std::vector<bool>(ImageNumbers));
-  bool complete_ = true;
-};
-
-}  // namespace
-
 bool GatherOverviewPictures(const MapDocument& doc, ImageLibraries& libraries, ScaledImageCache& cache) {
   const std::uint64_t lossesBefore = cache.Losses();
-  PictureGatherer gatherer(libraries, cache);
+  render_detail::PictureGatherer gatherer(libraries, cache);
   render_detail::KeptLayers kept;
   render_detail::WalkCells(doc.MapGrid(), OverviewPlan(OverviewCells(doc)), gatherer, kept);
   return gatherer.Complete() && cache.Losses() == lossesBefore;

@@ -53,6 +53,8 @@ double ZoomLevelBelow(double zoom) {
   return ZoomLadder[i > 0 ? i - 1 : 0];
 }
 
+double LowestZoomLevel() { return ZoomLadder.front(); }
+
 std::string ZoomLabel(double zoom) { return "100:" + std::to_string(RoundHalfEven(100.0 * zoom)); }
 
 PixelSize PaintAreaSize(std::int32_t mapWidth, std::int32_t mapHeight, double zoom) {

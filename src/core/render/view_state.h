@@ -46,6 +46,7 @@ int RoundHalfEven(double value);
 // The zoom ladder: 0.05 .. 0.20 in steps of 0.05, then 0.40 .. 2.00 in steps of 0.2.
 double ZoomLevelAbove(double zoom);  // "Zoom In"
 double ZoomLevelBelow(double zoom);  // "Zoom Out"
+double LowestZoomLevel();            // 0.05
 std::string ZoomLabel(double zoom);  // "100:40"
 
 struct PixelSize {

@@ -9,6 +9,8 @@
 #include "core/document/map_document.h"
 #include "core/imagelib/image_libraries.h"
 #include "core/render/cursor_preview.h"
+#include "core/render/map_tile_cache.h"
+#include "core/render/picture_reach.h"
 #include "core/render/surface_canvas.h"
 #include "core/render/view_state.h"
 #include "ui/view/text_surface_canvas.h"
@@ -30,14 +32,28 @@ std::uint32_t ToPixel(const QColor& colour) { return 0xFF000000u | (colour.rgb()
 
 }  // namespace
 
+namespace {
+
+// How long the editor is left alone before the warm-up begins, and how many cells' pictures it
+// gathers between two events.
+constexpr int IdleMilliseconds = 400;
+constexpr std::int64_t GatheredCellsPerSlice = 40'000;
+
+}  // namespace
+
 MapPaint::MapPaint(const MapDocument& doc, ViewState& view, ImageLibraries& libs, QWidget* parent)
     : QWidget(parent), doc_(doc), view_(view), libs_(libs) {
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFont(MapFont());
+  idle_.setSingleShot(true);
+  idle_.setInterval(IdleMilliseconds);
+  connect(&idle_, &QTimer::timeout, this, &MapPaint::PlanWarmUp);
+  gathering_.setInterval(0);
+  connect(&gathering_, &QTimer::timeout, this, &MapPaint::GatherWarmUp);
 }
 
-MapPaint::~MapPaint() = default;
+MapPaint::~MapPaint() { CancelWarmUp(); }
 
 // Door labels and "*" marks are written on the button face, as the map's own text.
 TextSurfaceCanvas MapPaint::Canvas() {
@@ -92,6 +108,9 @@ void MapPaint::RenderFull(const QRect& visible) {
   }
   TextSurfaceCanvas canvas = Canvas();
   renderer_.MapPaintPaint(doc_, view_, Geometry(), canvas);
+  // Tiles drawn for other switches would be let go: no need to go on with them.
+  if (warmer_.Busy() && warmer_.Look() != LookAt(ExtentAt(view_.ZoomFactor))) CancelWarmUp();
+  idle_.start();
 }
 
 QImage MapPaint::RenderedAfresh(const QColor& background) const {
@@ -113,6 +132,9 @@ void MapPaint::RepaintMap() {
 }
 
 void MapPaint::CellsChanged(const CellRegion& region) {
+  // Drawn from the cells as they were: useless now.
+  CancelWarmUp();
+  idle_.start();
   renderer_.CellsChanged(region);
   const QRect visible = VisibleRect();
   if (!BackingMatches(visible) || image_.isNull()) {
@@ -126,11 +148,75 @@ void MapPaint::CellsChanged(const CellRegion& region) {
 }
 
 void MapPaint::MapReplaced() {
+  CancelWarmUp();
   renderer_.MapReplaced();
   RepaintMap();
 }
 
 void MapPaint::PreviewChanged() { update(VisibleRect()); }
+
+DrawingPlan MapPaint::ExtentAt(double zoom) const {
+  ViewState at = view_;
+  at.ZoomFactor = zoom;
+  const PixelSize paint = PaintAreaSize(doc_.MapWidth(), doc_.MapHeight(), zoom);
+  return ViewExtentPlan(at, {0, 0, paint.Width, paint.Height, paint.Width, paint.Height});
+}
+
+TileLook MapPaint::LookAt(const DrawingPlan& extent) const {
+  return MapTileCache::LookOf(extent, BackgroundPixel(), libs_.Openings());
+}
+
+void MapPaint::PlanWarmUp() {
+  MapTileCache* tiles = renderer_.Tiles();
+  const QRect visible = VisibleRect();
+  if (tiles == nullptr || visible.isEmpty() || warmer_.Busy()) return;
+  const double current = view_.ZoomFactor;
+  const LabelSize label = Canvas().LargestLabel();
+  const TileLook look = LookAt(ExtentAt(current));
+  std::vector<WarmZoom> zooms;
+  // `area` in paint-area pixels at `zoom`.
+  const auto warm = [&](double zoom, PixelRect area) {
+    if (zoom == current) return;
+    for (const WarmZoom& planned : zooms)
+      if (planned.Extent.Zoom == zoom) return;
+    WarmZoom planned{ExtentAt(zoom), {}};
+    planned.Tiles = tiles->TilesLacking(planned.Extent, area, look, LibraryReach(libs_, zoom, label));
+    if (!planned.Tiles.empty()) zooms.push_back(std::move(planned));
+  };
+  const double lowest = LowestZoomLevel();
+  const PixelSize whole = PaintAreaSize(doc_.MapWidth(), doc_.MapHeight(), lowest);
+  warm(lowest, {0, 0, whole.Width, whole.Height});
+  // Around the view's centre, which a zoom by the buttons keeps, half as large again each way.
+  for (const double zoom : {ZoomLevelAbove(current), ZoomLevelBelow(current)}) {
+    const double scale = zoom / current;
+    const double centreX = (visible.x() + visible.width() / 2.0) * scale;
+    const double centreY = (visible.y() + visible.height() / 2.0) * scale;
+    const double halfWidth = visible.width() * 0.75;
+    const double halfHeight = visible.height() * 0.75;
+    warm(zoom, {static_cast<std::int64_t>(centreX - halfWidth), static_cast<std::int64_t>(centreY - halfHeight),
+                static_cast<std::int64_t>(centreX + halfWidth), static_cast<std::int64_t>(centreY + halfHeight)});
+  }
+  if (zooms.empty()) return;
+  warmer_.Prepare(doc_.MapGrid(), std::move(zooms), look);
+  gathering_.start();
+}
+
+void MapPaint::GatherWarmUp() {
+  if (!warmer_.GatherSome(libs_, GatheredCellsPerSlice)) return;
+  gathering_.stop();
+  // Called on the warm-up's thread: the tiles are taken on this one.
+  warmer_.Start([this] { QMetaObject::invokeMethod(this, [this] { AdoptWarmTiles(); }, Qt::QueuedConnection); });
+}
+
+void MapPaint::AdoptWarmTiles() {
+  std::vector<DrawnTile> drawn = warmer_.TakeDrawn();
+  if (MapTileCache* tiles = renderer_.Tiles(); tiles != nullptr && !drawn.empty()) (void)tiles->Adopt(warmer_.Look(), drawn);
+}
+
+void MapPaint::CancelWarmUp() {
+  gathering_.stop();
+  warmer_.Cancel();
+}
 
 void MapPaint::paintEvent(QPaintEvent* event) {
   const QRect visible = VisibleRect();

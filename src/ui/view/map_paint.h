@@ -4,11 +4,13 @@
 #include <memory>
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include "core/document/cell_rect.h"
 #include "core/render/map_renderer.h"
 #include "core/render/scaled_image_cache.h"
+#include "core/render/tile_warmer.h"
 #include "core/pixels/surface.h"
 #include "core/tools/tool_state.h"
 
@@ -52,6 +54,10 @@ class MapPaint : public QWidget {
   const QImage& BackingImage() const { return image_; }
   QPoint BackingOrigin() const { return origin_; }
   int FullRepaintCount() const { return fullRepaints_; }
+  // The view's tiles (null before the first frame), and whether tiles of other zooms are being
+  // drawn: for tests.
+  const MapTileCache* Tiles() { return renderer_.Tiles(); }
+  bool WarmingUp() const { return warmer_.Busy(); }
   // What the map's places without a picture show.
   static QColor MapBackground(const QWidget& widget);
   // The part of the map the view shows, drawn from nothing by a full repaint of its own (no
@@ -78,6 +84,16 @@ class MapPaint : public QWidget {
   std::uint32_t BackgroundPixel() const;
   TextSurfaceCanvas Canvas();
   void DrawPreview(QPainter& painter) const;
+
+  // While the editor is idle, the tiles of the zooms the view may go to next are drawn: the
+  // whole map at the smallest zoom, and around what the view shows at the zooms next to its own.
+  void PlanWarmUp();
+  void GatherWarmUp();
+  void AdoptWarmTiles();
+  void CancelWarmUp();
+  // The extent and look of tiles at a zoom, and where around the view they are worth having.
+  DrawingPlan ExtentAt(double zoom) const;
+  TileLook LookAt(const DrawingPlan& extent) const;
   static ShiftState ShiftStateOf(const QMouseEvent& event);
 
   const MapDocument& doc_;
@@ -91,6 +107,10 @@ class MapPaint : public QWidget {
   QPoint origin_;
   bool fullPending_ = true;
   int fullRepaints_ = 0;
+  QTimer idle_;
+  QTimer gathering_;
+  // Last, so that it stops before anything it reports to goes.
+  TileWarmer warmer_;
 };
 
 }  // namespace tarnwick
