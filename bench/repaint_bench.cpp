@@ -6,6 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <utility>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -24,6 +27,7 @@
 #include "core/render/scaled_image_cache.h"
 #include "core/pixels/surface.h"
 #include "core/render/surface_canvas.h"
+#include "core/render/tile_warmer.h"
 #include "core/render/view_state.h"
 
 namespace tarnwick {
@@ -89,6 +93,42 @@ struct Viewer {
     const PixelSize paint = PaintAreaSize(doc.MapWidth(), doc.MapHeight(), view.ZoomFactor);
     return ViewportGeometry{std::max(0, (paint.Width - ViewportWidth) / 2), std::max(0, (paint.Height - ViewportHeight) / 2),
                             ViewportWidth, ViewportHeight, paint.Width, paint.Height};
+  }
+
+  // The geometry centred over the map at another zoom.
+  ViewportGeometry CentredGeometryAt(const MapDocument& doc, double zoom) {
+    const double shown = view.ZoomFactor;
+    view.ZoomFactor = zoom;
+    const ViewportGeometry geometry = CentredGeometry(doc);
+    view.ZoomFactor = shown;
+    return geometry;
+  }
+
+  // A warm-up of the tiles the frames of `geometries` (at their zooms) lack, drawn to the end
+  // and kept, as the editor does when left alone. Answers the tiles drawn.
+  std::size_t WarmUp(const MapDocument& doc, TileWarmer& warmer,
+                     const std::vector<std::pair<double, ViewportGeometry>>& geometries) {
+    std::vector<WarmZoom> zooms;
+    TileLook look;
+    for (const auto& [zoom, geometry] : geometries) {
+      ViewState at = view;
+      at.ZoomFactor = zoom;
+      WarmZoom warm{ViewExtentPlan(at, geometry), {}};
+      look = MapTileCache::LookOf(warm.Extent, ColourWhite, libraries.Openings());
+      const PixelRect area{geometry.ScrollX, geometry.ScrollY, geometry.ScrollX + geometry.ViewWidth,
+                           geometry.ScrollY + geometry.ViewHeight};
+      warm.Tiles = renderer.Tiles()->TilesLacking(warm.Extent, area, look, LibraryReach(libraries, zoom));
+      zooms.push_back(std::move(warm));
+    }
+    warmer.Prepare(doc.MapGrid(), std::move(zooms), look);
+    while (!warmer.GatherSome(libraries, 40'000)) {
+    }
+    warmer.Start(nullptr);
+    warmer.WaitUntilDrawn();
+    std::vector<DrawnTile> drawn = warmer.TakeDrawn();
+    const std::size_t count = drawn.size();
+    (void)renderer.Tiles()->Adopt(look, drawn);
+    return count;
   }
 
   void Repaint(const MapDocument& doc, const ViewportGeometry& geometry, const RepaintThreading& threading = {}) {
@@ -167,6 +207,108 @@ void ZoomLadderWithTiles(benchmark::internal::Benchmark* bench) {
   for (const int zoom : {5, 10, 15, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200}) bench->Args({zoom, 1});
 }
 BENCHMARK(BM_FirstFrameWork)->Apply(ZoomLadderWithTiles)->ArgNames({"zoom", "tiles"})->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The first frame at a zoom after a change from the zoom next to it, once the editor, left alone,
+// has drawn that zoom's tiles around the view (the view's own frame, as a zoom by the buttons
+// keeps the view's centre); the whole map at 0.05 as the warm-up draws it.
+void BM_FirstFrameAfterWarmUp(benchmark::State& state) {
+  const MapDocument& doc = PopulatedMap();
+  Viewer viewer;
+  const double zoom = static_cast<double>(state.range(0)) / 100.0;
+  const double before = zoom == ZoomLevelBelow(zoom) ? ZoomLevelAbove(zoom) : ZoomLevelBelow(zoom);
+  viewer.view.ZoomFactor = before;
+  viewer.Repaint(doc, viewer.CentredGeometry(doc));
+  TileWarmer warmer;
+  const ViewportGeometry target = viewer.CentredGeometryAt(doc, zoom);
+  if (zoom == LowestZoomLevel()) {
+    ViewportGeometry whole = target;
+    whole.ScrollX = whole.ScrollY = 0;
+    whole.ViewWidth = whole.PaintWidth;
+    whole.ViewHeight = whole.PaintHeight;
+    (void)viewer.WarmUp(doc, warmer, {{zoom, whole}});
+  } else {
+    (void)viewer.WarmUp(doc, warmer, {{zoom, target}});
+  }
+  const ViewportGeometry from = viewer.CentredGeometry(doc);
+  for (auto _ : state) {
+    state.PauseTiming();
+    viewer.view.ZoomFactor = before;
+    viewer.Repaint(doc, from);
+    viewer.view.ZoomFactor = zoom;
+    state.ResumeTiming();
+    viewer.Repaint(doc, target);
+    benchmark::DoNotOptimize(viewer.surface.Data());
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["drawnTiles"] = static_cast<double>(viewer.renderer.Tiles()->TilesDrawn());
+}
+BENCHMARK(BM_FirstFrameAfterWarmUp)->Apply(ZoomLadder)->ArgName("zoom")->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// What the editor's warm-up costs from a view at 100:40 over the full map: the tiles of the whole
+// map at 0.05 and those of the view at 0.2 and 0.6, pictures gathered and tiles drawn, with the
+// memory they take.
+void BM_WarmUp(benchmark::State& state) {
+  const MapDocument& doc = PopulatedMap();
+  Viewer viewer;
+  viewer.view.ZoomFactor = 0.4;
+  viewer.Repaint(doc, viewer.CentredGeometry(doc));
+  ViewportGeometry whole = viewer.CentredGeometryAt(doc, 0.05);
+  whole.ScrollX = whole.ScrollY = 0;
+  whole.ViewWidth = whole.PaintWidth;
+  whole.ViewHeight = whole.PaintHeight;
+  std::size_t tiles = 0;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    viewer.renderer.Tiles()->Clear();
+    viewer.Repaint(doc, viewer.CentredGeometry(doc));
+    TileWarmer warmer;
+    state.ResumeTiming();
+    tiles = viewer.WarmUp(doc, warmer, {{0.05, whole}, {0.2, viewer.CentredGeometryAt(doc, 0.2)},
+                                        {0.6, viewer.CentredGeometryAt(doc, 0.6)}});
+    state.PauseTiming();
+    bytes = viewer.renderer.Tiles()->BytesHeld();
+    state.ResumeTiming();
+  }
+  state.counters["tiles"] = static_cast<double>(tiles);
+  state.counters["tileMiB"] = static_cast<double>(bytes) / (1 << 20);
+}
+BENCHMARK(BM_WarmUp)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A frame drawn at 100:40 (no tiles, on two threads) while a warm-up draws tiles of the full map
+// again and again (warm 1), and without one (warm 0): the warm-up runs only on idle processors.
+void BM_FrameDuringWarmUp(benchmark::State& state) {
+  const MapDocument& doc = PopulatedMap();
+  Viewer warming;
+  warming.view.ZoomFactor = 0.4;
+  warming.Repaint(doc, warming.CentredGeometry(doc));
+  ViewportGeometry whole = warming.CentredGeometryAt(doc, 0.05);
+  whole.ScrollX = whole.ScrollY = 0;
+  whole.ViewWidth = whole.PaintWidth;
+  whole.ViewHeight = whole.PaintHeight;
+  std::atomic<bool> stop = false;
+  std::jthread background;
+  if (state.range(0) != 0) {
+    background = std::jthread([&] {
+      TileWarmer warmer;
+      while (!stop) {
+        warming.renderer.Tiles()->Clear();
+        (void)warming.WarmUp(doc, warmer, {{0.05, whole}});
+      }
+    });
+  }
+  Viewer viewer(false);
+  viewer.view.ZoomFactor = 0.4;
+  const ViewportGeometry geometry = viewer.CentredGeometry(doc);
+  viewer.Repaint(doc, geometry);
+  for (auto _ : state) {
+    viewer.Repaint(doc, geometry);
+    benchmark::DoNotOptimize(viewer.surface.Data());
+  }
+  stop = true;
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FrameDuringWarmUp)->Arg(0)->Arg(1)->ArgName("warm")->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The first frame after a real change of zoom: no tile, and no picture of the new zoom, is kept.
 void BM_FirstFrameAfterZoomChange(benchmark::State& state) {

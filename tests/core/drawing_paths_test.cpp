@@ -15,6 +15,7 @@
 #include "core/imagelib/image_libraries.h"
 #include "core/render/map_renderer.h"
 #include "core/render/map_tile_cache.h"
+#include "core/render/overview_export.h"
 #include "core/render/scaled_image_cache.h"
 #include "core/render/surface_canvas.h"
 #include "core/render/view_state.h"
@@ -295,6 +296,35 @@ TEST_F(DrawingPaths, ARegionRedrawnAfterAnEditEqualsThePlainFullRepaint) {
       }
     }
   }
+}
+
+// The overview places pictures by the view's own rule: the view at 1/8, shown without marks over
+// white, has the export's pixels wherever the map lies. (The view also draws the cells past the
+// map's edges, which the export leaves out: they are emptied here.)
+TEST_F(DrawingPathsTest, TheViewAtAnEighthShowsTheExportsPixels) {
+  {
+    testing::MapSetup map(*doc);
+    for (int x = 0; x < MapWidth + 2; ++x) {
+      for (int y = 0; y < MapHeight + 2; ++y) {
+        MapCell& cell = map(x, y);
+        if (x >= MapWidth || y >= MapHeight) cell = MapCell{};
+        cell.Light = 0;
+        cell.DoorIndex = 0;
+      }
+    }
+  }
+  view = ViewState{};
+  view.ZoomFactor = OverviewZoom;
+  const PixelSize paint = PaintAreaSize(MapWidth, MapHeight, view.ZoomFactor);
+  Surface shown(paint.Width, paint.Height, ColourWhite);
+  ScaledImageCache cache;
+  SurfaceCanvas canvas(shown, libraries, cache);
+  MapPaintPaint(*doc, view, {0, 0, paint.Width, paint.Height, paint.Width, paint.Height}, canvas);
+  const Surface exported = RenderOverview(*doc, libraries);
+  ASSERT_EQ(exported.Width(), MapWidth * OverviewCellWidth);
+  for (int y = 0; y < exported.Height(); ++y)
+    for (int x = 0; x < exported.Width(); ++x)
+      ASSERT_EQ(shown.Pixel(x, y), exported.Pixel(x, y)) << "at " << x << "," << y;
 }
 
 }  // namespace
