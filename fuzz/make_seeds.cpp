@@ -13,6 +13,8 @@
 #include "core/document/map_file.h"
 #include "core/imagelib/library_writer.h"
 #include "core/recovery/recovery_info.h"
+#include "core/document/cell_layers.h"
+#include "core/regions/clip_formats.h"
 #include "core/segments/plan_file.h"
 #include "core/segments/segment_file.h"
 #include "core/tools/tile_attributes.h"
@@ -205,6 +207,36 @@ void RecoveryInfoSeeds(Corpus corpus) {
   corpus.Add(RecoveryInfoJson(info));
 }
 
+// Pieces in both clipboard forms: one cell, a piece with a hole and every layer, a long row; and
+// text as a person might write it.
+void ClipSeeds(Corpus corpus) {
+  CellClip one(1, 1);
+  one.Put(0, 0, MapCell{});
+  CellClip holed(3, 2);
+  for (std::int32_t col = 0; col < 3; ++col)
+    for (std::int32_t row = 0; row < 2; ++row) {
+      if (col == 1 && row == 0) continue;
+      MapCell cell{};
+      for (const CellLayer layer : AllCellLayers)
+        SetLayerValue(cell, layer, LayerValueLimit(layer) / static_cast<std::uint32_t>(col + row + 1));
+      holed.Put(col, row, cell);
+    }
+  CellClip row(40, 1);
+  for (std::int32_t col = 0; col < 40; col += 2) {
+    MapCell cell{};
+    SetLayerValue(cell, CellLayer::BigTile, static_cast<std::uint32_t>(col + 1));
+    row.Put(col, 0, cell);
+  }
+  for (const CellClip* clip : {&one, &holed, &row}) {
+    corpus.Add(EncodeClipBinary(*clip));
+    corpus.Add(EncodeClipJson(*clip));
+  }
+  corpus.Add(R"({ "format": "tarnwick-cells", "version": 1, "width": 2, "height": 2,
+  "cells": [ {"x": 1, "y": 1, "objects": {"library": 3, "image": 12}, "marks": {"front": true}},
+             {"y": 0, "x": 0, "animation": {"frames": 4, "alpha": true, "tick": 2}, "doors": {"index": 5}} ] }
+)");
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_seeds DIR\n");
@@ -220,5 +252,6 @@ int main(int argc, char** argv) {
   PlanSeeds(Corpus(root, "plan_file"));
   SegmentSeeds(Corpus(root, "segment_file"));
   RecoveryInfoSeeds(Corpus(root, "recovery_info"));
+  ClipSeeds(Corpus(root, "clip_formats"));
   return 0;
 }
