@@ -15,6 +15,7 @@
 #include "core/document/cell_layers.h"
 #include "core/document/map_document.h"
 #include "core/util/byte_codecs.h"
+#include "core/util/strict_json_sax.h"
 
 namespace tarnwick {
 
@@ -151,7 +152,6 @@ class JsonWriter {
   std::string& out_;
 };
 
-using Json = nlohmann::json;
 
 // A cell the text gave, placed once the size is known.
 struct PlacedCell {
@@ -169,21 +169,19 @@ std::string QuotedKey(std::string_view key) {
   return plain ? "\"" + std::string(key) + "\"" : "a key of " + std::to_string(key.size()) + " bytes";
 }
 
-// The parser's message without its "[json.exception...] " tag, as printable ASCII and cut short:
-// it quotes the token it stopped at, which is outside text of any length.
-std::string LibraryMessage(const std::string& what) {
+// Outside text in a message: printable ASCII, cut short. The parser's reason quotes the token it
+// stopped at, which may be of any length.
+std::string PrintableCut(std::string text) {
   constexpr std::size_t Longest = 160;
-  const std::size_t tag = what.find("] ");
-  std::string message = !what.empty() && what.front() == '[' && tag != std::string::npos ? what.substr(tag + 2) : what;
-  if (message.size() > Longest) message = message.substr(0, Longest) + "...";
-  for (char& c : message)
+  if (text.size() > Longest) text = text.substr(0, Longest) + "...";
+  for (char& c : text)
     if (c < 0x20 || c > 0x7E) c = '?';
-  return message;
+  return text;
 }
 
 // Follows the parser through the one form that is allowed and stops at the first event that
 // does not fit it, naming the place.
-class ClipJsonHandler : public nlohmann::json_sax<Json> {
+class ClipJsonHandler : public StrictJsonSax {
  public:
   const std::string& Problem() const { return problem_; }
   std::int32_t Width() const { return width_; }
@@ -201,11 +199,6 @@ class ClipJsonHandler : public nlohmann::json_sax<Json> {
     if (expect_ != Expect::FieldValue || !Field().Flag) return Unexpected();
     if (value) layerValue_ |= StoredField(Field(), 1);
     return AfterField();
-  }
-  bool number_integer(number_integer_t value) override { return Integer(value); }
-  bool number_unsigned(number_unsigned_t value) override {
-    if (value > static_cast<number_unsigned_t>(std::numeric_limits<std::int64_t>::max())) return Unexpected();
-    return Integer(static_cast<std::int64_t>(value));
   }
   bool number_float(number_float_t, const string_t&) override { return Unexpected(); }
   bool binary(binary_t&) override { return Unexpected(); }
@@ -269,12 +262,8 @@ class ClipJsonHandler : public nlohmann::json_sax<Json> {
     return true;
   }
 
-  bool parse_error(std::size_t, const std::string&, const Json::exception& error) override {
-    // A number too large even for a double is still a number: it is wrong where it stands.
-    constexpr int NumberOverflow = 406;
-    if (error.id == NumberOverflow) return Unexpected();
-    return Fail("not JSON: " + LibraryMessage(error.what()));
-  }
+ protected:
+  bool NotJson(const std::string& reason) override { return Fail("not JSON: " + PrintableCut(reason)); }
 
  private:
   enum class Expect { Top, TopKey, TopValue, Cell, CellKey, CellNumber, LayerValue, FieldKey, FieldValue, Done };
@@ -296,7 +285,7 @@ class ClipJsonHandler : public nlohmann::json_sax<Json> {
     return Form().Plain() ? LayerPlace() : LayerPlace() + "." + std::string(Field().Key);
   }
 
-  bool Unexpected() {
+  bool Unexpected() override {
     switch (expect_) {
       case Expect::TopValue: {
         const std::string key = "\"" + std::string(TopKeys[static_cast<std::size_t>(topKey_)]) + "\"";
@@ -373,7 +362,7 @@ class ClipJsonHandler : public nlohmann::json_sax<Json> {
     return Fail(LayerPlace() + ": unexpected key " + QuotedKey(name));
   }
 
-  bool Integer(std::int64_t value) {
+  bool Integer(std::int64_t value) override {
     switch (expect_) {
       case Expect::TopValue:
         return TopNumber(value);
@@ -551,7 +540,7 @@ Result DecodeClipJson(std::string_view text, CellClip& clip) {
     return Refused("the text is " + std::to_string(text.size()) + " bytes, more than the " +
                    std::to_string(MaxClipJsonBytes) + " of a whole map");
   ClipJsonHandler handler;
-  if (!Json::sax_parse(text.begin(), text.end(), &handler)) return Refused(handler.Problem());
+  if (!nlohmann::json::sax_parse(text.begin(), text.end(), &handler)) return Refused(handler.Problem());
   if (const std::string missing = handler.MissingKey(); !missing.empty())
     return Refused("\"" + missing + "\" is missing");
 
