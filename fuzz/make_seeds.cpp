@@ -150,6 +150,9 @@ void ScriptSeeds(Corpus corpus) {
         "auto 1010 1010\nfill 1000 5\n",
         "sets quorv.set\nset 4\nplace-set 10 6\nobject 65542\nplace-object 12 7 ctrl\nlight 13 7 3\n"
         "door 9 6 2 4 core\ndoor 3 3 cancel\nset 1\nplace-set 2 2\n",
+        "tile-set 1\nfill 4 4\nselect 2 2 6 6\nselect 10 0 4 4\ncopy\npaste 15 3\nlayers tiles,objects\n"
+        "paste -3 20\ncut\nlayers lights\ndelete\nselect none\nundo\n",
+        "select 0 0 999 999\ncopy\npaste 1 1\nlayers none\npaste 0 0\n",
         "auto 4\n"})
     corpus.Add(script);
 }
