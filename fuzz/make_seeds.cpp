@@ -13,6 +13,8 @@
 #include "core/document/map_file.h"
 #include "core/imagelib/library_writer.h"
 #include "core/recovery/recovery_info.h"
+#include "core/document/cell_layers.h"
+#include "core/regions/clip_formats.h"
 #include "core/segments/plan_file.h"
 #include "core/segments/segment_file.h"
 #include "core/tools/tile_attributes.h"
@@ -148,6 +150,9 @@ void ScriptSeeds(Corpus corpus) {
         "auto 1010 1010\nfill 1000 5\n",
         "sets quorv.set\nset 4\nplace-set 10 6\nobject 65542\nplace-object 12 7 ctrl\nlight 13 7 3\n"
         "door 9 6 2 4 core\ndoor 3 3 cancel\nset 1\nplace-set 2 2\n",
+        "tile-set 1\nfill 4 4\nselect 2 2 6 6\nselect 10 0 4 4\ncopy\npaste 15 3\nlayers tiles,objects\n"
+        "paste -3 20\ncut\nlayers lights\ndelete\nselect none\nundo\n",
+        "select 0 0 999 999\ncopy\npaste 1 1\nlayers none\npaste 0 0\n",
         "auto 4\n"})
     corpus.Add(script);
 }
@@ -205,6 +210,36 @@ void RecoveryInfoSeeds(Corpus corpus) {
   corpus.Add(RecoveryInfoJson(info));
 }
 
+// Pieces in both clipboard forms: one cell, a piece with a hole and every layer, a long row; and
+// text as a person might write it.
+void ClipSeeds(Corpus corpus) {
+  CellClip one(1, 1);
+  one.Put(0, 0, MapCell{});
+  CellClip holed(3, 2);
+  for (std::int32_t col = 0; col < 3; ++col)
+    for (std::int32_t row = 0; row < 2; ++row) {
+      if (col == 1 && row == 0) continue;
+      MapCell cell{};
+      for (const CellLayer layer : AllCellLayers)
+        SetLayerValue(cell, layer, LayerValueLimit(layer) / static_cast<std::uint32_t>(col + row + 1));
+      holed.Put(col, row, cell);
+    }
+  CellClip row(40, 1);
+  for (std::int32_t col = 0; col < 40; col += 2) {
+    MapCell cell{};
+    SetLayerValue(cell, CellLayer::BigTile, static_cast<std::uint32_t>(col + 1));
+    row.Put(col, 0, cell);
+  }
+  for (const CellClip* clip : {&one, &holed, &row}) {
+    corpus.Add(EncodeClipBinary(*clip));
+    corpus.Add(EncodeClipJson(*clip));
+  }
+  corpus.Add(R"({ "format": "tarnwick-cells", "version": 1, "width": 2, "height": 2,
+  "cells": [ {"x": 1, "y": 1, "objects": {"library": 3, "image": 12}, "marks": {"front": true}},
+             {"y": 0, "x": 0, "animation": {"frames": 4, "alpha": true, "tick": 2}, "doors": {"index": 5}} ] }
+)");
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_seeds DIR\n");
@@ -220,5 +255,6 @@ int main(int argc, char** argv) {
   PlanSeeds(Corpus(root, "plan_file"));
   SegmentSeeds(Corpus(root, "segment_file"));
   RecoveryInfoSeeds(Corpus(root, "recovery_info"));
+  ClipSeeds(Corpus(root, "clip_formats"));
   return 0;
 }

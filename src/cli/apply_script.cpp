@@ -15,6 +15,7 @@
 #include "cli/shown_text.h"
 #include "core/document/cell_grid.h"
 #include "core/objects/object_set_file.h"
+#include "core/regions/region_edits.h"
 #include "core/tools/big_autotile.h"
 #include "core/tools/placement.h"
 #include "core/tools/small_autotile.h"
@@ -30,6 +31,8 @@ constexpr int MaxTileSet = 65535 / BigTileSetSize - 1;
 constexpr int MaxSmallSet = 65535 / SmallTileSetSize - 1;
 constexpr int MaxTile = 65534;
 constexpr int MaxCell = CellGrid::Size - 1;
+// The last cell of the largest map.
+constexpr int MaxMapCell = MapDocument::MaxMapSize - 1;
 // The last image of the last object library; -1 chooses none.
 constexpr int MaxObjectNumber = ObjectLibraryCount * ObjectNumberMultiplier - 1;
 constexpr int MinInt = std::numeric_limits<int>::min();
@@ -71,6 +74,16 @@ class LineParser {
       if (words_.size() != 1) return std::string(verb) + " takes nothing more";
       return {};
     }
+    if (verb == "copy" || verb == "cut" || verb == "delete") {
+      command.kind = verb == "copy"  ? ScriptCommand::Kind::Copy
+                     : verb == "cut" ? ScriptCommand::Kind::Cut
+                                     : ScriptCommand::Kind::Delete;
+      if (words_.size() != 1) return std::string(verb) + " takes nothing more";
+      return {};
+    }
+    if (verb == "select") return Select(command);
+    if (verb == "paste") return Paste(command);
+    if (verb == "layers") return Layers(command);
     if (verb == "sets") {
       command.kind = ScriptCommand::Kind::LoadSets;
       if (words_.size() != 2) return "sets takes one file";
@@ -112,6 +125,51 @@ class LineParser {
     if (!value)
       return std::string(words_[0]) + " must be a number " + std::to_string(low) + ".." + std::to_string(high);
     command.value = *value;
+    return {};
+  }
+
+  // "select X Y W H" or "select none".
+  std::string Select(ScriptCommand& command) {
+    if (words_.size() == 2 && words_[1] == "none") {
+      command.kind = ScriptCommand::Kind::SelectNone;
+      return {};
+    }
+    command.kind = ScriptCommand::Kind::Select;
+    const std::string usage = "select takes X Y W H (X and Y 0.." + std::to_string(MaxMapCell) + ", W and H 1.." +
+                              std::to_string(MapDocument::MaxMapSize) + ") or none";
+    if (words_.size() != 5) return usage;
+    const auto col = ParseInt(words_[1], 0, MaxMapCell);
+    const auto row = ParseInt(words_[2], 0, MaxMapCell);
+    const auto width = ParseInt(words_[3], 1, MapDocument::MaxMapSize);
+    const auto height = ParseInt(words_[4], 1, MapDocument::MaxMapSize);
+    if (!col || !row || !width || !height) return usage;
+    command.rect = CellRect{*col, *row, *col + *width, *row + *height};
+    return {};
+  }
+
+  // "paste X Y": the clipboard's top-left cell, which may lie left of or above the map.
+  std::string Paste(ScriptCommand& command) {
+    command.kind = ScriptCommand::Kind::Paste;
+    const std::string usage =
+        "paste takes X Y, each " + std::to_string(-MaxMapCell) + ".." + std::to_string(MaxMapCell);
+    if (words_.size() != 3) return usage;
+    const auto col = ParseInt(words_[1], -MaxMapCell, MaxMapCell);
+    const auto row = ParseInt(words_[2], -MaxMapCell, MaxMapCell);
+    if (!col || !row) return usage;
+    command.col = *col;
+    command.row = *row;
+    return {};
+  }
+
+  std::string Layers(ScriptCommand& command) {
+    command.kind = ScriptCommand::Kind::Layers;
+    const std::optional<CellLayerSet> layers = words_.size() == 2 ? ParseCellLayerSet(words_[1]) : std::nullopt;
+    if (!layers) {
+      std::string names;
+      for (const CellLayer layer : AllCellLayers) names.append(names.empty() ? "" : ", ").append(CellLayerName(layer));
+      return "layers takes all, none, or layer names joined by commas: " + names;
+    }
+    command.layers = *layers;
     return {};
   }
 
@@ -264,8 +322,60 @@ void ScriptRunner::ChooseSetRow(int row) {
   target_.tools.CurrentObjectSet = set != nullptr ? std::optional<ObjectSet>(*set) : std::nullopt;
 }
 
+void ScriptRunner::RunRegionCommand(const ScriptCommand& command) {
+  MapDocument& doc = target_.doc;
+  const bool selectedOnMap = !selection_.ClippedTo(doc.MapWidth(), doc.MapHeight()).Empty();
+  const auto needSelection = [&] {
+    if (!selectedOnMap) Tell(command, Shown(command.text) + ": nothing is selected on the map");
+    return selectedOnMap;
+  };
+  switch (command.kind) {
+    case ScriptCommand::Kind::Select: {
+      selection_.Add(command.rect);
+      const CellRect rect = command.rect;
+      if (rect.Left >= doc.MapWidth() || rect.Top >= doc.MapHeight())
+        Tell(command, Shown(command.text) + ": outside the map " + std::to_string(doc.MapWidth()) + " x " +
+                          std::to_string(doc.MapHeight()));
+      break;
+    }
+    case ScriptCommand::Kind::SelectNone:
+      selection_.Clear();
+      break;
+    case ScriptCommand::Kind::Copy:
+      if (needSelection()) clipboard_ = CopyRegion(doc, selection_);
+      break;
+    case ScriptCommand::Kind::Cut:
+      if (needSelection()) (void)CutRegion(doc, selection_, layers_, clipboard_);
+      break;
+    case ScriptCommand::Kind::Delete:
+      if (needSelection()) (void)DeleteRegion(doc, selection_, layers_);
+      break;
+    case ScriptCommand::Kind::Paste:
+      if (clipboard_.Empty()) {
+        Tell(command, Shown(command.text) + ": nothing has been copied");
+        break;
+      }
+      (void)PasteClip(doc, clipboard_, command.col, command.row, layers_);
+      break;
+    case ScriptCommand::Kind::Layers:
+      layers_ = command.layers;
+      break;
+    default:
+      break;
+  }
+}
+
 bool ScriptRunner::Run(const ScriptCommand& command) {
   switch (command.kind) {
+    case ScriptCommand::Kind::Select:
+    case ScriptCommand::Kind::SelectNone:
+    case ScriptCommand::Kind::Copy:
+    case ScriptCommand::Kind::Cut:
+    case ScriptCommand::Kind::Delete:
+    case ScriptCommand::Kind::Paste:
+    case ScriptCommand::Kind::Layers:
+      RunRegionCommand(command);
+      break;
     case ScriptCommand::Kind::TileSet:
       target_.tools.SelectedTileSet = command.value;
       break;

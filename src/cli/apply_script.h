@@ -9,25 +9,37 @@
 #include <string_view>
 #include <vector>
 
+#include "core/document/cell_layers.h"
+#include "core/document/cell_rect.h"
 #include "core/document/map_document.h"
 #include "core/objects/object_set.h"
+#include "core/regions/cell_clip.h"
+#include "core/regions/cell_selection.h"
 #include "core/tools/mouse_dispatch.h"
 #include "core/tools/tool_state.h"
 #include "core/util/result.h"
 
 namespace tarnwick::cli {
 
-// One line of an apply script: a palette choice, a set file, a press of a tool on a map cell, or
-// an undo or redo of one step of the history.
+// One line of an apply script: a palette choice, a set file, a press of a tool on a map cell, an
+// undo or redo of one step of the history, or a region operation (select, copy, cut, delete,
+// paste, the layers they work on).
 struct ScriptCommand {
-  enum class Kind { TileSet, SmallSet, Tile, Press, Object, LoadSets, SetRow, Undo, Redo };
+  enum class Kind {
+    TileSet, SmallSet, Tile, Press, Object, LoadSets, SetRow, Undo, Redo,
+    Select, SelectNone, Copy, Cut, Delete, Paste, Layers,
+  };
 
   int line = 0;
   std::string text;  // the line's words, for messages
   Kind kind = Kind::Press;
   int value = 0;     // the set, tile, object or set window row chosen
   std::string file;  // the set file to load
-  // For presses:
+  // For select: the rectangle as given, snapped when it is added.
+  CellRect rect;
+  // For layers:
+  CellLayerSet layers = CellLayerSet::All();
+  // For presses, and paste's target (col, row):
   ToolMode tool = ToolMode::Normal;
   DrawMode draw = DrawMode::BigTile;
   MouseButton button = MouseButton::Left;
@@ -81,7 +93,9 @@ struct ScriptTarget {
 
 // Runs a script's commands one after another. Presses each cell as a left-, right- or
 // both-button click at zoom 1; undo and redo walk the document's history as Ctrl+Z and Ctrl+Y do.
-// A beep, a press outside the map, and an undo or redo with no step to take, are reported and the
+// The region lines work on a selection and a clipboard of the run's own, as the Edit menu does.
+// A beep, a press outside the map, an undo or redo with no step to take, and a copy, cut or
+// delete with nothing selected on the map or a paste with nothing copied, are reported and the
 // run goes on; a set file that cannot be loaded is reported and stops it (Run answers false).
 class ScriptRunner {
  public:
@@ -92,10 +106,15 @@ class ScriptRunner {
   // "SCRIPT:LINE: TEXT" on the target's error stream.
   void Tell(const ScriptCommand& command, const std::string& text);
   void ChooseSetRow(int row);
+  void RunRegionCommand(const ScriptCommand& command);
 
   ScriptTarget target_;
   // The set window's current row, which survives loading a set file.
   int setRow_ = 0;
+  CellSelection selection_;
+  CellClip clipboard_;
+  // What paste writes and cut and delete empty.
+  CellLayerSet layers_ = CellLayerSet::All();
 };
 
 }  // namespace tarnwick::cli

@@ -62,8 +62,8 @@ constexpr HelpEntry HelpEntries[] = {
       (but for a FIFO or a terminal, which gets BMP).
 )"},
     {"apply", "", R"(  apply (MAP | --new WxH) SCRIPT -o OUT.map
-      Applies a script of tool presses to MAP (or to a new empty map of W x H cells) and
-      writes the result to OUT.map. Script lines (X and Y are map cells):
+      Applies a script of tool presses and region edits to MAP (or to a new empty map of
+      W x H cells) and writes the result to OUT.map. Script lines (X and Y are map cells):
         tile-set S | small-set S | tile N
         auto X Y [ctrl] [shift] [alt]      normal X Y [alt]       small X Y
         fill X Y                           fill-attribute X Y left|right|both
@@ -84,10 +84,23 @@ constexpr HelpEntry HelpEntries[] = {
                               press that changed the map (a whole erase or attribute stroke)
         redo                  applies the step undone last again, as Ctrl+Y; a press after
                               an undo drops the steps that could have been redone
+        select X Y W H        adds the W x H cells from X, Y to the selection, widened to
+                              even cells (even start, even size); "select none" clears it
+        copy                  copies the selected cells on the map, every layer, to the
+                              clipboard, which lives for the run
+        cut | delete          cut copies them too; both empty their chosen layers
+        paste X Y             puts the clipboard down with its top-left cell at X, Y (each
+                              -998..998, rounded down to even), writing every copied cell in
+                              the chosen layers; what falls off the map is left out
+        layers LIST           the layers paste writes and cut and delete empty: "all" (the
+                              start), "none" or names joined by commas, of tiles,
+                              small-tiles, objects, marks, animation, lights, doors
       Blank lines and lines starting with "#" are ignored. A bad line stops the run with its
       line number and nothing is written; so does a set file that cannot be loaded. A press
-      that beeps (a refused set, a light edit on a cell without light), and an undo or redo
-      with no step to take, are reported with the line and the run goes on.
+      that beeps (a refused set, a light edit on a cell without light), an undo or redo with
+      no step to take, a copy, cut or delete with nothing selected on the map, and a paste
+      with nothing copied, are reported with the line and the run goes on. Cut, delete and
+      each paste are one step of the history, as in the editor.
 )"},
     {"sets", "", R"(  sets FILE --json
       Prints the object sets of FILE as {"sets": [SET, ...]}: each SET a list of entries, each

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/shown_text.h"
+#include "core/util/strict_json_sax.h"
 
 namespace tarnwick::cli {
 
@@ -58,17 +59,10 @@ const char* Expectation(EntryField::Kind kind) {
   return "";
 }
 
-// Without the library's "[json.exception...] " tag.
-std::string LibraryMessage(const std::string& what) {
-  const std::size_t tag = what.find("] ");
-  if (!what.empty() && what.front() == '[' && tag != std::string::npos) return what.substr(tag + 2);
-  return what;
-}
-
 // Follows the parser through the one form that is allowed and stops at the first event that
 // does not fit it. It never needs to look back, so it keeps only where it is and the entry it
 // is filling.
-class SetsJsonHandler : public nlohmann::json_sax<Json> {
+class SetsJsonHandler : public StrictJsonSax {
  public:
   explicit SetsJsonHandler(ObjectSetWriter* writer) : writer_(writer) {}
 
@@ -84,11 +78,6 @@ class SetsJsonHandler : public nlohmann::json_sax<Json> {
     entry_.*Field().narrow = value ? 1 : 0;
     expect_ = Expect::EntryKey;
     return true;
-  }
-  bool number_integer(number_integer_t value) override { return Integer(value); }
-  bool number_unsigned(number_unsigned_t value) override {
-    if (value > static_cast<number_unsigned_t>(std::numeric_limits<std::int64_t>::max())) return Unexpected();
-    return Integer(static_cast<std::int64_t>(value));
   }
   bool number_float(number_float_t, const string_t&) override { return Unexpected(); }
   bool string(string_t&) override { return Unexpected(); }
@@ -143,12 +132,8 @@ class SetsJsonHandler : public nlohmann::json_sax<Json> {
     return true;
   }
 
-  bool parse_error(std::size_t, const std::string&, const Json::exception& error) override {
-    // A number too large even for a double is still a number: it is wrong where it stands.
-    constexpr int NumberOverflow = 406;
-    if (error.id == NumberOverflow) return Unexpected();
-    return Fail("not JSON: " + LibraryMessage(error.what()));
-  }
+ protected:
+  bool NotJson(const std::string& reason) override { return Fail("not JSON: " + reason); }
 
  private:
   // What the next event must be. The parser itself sees to it that keys come only inside
@@ -169,7 +154,7 @@ class SetsJsonHandler : public nlohmann::json_sax<Json> {
     return false;
   }
 
-  bool Unexpected() {
+  bool Unexpected() override {
     switch (expect_) {
       case Expect::SetsValue:
         return Fail("sets: expected a list");
@@ -211,7 +196,7 @@ class SetsJsonHandler : public nlohmann::json_sax<Json> {
     return Fail(EntryPlace() + ": unexpected key \"" + name + "\"");
   }
 
-  bool Integer(std::int64_t value) {
+  bool Integer(std::int64_t value) override {
     if (expect_ != Expect::FieldValue) return Unexpected();
     const EntryField& field = Field();
     switch (field.kind) {

@@ -1,6 +1,7 @@
 #include "core/document/edit_step.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <stdexcept>
 
@@ -31,17 +32,37 @@ const unsigned char* BytesOf(const MapCell& cell) { return reinterpret_cast<cons
 unsigned char* BytesOf(MapCell& cell) { return reinterpret_cast<unsigned char*>(&cell); }
 
 // Byte position p of every Before (or After): one value when they all agree, else each in turn.
+// Two passes over the changes, one to find the planes that vary and one to fill them all, rather
+// than one pass a plane: a step of a whole map is tens of megabytes.
 void PutPlanes(std::string& out, const std::vector<CellChange>& changes, MapCell CellChange::*side) {
+  const unsigned char* first = BytesOf(changes.front().*side);
+  std::array<bool, CellBytes> varies{};
+  for (const CellChange& c : changes) {
+    const unsigned char* bytes = BytesOf(c.*side);
+    for (std::size_t p = 0; p < CellBytes; ++p) varies[p] = varies[p] || bytes[p] != first[p];
+  }
+  std::array<std::size_t, CellBytes> planeAt{};
+  std::size_t varying = 0;
+  std::array<std::size_t, CellBytes> varyingPlanes{};
   for (std::size_t p = 0; p < CellBytes; ++p) {
-    const unsigned char first = BytesOf(changes.front().*side)[p];
-    const bool constant = std::all_of(changes.begin(), changes.end(),
-                                      [&](const CellChange& c) { return BytesOf(c.*side)[p] == first; });
-    out.push_back(constant ? ConstantPlane : BytePlane);
-    if (constant) {
-      out.push_back(static_cast<char>(first));
+    out.push_back(varies[p] ? BytePlane : ConstantPlane);
+    if (!varies[p]) {
+      out.push_back(static_cast<char>(first[p]));
       continue;
     }
-    for (const CellChange& c : changes) out.push_back(static_cast<char>(BytesOf(c.*side)[p]));
+    planeAt[p] = out.size();
+    varyingPlanes[varying++] = p;
+    out.resize(out.size() + changes.size());
+  }
+  if (varying == 0) return;
+  std::array<char*, CellBytes> planes{};
+  for (std::size_t p = 0; p < CellBytes; ++p) planes[p] = out.data() + planeAt[p];
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const unsigned char* bytes = BytesOf(changes[i].*side);
+    for (std::size_t v = 0; v < varying; ++v) {
+      const std::size_t p = varyingPlanes[v];
+      planes[p][i] = static_cast<char>(bytes[p]);
+    }
   }
 }
 
@@ -182,6 +203,8 @@ void EditStep::Join(const std::vector<CellChange>& later) {
 void EditStep::Pack() {
   if (Packed() || changes_.empty()) return;
   std::string plain;
+  // At most: the count, a slot difference of up to 5 bytes a cell, and two sides of full planes.
+  plain.reserve(10 + changes_.size() * (5 + 2 * CellBytes) + 4 * CellBytes);
   PutVarint(std::back_inserter(plain), changes_.size());
   std::uint32_t previous = 0;
   for (const CellChange& change : changes_) {

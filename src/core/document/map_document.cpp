@@ -118,6 +118,7 @@ MapDocument::StepId MapDocument::FinishEdit(std::string name, StepId joinStep) {
   // The bitmap gives the recorded cells in slot order, the order steps keep, and is cleared
   // on the way; only the words between the first and the last recorded slot are visited.
   std::vector<CellChange> changes;
+  changes.reserve(touched_.size());
   const std::size_t lastWord = touched_.empty() ? 0 : lastTouched_ / BitsPerWord + 1;
   for (std::size_t w = touched_.empty() ? 0 : firstTouched_ / BitsPerWord; w < lastWord; ++w) {
     std::uint64_t bits = touchedBits_[w];
@@ -136,6 +137,8 @@ MapDocument::StepId MapDocument::FinishEdit(std::string name, StepId joinStep) {
   lastTouched_ = 0;
   touched_.clear();
   if (touched_.capacity() > KeptTouchedCapacity) touched_.shrink_to_fit();
+  // Room was made for every recorded cell; the step keeps only what changed.
+  if (changes.capacity() > 2 * changes.size()) changes.shrink_to_fit();
   editOpen_ = false;
   if (changes.empty()) return joinStep;
 
