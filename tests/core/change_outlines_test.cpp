@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,58 +29,44 @@ TEST(ChangeOutlines, OutlineEachGroupOfCellsOfOneKind) {
   const struct {
     const char* what;
     std::vector<std::array<int, 3>> marks;  // x, y, kind
+    int firstRow;                           // of those drawn; the others are untouched
     std::vector<std::string> rows;
   } cases[] = {
       {"one cell",
        {{1, 1, 1}},
-       {"..................",
-        "..................",
-        "..................",
-        ".....rrrrrrrr.....",
+       3,
+       {".....rrrrrrrr.....",
         ".....rrrrrrrr.....",
         ".....rr....rr.....",
         ".....rr....rr.....",
         ".....rrrrrrrr.....",
-        ".....rrrrrrrr.....",
-        "..................",
-        "..................",
-        ".................."}},
+        ".....rrrrrrrr....."}},
       {"two cells of one kind, the first at the corner",
        {{0, 0, 2}, {1, 0, 2}},
+       0,
        {"bbbbbbbbbbbbb.....",
         "b..........bb.....",
         "b..........bb.....",
         "bbbbbbbbbbbbb.....",
-        "bbbbbbbbbbbbb.....",
-        "..................",
-        "..................",
-        "..................",
-        "..................",
-        "..................",
-        "..................",
-        ".................."}},
+        "bbbbbbbbbbbbb....."}},
       {"two kinds side by side",
        {{1, 2, 1}, {2, 2, 2}},
-       {"..................",
-        "..................",
-        "..................",
-        "..................",
-        "..................",
-        "..................",
-        "..................",
-        ".....rrrrrrbbbbbbb",
+       7,
+       {".....rrrrrrbbbbbbb",
         ".....rrrrrrbbbbbbb",
         ".....rr....bb....b",
         ".....rr....bb....b",
         ".....rrrrrrbbbbbbb"}},
-      {"a kind without a colour", {{1, 1, 3}}, std::vector<std::string>(12, "..................")},
+      {"a kind without a colour", {{1, 1, 3}}, 0, {}},
   };
   for (const auto& c : cases) {
     Surface picture(18, 12, Paper);
     OutlinedCells cells(3, 3);
     for (const auto& [x, y, kind] : c.marks) cells.Mark(x, y, static_cast<std::uint8_t>(kind));
     DrawOutlines(picture, cells, Colours);
-    EXPECT_EQ(Rows(picture), c.rows) << c.what;
+    std::vector<std::string> expected(12, std::string(18, '.'));
+    std::copy(c.rows.begin(), c.rows.end(), expected.begin() + c.firstRow);
+    EXPECT_EQ(Rows(picture), expected) << c.what;
   }
 }
 

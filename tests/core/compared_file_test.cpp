@@ -12,11 +12,17 @@ namespace {
 
 using testing::TempDir;
 
-TEST(ComparedFile, KindByName) {
-  const std::pair<const char*, ComparedKind> cases[] = {
-      {"a.sem", ComparedKind::Segment}, {"dir/A100100.SEM", ComparedKind::Segment}, {"a.map", ComparedKind::Map},
-      {"a.sem.map", ComparedKind::Map}, {"sem", ComparedKind::Map},                 {".merge_file_x", ComparedKind::Map}};
-  for (const auto& [name, kind] : cases) EXPECT_EQ(KindOfFile(name), kind) << name;
+// By the title where a file has one, by the name where it has none or cannot be read.
+TEST(ComparedFile, KindByTitleThenByName) {
+  TempDir dir;
+  testing::WriteMarkedMap(dir / "map.sem", 2, 2);
+  testing::WriteBytes(dir / ".merge_file_a", SegmentBytes(SegmentBlock{}));
+  testing::WriteBytes(dir / "short.sem", "\x28");
+  const std::pair<std::string, ComparedKind> cases[] = {
+      {"map.sem", ComparedKind::Map},         {".merge_file_a", ComparedKind::Segment},
+      {"short.sem", ComparedKind::Segment},   {"absent.SEM", ComparedKind::Segment},
+      {"absent.sem.map", ComparedKind::Map},  {"sem", ComparedKind::Map}};
+  for (const auto& [name, kind] : cases) EXPECT_EQ(KindOfFile(dir / name), kind) << name;
 }
 
 TEST(ComparedFile, AMapIsReadWithItsHeadersTitleAndAShortOneSaysSo) {

@@ -9,16 +9,14 @@ namespace tarnwick {
 namespace {
 
 ConflictList SampleList() {
-  ConflictList list;
-  list.Base = {10, 12};
-  list.Ours = {10, 12};
-  list.Theirs = {14, 9};
-  list.Out = {14, 12};
-  list.CellsFromTheirs = 17;
-  list.Conflicts = {{0, 0, CellLayer::BigTile, 1, 2, 3},
-                    {3, 11, CellLayer::Object, 0, 5u << 16 | 7, 0x7FFF},
-                    {13, 2, CellLayer::Marks, LayerValueLimit(CellLayer::Marks), 0, 1}};
-  return list;
+  return {.Base = {10, 12},
+          .Ours = {10, 12},
+          .Theirs = {14, 9},
+          .Out = {14, 12},
+          .CellsFromTheirs = 17,
+          .Conflicts = {{0, 0, CellLayer::BigTile, 1, 2, 3},
+                        {3, 11, CellLayer::Object, 0, 5u << 16 | 7, 0x7FFF},
+                        {13, 2, CellLayer::Marks, LayerValueLimit(CellLayer::Marks), 0, 1}}};
 }
 
 std::string Json(const ConflictList& list) {
@@ -30,13 +28,7 @@ std::string Json(const ConflictList& list) {
 TEST(ConflictList, ReadsBackWhatItWrites) {
   const ConflictList list = SampleList();
   const std::string json = Json(list);
-  ConflictList one;
-  one.Base = {2, 2};
-  one.Ours = {2, 2};
-  one.Theirs = {3, 2};
-  one.Out = {3, 2};
-  one.CellsFromTheirs = 1;
-  one.Conflicts = {{2, 1, CellLayer::Object, 0, 5u << 16 | 7, 0x7FFF}};
+  const ConflictList one{{2, 2}, {2, 2}, {3, 2}, {3, 2}, 1, {{2, 1, CellLayer::Object, 0, 5u << 16 | 7, 0x7FFF}}};
   EXPECT_EQ(Json(one), R"({"sizes":{"base":{"width":2,"height":2},"ours":{"width":2,"height":2},)"
                        R"("theirs":{"width":3,"height":2},"out":{"width":3,"height":2}},"fromTheirs":1,)"
                        R"("conflicts":[{"x":2,"y":1,"layer":"objects","base":0,"ours":327687,"theirs":32767}]})");

@@ -55,6 +55,6 @@ struct CellColumnsOut {
 
 // Whether the first `count` cells of two columns hold the same bytes.
 bool SameCells(const MapCell* a, const MapCell* b, std::int32_t count);
-inline bool SameCell(const MapCell& a, const MapCell& b) { return std::memcmp(&a, &b, sizeof(MapCell)) == 0; }
+inline bool IdenticalCell(const MapCell& a, const MapCell& b) { return std::memcmp(&a, &b, sizeof(MapCell)) == 0; }
 
 }  // namespace tarnwick

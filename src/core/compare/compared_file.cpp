@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "core/document/map_title.h"
 #include "core/segments/segment_io.h"
 #include "core/util/byte_codecs.h"
 #include "core/util/file_access.h"
@@ -42,6 +43,12 @@ std::string FileStart(const UniqueFd& file, std::size_t size) {
 }  // namespace
 
 ComparedKind KindOfFile(const std::filesystem::path& path) {
+  if (UniqueFd file; OpenRegularFile(path, file)) {
+    const std::string start = FileStart(file, SegmentTitleOffset + 1 + MapTitle.size());
+    if (StartsWithMapTitle(start)) return ComparedKind::Map;
+    if (start.size() > SegmentTitleOffset && StartsWithMapTitle(std::string_view(start).substr(SegmentTitleOffset)))
+      return ComparedKind::Segment;
+  }
   std::string extension = path.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });

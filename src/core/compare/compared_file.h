@@ -13,7 +13,10 @@ namespace tarnwick {
 
 // What diff and merge compare: two maps, or two segment files.
 enum class ComparedKind { Map, Segment };
-// A name ending in ".sem", whatever its case, is a segment file; anything else a map.
+// Told by the title where each kind has it (a map's at byte 0, a segment's at byte 4), so that
+// the nameless copies a version-control system hands over are told apart too; when the file
+// cannot be read or has neither, a name ending in ".sem", whatever its case, is a segment file
+// and any other a map.
 ComparedKind KindOfFile(const std::filesystem::path& path);
 
 // Reads a map file in the current format as ReadMapFile does, with the size and title of its

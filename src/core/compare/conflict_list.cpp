@@ -15,10 +15,10 @@ using Json = nlohmann::json;
 void AppendSize(std::string& text, const char* name, const MapSize& size) {
   text += '"';
   text += name;
-  text += "\":{\"width\":";
-  AppendNumber(text, size.Width);
-  text += ",\"height\":";
-  AppendNumber(text, size.Height);
+  text += "\":{";
+  AppendJsonNumber(text, "width", size.Width);
+  text += ',';
+  AppendJsonNumber(text, "height", size.Height);
   text += '}';
 }
 
@@ -86,25 +86,25 @@ void AppendConflictListJson(std::string& text, const ConflictList& list) {
   AppendSize(text, "theirs", list.Theirs);
   text += ',';
   AppendSize(text, "out", list.Out);
-  text += "},\"fromTheirs\":";
-  AppendNumber(text, list.CellsFromTheirs);
+  text += "},";
+  AppendJsonNumber(text, "fromTheirs", list.CellsFromTheirs);
   text += ",\"conflicts\":[";
   // Written by hand: a JSON tree of millions of conflicts would be most of the time and memory.
   bool first = true;
   for (const MergeConflict& conflict : list.Conflicts) {
-    text += first ? "{\"x\":" : ",{\"x\":";
+    text += first ? "{" : ",{";
     first = false;
-    AppendNumber(text, conflict.X);
-    text += ",\"y\":";
-    AppendNumber(text, conflict.Y);
+    AppendJsonNumber(text, "x", conflict.X);
+    text += ',';
+    AppendJsonNumber(text, "y", conflict.Y);
     text += ",\"layer\":\"";
     text += CellLayerName(conflict.Layer);
-    text += "\",\"base\":";
-    AppendNumber(text, conflict.Base);
-    text += ",\"ours\":";
-    AppendNumber(text, conflict.Ours);
-    text += ",\"theirs\":";
-    AppendNumber(text, conflict.Theirs);
+    text += '"';
+    const std::pair<const char*, std::uint32_t> values[] = {{"base", conflict.Base}, {"ours", conflict.Ours}, {"theirs", conflict.Theirs}};
+    for (const auto& [key, value] : values) {
+      text += ',';
+      AppendJsonNumber(text, key, value);
+    }
     text += '}';
   }
   text += "]}";
@@ -156,10 +156,8 @@ Result ParseConflictList(std::string_view json, ConflictList& list) {
 }
 
 Result ReadConflictList(const std::filesystem::path& path, ConflictList& list) {
-  UniqueFd file;
-  if (Result opened = OpenRegularFile(path, file); !opened) return opened;
   std::string bytes;
-  if (Result read = ReadBounded(file, MaxConflictListBytes, bytes); !read) return read;
+  if (Result read = ReadBoundedFile(path, MaxConflictListBytes, bytes); !read) return read;
   return ParseConflictList(bytes, list);
 }
 

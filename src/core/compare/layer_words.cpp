@@ -54,6 +54,22 @@ void AppendNumber(std::string& text, std::int64_t value) {
   text.append(digits, end);
 }
 
+void AppendJsonNumber(std::string& text, std::string_view key, std::int64_t value) {
+  text += '"';
+  text += key;
+  text += "\":";
+  AppendNumber(text, value);
+}
+
+void AppendLayerValuesWords(std::string& text, CellLayer layer, std::initializer_list<LabelledValue> values) {
+  text += CellLayerName(layer);
+  text += ": ";
+  for (const LabelledValue& value : values) {
+    text += value.Label;
+    AppendLayerWords(text, layer, value.Value);
+  }
+}
+
 void AppendLayerWords(std::string& text, CellLayer layer, std::uint32_t value) {
   if (value == 0) {
     text += "none";

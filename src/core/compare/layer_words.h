@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "core/document/cell_layers.h"
 #include "core/document/map_cell.h"
@@ -23,11 +25,21 @@ namespace tarnwick {
 // caller that words a million cells keeps one text.
 void AppendLayerWords(std::string& text, CellLayer layer, std::uint32_t value);
 
+// The layer's name and several of its values, each in words after its label, appended:
+// "tiles: " then "none -> image 3 (set 0, piece 3)" for the labels "" and " -> ".
+struct LabelledValue {
+  const char* Label;
+  std::uint32_t Value;
+};
+void AppendLayerValuesWords(std::string& text, CellLayer layer, std::initializer_list<LabelledValue> values);
+
 // Every layer of the cell that holds anything, as "tiles: ...; objects: ...", appended; nothing
 // for an empty cell. Answers whether it appended anything.
 bool AppendCellWords(std::string& text, const MapCell& cell);
 
 // A whole number appended to text without a temporary.
 void AppendNumber(std::string& text, std::int64_t value);
+// "KEY":NUMBER, a member of a JSON object, appended; `key` is one of ours, in need of no escapes.
+void AppendJsonNumber(std::string& text, std::string_view key, std::int64_t value);
 
 }  // namespace tarnwick

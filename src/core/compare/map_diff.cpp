@@ -20,7 +20,7 @@ std::int64_t CompareCells(const CellColumns& before, const CellColumns& after, C
   std::int64_t differing = 0;
   CellChanges changes;
   const auto compare = [&](std::int32_t x, std::int32_t y, const MapCell& a, const MapCell& b) {
-    if (SameCell(a, b)) return;
+    if (IdenticalCell(a, b)) return;
     const int count = ChangedLayers(a, b, changes);
     if (count == 0) return;
     ++differing;

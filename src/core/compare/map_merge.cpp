@@ -23,7 +23,7 @@ class CellMerger {
  private:
   void MergeCell(std::int32_t x, std::int32_t y, const MapCell& base, const MapCell& ours, const MapCell& theirs,
                  MapCell& out) {
-    if (SameCell(base, theirs) || SameCell(ours, theirs)) {
+    if (IdenticalCell(base, theirs) || IdenticalCell(ours, theirs)) {
       if (&out != &ours) out = ours;
       return;
     }
