@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/document/cell_grid.h"
+#include "core/document/cell_layers.h"
 #include "core/document/map_cell.h"
 
 namespace tarnwick {
@@ -56,5 +57,9 @@ struct CellColumnsOut {
 // Whether the first `count` cells of two columns hold the same bytes.
 bool SameCells(const MapCell* a, const MapCell* b, std::int32_t count);
 inline bool IdenticalCell(const MapCell& a, const MapCell& b) { return std::memcmp(&a, &b, sizeof(MapCell)) == 0; }
+
+// The layers that can differ between two cells: those holding a byte in which they differ. A
+// cell that differs is asked about these alone.
+CellLayerSet LayersInDifferingBytes(const MapCell& a, const MapCell& b);
 
 }  // namespace tarnwick

@@ -6,7 +6,9 @@ namespace tarnwick {
 
 int ChangedLayers(const MapCell& before, const MapCell& after, CellChanges& changes) {
   int count = 0;
+  const CellLayerSet candidates = LayersInDifferingBytes(before, after);
   for (const CellLayer layer : AllCellLayers) {
+    if (!candidates.Has(layer)) continue;
     const std::uint32_t old = LayerValue(before, layer);
     const std::uint32_t now = LayerValue(after, layer);
     if (old != now) changes[static_cast<std::size_t>(count++)] = {layer, old, now};

@@ -29,7 +29,10 @@ class CellMerger {
     }
     MapCell merged = ours;
     bool tookTheirs = false;
+    // Only a layer theirs changed can come from theirs or conflict.
+    const CellLayerSet changedByTheirs = LayersInDifferingBytes(base, theirs);
     for (const CellLayer layer : AllCellLayers) {
+      if (!changedByTheirs.Has(layer)) continue;
       const std::uint32_t was = LayerValue(base, layer);
       const std::uint32_t mine = LayerValue(ours, layer);
       const std::uint32_t other = LayerValue(theirs, layer);
