@@ -7,13 +7,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-5}"
-# shellcheck source=bench/release_build.sh
-source "$root/bench/release_build.sh"
-release_build tarnwick-cli tarnwick_full_map
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-"$build/tarnwick_full_map" "$work"
+# shellcheck source=bench/full_map_commands.sh
+source "$root/bench/full_map_commands.sh"
+full_map_workspace
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 declare -A kib secs
