@@ -200,10 +200,10 @@ constexpr HelpEntry HelpEntries[] = {
 )"},
     {"git-setup", "", R"(  git-setup [--program PATH]
       Prints the lines that put maps and segment files under git: the .gitattributes lines,
-      and the "git config" commands that make "git diff" and "git log -p" show the cells
-      that changed (through cells) and "git merge" merge maps (through merge, the conflict
-      list going to PATH-OF-THE-MAP.conflicts.json beside the map). PATH is the program git
-      runs (default "tarnwick-cli", found on the PATH).
+      the "git config" commands that make "git diff" and "git log -p" show the cells that
+      changed (through cells) and "git merge" merge maps (through merge, the conflict list
+      going to PATH-OF-THE-MAP.conflicts.json beside the map), and a .gitignore line for
+      those lists. PATH is the program git runs (default "tarnwick-cli", found on the PATH).
 )"},
     {"help", "", R"(  help [COMMAND], --help, -h
       Shows this text; "help COMMAND" and "COMMAND --help" show only COMMAND's part of it.

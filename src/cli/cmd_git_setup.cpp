@@ -41,6 +41,9 @@ int RunGitSetup(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   config("diff.tarnwick.textconv", program + " cells");
   config("merge.tarnwick.name", "Tarnwick map merge");
   config("merge.tarnwick.driver", program + " merge %O %A %B -o %A --name %P --conflicts %P.conflicts.json");
+  out << "\n"
+         "# Line for .gitignore (the conflict lists a merge leaves beside the maps):\n"
+         "*.conflicts.json\n";
   return ExitOk;
 }
 

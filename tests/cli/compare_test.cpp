@@ -464,7 +464,10 @@ TEST_F(CompareTest, GitSetupPrintsTheLinesToAdd) {
             "# Commands that add the drivers to the repository's configuration (with --global, to yours):\n"
             R"(git config diff.tarnwick.textconv ''\''/opt/my tools/it'\''\'\'''\''s/tarnwick-cli'\'' cells')" "\n"
             "git config merge.tarnwick.name 'Tarnwick map merge'\n"
-            R"(git config merge.tarnwick.driver ''\''/opt/my tools/it'\''\'\'''\''s/tarnwick-cli'\'' merge %O %A %B -o %A --name %P --conflicts %P.conflicts.json')" "\n");
+            R"(git config merge.tarnwick.driver ''\''/opt/my tools/it'\''\'\'''\''s/tarnwick-cli'\'' merge %O %A %B -o %A --name %P --conflicts %P.conflicts.json')" "\n"
+            "\n"
+            "# Line for .gitignore (the conflict lists a merge leaves beside the maps):\n"
+            "*.conflicts.json\n");
   EXPECT_NE(RunTool({"git-setup"}).out.find("git config diff.tarnwick.textconv 'tarnwick-cli cells'\n"), std::string::npos);
   EXPECT_EQ(RunTool({"git-setup", "x"}).code, 2);
 }
