@@ -9,20 +9,9 @@
 #include "cli/compare_input.h"
 #include "cli/compare_picture.h"
 #include "cli/diff_output.h"
+#include "core/compare/layer_words.h"
 
 namespace tarnwick::cli {
-
-namespace {
-
-// Reads one side whole; names the file and answers false otherwise.
-bool ReadSide(CompareInput& input, const std::string& path, std::ostream& err) {
-  Result read = input.Read(path);
-  if (read) read = RequireWholeBody(input.Extent());
-  if (!read) Report(err, path, read.Reason());
-  return read.Ok();
-}
-
-}  // namespace
 
 int RunDiff(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   ParsedArgs parsed;
@@ -38,7 +27,7 @@ int RunDiff(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   if (KindOfFile(pathB) != kind) return UsageError(err, "diff", "compares two maps or two segment files, not one of each");
 
   CompareInput a(kind), b(kind);
-  if (!ReadSide(a, pathA, err) || !ReadSide(b, pathB, err)) return ExitTrouble;
+  if (!a.ReadWhole(pathA, err) || !b.ReadWhole(pathB, err)) return ExitTrouble;
 
   const bool json = parsed.Has("--json");
   const HeaderDifference header = CompareHeaders(a.Header(), b.Header());
@@ -60,8 +49,11 @@ int RunDiff(const CommandArgs& args, std::ostream& out, std::ostream& err) {
     DiffPrinter printer(buffer, json, outlines ? &*outlines : nullptr);
     differing = CompareCells(cellsA, cellsB, printer);
     if (json) {
-      text += "],\"counts\":{\"cells\":" + std::to_string(printer.Cells()) + ",\"changes\":" +
-              std::to_string(printer.Changes()) + "}}\n";
+      text += "],\"counts\":{";
+      AppendJsonNumber(text, "cells", printer.Cells());
+      text += ',';
+      AppendJsonNumber(text, "changes", printer.Changes());
+      text += "}}\n";
     } else if (differing > 0 || header.Any()) {
       text += DiffSummary(printer.Cells(), printer.Changes()) + "\n";
     }

@@ -38,13 +38,6 @@ class MergeCollector : public MergeListener {
   OutlinedCells* picture_;
 };
 
-// Reads one side whole; names the file and answers false otherwise.
-bool ReadSide(CompareInput& input, const std::string& path, bool base, std::ostream& err) {
-  Result read = base ? input.ReadBase(path) : input.Read(path);
-  if (read) read = RequireWholeBody(input.Extent());
-  if (!read) Report(err, path, read.Reason());
-  return read.Ok();
-}
 
 MapSize SizeOf(const CompareInput& input) { return {input.Header().Width, input.Header().Height}; }
 
@@ -67,6 +60,24 @@ Result UpdateConflictFile(const std::string& path, const ConflictList& list, con
   std::filesystem::remove(path, error);
   if (error) return Result::Failure("cannot remove the list of an earlier merge: " + error.message());
   return Result::Success();
+}
+
+// Merges into ours' own cells, which then are written as OUT.
+Result MergeIntoOurs(const CompareInput& base, CompareInput& ours, const CompareInput& theirs, MergeListener& listener,
+                     const std::string& outPath, MergeCounts& counts) {
+  const CellColumns oursCells = ours.Cells();
+  if (SegmentBlock* block = ours.Segment()) {
+    counts = MergeCells(base.Cells(), oursCells, theirs.Cells(), {block->Cells.data(), SegmentCells}, listener);
+    return WriteFileAtomically(outPath, SegmentBytes(*block), SpecialTarget::WriteThrough);
+  }
+  MapDocument& doc = ours.Document();
+  {
+    MapLoad load(doc);
+    counts = MergeCells(base.Cells(), oursCells, theirs.Cells(), {load.Grid().Data(), CellGrid::Size}, listener);
+    const MergedSize size = MergedSizeOf(oursCells, theirs.Cells());
+    load.SetSize(size.Width, size.Height);
+  }
+  return WriteMapFile(doc, outPath, SpecialTarget::WriteThrough);
 }
 
 }  // namespace
@@ -92,12 +103,10 @@ int RunMerge(const CommandArgs& args, std::ostream& out, std::ostream& err) {
     return UsageError(err, "merge", "merges three maps or three segment files");
 
   CompareInput base(kind), ours(kind), theirs(kind);
-  if (!ReadSide(base, basePath, true, err) || !ReadSide(ours, oursPath, false, err) ||
-      !ReadSide(theirs, theirsPath, false, err))
+  if (!base.ReadWhole(basePath, err, true) || !ours.ReadWhole(oursPath, err) || !theirs.ReadWhole(theirsPath, err))
     return ExitTrouble;
 
-  const CellColumns oursCells = ours.Cells();
-  const MergedSize merged = MergedSizeOf(oursCells, theirs.Cells());
+  const MergedSize merged = MergedSizeOf(ours.Cells(), theirs.Cells());
   ConflictList list;
   list.Base = SizeOf(base);
   list.Ours = SizeOf(ours);
@@ -107,21 +116,10 @@ int RunMerge(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   if (picture) outlines.emplace(merged.Width, merged.Height);
   MergeCollector collector(list, outlines ? &*outlines : nullptr);
 
-  // The merge goes into ours' own cells, which then are written as OUT.
   const bool toStandardOutput = IsStandardOutput(outPath);
-  Result written = Result::Success();
-  if (SegmentBlock* block = ours.Segment()) {
-    list.CellsFromTheirs = MergeCells(base.Cells(), oursCells, theirs.Cells(), {block->Cells.data(), SegmentCells}, collector).CellsFromTheirs;
-    written = WriteFileAtomically(outPath, SegmentBytes(*block), SpecialTarget::WriteThrough);
-  } else {
-    MapDocument& doc = ours.Document();
-    {
-      MapLoad load(doc);
-      list.CellsFromTheirs = MergeCells(base.Cells(), oursCells, theirs.Cells(), {load.Grid().Data(), CellGrid::Size}, collector).CellsFromTheirs;
-      load.SetSize(merged.Width, merged.Height);
-    }
-    written = WriteMapFile(doc, outPath, SpecialTarget::WriteThrough);
-  }
+  MergeCounts counts;
+  const Result written = MergeIntoOurs(base, ours, theirs, collector, outPath, counts);
+  list.CellsFromTheirs = counts.CellsFromTheirs;
   if (!written) {
     Report(err, outPath, written.Reason());
     return ExitTrouble;
@@ -153,12 +151,10 @@ int RunMerge(const CommandArgs& args, std::ostream& out, std::ostream& err) {
         AppendConflictWords(text, conflict);
         buffer.Spill();
       }
-      text += "Merged into " + Shown(outName) + ": " + std::to_string(list.CellsFromTheirs) +
-              (list.CellsFromTheirs == 1 ? " cell took changes" : " cells took changes") + " from theirs, " +
-              (list.Conflicts.empty() ? std::string("no conflicts")
-                                      : std::to_string(list.Conflicts.size()) +
-                                            (list.Conflicts.size() == 1 ? " conflict" : " conflicts") + " (ours kept)") +
-              "\n";
+      const auto conflicts = static_cast<std::int64_t>(list.Conflicts.size());
+      text += "Merged into " + Shown(outName) + ": " +
+              CountText(list.CellsFromTheirs, "cell took changes", "cells took changes") + " from theirs, " +
+              (conflicts == 0 ? "no conflicts" : CountText(conflicts, "conflict", "conflicts") + " (ours kept)") + "\n";
     }
   }
   if (picture && !WriteComparePicture(*picture, ours.Document(), *outlines, MergeOutlineColours, err)) return ExitTrouble;

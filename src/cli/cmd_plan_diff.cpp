@@ -158,12 +158,18 @@ int RunPlanDiff(const CommandArgs& args, std::ostream& out, std::ostream& err) {
         buffer.Spill();
       }
     }
-    const std::string counts = std::to_string(printer.Cells()) + ",\"changes\":" + std::to_string(printer.Changes());
-    if (json)
-      text += "],\"counts\":{\"segments\":" + std::to_string(segments) + ",\"cells\":" + counts + "}}\n";
-    else if (segments > 0 || planDiffers)
-      text += std::to_string(segments) + (segments == 1 ? " segment differs, " : " segments differ, ") +
+    if (json) {
+      text += "],\"counts\":{";
+      AppendJsonNumber(text, "segments", segments);
+      text += ',';
+      AppendJsonNumber(text, "cells", printer.Cells());
+      text += ',';
+      AppendJsonNumber(text, "changes", printer.Changes());
+      text += "}}\n";
+    } else if (segments > 0 || planDiffers) {
+      text += CountText(segments, "segment differs", "segments differ") + ", " +
               DiffSummary(printer.Cells(), printer.Changes()) + "\n";
+    }
   }
   if (trouble) return FinishOutput(out, err, ExitTrouble);
   return FinishOutput(out, err, segments > 0 || planDiffers ? ExitDiffers : ExitOk);

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "cli/command_line.h"
+
 namespace tarnwick::cli {
 
 CompareInput::CompareInput(ComparedKind kind) : kind_(kind) {
@@ -32,6 +34,13 @@ Result CompareInput::ReadBase(const std::string& path) {
     return Result::Success();
   }
   return Read(path);
+}
+
+bool CompareInput::ReadWhole(const std::string& path, std::ostream& err, bool asBase) {
+  Result read = asBase ? ReadBase(path) : Read(path);
+  if (read) read = RequireWholeBody(extent_);
+  if (!read) Report(err, path, read.Reason());
+  return read.Ok();
 }
 
 MapDocument& CompareInput::Document() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,9 @@ class CompareInput {
   Result ReadBase(const std::string& path);
   // Whether `path` is such a file.
   static bool HoldsNothing(const std::string& path);
+  // Read or ReadBase, and a body cut short is a failure too (RequireWholeBody): a comparison
+  // would call the missing cells removed. Names the file on `err` and answers false on failure.
+  bool ReadWhole(const std::string& path, std::ostream& err, bool asBase = false);
 
   // The document holding the cells: the map itself, or a 40 x 40 map holding the segment.
   MapDocument& Document();

@@ -15,10 +15,6 @@ namespace {
 
 constexpr std::size_t SpillBytes = 64 * 1024;
 
-std::string Counted(std::int64_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 void AppendSize(std::string& text, const HeaderFacts& header) {
   AppendNumber(text, header.Width);
   text += " x ";
@@ -103,8 +99,12 @@ void DiffPrinter::CellDiffers(std::int32_t x, std::int32_t y, std::span<const La
   out_.Spill();
 }
 
+std::string CountText(std::int64_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 std::string DiffSummary(std::int64_t cells, std::int64_t changes) {
-  return Counted(cells, "cell differs", "cells differ") + " (" + Counted(changes, "change", "changes") + ")";
+  return CountText(cells, "cell differs", "cells differ") + " (" + CountText(changes, "change", "changes") + ")";
 }
 
 void AppendHeaderWords(std::string& text, const HeaderFacts& a, const HeaderFacts& b, HeaderDifference difference) {

@@ -74,6 +74,9 @@ void AppendPlace(std::string& text, std::int32_t x, std::int32_t y);
 void AppendHeaderWords(std::string& text, const HeaderFacts& a, const HeaderFacts& b, HeaderDifference difference);
 void AppendHeaderJson(std::string& text, const HeaderFacts& a, const HeaderFacts& b, HeaderDifference difference);
 
+// "1 cell" or "N cells", with the words given for one and for more.
+std::string CountText(std::int64_t count, const char* one, const char* many);
+
 // "N cells differ (M changes)"
 std::string DiffSummary(std::int64_t cells, std::int64_t changes);
 
