@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/compare/layer_words.h"
 
@@ -10,41 +12,29 @@ namespace {
 TEST(LayerWords, NameEachLayersValue) {
   const struct {
     CellLayer layer;
-    std::uint32_t value;
-    const char* words;
+    std::vector<std::pair<std::uint32_t, const char*>> words;  // a packed value and its words
   } cases[] = {
-      {CellLayer::BigTile, 0, "none"},
-      {CellLayer::BigTile, 1, "image 0 (set 0, piece 0)"},
-      {CellLayer::BigTile, 312, "image 311 (set 6, piece 11)"},
-      {CellLayer::SmallTile, 0, "none"},
-      {CellLayer::SmallTile, 58, "image 57"},
-      {CellLayer::SmallTile, 0xFFFF, "image 65534"},
-      {CellLayer::Object, 0, "none"},
-      {CellLayer::Object, 2u << 16 | 46, "image 45 of Objects3.qbl"},
-      {CellLayer::Object, 1, "image 0 of Objects.qbl"},
-      {CellLayer::Object, 17u << 16 | 1, "image 0 of Objects18.qbl"},
-      {CellLayer::Object, 3u << 16, "none, library Objects4.qbl"},
-      {CellLayer::Object, 19u << 16 | 3, "image 2 of library 20, drawn from Objects.qbl"},
-      {CellLayer::Marks, 0, "none"},
-      {CellLayer::Marks, 1, "back mark"},
-      {CellLayer::Marks, 2, "front mark"},
-      {CellLayer::Marks, 5u << 2 | 3, "back mark, front mark, extra 5"},
-      {CellLayer::Marks, 7u << 2, "extra 7"},
-      {CellLayer::Animation, 0, "none"},
-      {CellLayer::Animation, 5u << 8 | 3, "frames 3, tick 5"},
-      {CellLayer::Animation, 0x80, "alpha"},
-      {CellLayer::Animation, 0xFF, "frames 127, alpha"},
-      {CellLayer::Light, 0, "none"},
-      {CellLayer::Light, 2, "light 2"},
-      {CellLayer::Door, 0, "none"},
-      {CellLayer::Door, 3u << 8 | 0x81, "door 1, core, offset 3"},
-      {CellLayer::Door, 3u << 8, "offset 3"},
-      {CellLayer::Door, 4, "door 4"},
+      {CellLayer::BigTile, {{0, "none"}, {1, "image 0 (set 0, piece 0)"}, {312, "image 311 (set 6, piece 11)"}}},
+      {CellLayer::SmallTile, {{0, "none"}, {58, "image 57"}, {0xFFFF, "image 65534"}}},
+      {CellLayer::Object,
+       {{0, "none"},
+        {2u << 16 | 46, "image 45 of Objects3.qbl"},
+        {1, "image 0 of Objects.qbl"},
+        {17u << 16 | 1, "image 0 of Objects18.qbl"},
+        {3u << 16, "none, library Objects4.qbl"},
+        {19u << 16 | 3, "image 2 of library 20, drawn from Objects.qbl"}}},
+      {CellLayer::Marks,
+       {{0, "none"}, {1, "back mark"}, {2, "front mark"}, {5u << 2 | 3, "back mark, front mark, extra 5"}, {7u << 2, "extra 7"}}},
+      {CellLayer::Animation, {{0, "none"}, {5u << 8 | 3, "frames 3, tick 5"}, {0x80, "alpha"}, {0xFF, "frames 127, alpha"}}},
+      {CellLayer::Light, {{0, "none"}, {2, "light 2"}}},
+      {CellLayer::Door, {{0, "none"}, {3u << 8 | 0x81, "door 1, core, offset 3"}, {3u << 8, "offset 3"}, {4, "door 4"}}},
   };
   for (const auto& c : cases) {
-    std::string text = "> ";
-    AppendLayerWords(text, c.layer, c.value);
-    EXPECT_EQ(text, std::string("> ") + c.words) << CellLayerName(c.layer) << " " << c.value;
+    for (const auto& [value, words] : c.words) {
+      std::string text = "> ";
+      AppendLayerWords(text, c.layer, value);
+      EXPECT_EQ(text, std::string("> ") + words) << CellLayerName(c.layer) << " " << value;
+    }
   }
 }
 
