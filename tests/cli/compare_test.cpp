@@ -454,7 +454,7 @@ TEST_F(CompareTest, PlanDiffComparesEverySegment) {
 
 // The lines git needs, with the program's name quoted for the shell where it must be.
 TEST_F(CompareTest, GitSetupPrintsTheLinesToAdd) {
-  const CliRun run = RunTool({"git-setup", "--program", "/opt/my tools/it's/tarnwick-cli"});
+  const CliRun run = RunTool({"git-setup", "--program", "my tools/it's/tarnwick-cli"});
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out,
             "# Lines for .gitattributes:\n"
@@ -462,9 +462,9 @@ TEST_F(CompareTest, GitSetupPrintsTheLinesToAdd) {
             "*.sem diff=tarnwick merge=tarnwick\n"
             "\n"
             "# Commands that add the drivers to the repository's configuration (with --global, to yours):\n"
-            R"(git config diff.tarnwick.textconv ''\''/opt/my tools/it'\''\'\'''\''s/tarnwick-cli'\'' cells')" "\n"
+            R"(git config diff.tarnwick.textconv ''\''my tools/it'\''\'\'''\''s/tarnwick-cli'\'' cells')" "\n"
             "git config merge.tarnwick.name 'Tarnwick map merge'\n"
-            R"(git config merge.tarnwick.driver ''\''/opt/my tools/it'\''\'\'''\''s/tarnwick-cli'\'' merge %O %A %B -o %A --name %P --conflicts %P.conflicts.json')" "\n"
+            R"(git config merge.tarnwick.driver ''\''my tools/it'\''\'\'''\''s/tarnwick-cli'\'' merge %O %A %B -o %A --name %P --conflicts %P.conflicts.json')" "\n"
             "\n"
             "# Line for .gitignore (the conflict lists a merge leaves beside the maps):\n"
             "*.conflicts.json\n");
