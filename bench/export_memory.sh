@@ -7,19 +7,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-5}"
-build="$root/build/bench"
-# One build of this folder at a time; a second run waits for the first one's build.
-mkdir -p "$root/build"
-exec 9>"$build.lock"
-flock 9
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNWICK_BUILD_UI=OFF \
-  -DTARNWICK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target tarnwick-cli tarnwick_full_map >/dev/null
-exec 9>&-
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-"$build/tarnwick_full_map" "$work"
+# shellcheck source=bench/full_map_commands.sh
+source "$root/bench/full_map_commands.sh"
+full_map_workspace
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 declare -A kib secs

@@ -10,6 +10,7 @@
 
 #include "cli/demo_art.h"
 #include "cli/demo_workspace.h"
+#include "core/compare/conflict_list.h"
 #include "core/document/map_file.h"
 #include "core/imagelib/library_writer.h"
 #include "core/recovery/recovery_info.h"
@@ -240,6 +241,17 @@ void ClipSeeds(Corpus corpus) {
 )");
 }
 
+void ConflictListSeeds(Corpus corpus) {
+  const auto add = [&](const ConflictList& list) {
+    std::string json;
+    AppendConflictListJson(json, list);
+    corpus.Add(json);
+  };
+  add(ConflictList{});
+  add({{20, 10}, {20, 10}, {24, 10}, {24, 10}, 31,
+       {{0, 0, CellLayer::BigTile, 1, 2, 3}, {23, 9, CellLayer::Object, 0, 2u << 16 | 5, 7}, {4, 4, CellLayer::Marks, 1, 2, 3}}});
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_seeds DIR\n");
@@ -256,5 +268,6 @@ int main(int argc, char** argv) {
   SegmentSeeds(Corpus(root, "segment_file"));
   RecoveryInfoSeeds(Corpus(root, "recovery_info"));
   ClipSeeds(Corpus(root, "clip_formats"));
+  ConflictListSeeds(Corpus(root, "conflict_list"));
   return 0;
 }

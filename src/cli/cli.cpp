@@ -21,8 +21,9 @@ struct Command {
 };
 
 constexpr Command Commands[] = {
-    {"info", RunInfo},   {"convert-old", RunConvertOld}, {"demo", RunDemo}, {"export", RunExport},
-    {"apply", RunApply}, {"plan", RunPlan},              {"sets", RunSets},
+    {"info", RunInfo},   {"convert-old", RunConvertOld}, {"demo", RunDemo},   {"export", RunExport},
+    {"apply", RunApply}, {"plan", RunPlan},              {"sets", RunSets},   {"diff", RunDiff},
+    {"merge", RunMerge}, {"cells", RunCells},            {"git-setup", RunGitSetup},
 };
 
 // One form of a command as the full help lists it; `COMMAND --help` shows the command's forms
@@ -142,6 +143,81 @@ constexpr HelpEntry HelpEntries[] = {
       empty and is named on standard error; so does a refused one (a symbolic link, FIFO,
       device or folder in its place), and the exit code is then 1.
 )"},
+    {"plan", "diff", R"(  plan diff A.mp B.mp [--json]
+      Compares two plans segment by segment, as diff compares two segment files: every
+      segment place of either plan, its file in each plan's folder (a missing file holds
+      empty cells). Places are cells of the whole plan (40 x column + x, 40 x row + y).
+      Prints the plans' differences (identifier, columns, rows), then each segment that
+      differs, headed "segment COLUMN, ROW (A's file -> B's file):", with its lines.
+      --json   one JSON object: "plan" (the plans' differences, each {"old", "new"}),
+               "segments", a list of {"col", "row", "a", "b", "header", "cells"} ("a" and
+               "b" are {"name", "exists"}, null where that plan has no such place), and
+               "counts"
+      Exit codes: 0 the same, 1 they differ, 2 wrong usage or a file that cannot be read
+      (the other segments are compared all the same).
+)"},
+    {"diff", "", R"(  diff A B [--json] [--picture OUT.png [--libs DIR]]
+      Compares two maps, or two segment files (told apart by their title, else by a name
+      ending in ".sem"), cell by cell and layer by layer: tiles, small-tiles, objects (with
+      their library), marks (back, front and ExtraImage), animation, lights and doors. A
+      cell outside a map's size is empty. Prints the headers' differences ("size: ...",
+      "title: ..."), then a line for each layer that changed, column by column:
+        (12, 40) tiles: image 311 (set 6, piece 11) -> image 312 (set 6, piece 12)
+      and a count. Images are counted from 0. Nothing is printed when they are the same.
+      A file cut short (fewer cells than its header promises) is not compared.
+      --json     one JSON object: "a", "b", "header" (only what differs: "size" and "title",
+                 each {"old", "new"}), "cells", a list of {"x", "y", "changes"}, each change
+                 {"layer", "old", "new"}, and "counts". Values are packed numbers: tiles and
+                 small-tiles the image + 1 (0 none), objects library x 65536 + image + 1,
+                 marks ExtraImage x 4 + 2 for the front mark + 1 for the back mark,
+                 animation tick x 256 + frames (+ 128 for alpha), lights the light, doors
+                 offset x 256 + door (+ 128 for the door core)
+      --picture  writes the overview of B (as export draws it; PNG, or BMP for a name
+                 ending in ".bmp") with every changed cell outlined, a group of neighbours
+                 changed alike as one outline, in the colour of what changed:
+                   orange tiles, yellow small tiles, red objects, magenta marks,
+                   blue animation, cyan lights, green doors, black several layers
+                 The libraries are found as export finds them, beside B or with --libs.
+      Exit codes: 0 the same, 1 they differ, 2 wrong usage or a file that cannot be read
+      (or a picture or output that cannot be written).
+)"},
+    {"merge", "", R"(  merge BASE OURS THEIRS -o OUT [--json] [--name NAME] [--conflicts FILE] [--picture OUT.png [--libs DIR]]
+      Merges two maps (or segment files) that were both changed from BASE, layer by layer of
+      every cell: a layer changed on one side only takes that side; changed on both to the
+      same value, that value; changed on both to different values, it is a conflict, which
+      keeps OURS and is listed. Maps of different sizes give a map of the larger width and
+      height, and the sizes are named; a cell outside a map is empty. A BASE of no bytes
+      (a file added on both sides) is a map that held nothing. OUT is written in every case,
+      even with conflicts (it may be OURS itself); then a line per conflict:
+        conflict (3, 7) lights: base none, ours light 1, theirs light 2; kept ours
+      and a count (on standard error when OUT is the standard output).
+      --json       the conflict list instead, as one JSON object: "sizes" ("base", "ours",
+                   "theirs", "out", each {"width", "height"}), "fromTheirs" (the cells that
+                   took changes from THEIRS) and "conflicts", a list of {"x", "y", "layer",
+                   "base", "ours", "theirs"}, the values packed as diff --json packs them
+      --name       what the report calls OUT (git hands over a temporary file in its place)
+      --conflicts  writes that list to FILE when there are conflicts, for resolving them
+                   later; removes a FILE an earlier merge left when there are none
+      --picture    writes the overview of OUT with the conflicts outlined in red and the
+                   cells that took changes from THEIRS in blue; libraries as for diff,
+                   beside OURS or with --libs
+      Exit codes: 0 merged cleanly, 1 conflicts (OUT written all the same), 2 wrong usage
+      or a file that cannot be read or written.
+)"},
+    {"cells", "", R"(  cells FILE
+      Prints a map or segment file as text: a line with its kind, size and title, then a
+      line for each cell that holds anything, column by column, in the words of diff:
+        (4, 9) tiles: image 3 (set 0, piece 3); lights: light 2
+      so that a version-control system's line diff shows the cells that changed (see
+      git-setup). A file cut short is shown as far as it goes, and a line says so.
+)"},
+    {"git-setup", "", R"(  git-setup [--program PATH]
+      Prints the lines that put maps and segment files under git: the .gitattributes lines,
+      the "git config" commands that make "git diff" and "git log -p" show the cells that
+      changed (through cells) and "git merge" merge maps (through merge, the conflict list
+      going to PATH-OF-THE-MAP.conflicts.json beside the map), and a .gitignore line for
+      those lists. PATH is the program git runs (default "tarnwick-cli", found on the PATH).
+)"},
     {"help", "", R"(  help [COMMAND], --help, -h
       Shows this text; "help COMMAND" and "COMMAND --help" show only COMMAND's part of it.
 )"},
@@ -158,7 +234,8 @@ Usage: tarnwick-cli COMMAND [ARGUMENTS]
 Commands:
 )";
 
-constexpr std::string_view ExitCodes = "Exit codes: 0 success, 1 a file failed, 2 wrong usage.\n";
+constexpr std::string_view ExitCodes =
+    "Exit codes: 0 success, 1 a file failed, 2 wrong usage; diff, plan diff and merge as they say.\n";
 
 bool IsHelpWord(std::string_view word) { return word == "--help" || word == "-h"; }
 

@@ -278,14 +278,15 @@ int RunPlanJoin(const CommandArgs& args, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunPlan(const CommandArgs& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) return UsageError(err, "plan", "needs new, info, split or join");
+  if (args.empty()) return UsageError(err, "plan", "needs new, info, split, join or diff");
   const std::string& action = args.front();
   const CommandArgs rest(args.begin() + 1, args.end());
   if (action == "new") return RunPlanNew(rest, out, err);
   if (action == "info") return RunPlanInfo(rest, out, err);
   if (action == "split") return RunPlanSplit(rest, out, err);
   if (action == "join") return RunPlanJoin(rest, out, err);
-  return UsageError(err, "plan", "unknown action '" + action + "'; use new, info, split or join");
+  if (action == "diff") return RunPlanDiff(rest, out, err);
+  return UsageError(err, "plan", "unknown action '" + action + "'; use new, info, split, join or diff");
 }
 
 }  // namespace tarnwick::cli

@@ -16,5 +16,11 @@ int RunExport(const CommandArgs& args, std::ostream& out, std::ostream& err);
 int RunApply(const CommandArgs& args, std::ostream& out, std::ostream& err);
 int RunPlan(const CommandArgs& args, std::ostream& out, std::ostream& err);
 int RunSets(const CommandArgs& args, std::ostream& out, std::ostream& err);
+int RunDiff(const CommandArgs& args, std::ostream& out, std::ostream& err);
+int RunMerge(const CommandArgs& args, std::ostream& out, std::ostream& err);
+int RunCells(const CommandArgs& args, std::ostream& out, std::ostream& err);
+int RunGitSetup(const CommandArgs& args, std::ostream& out, std::ostream& err);
+// "plan diff", dispatched by RunPlan.
+int RunPlanDiff(const CommandArgs& args, std::ostream& out, std::ostream& err);
 
 }  // namespace tarnwick::cli

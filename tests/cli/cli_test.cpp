@@ -93,7 +93,15 @@ TEST_F(CliTest, HelpVersionAndTheHelpOfEachCommand) {
       {{"export", "town.map", "-o", gif, "--help"}, 0, "Usage: tarnwick-cli export MAP [-o FILE] [--libs DIR]", 1},
       {{"apply", "--help"}, 0, "Usage: tarnwick-cli apply (MAP | --new WxH) SCRIPT -o OUT.map", 1},
       {{"sets", "--help"}, 0, "Usage: tarnwick-cli sets FILE --json", 2},
-      {{"plan", "--help"}, 0, "Usage: tarnwick-cli plan new PLAN.mp --ident ID --cols C --rows R", 4},
+      {{"plan", "--help"}, 0, "Usage: tarnwick-cli plan new PLAN.mp --ident ID --cols C --rows R", 5},
+      {{"plan", "diff", "--help"}, 0, "Usage: tarnwick-cli plan diff A.mp B.mp [--json]", 1},
+      {{"diff", "a.map", "--help"}, 0, "Usage: tarnwick-cli diff A B [--json] [--picture OUT.png [--libs DIR]]", 1},
+      {{"help", "merge"}, 0,
+       "Usage: tarnwick-cli merge BASE OURS THEIRS -o OUT [--json] [--name NAME] [--conflicts FILE] [--picture OUT.png "
+       "[--libs DIR]]",
+       1},
+      {{"cells", "-h"}, 0, "Usage: tarnwick-cli cells FILE", 1},
+      {{"git-setup", "--help"}, 0, "Usage: tarnwick-cli git-setup [--program PATH]", 1},
       {{"plan", "join", "--help"}, 0, "Usage: tarnwick-cli plan join PLAN.mp -o OUT.map", 1},
       {{"help", "export"}, 0, "Usage: tarnwick-cli export MAP [-o FILE] [--libs DIR]", 1},
       {{"--help", "plan", "info"}, 0, "Usage: tarnwick-cli plan info PLAN.mp [--json]", 1},
@@ -118,7 +126,7 @@ TEST_F(CliTest, HelpVersionAndTheHelpOfEachCommand) {
       at = end + 2;
     }
     ASSERT_EQ(static_cast<int>(blocks.size()), c.forms + 1) << run.out;
-    EXPECT_EQ(blocks.back(), "Exit codes: 0 success, 1 a file failed, 2 wrong usage.\n");
+    EXPECT_EQ(blocks.back(), "Exit codes: 0 success, 1 a file failed, 2 wrong usage; diff, plan diff and merge as they say.\n");
     for (int form = 0; form < c.forms; ++form) {
       std::string block = blocks[static_cast<std::size_t>(form)];
       const std::string usage = "Usage: tarnwick-cli ";

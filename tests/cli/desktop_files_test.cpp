@@ -3,80 +3,29 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <regex>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "core/document/map_document.h"
 #include "core/document/map_file.h"
 #include "support/cli_runner.h"
-#include "support/pipe_capture.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace tarnwick {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ProgramRun;
 using testing::ReadBytes;
+using testing::RunProgram;
 using testing::TempDir;
 
 const fs::path DataDir = TARNWICK_DATA_DIR;
-
-// The program's path on PATH, or empty.
-fs::path FindProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::istringstream folders(path ? path : "");
-  for (std::string folder; std::getline(folders, folder, ':');) {
-    const fs::path candidate = fs::path(folder) / name;
-    if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return {};
-}
-
-struct ProgramRun {
-  int code = -1;
-  std::string output;  // standard output and standard error together
-};
-
-ProgramRun RunProgram(const fs::path& program, const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  std::string name = program.string();
-  argv.push_back(name.data());
-  std::vector<std::string> words = args;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-
-  testing::PipeCapture capture;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, capture.WriteEnd(), STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, capture.WriteEnd(), STDERR_FILENO);
-  ProgramRun run;
-  pid_t child = 0;
-  const int spawned = ::posix_spawn(&child, name.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  capture.CloseWriteEnd();
-  if (spawned != 0) return run;
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  run.output = capture.Finish();
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-// Finds `name` on PATH or skips the test: the tools belong to the desktop, not to the build.
-#define REQUIRE_PROGRAM(variable, name)                                      \
-  const fs::path variable = FindProgram(name);                               \
-  if (variable.empty()) GTEST_SKIP() << name << " is not installed"
 
 // The value of `key=` in the desktop entry, or "" when it has none.
 std::string EntryValue(const std::string& entry, const std::string& key) {

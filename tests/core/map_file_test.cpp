@@ -361,6 +361,19 @@ TEST_F(MapFileTest, FailedSaveLeavesThePreviousFileIntact) {
   EXPECT_FALSE(WriteMapFile(doc, dir / "no-such-folder" / "x.map"));
 }
 
+// A save writes a few columns at a time; the file is the encoder's bytes all the same, for a map
+// of many such pieces and one that ends inside one.
+TEST_F(MapFileTest, TheWriterWritesTheEncodersBytesPieceByPiece) {
+  for (const int width : {999, 130}) {
+    FillDistinct(width, 3);
+    MapSetup{doc}.Word(0x5AA5);
+    std::string whole;
+    ASSERT_TRUE(EncodeMapFile(doc, 46000.25, whole));
+    ASSERT_TRUE(WriteMapFileAt(doc, dir / "wide.map", 46000.25));
+    EXPECT_EQ(ReadBytes(dir / "wide.map"), whole) << width;
+  }
+}
+
 TEST_F(MapFileTest, ReadingBytesInMemoryGivesWhatReadingTheFileGives) {
   FillDistinct(4, 3);
   MapSetup{doc}.Word(0x3C3C);

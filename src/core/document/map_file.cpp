@@ -118,6 +118,47 @@ void FinishColumns(const MapDocument& doc, CellGrid& grid, std::size_t bodyBytes
   }
 }
 
+// Sizes a file can hold: 0..999 each way.
+Result CheckWrittenSize(const MapDocument& doc) {
+  const std::int32_t width = doc.MapWidth();
+  const std::int32_t height = doc.MapHeight();
+  if (width >= 0 && height >= 0 && width <= MapDocument::MaxMapSize && height <= MapDocument::MaxMapSize)
+    return Result::Success();
+  return Result::Failure("the map size " + std::to_string(width) + " x " + std::to_string(height) + " is outside 0..999");
+}
+
+std::size_t ColumnBytes(const MapDocument& doc) { return CellRecordSize * static_cast<std::size_t>(doc.MapHeight()); }
+
+// A save writes this many columns at a time, a megabyte or so.
+constexpr std::int32_t ColumnsPerPiece = 64;
+
+void EncodeHeader(const MapDocument& doc, double saveTime, char* header) {
+  const std::uint16_t word = doc.XorWord();
+  header[0] = static_cast<char>(sizeof MapTitleText - 1);
+  std::memcpy(header + 1, MapTitleText, sizeof MapTitleText - 1);
+  PutU16(header + WidthOffset, static_cast<std::uint16_t>(doc.MapWidth() ^ word));
+  PutU16(header + WordOffset, word);
+  PutU16(header + HeightOffset, static_cast<std::uint16_t>(doc.MapHeight() ^ word));
+  std::memcpy(header + SaveTimeOffset, &saveTime, sizeof saveTime);
+  std::memset(header + SpacesOffset, ' ', MapHeaderSize - SpacesOffset);
+}
+
+// The records of columns [first, end), at `out`.
+void EncodeColumns(const MapDocument& doc, std::int32_t first, std::int32_t end, char* out) {
+  const std::size_t columnBytes = ColumnBytes(doc);
+  for (std::int32_t x = first; x < end; ++x) {
+    std::memcpy(out, doc.MapGrid().Column(x), columnBytes);
+    auto* records = reinterpret_cast<unsigned char*>(out);
+    ScrambleRecords(records, columnBytes, doc.XorWord());
+    for (std::size_t record = 0; record < columnBytes; record += CellRecordSize) {
+      // The game knows no library 7 here: such objects are written as library 6.
+      if (records[record + LibraryByte] == RelabelledLibrary) records[record + LibraryByte] = SavedLibrary;
+      records[record + CellRecordSize - 1] = TrailerByte;
+    }
+    out += columnBytes;
+  }
+}
+
 // 1899-12-30, day 0 of the stored save times.
 constexpr std::chrono::sys_days OleEpoch = std::chrono::year{1899} / std::chrono::December / 30;
 constexpr std::chrono::sys_days LastOleDay = std::chrono::year{9999} / std::chrono::December / 31;
@@ -167,46 +208,33 @@ Result WriteMapFile(const MapDocument& doc, const std::filesystem::path& path, S
 }
 
 Result EncodeMapFile(const MapDocument& doc, double saveTime, std::string& result) {
-  const std::int32_t width = doc.MapWidth();
-  const std::int32_t height = doc.MapHeight();
-  if (width < 0 || height < 0 || width > MapDocument::MaxMapSize || height > MapDocument::MaxMapSize) {
-    return Result::Failure("the map size " + std::to_string(width) + " x " + std::to_string(height) +
-                           " is outside 0..999");
-  }
-  const std::uint16_t word = doc.XorWord();
-  const std::size_t columnBytes = CellRecordSize * static_cast<std::size_t>(height);
-  std::string bytes(MapHeaderSize + columnBytes * static_cast<std::size_t>(width), '\0');
-
-  char* header = bytes.data();
-  header[0] = static_cast<char>(sizeof MapTitleText - 1);
-  std::memcpy(header + 1, MapTitleText, sizeof MapTitleText - 1);
-  PutU16(header + WidthOffset, static_cast<std::uint16_t>(width ^ word));
-  PutU16(header + WordOffset, word);
-  PutU16(header + HeightOffset, static_cast<std::uint16_t>(height ^ word));
-  std::memcpy(header + SaveTimeOffset, &saveTime, sizeof saveTime);
-  std::memset(header + SpacesOffset, ' ', MapHeaderSize - SpacesOffset);
-
-  char* out = bytes.data() + MapHeaderSize;
-  for (std::int32_t x = 0; x < width; ++x) {
-    std::memcpy(out, doc.MapGrid().Column(x), columnBytes);
-    auto* records = reinterpret_cast<unsigned char*>(out);
-    ScrambleRecords(records, columnBytes, word);
-    for (std::size_t record = 0; record < columnBytes; record += CellRecordSize) {
-      // The game knows no library 7 here: such objects are written as library 6.
-      if (records[record + LibraryByte] == RelabelledLibrary) records[record + LibraryByte] = SavedLibrary;
-      records[record + CellRecordSize - 1] = TrailerByte;
-    }
-    out += columnBytes;
-  }
+  if (Result size = CheckWrittenSize(doc); !size) return size;
+  std::string bytes(MapHeaderSize + ColumnBytes(doc) * static_cast<std::size_t>(doc.MapWidth()), '\0');
+  EncodeHeader(doc, saveTime, bytes.data());
+  EncodeColumns(doc, 0, doc.MapWidth(), bytes.data() + MapHeaderSize);
   result = std::move(bytes);
   return Result::Success();
 }
 
 Result WriteMapFileAt(const MapDocument& doc, const std::filesystem::path& path, double saveTime,
                       SpecialTarget special) {
-  std::string bytes;
-  if (Result encoded = EncodeMapFile(doc, saveTime, bytes); !encoded) return encoded;
-  return WriteFileAtomically(path, bytes, special);
+  if (Result size = CheckWrittenSize(doc); !size) return size;
+  // The file's bytes go out a few columns at a time: a copy of a whole map would be 15 MB of
+  // fresh memory for every save.
+  const ByteSource source = [&doc, saveTime](const ByteSink& sink) {
+    std::string piece(MapHeaderSize, '\0');
+    EncodeHeader(doc, saveTime, piece.data());
+    if (Result written = sink(piece); !written) return written;
+    const std::size_t columnBytes = ColumnBytes(doc);
+    for (std::int32_t first = 0; first < doc.MapWidth(); first += ColumnsPerPiece) {
+      const std::int32_t end = std::min(doc.MapWidth(), first + ColumnsPerPiece);
+      piece.resize(columnBytes * static_cast<std::size_t>(end - first));
+      EncodeColumns(doc, first, end, piece.data());
+      if (Result written = sink(piece); !written) return written;
+    }
+    return Result::Success();
+  };
+  return WriteFileAtomically(path, source, special);
 }
 
 Result SaveMapDocument(MapDocument& doc, const std::filesystem::path& path) {

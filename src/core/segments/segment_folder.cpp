@@ -55,11 +55,15 @@ FileEntry SegmentFolder::Look(std::string_view fileName) const {
 
 Result SegmentFolder::Read(std::string_view fileName, SegmentBlock& block) const {
   block = SegmentBlock{};
+  std::string bytes;
+  if (Result read = ReadBytes(fileName, bytes); !read) return read;
+  return ParseSegmentBytes(bytes, block);
+}
+
+Result SegmentFolder::ReadBytes(std::string_view fileName, std::string& bytes) const {
   UniqueFd file;
   if (Result opened = OpenRegularFileNoFollow(PathOf(fileName), file); !opened) return opened;
-  std::string bytes;
-  if (Result read = ReadFileStart(file, SegmentFileSize, bytes); !read) return read;
-  return ParseSegmentBytes(bytes, block);
+  return ReadFileStart(file, SegmentFileSize, bytes);
 }
 
 Result SegmentFolder::Write(std::string_view fileName, const SegmentBlock& block) {

@@ -37,6 +37,8 @@ class SegmentFolder {
   // Reads segment file `fileName` into `block`. Fails, with `block` empty, when the file is
   // absent ("no such file"), refused, unreadable or has a short header.
   Result Read(std::string_view fileName, SegmentBlock& block) const;
+  // The file's bytes as far as a segment file goes (SegmentFileSize), refused as Read refuses.
+  Result ReadBytes(std::string_view fileName, std::string& bytes) const;
 
   // Writes `block` as segment file `fileName` through a temporary file, replacing the regular
   // file found for it or making a new one of the exact name. Anything else standing there is

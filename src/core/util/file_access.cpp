@@ -266,6 +266,12 @@ Result ReadBounded(const UniqueFd& file, std::size_t limit, std::string& bytes) 
   return Result::Success();
 }
 
+Result ReadBoundedFile(const std::filesystem::path& path, std::size_t limit, std::string& bytes) {
+  UniqueFd file;
+  if (Result opened = OpenRegularFile(path, file); !opened) return opened;
+  return ReadBounded(file, limit, bytes);
+}
+
 std::string TemporaryNamePattern(const std::filesystem::path& target) {
   const std::string name = target.filename().string();
   // A short piece of the name so that a person sees whose it is, cut between characters.

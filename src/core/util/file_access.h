@@ -69,6 +69,10 @@ Result OpenRegularFileNoFollow(const std::filesystem::path& path, UniqueFd& file
 // Reads a whole regular file into `bytes`; refuses what OpenRegularFile refuses.
 Result ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
+// Reads a whole regular file of at most `limit` bytes; refuses what OpenRegularFile refuses and
+// fails as ReadBounded does for a larger one.
+Result ReadBoundedFile(const std::filesystem::path& path, std::size_t limit, std::string& bytes);
+
 // Reads at most `limit` bytes of an open file into `bytes`. A file with more than that fails as
 // "larger than LIMIT bytes", having read no more than one byte past the limit.
 Result ReadBounded(const UniqueFd& file, std::size_t limit, std::string& bytes);
