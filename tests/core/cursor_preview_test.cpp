@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/objects/object_set.h"
+#include "core/objects/object_set_footprint.h"
 #include "core/render/view_state.h"
 
 namespace tarnwick {
@@ -28,7 +29,7 @@ TEST(CursorPreview, SingleCellUnlessObjectSetModeWithAFootprint) {
   ViewState view;
   view.ZoomFactor = 0.4;
   const ObjectSet set = SetWithObjectsAt({{0, 0}, {1, -1}});
-  view.SetFootprint(&set);
+  SetFootprint(view, &set);
   // Cell (5, 3) at 0.4: corner (96, 38), cell 19 x 13 pixels.
   const std::vector<PreviewRect> single = {{96, 38, 115, 51}};
   const std::vector<PreviewRect> footprint = {{96, 38, 115, 51}, {115, 25, 134, 38}};
@@ -49,7 +50,7 @@ TEST(CursorPreview, SingleCellUnlessObjectSetModeWithAFootprint) {
   }
 
   const ObjectSet tilesOnly;
-  view.SetFootprint(&tilesOnly);
+  SetFootprint(view, &tilesOnly);
   EXPECT_EQ(CursorPreviewRects(view, 5, 3, false, true), single);
 }
 
@@ -59,7 +60,7 @@ TEST(CursorPreview, FootprintOf450ObjectsShows400Cells) {
   const ObjectSet set = SetWithObjectsAt(offsets);
   ViewState view;
   view.ZoomFactor = 1.0;
-  view.SetFootprint(&set);
+  SetFootprint(view, &set);
   const std::vector<PreviewRect> rects = CursorPreviewRects(view, 0, 0, false, true);
   ASSERT_EQ(rects.size(), 400u);
   EXPECT_EQ(rects.back(), (PreviewRect{9 * 48, 13 * 32, 10 * 48, 14 * 32}));  // entry 399
@@ -69,7 +70,7 @@ TEST(CursorPreview, FarOffsetsFromAFileDoNotOverflow) {
   const ObjectSet set = SetWithObjectsAt({{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}});
   ViewState view;
   view.ZoomFactor = 2.0;
-  view.SetFootprint(&set);
+  SetFootprint(view, &set);
   const std::vector<PreviewRect> rects = CursorPreviewRects(view, 998, 998, false, true);
   ASSERT_EQ(rects.size(), 1u);
   EXPECT_EQ(rects[0].Left, std::numeric_limits<int>::max());

@@ -8,7 +8,9 @@
 #include "core/imagelib/library_ids.h"
 #include "core/objects/object_palette_rules.h"
 #include "core/objects/object_set.h"
-#include "core/objects/object_set_window.h"
+#include "core/objects/set_grid.h"
+#include "core/tools/object_set_choice.h"
+#include "core/tools/tool_state.h"
 #include "core/render/view_state.h"
 #include "support/recording_canvas.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/objects/object_set.h"
+#include "core/objects/object_set_footprint.h"
 
 namespace tarnwick {
 namespace {
@@ -95,7 +96,7 @@ TEST(Footprint, TakesOnlyEntriesWithAnObjectInOrder) {
   ObjectSet set;
   set.Entries = {Entry(0, 0, 5), Entry(1, 0, -1), Entry(-1, 2, 0), Entry(3, 3, -7)};
   ViewState view;
-  view.SetFootprint(&set);
+  SetFootprint(view, &set);
   EXPECT_EQ(view.FootprintRects[0].Left, 0);
   EXPECT_EQ(view.FootprintRects[1].Left, -1);
   EXPECT_EQ(view.FootprintRects[1].Top, 2);
@@ -108,18 +109,18 @@ TEST(Footprint, IsCutAt400AndClearedByATileOnlyOrAbsentSet) {
   ObjectSet big;
   for (int i = 0; i < 450; ++i) big.Entries.push_back(Entry(i, 0, i));
   ViewState view;
-  view.SetFootprint(&big);
+  SetFootprint(view, &big);
   EXPECT_EQ(view.FootprintRects[399].Left, 399);
   EXPECT_FALSE(view.FootprintEmpty());
 
   ObjectSet tilesOnly;
   tilesOnly.Entries = {Entry(0, 0, -1), Entry(1, 1, -1)};
-  view.SetFootprint(&tilesOnly);
+  SetFootprint(view, &tilesOnly);
   EXPECT_TRUE(view.FootprintEmpty());
   EXPECT_EQ(view.FootprintRects[399].Left, 0);  // the old 400 are gone, not just the first
 
-  view.SetFootprint(&big);
-  view.SetFootprint(nullptr);
+  SetFootprint(view, &big);
+  SetFootprint(view, nullptr);
   EXPECT_TRUE(view.FootprintEmpty());
 }
 
@@ -127,7 +128,7 @@ TEST(Footprint, ExtremeOffsetsDoNotOverflowAndStayNonEmpty) {
   ObjectSet set;
   set.Entries = {Entry(std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(), 1)};
   ViewState view;
-  view.SetFootprint(&set);
+  SetFootprint(view, &set);
   EXPECT_FALSE(view.FootprintEmpty());
 }
 

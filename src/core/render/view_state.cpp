@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <limits>
 
-#include "core/objects/object_set.h"
 #include "core/util/map_units.h"
 
 namespace tarnwick {
@@ -71,20 +70,5 @@ ScrollSteps ScrollStepsFor(double zoom) {
 }
 
 void ViewState::ClearFootprint() { FootprintRects.fill(FootprintRect{}); }
-
-void ViewState::SetFootprint(const ObjectSet* set) {
-  ClearFootprint();
-  if (set == nullptr) return;
-  std::size_t count = 0;
-  for (const ObjectSetEntry& entry : set->Entries) {
-    if (count == FootprintRects.size()) break;
-    if (entry.ObjectRef < 0) continue;
-    // Offsets come from files: the + 1 wraps instead of overflowing, and still differs.
-    const auto next = [](std::int32_t v) {
-      return static_cast<std::int32_t>(static_cast<std::uint32_t>(v) + 1u);
-    };
-    FootprintRects[count++] = FootprintRect{entry.Dx, entry.Dy, next(entry.Dx), next(entry.Dy)};
-  }
-}
 
 }  // namespace tarnwick

@@ -6,8 +6,6 @@
 
 namespace tarnwick {
 
-struct ObjectSet;
-
 // One footprint rectangle in cells relative to the cursor cell; left == right ends the list.
 struct FootprintRect {
   std::int32_t Left = 0;
@@ -34,8 +32,7 @@ struct ViewState {
   bool ShowAttributes = false;
   bool TransparentMiddle = true;
 
-  // One entry per set entry that carries an object, at most 400; no set clears the table.
-  void SetFootprint(const ObjectSet* set);
+  // Filled from an object set by SetFootprint (object_set_footprint.h).
   void ClearFootprint();
   bool FootprintEmpty() const { return FootprintRects[0].Left == FootprintRects[0].Right; }
 };

@@ -7,6 +7,7 @@
 #include "core/document/map_document.h"
 #include "core/objects/object_set.h"
 #include "core/util/program_random.h"
+#include "core/util/shift_state.h"
 
 namespace tarnwick {
 
@@ -14,18 +15,6 @@ enum class ToolMode : std::uint8_t { Auto = 0, Normal = 1, Fill = 2, FillAttribu
 
 // What the left button places. Value 2 is never set.
 enum class DrawMode : std::uint8_t { BigTile = 0, SmallTile = 1, Object = 3, ObjectSet = 4, Light = 5, Door = 6 };
-
-enum class MouseButton { Left, Right, Middle, None };
-
-// The keys and buttons held during a mouse event.
-struct ShiftState {
-  bool Shift = false;
-  bool Alt = false;
-  bool Ctrl = false;
-  bool Left = false;
-  bool Right = false;
-  bool Middle = false;
-};
 
 // The main window's tool fields, written by the tool buttons and the palettes.
 struct ToolState {

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QStringList>
 
-#include "core/objects/object_set_window.h"
+#include "core/tools/object_set_choice.h"
 #include "core/tools/tile_palette_rules.h"
 #include "core/util/text_helpers.h"
 #include "ui/app/workspace_folder.h"

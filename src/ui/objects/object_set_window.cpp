@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QToolButton>
 
-#include "core/objects/object_set_window.h"
+#include "core/objects/set_grid.h"
 #include "ui/app/editor_session.h"
 #include "ui/objects/object_set_commands.h"
 #include "ui/palettes/palette_grid.h"

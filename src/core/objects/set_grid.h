@@ -1,12 +1,11 @@
 #pragma once
 
 #include "core/objects/object_set.h"
-#include "core/tools/tool_state.h"
+#include "core/util/shift_state.h"
 
 namespace tarnwick {
 
 class Canvas;
-struct ViewState;
 
 // The "Object Sets" window's grid: one column of cells 120 x 100, one set a row.
 inline constexpr int SetGridColWidth = 120;
@@ -18,11 +17,6 @@ inline constexpr int SetGridRowHeight = 100;
 // with an object has frames. Not clipped to the cell; entries too far away to be on any screen
 // are not drawn. Nothing for a null set.
 void DrawObjectSetCell(const ObjectSet* set, int left, int top, Canvas& canvas);
-
-// A click on a row: the left button places sets (DrawMode "Draw Tile Set", the Tools menu's
-// check stays where it was) and the map's footprint preview shows the row's set; a row without
-// a set empties the preview. The caller redraws the preview.
-void ChooseObjectSet(const ObjectSetList& list, int row, ToolState& tools, ViewState& view);
 
 // Keys on the set grid that the window handles itself; others keep the grid's own behaviour.
 // Undo and Redo are Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z): the set list's own history.

@@ -1,4 +1,4 @@
-#include "core/objects/object_set_window.h"
+#include "core/objects/set_grid.h"
 
 #include <cstdint>
 #include <string>
@@ -6,7 +6,6 @@
 #include "core/imagelib/library_ids.h"
 #include "core/objects/screen_range.h"
 #include "core/render/canvas.h"
-#include "core/render/view_state.h"
 #include "core/util/map_units.h"
 
 namespace tarnwick {
@@ -45,11 +44,6 @@ void DrawObjectSetCell(const ObjectSet* set, int left, int top, Canvas& canvas) 
                                  false);
   }
   if (animated) canvas.DrawText(left, top, "animation " + std::to_string(set->Entries.back().Ticks));
-}
-
-void ChooseObjectSet(const ObjectSetList& list, int row, ToolState& tools, ViewState& view) {
-  tools.Draw = DrawMode::ObjectSet;
-  view.SetFootprint(list.GetObjectSet(row));
 }
 
 SetGridKeyResult SetGridKeyDown(ObjectSetList& list, int row, SetGridKey key, const ShiftState& held) {
