@@ -169,10 +169,12 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheOldFileOrTheWholeNewOne) {
 
   int killedMidway = 0;
   int mostLeftovers = 0;
-  for (int kill = 0; kill < Kills; ++kill) {
+  // A busy machine may let a sleep run past a save's end: rounds go on, spread over the save
+  // again, until most of Kills kills have landed inside one, or four times as many were tried.
+  for (int kill = 0; kill < 4 * Kills && (kill < Kills || killedMidway <= Kills / 2); ++kill) {
     PutOldFiles();
     const pid_t child = StartSave();
-    std::this_thread::sleep_for(whole * (kill + 0.5) / Kills);
+    std::this_thread::sleep_for(whole * (kill % Kills + 0.5) / Kills);
     ::kill(child, SIGKILL);
     const int killed = ExitOf(child);
     killedMidway += WIFSIGNALED(killed) ? 1 : 0;
