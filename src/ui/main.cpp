@@ -5,11 +5,11 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
-#include "ui/app/editor_session.h"
-#include "ui/app/main_window.h"
-#include "ui/app/start_options.h"
-#include "ui/app/startup_trace.h"
-#include "ui/app/tarnwick_application.h"
+#include "ui/models/editor_session.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/start_options.h"
+#include "ui/shell/startup_trace.h"
+#include "ui/shell/tarnwick_application.h"
 
 namespace {
 

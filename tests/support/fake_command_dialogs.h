@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/app/command_dialogs.h"
+#include "ui/commands/command_dialogs.h"
 
 namespace tarnwick::testing {
 

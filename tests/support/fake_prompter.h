@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "ui/app/prompter.h"
+#include "ui/common/prompter.h"
 
 namespace tarnwick::testing {
 

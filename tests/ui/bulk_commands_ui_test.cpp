@@ -11,9 +11,9 @@
 
 #include "core/document/map_cell.h"
 #include "editor_fixture.h"
-#include "ui/app/cell_move_window.h"
-#include "ui/app/map_scroll_dialog.h"
-#include "ui/app/map_size_dialog.h"
+#include "ui/dialogs/cell_move_window.h"
+#include "ui/dialogs/map_scroll_dialog.h"
+#include "ui/dialogs/map_size_dialog.h"
 
 namespace tarnwick::testing {
 namespace {

@@ -16,7 +16,7 @@
 #include "core/segments/plan_file.h"
 #include "core/segments/segment_plan.h"
 #include "editor_fixture.h"
-#include "ui/app/document_commands.h"
+#include "ui/commands/document_commands.h"
 #include "ui/recovery/crash_recovery.h"
 #include "core/recovery/recovery_info.h"
 #include "ui/recovery/recovery_store.h"

@@ -14,8 +14,8 @@
 #include "support/fake_prompter.h"
 #include "support/map_fixture.h"
 #include "support/temp_dir.h"
-#include "ui/app/document_commands.h"
-#include "ui/app/editor_session.h"
+#include "ui/commands/document_commands.h"
+#include "ui/models/editor_session.h"
 #include "core/segments/segment_plan.h"
 
 namespace tarnwick::testing {

@@ -18,9 +18,9 @@
 #include "support/forget_settings.h"
 #include "support/library_fixture.h"
 #include "support/ui_waits.h"
-#include "ui/app/editor_session.h"
-#include "ui/app/main_window.h"
-#include "ui/app/tarnwick_application.h"
+#include "ui/models/editor_session.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/tarnwick_application.h"
 #include "ui/view/map_paint.h"
 #include "ui/view/map_view.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/document/map_document.h"
 #include "support/map_fixture.h"
-#include "ui/app/history_list_model.h"
+#include "ui/history/history_list_model.h"
 
 namespace tarnwick::testing {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "core/tools/tool_state.h"
 #include "editor_fixture.h"
-#include "ui/app/history_dock.h"
-#include "ui/app/main_window.h"
+#include "ui/history/history_dock.h"
+#include "ui/shell/main_window.h"
 #include "ui/palettes/palette_grid.h"
 #include "ui/palettes/tile_set_palette.h"
 

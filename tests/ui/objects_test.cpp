@@ -18,13 +18,13 @@
 #include "core/objects/object_set_file.h"
 #include "editor_fixture.h"
 #include "support/library_fixture.h"
-#include "ui/app/document_commands.h"
+#include "ui/commands/document_commands.h"
 #include "ui/objects/object_set_window.h"
 #include "ui/palettes/object_palette.h"
 #include "ui/palettes/object_strip.h"
 #include "ui/palettes/palette_grid.h"
-#include "ui/tools/door_dialog.h"
-#include "ui/tools/light_dialog.h"
+#include "ui/placement/door_dialog.h"
+#include "ui/placement/light_dialog.h"
 
 namespace tarnwick::testing {
 namespace {

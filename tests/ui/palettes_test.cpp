@@ -23,8 +23,8 @@
 #include "support/library_fixture.h"
 #include "support/temp_dir.h"
 #include "support/ui_waits.h"
-#include "ui/app/about_dialog.h"
-#include "ui/app/editor_session.h"
+#include "ui/dialogs/about_dialog.h"
+#include "ui/models/editor_session.h"
 #include "ui/objects/object_editor_window.h"
 #include "ui/palettes/object_palette.h"
 #include "ui/palettes/object_strip.h"
@@ -32,8 +32,8 @@
 #include "ui/palettes/small_tile_palette.h"
 #include "ui/palettes/tile_palette.h"
 #include "ui/palettes/tile_set_palette.h"
-#include "ui/tools/door_dialog.h"
-#include "ui/tools/light_dialog.h"
+#include "ui/placement/door_dialog.h"
+#include "ui/placement/light_dialog.h"
 
 namespace tarnwick {
 namespace {

@@ -17,11 +17,11 @@
 #include <QtTest/QTest>
 
 #include "editor_fixture.h"
-#include "ui/app/editor_tool_bar.h"
-#include "ui/app/language.h"
-#include "ui/app/prompter.h"
-#include "ui/app/settings_store.h"
-#include "ui/app/settings_windows.h"
+#include "ui/shell/editor_tool_bar.h"
+#include "ui/common/language.h"
+#include "ui/common/prompter.h"
+#include "ui/common/settings_store.h"
+#include "ui/shell/window_places.h"
 #include "ui/palettes/small_tile_palette.h"
 #include "ui/palettes/tile_set_palette.h"
 

@@ -22,10 +22,10 @@
 #include <QToolButton>
 
 #include "core/tools/tool_state.h"
-#include "ui/app/editor_session.h"
-#include "ui/app/main_window.h"
-#include "ui/app/prompter.h"
-#include "ui/app/tarnwick_application.h"
+#include "ui/models/editor_session.h"
+#include "ui/shell/main_window.h"
+#include "ui/common/prompter.h"
+#include "ui/shell/tarnwick_application.h"
 #include "ui/objects/editor_canvas.h"
 #include "ui/objects/object_editor_window.h"
 #include "ui/objects/object_set_window.h"

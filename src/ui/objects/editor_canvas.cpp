@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "ui/view/text_surface_canvas.h"
+#include "ui/common/text_surface_canvas.h"
 
 namespace tarnwick {
 

@@ -18,9 +18,9 @@
 
 #include "core/imagelib/tqb_images.h"
 #include "core/util/map_units.h"
-#include "ui/app/editor_session.h"
-#include "ui/app/prompter.h"
-#include "ui/app/language.h"
+#include "ui/models/editor_session.h"
+#include "ui/common/prompter.h"
+#include "ui/common/language.h"
 #include "ui/objects/editor_canvas.h"
 #include "ui/palettes/object_strip.h"
 #include "ui/palettes/tile_palette.h"

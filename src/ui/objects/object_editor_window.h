@@ -6,7 +6,7 @@
 
 #include "core/objects/object_editor_canvas.h"
 #include "core/objects/object_set.h"
-#include "ui/palettes/library_cell_painter.h"
+#include "ui/common/library_cell_painter.h"
 
 class QAbstractButton;
 class QButtonGroup;

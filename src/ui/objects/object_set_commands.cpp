@@ -7,9 +7,9 @@
 #include <QStringList>
 
 #include "core/objects/object_set_file.h"
-#include "ui/app/editor_session.h"
-#include "ui/app/file_paths.h"
-#include "ui/app/prompter.h"
+#include "ui/models/editor_session.h"
+#include "ui/common/file_paths.h"
+#include "ui/common/prompter.h"
 
 namespace tarnwick {
 

@@ -5,11 +5,11 @@
 #include <QToolButton>
 
 #include "core/objects/set_grid.h"
-#include "ui/app/editor_session.h"
+#include "ui/models/editor_session.h"
 #include "ui/objects/object_set_commands.h"
 #include "ui/palettes/palette_grid.h"
-#include "ui/palettes/tool_window.h"
-#include "ui/view/text_surface_canvas.h"
+#include "ui/common/window_setup.h"
+#include "ui/common/text_surface_canvas.h"
 
 namespace tarnwick {
 
@@ -48,7 +48,7 @@ ObjectSetWindow::ObjectSetWindow(EditorSession& session, ObjectSetCommands& comm
       commands_(commands),
       setGrid_(new PaletteGrid(1, 1, this, QSize(SetGridColWidth, SetGridRowHeight))) {
   setObjectName(QStringLiteral("TFrmObjSet"));
-  SetUpToolWindow(*this, QStringLiteral("Object Sets"), QSize(159, 455), WindowBorder::Dialog);
+  SetUpWindow(*this, QStringLiteral("Object Sets"), QSize(159, 455), WindowBorder::Dialog);
 
   const struct {
     const char* caption;

@@ -11,7 +11,7 @@
 #include "core/render/picture_reach.h"
 #include "core/render/view_state.h"
 #include "core/util/map_units.h"
-#include "ui/app/editor_session.h"
+#include "ui/models/editor_session.h"
 #include "ui/overview/overview_map.h"
 
 namespace tarnwick {

@@ -7,9 +7,9 @@
 #include "core/imagelib/image_libraries.h"
 #include "core/imagelib/tqb_images.h"
 #include "core/util/map_units.h"
-#include "ui/app/editor_session.h"
+#include "ui/models/editor_session.h"
 #include "ui/palettes/object_strip.h"
-#include "ui/palettes/tool_window.h"
+#include "ui/common/window_setup.h"
 
 namespace tarnwick {
 
@@ -24,7 +24,7 @@ constexpr const char* LibraryItems[ObjectPaletteRules::LibraryItems] = {
 ObjectPalette::ObjectPalette(EditorSession& session, QWidget* parent)
     : QWidget(parent, Qt::Tool), session_(session), libraryList_(new QComboBox(this)), strip_(new ObjectStrip(this)) {
   setObjectName(QStringLiteral("TFrmObj"));
-  SetUpToolWindow(*this, QStringLiteral("Objects"), QSize(468, 166), WindowBorder::Dialog);
+  SetUpWindow(*this, QStringLiteral("Objects"), QSize(468, 166), WindowBorder::Dialog);
 
   libraryList_->setObjectName(QStringLiteral("CbQblIndexList"));
   libraryList_->setGeometry(8, 8, 185, libraryList_->sizeHint().height());

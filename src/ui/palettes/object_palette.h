@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "core/objects/object_palette_rules.h"
-#include "ui/palettes/library_cell_painter.h"
+#include "ui/common/library_cell_painter.h"
 
 class QComboBox;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/imagelib/tqb_images.h"
-#include "ui/app/editor_session.h"
+#include "ui/models/editor_session.h"
 #include "ui/palettes/palette_grid.h"
 
 namespace tarnwick {

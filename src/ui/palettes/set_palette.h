@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "core/tools/tile_palette_rules.h"
-#include "ui/palettes/library_cell_painter.h"
+#include "ui/common/library_cell_painter.h"
 
 namespace tarnwick {
 

@@ -3,14 +3,14 @@
 #include <QVBoxLayout>
 
 #include "ui/palettes/palette_grid.h"
-#include "ui/palettes/tool_window.h"
+#include "ui/common/window_setup.h"
 
 namespace tarnwick {
 
 SmallTilePalette::SmallTilePalette(EditorSession& session, QWidget* parent)
     : SetPalette(session, TileSetKind::Small, 1, parent) {
   setObjectName(QStringLiteral("TFrmSmTile"));
-  SetUpToolWindow(*this, QStringLiteral("Small Tile"), QSize(178, 301), WindowBorder::Sizeable);
+  SetUpWindow(*this, QStringLiteral("Small Tile"), QSize(178, 301), WindowBorder::Sizeable);
   Grid()->setObjectName(QStringLiteral("TileGrid"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -4,9 +4,9 @@
 
 #include "core/imagelib/tqb_images.h"
 #include "core/tools/tile_palette_rules.h"
-#include "ui/app/editor_session.h"
+#include "ui/models/editor_session.h"
 #include "ui/palettes/palette_grid.h"
-#include "ui/palettes/tool_window.h"
+#include "ui/common/window_setup.h"
 
 namespace tarnwick {
 
@@ -17,7 +17,7 @@ constexpr double BigTileZoom = 0.5;
 TilePalette::TilePalette(EditorSession& session, QWidget* parent)
     : QWidget(parent, Qt::Tool), session_(session), grid_(new PaletteGrid(TilesPerRow, 1, this)) {
   setObjectName(QStringLiteral("TFrmTile"));
-  SetUpToolWindow(*this, QStringLiteral("Tiles"), QSize(280, 275), WindowBorder::Dialog);
+  SetUpWindow(*this, QStringLiteral("Tiles"), QSize(280, 275), WindowBorder::Dialog);
   grid_->setObjectName(QStringLiteral("TileGrid"));
   grid_->setGeometry(8, 8, 263, 257);
   grid_->SetCellPainter(

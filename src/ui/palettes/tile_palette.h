@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "ui/palettes/library_cell_painter.h"
+#include "ui/common/library_cell_painter.h"
 
 namespace tarnwick {
 

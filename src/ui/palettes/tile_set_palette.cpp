@@ -8,16 +8,16 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include "ui/app/editor_session.h"
+#include "ui/models/editor_session.h"
 #include "ui/palettes/palette_grid.h"
-#include "ui/palettes/tool_window.h"
+#include "ui/common/window_setup.h"
 
 namespace tarnwick {
 
 TileSetPalette::TileSetPalette(EditorSession& session, QWidget* parent)
     : SetPalette(session, TileSetKind::Big, 2, parent) {
   setObjectName(QStringLiteral("TFrmMainPal"));
-  SetUpToolWindow(*this, QStringLiteral("Palette"), QSize(181, 220), WindowBorder::Dialog);
+  SetUpWindow(*this, QStringLiteral("Palette"), QSize(181, 220), WindowBorder::Dialog);
   PaletteGrid* grid = Grid();
   grid->setObjectName(QStringLiteral("MainPalGrid"));
   grid->setGeometry(8, 8, 163, 204);

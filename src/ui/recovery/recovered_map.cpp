@@ -10,8 +10,8 @@
 #include "core/recovery/recovery_info.h"
 #include "core/segments/plan_file.h"
 #include "core/segments/segment_plan.h"
-#include "ui/app/document_commands.h"
-#include "ui/app/editor_session.h"
+#include "ui/commands/document_commands.h"
+#include "ui/models/editor_session.h"
 
 namespace tarnwick {
 

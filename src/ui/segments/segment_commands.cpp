@@ -5,10 +5,10 @@
 #include <QString>
 
 #include "core/segments/segment_plan.h"
-#include "ui/app/document_commands.h"
-#include "ui/app/editor_session.h"
-#include "ui/app/language.h"
-#include "ui/app/prompter.h"
+#include "ui/commands/document_commands.h"
+#include "ui/models/editor_session.h"
+#include "ui/common/language.h"
+#include "ui/common/prompter.h"
 
 namespace tarnwick {
 

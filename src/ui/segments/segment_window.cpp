@@ -11,12 +11,12 @@
 #include <QTableWidget>
 
 #include "core/segments/segment_plan.h"
-#include "ui/app/editor_session.h"
-#include "ui/app/file_paths.h"
-#include "ui/app/labelled_field.h"
-#include "ui/app/language.h"
-#include "ui/app/prompter.h"
-#include "ui/palettes/tool_window.h"
+#include "ui/models/editor_session.h"
+#include "ui/common/file_paths.h"
+#include "ui/common/labelled_field.h"
+#include "ui/common/language.h"
+#include "ui/common/prompter.h"
+#include "ui/common/window_setup.h"
 #include "ui/segments/segment_commands.h"
 
 namespace tarnwick {
@@ -37,7 +37,7 @@ SegmentWindow::SegmentWindow(EditorSession& session, SegmentCommands& commands, 
       commands_(commands),
       prompter_(prompter) {
   setObjectName(QStringLiteral("TFrmSegment"));
-  SetUpToolWindow(*this, QString(), QSize(418, 372), WindowBorder::Dialog);
+  SetUpWindow(*this, QString(), QSize(418, 372), WindowBorder::Dialog);
   KeepCaptionTranslated(this, QT_TRANSLATE_NOOP("Tarnwick", "Map方案设置"));
 
   identEdit_ = AddLabelledField(this, QT_TRANSLATE_NOOP("Tarnwick", "识别号"), {24, 11, 50, 16}, "Label1", "EdIdent", {80, 8, 105, 23});

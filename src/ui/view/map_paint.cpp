@@ -13,7 +13,7 @@
 #include "core/render/picture_reach.h"
 #include "core/render/surface_canvas.h"
 #include "core/render/view_state.h"
-#include "ui/view/text_surface_canvas.h"
+#include "ui/common/text_surface_canvas.h"
 
 namespace tarnwick {
 

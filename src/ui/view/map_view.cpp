@@ -6,7 +6,7 @@
 #include <QWheelEvent>
 
 #include "core/render/view_state.h"
-#include "ui/app/editor_session.h"
+#include "ui/models/editor_session.h"
 #include "ui/view/map_paint.h"
 
 namespace tarnwick {

@@ -18,10 +18,10 @@
 
 #include "core/document/map_file.h"
 #include "support/fake_prompter.h"
-#include "ui/app/document_commands.h"
-#include "ui/app/editor_session.h"
-#include "ui/app/main_window.h"
-#include "ui/app/tarnwick_application.h"
+#include "ui/commands/document_commands.h"
+#include "ui/models/editor_session.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/tarnwick_application.h"
 #include "ui/view/map_paint.h"
 #include "ui/view/map_view.h"
 

@@ -1,0 +1,80 @@
+#include "ui/common/settings_store.h"
+
+namespace tarnwick {
+
+namespace {
+
+const QString WorkspaceKey = QStringLiteral("workspace");
+const QString RecentFilesKey = QStringLiteral("recentFiles");
+const QString GeometryKey = QStringLiteral("mainWindow/geometry");
+const QString StateKey = QStringLiteral("mainWindow/state");
+const QString ZoomKey = QStringLiteral("view/zoom");
+
+QString FolderKey(FileKind kind) {
+  switch (kind) {
+    case FileKind::Map: return QStringLiteral("lastFolder/map");
+    case FileKind::Plan: return QStringLiteral("lastFolder/plan");
+    case FileKind::ObjectSets: return QStringLiteral("lastFolder/set");
+    case FileKind::Picture: return QStringLiteral("lastFolder/picture");
+  }
+  return {};
+}
+
+QString ToolWindowKey(const QString& name, const char* field) {
+  return QStringLiteral("toolWindows/%1/%2").arg(name, QString::fromLatin1(field));
+}
+
+QString ViewSwitchKey(const QString& name) { return QStringLiteral("view/") + name; }
+
+}  // namespace
+
+QString EditorSettings::LastWorkspace() const { return settings_.value(WorkspaceKey).toString(); }
+
+void EditorSettings::SetLastWorkspace(const QString& folder) { settings_.setValue(WorkspaceKey, folder); }
+
+QStringList EditorSettings::RecentFiles() const { return settings_.value(RecentFilesKey).toStringList(); }
+
+void EditorSettings::SetRecentFiles(const QStringList& files) { settings_.setValue(RecentFilesKey, files); }
+
+QString EditorSettings::LastFolder(FileKind kind) const { return settings_.value(FolderKey(kind)).toString(); }
+
+void EditorSettings::SetLastFolder(FileKind kind, const QString& folder) {
+  settings_.setValue(FolderKey(kind), folder);
+}
+
+QByteArray EditorSettings::MainWindowGeometry() const { return settings_.value(GeometryKey).toByteArray(); }
+
+QByteArray EditorSettings::MainWindowState() const { return settings_.value(StateKey).toByteArray(); }
+
+void EditorSettings::SetMainWindow(const QByteArray& geometry, const QByteArray& state) {
+  settings_.setValue(GeometryKey, geometry);
+  settings_.setValue(StateKey, state);
+}
+
+std::optional<ToolWindowPlace> EditorSettings::ToolWindow(const QString& name) const {
+  const QVariant geometry = settings_.value(ToolWindowKey(name, "geometry"));
+  if (!geometry.isValid()) return std::nullopt;
+  return ToolWindowPlace{geometry.toRect(), settings_.value(ToolWindowKey(name, "open")).toBool()};
+}
+
+void EditorSettings::SetToolWindow(const QString& name, const ToolWindowPlace& place) {
+  settings_.setValue(ToolWindowKey(name, "geometry"), place.Geometry);
+  settings_.setValue(ToolWindowKey(name, "open"), place.Open);
+}
+
+std::optional<double> EditorSettings::Zoom() const {
+  bool ok = false;
+  const double zoom = settings_.value(ZoomKey).toDouble(&ok);
+  return ok ? std::optional<double>(zoom) : std::nullopt;
+}
+
+void EditorSettings::SetZoom(double zoom) { settings_.setValue(ZoomKey, zoom); }
+
+std::optional<bool> EditorSettings::ViewSwitch(const QString& name) const {
+  const QVariant on = settings_.value(ViewSwitchKey(name));
+  return on.isValid() ? std::optional<bool>(on.toBool()) : std::nullopt;
+}
+
+void EditorSettings::SetViewSwitch(const QString& name, bool on) { settings_.setValue(ViewSwitchKey(name), on); }
+
+}  // namespace tarnwick

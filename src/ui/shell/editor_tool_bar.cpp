@@ -1,0 +1,97 @@
+#include "ui/shell/editor_tool_bar.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QToolButton>
+
+#include "ui/models/editor_session.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr int BarHeight = 37;
+
+struct ToolButtonEntry {
+  const char* caption;
+  const char* name;
+  QRect geometry;
+  ToolMode mode;
+  const char* tip;
+};
+
+constexpr ToolButtonEntry ToolButtonTable[] = {
+    {"Auto", "SpeedButton1", {8, 4, 80, 31}, ToolMode::Auto, "Auto: tiles join their neighbours; Ctrl+drag paints big tiles"},
+    {"Normal", "SpeedButton2", {89, 4, 80, 31}, ToolMode::Normal, "Normal: places what the drawing mode chooses; Ctrl or Alt+drag paints"},
+    {"Fill", "SpeedButton3", {169, 4, 80, 31}, ToolMode::Fill, "Fill: fills a connected area with the chosen big-tile set"},
+    {"Fill Attribute", "SpeedButton6", {251, 4, 80, 31}, ToolMode::FillAttribute, "Fill Attribute: marks a connected area (left: back mark, right: front mark)"},
+    {"Attribute", "SpeedButton4", {333, 3, 80, 31}, ToolMode::Attribute, "Attribute: sets or clears the marks of the cells the mouse moves over"},
+    {"Eraser", "SpeedButton5", {415, 3, 80, 31}, ToolMode::Eraser, "Eraser: clears objects, animation and doors (Alt: small tiles)"},
+};
+
+}  // namespace
+
+EditorToolBar::EditorToolBar(EditorSession& session, QWidget* parent)
+    : QWidget(parent), toolButtons_(new QButtonGroup(this)) {
+  setObjectName(QStringLiteral("Panel1"));
+  setFixedHeight(BarHeight);
+
+  toolButtons_->setExclusive(true);
+  for (const ToolButtonEntry& tool : ToolButtonTable) {
+    QToolButton* button = AddButton(tool.caption, tool.name, tool.geometry);
+    button->setCheckable(true);
+    button->setToolTip(QString::fromLatin1(tool.tip));
+    toolButtons_->addButton(button, static_cast<int>(tool.mode));
+  }
+  ToolButton(ToolMode::Normal)->setChecked(true);
+  connect(toolButtons_, &QButtonGroup::idClicked, &session,
+          [&session](int id) { session.SetToolMode(static_cast<ToolMode>(id)); });
+  connect(&session, &EditorSession::toolModeChanged, this, [this](ToolMode mode) {
+    if (QToolButton* button = ToolButton(mode); !button->isChecked()) button->setChecked(true);
+  });
+
+  // The names are crossed on purpose: the button named ZoomIn reads "Zoom Out" and does that.
+  QToolButton* zoomOutButton = AddButton("Zoom Out", "ZoomIn", {501, 3, 61, 31});
+  QToolButton* zoomInButton = AddButton("Zoom In", "ZoomOut", {562, 3, 61, 31});
+  zoomOutButton->setToolTip(QStringLiteral("Zoom out: show the map smaller (Ctrl+-, Ctrl+wheel)"));
+  zoomInButton->setToolTip(QStringLiteral("Zoom in: show the map larger (Ctrl++, Ctrl+wheel)"));
+  connect(zoomOutButton, &QToolButton::clicked, &session, &EditorSession::ZoomOut);
+  connect(zoomInButton, &QToolButton::clicked, &session, &EditorSession::ZoomIn);
+
+  const struct {
+    const char* caption;
+    const char* name;
+    QRect geometry;
+    void (EditorToolBar::*clicked)();
+    const char* tip;
+  } segmentArrows[] = {
+      {"<", "BtnLeftSeg", {669, 3, 19, 31}, &EditorToolBar::segmentLeftClicked,
+       "Move the segment window one segment left"},
+      {"/\\", "BtnUpSeg", {689, 0, 25, 15}, &EditorToolBar::segmentUpClicked, "Move the segment window one segment up"},
+      {"\\/", "BtnDownSeg", {689, 16, 25, 21}, &EditorToolBar::segmentDownClicked,
+       "Move the segment window one segment down"},
+      {">", "BtnRightSeg", {715, 3, 19, 31}, &EditorToolBar::segmentRightClicked,
+       "Move the segment window one segment right"},
+  };
+  for (const auto& arrow : segmentArrows) {
+    QToolButton* button = AddButton(arrow.caption, arrow.name, arrow.geometry);
+    button->setToolTip(QString::fromLatin1(arrow.tip));
+    connect(button, &QToolButton::clicked, this, arrow.clicked);
+  }
+}
+
+QToolButton* EditorToolBar::ToolButton(ToolMode mode) const {
+  return static_cast<QToolButton*>(toolButtons_->button(static_cast<int>(mode)));
+}
+
+QToolButton* EditorToolBar::AddButton(const char* caption, const char* name, const QRect& geometry) {
+  auto* button = new QToolButton(this);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setText(QString::fromLatin1(caption));
+  button->setGeometry(geometry);
+  button->setAutoRaise(false);
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+}  // namespace tarnwick

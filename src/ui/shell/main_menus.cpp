@@ -1,0 +1,280 @@
+#include "ui/shell/main_menus.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QKeySequence>
+#include <QList>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <string>
+
+#include "core/render/view_state.h"
+#include "core/tools/tool_state.h"
+#include "ui/commands/document_commands.h"
+#include "ui/models/editor_session.h"
+#include "ui/segments/segment_commands.h"
+
+namespace tarnwick {
+
+namespace {
+
+using Handler = void (*)(MenuTargets&);
+
+// One row of a menu: a caption of nullptr is a separator; a row without a handler is a submenu
+// that the targets fill.
+struct MenuItemEntry {
+  const char* caption;
+  const char* name;
+  const char* shortcut;
+  Handler handler;
+};
+
+struct MenuEntry {
+  const char* caption;
+  const char* name;
+  std::initializer_list<MenuItemEntry> items;
+};
+
+constexpr MenuItemEntry Separator{nullptr, nullptr, nullptr, nullptr};
+
+void Show(MenuTargets& t, EditorWindow window) { t.showWindow(window); }
+
+// The Tools menu sits between Objects and View; it is built by BuildToolsMenu.
+const MenuEntry CommandMenus[] = {
+    {"File",
+     "File1",
+     {
+         {"New", "New1", "Ctrl+N", [](MenuTargets& t) { t.commands.New(); }},
+         Separator,
+         {"Clear Segments", "ClearEditSegments1", nullptr, [](MenuTargets& t) { t.segments.ClearSegments(); }},
+         {"New Segment Map", "NewSegmentMap1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::SegmentWindow); }},
+         {"Resize", "Resize1", nullptr, [](MenuTargets& t) { t.commands.Resize(); }},
+         Separator,
+         {"Open", "Open1", "Ctrl+O", [](MenuTargets& t) { t.commands.Open(); }},
+         {"Open Recent", "OpenRecent1", nullptr, nullptr},
+         {"Open Old Format", "OpenOldFormatFile1", nullptr, [](MenuTargets& t) { t.commands.OpenOldFormat(); }},
+         {"Save", "Save1", "Ctrl+S", [](MenuTargets& t) { t.commands.Save(); }},
+         {"Save As", "SaveAs1", "Ctrl+Shift+S", [](MenuTargets& t) { (void)t.commands.SaveAs(); }},
+         Separator,
+         {"Open Workspace...", "OpenWorkspace1", nullptr,
+          [](MenuTargets& t) {
+            if (t.openWorkspace) t.openWorkspace();
+          }},
+         Separator,
+         {"Old Batch Convert", "OldFromatBatchConvert1", nullptr,
+          [](MenuTargets& t) { t.commands.OldBatchConvert(); }},
+         Separator,
+         {"Save To BMP", "SaveToBitmap1", nullptr, [](MenuTargets& t) { t.commands.SaveToBitmap(); }},
+         {"Save Overview As...", "SaveOverviewAs1", nullptr, [](MenuTargets& t) { t.commands.SaveOverviewAs(); }},
+         Separator,
+         {"Exit", "Exit1", "Ctrl+Q", [](MenuTargets& t) { t.exit(); }},
+     }},
+    // The captions of Undo and Redo name the step they take back or apply again.
+    {"Edit",
+     "Edit1",
+     {
+         {"Undo", "Undo1", "Ctrl+Z", [](MenuTargets& t) { t.session.Undo(); }},
+         {"Redo", "Redo1", "Ctrl+Y", [](MenuTargets& t) { t.session.Redo(); }},
+     }},
+    {"Palette",
+     "Palette1",
+     {
+         {"Tile", "Tile1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::TileSetPalette); }},
+         {"Tile Details", "TileDetail1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::TilePalette); }},
+         {"Object Sets", "ObjectSet1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::ObjectSetWindow); }},
+         {"Objects", "Object1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::ObjectPalette); }},
+         {"Small Tiles", "SmallTile1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::SmallTilePalette); }},
+     }},
+    {"Objects",
+     "Objects1",
+     {
+         {"Object Editor", "RunObjEditer1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::ObjectEditor); }},
+     }},
+};
+
+struct DrawModeItemEntry {
+  const char* caption;
+  const char* name;
+  DrawMode mode;
+};
+
+constexpr DrawModeItemEntry DrawModeItemTable[] = {
+    {"Draw Big Tile", "DrawBigTile1", DrawMode::BigTile},  {"Draw Object", "DrawObject1", DrawMode::Object},
+    {"Draw Tile Set", "DrawObjectTileSet1", DrawMode::ObjectSet}, {"Draw Small Tile", "DrawSmTile1", DrawMode::SmallTile},
+    {"Set Light Effect", "SetLightEffect1", DrawMode::Light},     {"Update Door", "UpdateDoor1", DrawMode::Door},
+};
+
+struct ViewSwitchEntry {
+  const char* caption;
+  const char* name;
+  bool ViewState::*flag;
+};
+
+constexpr ViewSwitchEntry ViewSwitchTable[] = {
+    {"Show Background Tiles", "ShowBackgroundTile1", &ViewState::ShowBackgroundTiles},
+    {"Show Middle Tiles", "ShowMiddleTile1", &ViewState::ShowMiddleTiles},
+    {"Show Objects", "ShowObject1", &ViewState::ShowObjects},
+    {"Show Attributes", "ShowAttribMarks1", &ViewState::ShowAttributes},
+    {nullptr, nullptr, nullptr},
+    {"Transparent Middle", "MiddleTransparent1", &ViewState::TransparentMiddle},
+};
+
+// "Undo Auto", or "Undo" alone when there is no step to undo.
+QString StepCaption(const char* verb, const std::string* stepName) {
+  QString caption = QString::fromLatin1(verb);
+  if (stepName != nullptr) caption += QStringLiteral(" ") + QString::fromStdString(*stepName);
+  return caption;
+}
+
+QAction* AddItem(QMenu* menu, const char* caption, const char* name) {
+  QAction* action = menu->addAction(QString::fromLatin1(caption));
+  action->setObjectName(QString::fromLatin1(name));
+  return action;
+}
+
+// Every combination of the keys that a key with "any modifiers" also answers to.
+QList<QKeySequence> WithAnyModifiers(Qt::Key key, Qt::KeyboardModifiers always) {
+  QList<QKeySequence> sequences;
+  for (const Qt::KeyboardModifiers extra :
+       {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::AltModifier),
+        Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::AltModifier)}) {
+    sequences << QKeySequence(QKeyCombination(always | extra, key));
+    if (!always.testFlag(Qt::ControlModifier))
+      sequences << QKeySequence(QKeyCombination(always | extra | Qt::ControlModifier, key));
+  }
+  return sequences;
+}
+
+}  // namespace
+
+MainMenus::MainMenus(QMainWindow& window, MenuTargets targets) : QObject(&window), targets_(std::move(targets)) {
+  BuildCommandMenus(window);
+  BuildViewMenus(window);
+  BuildKeys(window);
+  connect(&targets_.session, &EditorSession::historyChanged, this, &MainMenus::ShowHistorySteps);
+  ShowHistorySteps();
+}
+
+void MainMenus::ShowHistorySteps() {
+  const EditHistory& history = targets_.session.Document().History();
+  const std::size_t current = history.Current();
+  undo_->setText(StepCaption("Undo", history.CanUndo() ? &history.Step(current - 1).Name() : nullptr));
+  undo_->setEnabled(history.CanUndo());
+  redo_->setText(StepCaption("Redo", history.CanRedo() ? &history.Step(current).Name() : nullptr));
+  redo_->setEnabled(history.CanRedo());
+}
+
+void MainMenus::BuildCommandMenus(QMainWindow& window) {
+  for (const MenuEntry& entry : CommandMenus) {
+    QMenu* menu = window.menuBar()->addMenu(QString::fromLatin1(entry.caption));
+    menu->setObjectName(QString::fromLatin1(entry.name));
+    for (const MenuItemEntry& item : entry.items) {
+      if (item.caption == nullptr) {
+        menu->addSeparator();
+        continue;
+      }
+      if (item.handler == nullptr) {
+        QMenu* submenu = menu->addMenu(QString::fromLatin1(item.caption));
+        submenu->setObjectName(QString::fromLatin1(item.name));
+        if (targets_.recentFiles) targets_.recentFiles(*submenu);
+        continue;
+      }
+      QAction* action = AddItem(menu, item.caption, item.name);
+      if (item.shortcut != nullptr) action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
+      connect(action, &QAction::triggered, this, [this, item] { item.handler(targets_); });
+    }
+    if (QString::fromLatin1(entry.name) == QStringLiteral("Edit1")) editMenu_ = menu;
+  }
+  toolsMenu_ = window.menuBar()->addMenu(QStringLiteral("Tools"));
+  toolsMenu_->setObjectName(QStringLiteral("Tool1"));
+  // Opening the Tools menu moves the segment window down, as the down arrow does.
+  connect(toolsMenu_, &QMenu::aboutToShow, this, [this] { targets_.segments.MoveDown(); });
+  BuildToolsMenu(toolsMenu_);
+}
+
+void MainMenus::BuildToolsMenu(QMenu* tools) {
+  drawModeItems_ = new QActionGroup(this);
+  // A second click on the checked item unchecks it; the mode is set either way.
+  drawModeItems_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  for (const DrawModeItemEntry& modeItem : DrawModeItemTable) {
+    QAction* item = AddItem(tools, modeItem.caption, modeItem.name);
+    item->setCheckable(true);
+    drawModeItems_->addAction(item);
+    const DrawMode mode = modeItem.mode;
+    connect(item, &QAction::triggered, this, [this, mode] { targets_.session.SetDrawMode(mode); });
+  }
+  tools->addSeparator();
+  connect(AddItem(tools, "Map Scroll", "MapScroll1"), &QAction::triggered, this,
+          [this] { targets_.commands.MapScroll(); });
+  tools->addSeparator();
+  connect(AddItem(tools, "Cell Move", "CellMove1"), &QAction::triggered, this,
+          [this] { targets_.showWindow(EditorWindow::CellMove); });
+}
+
+void MainMenus::BuildViewMenus(QMainWindow& window) {
+  EditorSession& session = targets_.session;
+  QMenu* view = window.menuBar()->addMenu(QStringLiteral("View"));
+  view->setObjectName(QStringLiteral("View1"));
+  for (const ViewSwitchEntry& viewSwitch : ViewSwitchTable) {
+    if (viewSwitch.caption == nullptr) {
+      view->addSeparator();
+      continue;
+    }
+    QAction* item = AddItem(view, viewSwitch.caption, viewSwitch.name);
+    item->setCheckable(true);
+    item->setChecked(session.View().*viewSwitch.flag);
+    const auto flag = viewSwitch.flag;
+    connect(item, &QAction::toggled, this, [&session, flag](bool checked) { session.SetViewSwitch(flag, checked); });
+  }
+  // The zoom buttons' work from the keyboard; "=" is "+" without Shift on most layouts.
+  view->addSeparator();
+  QAction* zoomIn = AddItem(view, "Zoom In", "ViewZoomIn1");
+  zoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  connect(zoomIn, &QAction::triggered, &session, &EditorSession::ZoomIn);
+  QAction* zoomOut = AddItem(view, "Zoom Out", "ViewZoomOut1");
+  zoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+  connect(zoomOut, &QAction::triggered, &session, &EditorSession::ZoomOut);
+  view->addSeparator();
+  viewMenu_ = view;
+
+  QMenu* options = window.menuBar()->addMenu(QStringLiteral("Options"));
+  options->setObjectName(QStringLiteral("Options1"));
+  QAction* normalSize = AddItem(options, "View Normal Object Size", "ObjectViewNormalSize1");
+  normalSize->setCheckable(true);
+  normalSize->setChecked(session.ObjectViewNormalSize());
+  connect(normalSize, &QAction::toggled, &session, &EditorSession::SetObjectViewNormalSize);
+
+  QMenu* help = window.menuBar()->addMenu(QStringLiteral("Help"));
+  help->setObjectName(QStringLiteral("Help1"));
+  connect(AddItem(help, "About", "N10"), &QAction::triggered, this,
+          [this] { targets_.showWindow(EditorWindow::About); });
+}
+
+void MainMenus::BuildKeys(QMainWindow& window) {
+  // In the window's context, so the keys work whichever of its controls has the focus. Ctrl+Z
+  // and Ctrl+F11 undo with any other modifier, except that Ctrl+Shift+Z redoes.
+  undo_ = editMenu_->findChild<QAction*>(QStringLiteral("Undo1"));
+  redo_ = editMenu_->findChild<QAction*>(QStringLiteral("Redo1"));
+  QList<QKeySequence> undoKeys;
+  for (const QKeySequence& keys :
+       WithAnyModifiers(Qt::Key_Z, Qt::ControlModifier) + WithAnyModifiers(Qt::Key_F11, Qt::ControlModifier)) {
+    if (!keys[0].keyboardModifiers().testFlag(Qt::ShiftModifier) || keys[0].key() == Qt::Key_F11) undoKeys << keys;
+  }
+  undo_->setShortcuts(undoKeys);
+  redo_->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
+  for (QAction* step : {undo_, redo_}) {
+    step->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(step);
+  }
+
+  auto* repaint = new QAction(QStringLiteral("Repaint"), &window);
+  repaint->setObjectName(QStringLiteral("RepaintKeys"));
+  repaint->setShortcuts(WithAnyModifiers(Qt::Key_F5, Qt::KeyboardModifiers()));
+  repaint->setShortcutContext(Qt::WindowShortcut);
+  connect(repaint, &QAction::triggered, &targets_.session, &EditorSession::RepaintMap);
+  window.addAction(repaint);
+}
+
+}  // namespace tarnwick

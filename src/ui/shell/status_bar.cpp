@@ -1,0 +1,115 @@
+#include "ui/shell/status_bar.h"
+
+#include <QLabel>
+
+#include "core/render/view_state.h"
+#include "ui/models/editor_session.h"
+#include "ui/view/map_paint.h"
+
+namespace tarnwick {
+
+namespace {
+
+QString ToolWords(ToolMode tool) {
+  switch (tool) {
+    case ToolMode::Auto:
+      return QStringLiteral("Auto tool");
+    case ToolMode::Normal:
+      return QStringLiteral("Normal tool");
+    case ToolMode::Fill:
+      return QStringLiteral("Fill tool");
+    case ToolMode::FillAttribute:
+      return QStringLiteral("Fill Attribute tool");
+    case ToolMode::Attribute:
+      return QStringLiteral("Attribute tool");
+    case ToolMode::Eraser:
+      return QStringLiteral("Eraser");
+  }
+  return {};
+}
+
+QString DrawWords(DrawMode draw) {
+  switch (draw) {
+    case DrawMode::BigTile:
+      return QStringLiteral("drawing big tiles");
+    case DrawMode::SmallTile:
+      return QStringLiteral("drawing small tiles");
+    case DrawMode::Object:
+      return QStringLiteral("placing objects");
+    case DrawMode::ObjectSet:
+      return QStringLiteral("placing object sets");
+    case DrawMode::Light:
+      return QStringLiteral("placing lights");
+    case DrawMode::Door:
+      return QStringLiteral("placing doors");
+  }
+  // A drawing-mode byte no menu sets, as a map's tools may leave it.
+  return QStringLiteral("drawing mode %1").arg(static_cast<int>(draw));
+}
+
+QLabel* AddPart(QStatusBar& bar, const char* name, bool permanent) {
+  auto* label = new QLabel(&bar);
+  label->setObjectName(QString::fromLatin1(name));
+  if (permanent) {
+    bar.addPermanentWidget(label);
+  } else {
+    bar.addWidget(label, 1);
+  }
+  return label;
+}
+
+}  // namespace
+
+QString ToolModeWords(ToolMode tool, DrawMode draw) {
+  return ToolWords(tool) + QStringLiteral(" \u00B7 ") + DrawWords(draw);
+}
+
+EditorStatusBar::EditorStatusBar(EditorSession& session, const MapPaint& paint, QWidget* parent)
+    : QStatusBar(parent), session_(session) {
+  setObjectName(QStringLiteral("StatusBar"));
+  cell_ = AddPart(*this, "StatusCell", false);
+  tool_ = AddPart(*this, "StatusTool", true);
+  zoom_ = AddPart(*this, "StatusZoom", true);
+  mapSize_ = AddPart(*this, "StatusMapSize", true);
+
+  connect(&paint, &MapPaint::mouseMoved, this, [this](const ShiftState&, int x, int y) { ShowPointer(x, y); });
+  connect(&session, &EditorSession::toolModeChanged, this, &EditorStatusBar::ShowTool);
+  connect(&session, &EditorSession::drawModeChanged, this, &EditorStatusBar::ShowTool);
+  connect(&session, &EditorSession::zoomChanged, this, &EditorStatusBar::ShowZoom);
+  connect(&session, &EditorSession::mapReplaced, this, &EditorStatusBar::ShowMapSize);
+  ShowTool();
+  ShowZoom();
+  ShowMapSize();
+}
+
+void EditorStatusBar::ShowPointer(int x, int y) {
+  // Left of or above the paint area, as a held button can drag it, no cell is addressed.
+  if (x < 0 || y < 0) {
+    cell_->clear();
+    return;
+  }
+  const double zoom = session_.View().ZoomFactor;
+  const int col = static_cast<int>(x / 48.0 / zoom);
+  const int row = static_cast<int>(y / 32.0 / zoom);
+  QString text = QStringLiteral("Cell %1, %2").arg(col).arg(row);
+  if (session_.Document().SegmentEditing()) {
+    const SegmentPlan& plan = session_.Segments();
+    text += QStringLiteral(" (whole map %1, %2)")
+                .arg(qint64{plan.WindowOriginX()} + col)
+                .arg(qint64{plan.WindowOriginY()} + row);
+  }
+  cell_->setText(text);
+}
+
+void EditorStatusBar::ShowTool() { tool_->setText(ToolModeWords(session_.Tools().Tool, session_.Tools().Draw)); }
+
+void EditorStatusBar::ShowZoom() {
+  zoom_->setText(QStringLiteral("Zoom ") + QString::fromStdString(ZoomLabel(session_.View().ZoomFactor)));
+}
+
+void EditorStatusBar::ShowMapSize() {
+  const MapDocument& doc = session_.Document();
+  mapSize_->setText(QStringLiteral("%1 x %2 cells").arg(doc.MapWidth()).arg(doc.MapHeight()));
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,302 @@
+#include "ui/shell/tarnwick_application.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "ui/dialogs/about_dialog.h"
+#include "ui/dialogs/cell_move_window.h"
+#include "ui/commands/document_commands.h"
+#include "ui/models/editor_session.h"
+#include "ui/shell/editor_tool_bar.h"
+#include "ui/shell/file_drop.h"
+#include "ui/common/file_paths.h"
+#include "ui/common/language.h"
+#include "ui/shell/main_window.h"
+#include "ui/dialogs/map_scroll_dialog.h"
+#include "ui/dialogs/map_size_dialog.h"
+#include "ui/common/prompter.h"
+#include "ui/commands/recent_files_list.h"
+#include "ui/shell/recent_files_menu.h"
+#include "ui/common/settings_store.h"
+#include "ui/shell/window_places.h"
+#include "ui/shell/startup_trace.h"
+#include "ui/dialogs/window_command_dialogs.h"
+#include "ui/commands/workspace_commands.h"
+#include "ui/models/workspace_folder.h"
+#include "ui/objects/object_editor_window.h"
+#include "ui/objects/object_set_commands.h"
+#include "ui/objects/object_set_window.h"
+#include "ui/palettes/object_palette.h"
+#include "ui/palettes/small_tile_palette.h"
+#include "ui/palettes/tile_palette.h"
+#include "ui/palettes/tile_set_palette.h"
+#include "ui/recovery/crash_recovery.h"
+#include "ui/segments/segment_commands.h"
+#include "ui/segments/segment_window.h"
+#include "ui/placement/door_dialog.h"
+#include "ui/placement/light_dialog.h"
+#include "ui/view/map_paint.h"
+#include "ui/view/map_view.h"
+
+namespace tarnwick {
+
+namespace {
+
+std::filesystem::path WorkingDirectory() {
+  std::error_code error;
+  return std::filesystem::current_path(error);
+}
+
+std::filesystem::path FolderOf(const QString& file) {
+  return file.isEmpty() ? std::filesystem::path() : PathOf(QFileInfo(file).absolutePath());
+}
+
+}  // namespace
+
+// The placement tools' questions, answered by the two modal dialogs.
+class TarnwickApplication::WindowPlacementDialogs : public EditorSession::PlacementDialogs {
+ public:
+  WindowPlacementDialogs(LightDialog& light, DoorDialog& door) : light_(light), door_(door) {}
+  std::int32_t AskLight(std::int32_t value) override { return light_.Ask(value); }
+  bool AskDoor(std::uint8_t& doorByte, std::uint8_t& offset) override { return door_.Ask(doorByte, offset); }
+
+ private:
+  LightDialog& light_;
+  DoorDialog& door_;
+};
+
+template <typename Window, typename... Args>
+Window* TarnwickApplication::Create(Args&&... args) {
+  auto* window = new Window(std::forward<Args>(args)..., mainWindow_.get());
+  windows_.push_back(window);
+  return window;
+}
+
+TarnwickApplication::TarnwickApplication(Prompter* prompter, const QString& startFile) : startFile_(startFile) {
+  QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
+  QApplication::setApplicationName(QStringLiteral("Tarnwick"));
+  QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
+  // Before any window, so that every caption starts in the language of the last run.
+  languages_ = std::make_unique<LanguageSwitcher>();
+  languages_->Apply(LanguageSwitcher::Remembered());
+  settings_ = std::make_unique<EditorSettings>();
+  recentFiles_ = std::make_unique<RecentFiles>(*settings_);
+  MarkStartupPhase("settings");
+  const StartWorkspace workspace = ChooseStartWorkspace(
+      {FolderOf(startFile), WorkingDirectory(), PathOf(settings_->LastWorkspace())}, WorkingDirectory());
+  offerWorkspace_ = !workspace.HoldsLibraries;
+  session_ = std::make_unique<EditorSession>(workspace.Folder.string());
+  // Before any window reads them.
+  RestoreViewSettings(*settings_, *session_);
+  if (prompter == nullptr) {
+    ownPrompter_ = std::make_unique<QtPrompter>();
+    ownPrompter_->SetFolders(settings_.get(), [this] { return QString::fromStdString(session_->StartDirectory()); });
+    prompter = ownPrompter_.get();
+  }
+  prompter_ = prompter;
+  dialogs_ = std::make_unique<WindowCommandDialogs>();
+  commands_ = std::make_unique<DocumentCommands>(*session_, *prompter, *dialogs_);
+  commands_->SetRecentFiles(recentFiles_.get());
+  segmentCommands_ = std::make_unique<SegmentCommands>(*session_, *prompter, *commands_);
+  objectSetCommands_ = std::make_unique<ObjectSetCommands>(*session_, *prompter);
+  WorkspaceCommands::Hooks workspaceHooks;
+  workspaceHooks.mayLeave = [this] { return objectSetCommands_->AskToSaveSets(); };
+  workspaceHooks.opened = [this] { WorkspaceOpened(); };
+  workspaceCommands_ = std::make_unique<WorkspaceCommands>(*session_, *prompter, *settings_, std::move(workspaceHooks));
+
+  // The main window first: its creation sets the defaults, opens the libraries and empties the
+  // map, before any other window exists.
+  MenuTargets targets{*session_,
+                      *commands_,
+                      *segmentCommands_,
+                      [this](EditorWindow window) { ShowWindow(window); },
+                      {},
+                      [this] { workspaceCommands_->ChooseAndOpen(); },
+                      [this](QMenu& menu) {
+                        new RecentFilesMenu(menu, *recentFiles_,
+                                            [this](const QString& file) { commands_->OpenRecent(file); });
+                      }};
+  mainWindow_ = std::make_unique<MainWindow>(std::move(targets));
+  windows_.push_back(mainWindow_.get());
+  if (ownPrompter_) ownPrompter_->SetParent(mainWindow_.get());
+  if (auto* options = mainWindow_->menuBar()->findChild<QMenu*>(QStringLiteral("Options1")))
+    AddLanguageMenu(*options, *languages_);
+  MarkStartupPhase("main-window");
+  session_->OpenLibraries();
+  commands_->ResetMap();
+  MarkStartupPhase("libraries");
+
+  tileSetPalette_ = Create<TileSetPalette>(*session_);
+  objectPalette_ = Create<ObjectPalette>(*session_);
+  objectEditor_ = Create<ObjectEditorWindow>(*session_, *prompter_);
+  objectSetWindow_ = Create<ObjectSetWindow>(*session_, *objectSetCommands_);
+  tilePalette_ = Create<TilePalette>(*session_);
+  mapSizeDialog_ = Create<MapSizeDialog>();
+  segmentWindow_ = Create<SegmentWindow>(*session_, *segmentCommands_, *prompter_);
+  smallTilePalette_ = Create<SmallTilePalette>(*session_);
+  lightDialog_ = Create<LightDialog>();
+  doorDialog_ = Create<DoorDialog>();
+  mapScrollDialog_ = Create<MapScrollDialog>();
+  cellMoveWindow_ = Create<CellMoveWindow>();
+  aboutDialog_ = Create<AboutDialog>();
+  windowPlaces_ = std::make_unique<WindowPlaces>(
+      *settings_, *mainWindow_, mainWindow_->ToolBar(),
+      std::vector<QWidget*>{tileSetPalette_, objectPalette_, objectSetWindow_, tilePalette_, segmentWindow_,
+                            smallTilePalette_});
+  new FileDropTarget(*mainWindow_, [this](const QString& file) { OpenFile(file); });
+
+  WireWindows();
+}
+
+// The main window deletes its child windows; the session outlives them all.
+TarnwickApplication::~TarnwickApplication() {
+  session_->SetPlacementDialogs(nullptr);
+  recovery_.reset();
+  windowPlaces_.reset();
+  mainWindow_.reset();
+  segmentCommands_.reset();
+  objectSetCommands_.reset();
+  commands_.reset();
+  dialogs_.reset();
+}
+
+void TarnwickApplication::WireWindows() {
+  dialogs_->Attach(mapSizeDialog_, mapScrollDialog_, mainWindow_.get());
+  objectEditor_->AttachTilePalette(*tilePalette_);
+  objectSetWindow_->SetSetEditor([this](const ObjectSet* set) { return objectEditor_->Edit(set); });
+  placementDialogs_ = std::make_unique<WindowPlacementDialogs>(*lightDialog_, *doorDialog_);
+  session_->SetPlacementDialogs(placementDialogs_.get());
+
+  QObject::connect(cellMoveWindow_, &CellMoveWindow::moveRequested, cellMoveWindow_,
+                   [this](std::int32_t image, std::int32_t rows) { commands_->MoveObjects(image, rows); });
+  QObject::connect(cellMoveWindow_, &CellMoveWindow::removeRequested, cellMoveWindow_,
+                   [this](std::int32_t image) { commands_->RemoveObjects(image); });
+  QObject::connect(mainWindow_.get(), &MainWindow::firstShown, mainWindow_.get(), [this] { FirstShow(); });
+  QObject::connect(session_.get(), &EditorSession::imageProblemsFound, mainWindow_.get(),
+                   [this](const QString& text) { prompter_->Warning(text); });
+  // Changed object sets are worth a question too before the editor closes.
+  mainWindow_->SetCloseCheck([this] {
+    const bool closing = commands_->AskToSave() && objectSetCommands_->AskToSaveSets();
+    if (closing) RememberSettings();
+    return closing;
+  });
+  QObject::connect(session_.get(), &EditorSession::fileNameChanged, mainWindow_.get(), [this] { ShowTitle(); });
+  QObject::connect(session_.get(), &EditorSession::segmentWindowChanged, mainWindow_.get(), [this] { ShowTitle(); });
+  QObject::connect(session_.get(), &EditorSession::modifiedChanged, mainWindow_.get(), &QWidget::setWindowModified);
+  ShowTitle();
+}
+
+void TarnwickApplication::ShowTitle() {
+  const MapDocument& doc = session_->Document();
+  const std::string& file = doc.MapFileName();
+  const QString name =
+      doc.SegmentEditing()
+          ? QStringLiteral("%1 (segment window)").arg(QString::fromStdString(session_->Segments().TopLeftSegmentName()))
+      : file.empty() ? QStringLiteral("Untitled.map")
+                     : QFileInfo(QString::fromStdString(file)).fileName();
+  mainWindow_->setWindowTitle(name + QStringLiteral("[*] - ") + QApplication::applicationName());
+  mainWindow_->setWindowModified(session_->Document().Modified());
+}
+
+void TarnwickApplication::RememberSettings() {
+  windowPlaces_->Store();
+  StoreViewSettings(*settings_, *session_);
+  settings_->Sync();
+}
+
+void TarnwickApplication::StartCrashRecovery() { StartCrashRecovery(RecoverySettings::ForUser()); }
+
+void TarnwickApplication::StartCrashRecovery(const RecoverySettings& settings) {
+  if (recovery_) return;
+  recovery_ = std::make_unique<CrashRecovery>(*session_, *prompter_, settings);
+  commands_->SetWorkSettled([this] {
+    if (recovery_) recovery_->Discard();
+  });
+  recovery_->Start();
+}
+
+void TarnwickApplication::EndCleanly() {
+  if (recovery_) recovery_->EndCleanly();
+}
+
+void TarnwickApplication::ShowWindow(EditorWindow window) {
+  switch (window) {
+    case EditorWindow::TileSetPalette: windowPlaces_->Show(*tileSetPalette_); break;
+    case EditorWindow::TilePalette: windowPlaces_->Show(*tilePalette_); break;
+    case EditorWindow::ObjectSetWindow: windowPlaces_->Show(*objectSetWindow_); break;
+    case EditorWindow::ObjectPalette: windowPlaces_->Show(*objectPalette_); break;
+    case EditorWindow::SmallTilePalette: windowPlaces_->Show(*smallTilePalette_); break;
+    case EditorWindow::SegmentWindow: windowPlaces_->Show(*segmentWindow_); break;
+    case EditorWindow::ObjectEditor:
+      // What is composed here is kept as a new set, where the user sees it.
+      if (std::optional<ObjectSet> composed = objectEditor_->Compose()) {
+        windowPlaces_->Show(*objectSetWindow_);
+        objectSetWindow_->AddAfterCurrent(std::move(*composed));
+      }
+      break;
+    case EditorWindow::CellMove: cellMoveWindow_->Open(); break;
+    case EditorWindow::About: aboutDialog_->exec(); break;
+  }
+}
+
+void TarnwickApplication::FirstShow() {
+  session_->SetToolMode(ToolMode::Normal);
+  LoadWorkspace();
+  windowPlaces_->Restore();
+  MarkStartupPhase("workspace-loaded");
+  // Once the window is on screen: these may ask questions.
+  QMetaObject::invokeMethod(mainWindow_.get(), [this] {
+    if (offerWorkspace_) {
+      workspaceCommands_->OfferToChoose();
+    } else {
+      workspaceCommands_->Remember();
+    }
+    if (!startFile_.isEmpty()) OpenFile(startFile_);
+  }, Qt::QueuedConnection);
+}
+
+void TarnwickApplication::LoadWorkspace() {
+  tileSetPalette_->SetSetCount(session_->BigTileSetCount());
+  smallTilePalette_->SetSetCount(session_->SmallTileSetCount());
+  if (const QString problems = session_->TakeLibraryProblems(); !problems.isEmpty())
+    prompter_->Warning(problems);
+  objectSetCommands_->LoadDefaults();
+}
+
+void TarnwickApplication::WorkspaceOpened() {
+  // The sets of the folder left behind do not stay when the new one has none.
+  session_->ObjectSets().ClearObjectSets();
+  session_->ObjectSets().SetModified(false);
+  LoadWorkspace();
+  // Open windows count and draw from the new libraries.
+  for (QWidget* window : windows_) {
+    if (window == mainWindow_.get() || !window->isVisible()) continue;
+    window->hide();
+    window->show();
+  }
+  session_->RepaintMap();
+}
+
+void TarnwickApplication::OpenFile(const QString& file) {
+  switch (KindOfFile(file)) {
+    case FileKind::Plan:
+      windowPlaces_->Show(*segmentWindow_);
+      segmentWindow_->OpenPlanFile(file);
+      break;
+    case FileKind::ObjectSets:
+      windowPlaces_->Show(*objectSetWindow_);
+      objectSetCommands_->LoadFile(file);
+      break;
+    case FileKind::Map:
+    case FileKind::Picture:
+      commands_->OpenFile(file);
+      break;
+  }
+}
+
+}  // namespace tarnwick
