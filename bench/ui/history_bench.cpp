@@ -26,7 +26,7 @@ class EditorWithHistory {
   EditorWithHistory(std::size_t steps, bool dockShown) : app_(&prompter_) {
     app_.Main().show();
     if (dockShown) app_.Main().History().show();
-    MapDocument& doc = app_.Session().Document();
+    MapDocument& doc = app_.Session().Map().Document();
     // Small steps beyond the map, as a long session of small edits leaves them.
     for (std::size_t i = 0; i < steps; ++i) {
       MapEdit edit = doc.BeginEdit("Light");
@@ -34,7 +34,7 @@ class EditorWithHistory {
       cell.Light = static_cast<std::uint8_t>(cell.Light + 1);
     }
     QApplication::processEvents();
-    app_.Session().SetToolMode(ToolMode::Attribute);
+    app_.Session().Tools().SetToolMode(ToolMode::Attribute);
   }
 
   // One press of the attribute brush, which toggles the mark: every press is a step.
@@ -50,7 +50,7 @@ class EditorWithHistory {
     QApplication::processEvents();
   }
 
-  std::size_t Steps() { return app_.Session().Document().History().Count(); }
+  std::size_t Steps() { return app_.Session().Map().Document().History().Count(); }
 
  private:
   testing::TempDir dir_;

@@ -44,7 +44,7 @@ class QuitAfterMapPaint : public QObject {
   QuitAfterMapPaint(QWidget& mapPaint, tarnwick::EditorSession& session, bool waitForMap)
       : QObject(&mapPaint), mapIn_(!waitForMap) {
     mapPaint.installEventFilter(this);
-    connect(&session, &tarnwick::EditorSession::fileNameChanged, this, [this] {
+    connect(&session.Map(), &tarnwick::DocumentModel::fileNameChanged, this, [this] {
       tarnwick::MarkStartupPhase("map-read");
       mapIn_ = true;
     });

@@ -42,7 +42,7 @@ class CrashRecoveryTest : public EditorTest {
 
   // A change of cells through the mouse: the attribute brush marks the cell under `at`.
   void Mark(QPoint at) {
-    Session().SetToolMode(ToolMode::Attribute);
+    Session().Tools().SetToolMode(ToolMode::Attribute);
     PressMouse(at);
   }
 
@@ -95,7 +95,7 @@ TEST_F(CrashRecoveryTest, TheMapIsWrittenAnIntervalAfterAChangeAndNotWhileNothin
   EXPECT_EQ(FileCells(file), Cells());
 
   ExpectNoWrite("nothing changed");
-  Session().RepaintMap();
+  Session().View().RepaintMap();
   ExpectNoWrite("a repaint that changed nothing");
 
   Mark({200, 100});
@@ -303,7 +303,7 @@ TEST_F(CrashRecoveryTest, ASegmentWindowIsRecoveredWithSegmentEditingWhereItWasW
     ASSERT_TRUE(WritePlanFile(plans / "island.mp", planFile));
 
     StartKeeping(folder);
-    SegmentPlan& plan = Session().Segments();
+    SegmentPlan& plan = Session().Map().Segments();
     ASSERT_TRUE(plan.OpenPlan(plans / "island.mp"));
     ASSERT_TRUE(plan.EditWindow(1, 2));
     Mark({100, 50});
@@ -320,9 +320,9 @@ TEST_F(CrashRecoveryTest, ASegmentWindowIsRecoveredWithSegmentEditingWhereItWasW
     EXPECT_EQ(Doc().SegmentEditing(), planKept);
     EXPECT_EQ(prompter.warnings.size(), planKept ? 0u : 1u);
     if (!planKept) continue;
-    EXPECT_EQ(Session().Segments().LeftColumn(), 1);
-    EXPECT_EQ(Session().Segments().TopRow(), 2);
-    EXPECT_EQ(Session().Segments().WindowNames(), names);
+    EXPECT_EQ(Session().Map().Segments().LeftColumn(), 1);
+    EXPECT_EQ(Session().Map().Segments().TopRow(), 2);
+    EXPECT_EQ(Session().Map().Segments().WindowNames(), names);
 
     // Saving the segments writes the plan's files and ends the recovery file.
     ASSERT_TRUE(App().Commands().SaveSegments());

@@ -27,14 +27,14 @@ class DocumentCommandsTest : public ::testing::Test {
  protected:
   DocumentCommandsTest() { commands.ResetMap(); }
 
-  MapDocument& Doc() { return session.Document(); }
+  MapDocument& Doc() { return session.Map().Document(); }
   std::filesystem::path Dir(const std::string& name) const { return dir / name; }
   QString QDir(const std::string& name) const { return QString::fromStdString((dir / name).string()); }
 
 
-  // The last text the name label was given, if any since the spy started.
-  static QString LastShownName(const QSignalSpy& shown) {
-    return shown.isEmpty() ? QString() : shown.last().at(0).toString();
+  // The name label's text once the names were announced; none when they were not.
+  QString LastShownName(const QSignalSpy& shown) const {
+    return shown.isEmpty() ? QString() : session.Map().NameLabel();
   }
 
   TempDir dir;
@@ -78,10 +78,10 @@ TEST(AskToSaveFirstTest, GoesOnStopsOrSavesByTheAnswer) {
 
 TEST_F(DocumentCommandsTest, SegmentMessagesAreToldByTheirKind) {
   // "进行编辑" without a plan is a notice; the segment window's press that does nothing says nothing.
-  commands.Report(session.Segments().EditWindow(0, 0));
+  commands.Report(session.Map().Segments().EditWindow(0, 0));
   EXPECT_EQ(prompter.notices, std::vector<QString>{QString::fromUtf8(SaveProjectFirstText)});
-  commands.Report(session.Segments().MoveWindowLeft());
-  commands.Report(session.Segments().NewPlan("A", "0", "3"));
+  commands.Report(session.Map().Segments().MoveWindowLeft());
+  commands.Report(session.Map().Segments().NewPlan("A", "0", "3"));
   EXPECT_EQ(prompter.notices.size(), 1u);
   EXPECT_TRUE(prompter.warnings.empty());
   commands.Report(Result::Failure("the disk is full"));
@@ -120,8 +120,8 @@ TEST_F(DocumentCommandsTest, NewFollowsTheAnswerToTheSaveQuestion) {
     if (c.chooseSaveFile) prompter.saveChoices = {QString::fromStdString(saved.string())};
     dialogs.sizeDialogs = 0;
     dialogs.sizes = {MapSize{30, 12}};
-    QSignalSpy replaced(&session, &EditorSession::mapReplaced);
-    QSignalSpy shown(&session, &EditorSession::mapNameShown);
+    QSignalSpy replaced(&session.Map(), &DocumentModel::mapReplaced);
+    QSignalSpy shown(&session.Map(), &DocumentModel::namesChanged);
 
     commands.New();
 
@@ -158,8 +158,8 @@ TEST_F(DocumentCommandsTest, NewKeepsTheScrambleWordAndCancelledSizeChangesNothi
 
 TEST_F(DocumentCommandsTest, OpenReadsTheMapAndNamesIt) {
   WriteMarkedMap(Dir("forest.map"), 30, 20);
-  QSignalSpy shown(&session, &EditorSession::mapNameShown);
-  QSignalSpy renamed(&session, &EditorSession::fileNameChanged);
+  QSignalSpy shown(&session.Map(), &DocumentModel::namesChanged);
+  QSignalSpy renamed(&session.Map(), &DocumentModel::fileNameChanged);
   prompter.openChoices = {{QDir("forest.map")}};
   commands.Open();
   EXPECT_EQ(Doc().MapWidth(), 30);
@@ -170,9 +170,9 @@ TEST_F(DocumentCommandsTest, OpenReadsTheMapAndNamesIt) {
   EXPECT_EQ(renamed.last().at(0).toString(), QDir("forest.map"));
   EXPECT_FALSE(Doc().Modified());
   EXPECT_EQ(Doc().MapFileName(), Dir("forest.map").string());
-  EXPECT_EQ(session.MapNameLabelText(), "forest");
+  EXPECT_EQ(session.Map().NameLabel(), "forest");
   MakeUnsavedWork(Doc());
-  EXPECT_EQ(session.MapNameLabelText(), "Map Name: forest");
+  EXPECT_EQ(session.Map().NameLabel(), "Map Name: forest");
 }
 
 TEST_F(DocumentCommandsTest, OpenOldFormatConvertsTheCells) {
@@ -198,7 +198,7 @@ TEST_F(DocumentCommandsTest, MapThatCannotBeOpenedIsNamedInAWarning) {
   for (const char* name : {"broken.map", "missing.map"}) {
     prompter.warnings.clear();
     prompter.openChoices = {{QDir(name)}};
-    QSignalSpy shown(&session, &EditorSession::mapNameShown);
+    QSignalSpy shown(&session.Map(), &DocumentModel::namesChanged);
     commands.Open();
     ASSERT_EQ(prompter.warnings.size(), 1u) << name;
     EXPECT_TRUE(prompter.warnings[0].contains(name)) << prompter.warnings[0].toStdString();
@@ -242,8 +242,8 @@ TEST_F(DocumentCommandsTest, AFailedOpenKeepsTheOpenMapItsNameAndItsUndo) {
       prompter.warnings.clear();
       prompter.answers = {PromptAnswer::No};
       prompter.openChoices = {{QDir(c.file)}};
-      QSignalSpy replaced(&session, &EditorSession::mapReplaced);
-      QSignalSpy shown(&session, &EditorSession::mapNameShown);
+      QSignalSpy replaced(&session.Map(), &DocumentModel::mapReplaced);
+      QSignalSpy shown(&session.Map(), &DocumentModel::namesChanged);
 
       oldFormat ? commands.OpenOldFormat() : commands.Open();
 
@@ -295,7 +295,7 @@ TEST_F(DocumentCommandsTest, SaveThatFailsIsNamedInAWarningAndChangesNothing) {
 TEST_F(DocumentCommandsTest, SaveAsWritesTheMapAndNamesIt) {
   MakeUnsavedWork(Doc());
   MapSetup{Doc()}(4, 4).MiddleImage = 12;
-  QSignalSpy shown(&session, &EditorSession::mapNameShown);
+  QSignalSpy shown(&session.Map(), &DocumentModel::namesChanged);
   prompter.saveChoices = {QDir("castle.map")};
   commands.Save();
   EXPECT_EQ(prompter.saveDialogs, 1);
@@ -324,7 +324,7 @@ TEST_F(DocumentCommandsTest, SegmentEditingRefusesTheWholeMapCommands) {
 }
 
 TEST_F(DocumentCommandsTest, NewWithSegmentsAsksFirstSavesTheSegmentsThenRefuses) {
-  SegmentPlan& plan = session.Segments();
+  SegmentPlan& plan = session.Map().Segments();
   ASSERT_TRUE(plan.NewPlan("S", "2", "2"));
   ASSERT_TRUE(plan.SavePlan(Dir("s.mp"), "S", "2", "2"));
   ASSERT_TRUE(plan.EditWindow(0, 0));
@@ -338,7 +338,7 @@ TEST_F(DocumentCommandsTest, NewWithSegmentsAsksFirstSavesTheSegmentsThenRefuses
 }
 
 TEST_F(DocumentCommandsTest, ASegmentSaveThatFailsStopsTheCommand) {
-  SegmentPlan& plan = session.Segments();
+  SegmentPlan& plan = session.Map().Segments();
   ASSERT_TRUE(plan.NewPlan("S", "1", "1"));
   ASSERT_TRUE(plan.SavePlan(Dir("s.mp"), "S", "1", "1"));
   ASSERT_TRUE(plan.EditWindow(0, 0));
@@ -361,7 +361,7 @@ TEST_F(DocumentCommandsTest, BatchConvertSkipsUnreadableFilesAndReportsDone) {
   prompter.answers = {PromptAnswer::No};
   const std::string before = testing::ReadBytes(Dir("b.map"));
   prompter.openChoices = {{QDir("a.map"), QDir("b.map"), QDir("c.map"), QDir("d.map")}};
-  QSignalSpy replaced(&session, &EditorSession::mapReplaced);
+  QSignalSpy replaced(&session.Map(), &DocumentModel::mapReplaced);
   commands.OldBatchConvert();
   EXPECT_EQ(prompter.notices, std::vector<QString>{QString::fromUtf8("转换完成!!")});
   EXPECT_TRUE(prompter.warnings.empty());
@@ -396,7 +396,7 @@ TEST_F(DocumentCommandsTest, BatchConvertNamesFilesItCouldNotWriteBack) {
 
 TEST_F(DocumentCommandsTest, BulkCommandsMarkTheMapAndRepaint) {
   MapSetup{Doc()}(150, 150).MiddleImage = 3;
-  QSignalSpy replaced(&session, &EditorSession::mapReplaced);
+  QSignalSpy replaced(&session.Map(), &DocumentModel::mapReplaced);
   dialogs.sizes = {MapSize{100, 100}, MapSize{200, 200}};
   commands.Resize();
   EXPECT_EQ(Doc().MapWidth(), 100);

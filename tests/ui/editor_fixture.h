@@ -51,7 +51,7 @@ class EditorTest : public ::testing::Test {
   TarnwickApplication& App() { return *app_; }
   MainWindow& Main() { return app_->Main(); }
   EditorSession& Session() { return app_->Session(); }
-  MapDocument& Doc() { return Session().Document(); }
+  MapDocument& Doc() { return Session().Map().Document(); }
   MapPaint& Paint() { return Main().View().Paint(); }
   std::filesystem::path Dir(const std::string& name) const { return dir_ / name; }
   QString QDir(const std::string& name) const { return QString::fromStdString((dir_ / name).string()); }

@@ -132,7 +132,7 @@ TEST_F(FilesTest, ADroppedPlanOpensInTheSegmentWindowAndADroppedSetFileLoads) {
   WriteBytes(Dir("more.set"), "NEW\r\n[0]\r\n0 0 -1 5 0 0 0 f 0 0 0 \r\n[1]\r\n[2]\r\n0 0 -1 7 0 0 0 f 0 0 0 \r\n");
   Start();
   Drop({Dir("world.MP"), Dir("more.set")});
-  ASSERT_TRUE(WaitUntil([&] { return Session().ObjectSets().Count() == 3; }));
+  ASSERT_TRUE(WaitUntil([&] { return Session().Workspace().ObjectSets().Count() == 3; }));
   EXPECT_TRUE(App().Segments().isVisible());
   EXPECT_EQ(Named<QLineEdit>(App().Segments(), "EdIdent")->text(), "W");
   EXPECT_EQ(Named<QLineEdit>(App().Segments(), "EdCol")->text(), "5");
@@ -211,8 +211,8 @@ TEST_F(FileCommandsTest, AFileThatIsNotAMapIsNamedSoOrOpenedOnlyWhenTheUserSaysS
   for (const Case& c : table) {
     SCOPED_TRACE(std::string(c.file) + (c.answers.empty() || !c.answers.front() ? "" : ", yes"));
     commands.ResetMap();
-    session.SetMapFileName({});
-    testing::MapSetup{session.Document()}.Size(200, session.Document().MapHeight());
+    session.Map().Document().SetFileName({});
+    testing::MapSetup{session.Map().Document()}.Size(200, session.Map().Document().MapHeight());
     prompter = FakePrompter();
     prompter.yesNoAnswers = c.answers;
     commands.OpenFile(PathText(dir / c.file));
@@ -225,8 +225,8 @@ TEST_F(FileCommandsTest, AFileThatIsNotAMapIsNamedSoOrOpenedOnlyWhenTheUserSaysS
     if (c.warned) {
       EXPECT_TRUE(prompter.warnings[0].contains("is not a map file")) << prompter.warnings[0].toStdString();
     }
-    EXPECT_EQ(session.Document().MapWidth(), c.opened ? 30 : 200);
-    EXPECT_EQ(session.Document().MapFileName().empty(), !c.opened);
+    EXPECT_EQ(session.Map().Document().MapWidth(), c.opened ? 30 : 200);
+    EXPECT_EQ(session.Map().Document().MapFileName().empty(), !c.opened);
   }
 }
 

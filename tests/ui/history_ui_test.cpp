@@ -31,11 +31,11 @@ class HistoryUiTest : public EditorTest {
   QPoint RowCentre(int row) { return List().visualRect(List().model()->index(row, 0)).center(); }
   // Three steps at zoom 0.4, and a press between them that changes nothing.
   void ThreeSteps() {
-    Session().SetDrawMode(DrawMode::Object);
-    Session().ChooseObject(4);
+    Session().Tools().SetDrawMode(DrawMode::Object);
+    Session().Tools().ChooseObject(4);
     PressMouse({100, 50});                               // cell (5, 3)
     PressMouse({150, 50}, Qt::LeftButton, Qt::AltModifier);  // erases no object: no step
-    Session().ChooseObject(6);
+    Session().Tools().ChooseObject(6);
     PressMouse({150, 50});  // cell (7, 3)
     PressMouse({200, 50});  // cell (10, 3)
   }
@@ -47,7 +47,7 @@ TEST_F(HistoryUiTest, TheEditMenuNamesTheStepsAndFollowsTheHistory) {
   EXPECT_FALSE(Action("Undo1")->isEnabled());
   EXPECT_FALSE(Action("Redo1")->isEnabled());
 
-  Session().SetToolMode(ToolMode::Auto);
+  Session().Tools().SetToolMode(ToolMode::Auto);
   PressMouse({100, 50});
   EXPECT_EQ(Action("Undo1")->text(), "Undo Auto");
   EXPECT_TRUE(Action("Undo1")->isEnabled());
@@ -79,8 +79,8 @@ TEST_F(HistoryUiTest, UndoAndRedoKeysWorkFromTheMapAndFromAPalette) {
   };
   for (QWidget* target : {static_cast<QWidget*>(&Paint()), static_cast<QWidget*>(App().TileSets().Grid())}) {
     Doc().NewMap(200, 200);
-    Session().SetDrawMode(DrawMode::Object);
-    Session().ChooseObject(3);
+    Session().Tools().SetDrawMode(DrawMode::Object);
+    Session().Tools().ChooseObject(3);
     PressMouse({100, 50});
     ASSERT_EQ(Doc().GetObjectNumber(5, 3), 3);
     for (const Case& c : table) {
@@ -138,19 +138,19 @@ TEST_F(HistoryUiTest, OpenAndNewStartAFreshHistorySoUndoKeepsTheMap) {
   TypeKey(&Paint(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Doc().MapGrid().At(1, 1).BackImage, 7) << "an undo right after Open leaves the map";
 
-  Session().ChooseObject(2);
-  Session().SetDrawMode(DrawMode::Object);
+  Session().Tools().ChooseObject(2);
+  Session().Tools().SetDrawMode(DrawMode::Object);
   PressMouse({0, 0});
-  EXPECT_EQ(Session().MapNameLabelText(), "Map Name: forest");
+  EXPECT_EQ(Session().Map().NameLabel(), "Map Name: forest");
   TypeKey(&Paint(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(Session().MapNameLabelText(), "forest") << "undone back to the file: nothing unsaved";
+  EXPECT_EQ(Session().Map().NameLabel(), "forest") << "undone back to the file: nothing unsaved";
 }
 
 TEST_F(HistoryUiTest, TheSessionAnnouncesTheChangedCellsOnce) {
   Start();
-  QSignalSpy changed(&Session(), &EditorSession::cellsChanged);
-  Session().SetDrawMode(DrawMode::Object);
-  Session().ChooseObject(5);
+  QSignalSpy changed(&Session().Map(), &DocumentModel::cellsChanged);
+  Session().Tools().SetDrawMode(DrawMode::Object);
+  Session().Tools().ChooseObject(5);
   PressMouse({100, 50});
   ASSERT_EQ(changed.count(), 1);
   EXPECT_EQ(changed.at(0).at(0).value<CellRegion>(), CellRegion{CellRect::OfCell(5, 3)});

@@ -57,16 +57,16 @@ TEST_F(MainWindowTest, StartsWithTheDocumentAndViewDefaults) {
   EXPECT_EQ(Label("LbXY")->text(), "Map Information: ");
   EXPECT_EQ(Label("LbMapName")->text(), "Untitled.map");
   EXPECT_EQ(Paint().size(), QSize(3841, 2561));
-  EXPECT_DOUBLE_EQ(Session().View().ZoomFactor, 0.4);
+  EXPECT_DOUBLE_EQ(Session().View().State().ZoomFactor, 0.4);
   EXPECT_EQ(Doc().MapWidth(), 200);
   EXPECT_EQ(Doc().MapHeight(), 200);
   EXPECT_FALSE(Doc().Modified());
   EXPECT_TRUE(Doc().MapFileName().empty());
-  EXPECT_EQ(Session().StartDirectory(), std::filesystem::current_path().string());
+  EXPECT_EQ(Session().Workspace().Folder(), std::filesystem::current_path().string());
 
   EXPECT_TRUE(Button("SpeedButton2")->isChecked());
-  EXPECT_EQ(Session().Tools().Tool, ToolMode::Normal);
-  EXPECT_EQ(Session().Tools().Draw, DrawMode::BigTile);
+  EXPECT_EQ(Session().Tools().State().Tool, ToolMode::Normal);
+  EXPECT_EQ(Session().Tools().State().Draw, DrawMode::BigTile);
   EXPECT_EQ(DrawModeItems()->checkedAction(), nullptr);
 
   EXPECT_TRUE(Action("ShowBackgroundTile1")->isChecked());
@@ -75,7 +75,7 @@ TEST_F(MainWindowTest, StartsWithTheDocumentAndViewDefaults) {
   EXPECT_FALSE(Action("ShowAttribMarks1")->isChecked());
   EXPECT_TRUE(Action("MiddleTransparent1")->isChecked());
   EXPECT_FALSE(Action("ObjectViewNormalSize1")->isChecked());
-  EXPECT_FALSE(Session().ObjectViewNormalSize());
+  EXPECT_FALSE(Session().View().ObjectsAtNormalSize());
   // Missing libraries are simply empty: nothing to warn about.
   EXPECT_TRUE(prompter.warnings.empty());
 }
@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, AnImageTooLargeToDrawIsNamedOnceAndTheRestIsDrawn) {
     edit.SetObject(2, 2, 1);
   }
   for (int repaint = 0; repaint < 2; ++repaint) {
-    Session().RepaintMap();
+    Session().View().RepaintMap();
     ASSERT_TRUE(WaitUntil([&] { return !prompter.warnings.empty(); }));
     QTest::qWait(50);
   }
@@ -143,7 +143,7 @@ TEST_F(MainWindowTest, ToolButtonsSetTheToolAndStayExclusive) {
       {"SpeedButton5", ToolMode::Eraser},        {"SpeedButton2", ToolMode::Normal}};
   for (const auto& [name, mode] : table) {
     Button(name)->click();
-    EXPECT_EQ(Session().Tools().Tool, mode) << name;
+    EXPECT_EQ(Session().Tools().State().Tool, mode) << name;
     for (const auto& [other, otherMode] : table) EXPECT_EQ(Button(other)->isChecked(), other == name) << other;
   }
 }
@@ -151,7 +151,7 @@ TEST_F(MainWindowTest, ToolButtonsSetTheToolAndStayExclusive) {
 TEST_F(MainWindowTest, ToolBarFollowsTheSessionsTool) {
   Start();
   Button("SpeedButton3")->click();
-  Session().SetToolMode(ToolMode::Eraser);
+  Session().Tools().SetToolMode(ToolMode::Eraser);
   EXPECT_TRUE(Button("SpeedButton5")->isChecked());
   EXPECT_FALSE(Button("SpeedButton3")->isChecked());
 }
@@ -161,7 +161,7 @@ TEST_F(MainWindowTest, ATileClickInTheTilesPaletteMovesTheToolBarToNormal) {
   Start();
   Button("SpeedButton3")->click();
   Action("DrawObject1")->trigger();
-  ASSERT_EQ(Session().Tools().Draw, DrawMode::Object);
+  ASSERT_EQ(Session().Tools().State().Draw, DrawMode::Object);
 
   TilePalette& tiles = App().Tiles();
   tiles.show();
@@ -169,12 +169,12 @@ TEST_F(MainWindowTest, ATileClickInTheTilesPaletteMovesTheToolBarToNormal) {
   const QPoint cell = grid.CellRect(1, 2).center();
   QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, cell);
 
-  EXPECT_EQ(Session().Tools().Tool, ToolMode::Normal);
+  EXPECT_EQ(Session().Tools().State().Tool, ToolMode::Normal);
   EXPECT_TRUE(Button("SpeedButton2")->isChecked()) << "the tool bar heard of the palette's choice";
   EXPECT_FALSE(Button("SpeedButton3")->isChecked());
-  EXPECT_EQ(Session().Tools().Draw, DrawMode::BigTile);
+  EXPECT_EQ(Session().Tools().State().Draw, DrawMode::BigTile);
   EXPECT_EQ(DrawModeItems()->checkedAction(), Action("DrawObject1")) << "the Tools menu's check stays";
-  EXPECT_EQ(Session().Tools().SelectedTile, 7) << "the palette wrote its choice into the tool state";
+  EXPECT_EQ(Session().Tools().State().SelectedTile, 7) << "the palette wrote its choice into the tool state";
 }
 
 TEST_F(MainWindowTest, ToolsMenuItemsSetTheModeAndASecondClickUnchecksIt) {
@@ -185,14 +185,14 @@ TEST_F(MainWindowTest, ToolsMenuItemsSetTheModeAndASecondClickUnchecksIt) {
       {"SetLightEffect1", DrawMode::Light},          {"UpdateDoor1", DrawMode::Door}};
   for (const auto& [name, mode] : table) {
     Action(name)->trigger();
-    EXPECT_EQ(Session().Tools().Draw, mode) << name;
+    EXPECT_EQ(Session().Tools().State().Draw, mode) << name;
     EXPECT_EQ(DrawModeItems()->checkedAction(), Action(name));
   }
   Action("DrawObject1")->trigger();
   Action("DrawObject1")->trigger();
   EXPECT_FALSE(Action("DrawObject1")->isChecked());
   EXPECT_EQ(DrawModeItems()->checkedAction(), nullptr);
-  EXPECT_EQ(Session().Tools().Draw, DrawMode::Object);
+  EXPECT_EQ(Session().Tools().State().Draw, DrawMode::Object);
 }
 
 TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndStandardKeys) {
@@ -317,21 +317,21 @@ TEST_F(MainWindowTest, ViewSwitchesToggleTheirLayerAndRepaint) {
       {"MiddleTransparent1", &ViewState::TransparentMiddle}};
   for (const auto& [name, flag] : table) {
     QAction* item = Action(name);
-    const bool before = Session().View().*flag;
+    const bool before = Session().View().State().*flag;
     Paint().repaint();
     const int repaints = Paint().FullRepaintCount();
     item->trigger();
-    EXPECT_EQ(Session().View().*flag, !before) << name;
+    EXPECT_EQ(Session().View().State().*flag, !before) << name;
     EXPECT_EQ(item->isChecked(), !before);
     Paint().repaint();
     EXPECT_EQ(Paint().FullRepaintCount(), repaints + 1) << name;
     item->trigger();
-    EXPECT_EQ(Session().View().*flag, before);
+    EXPECT_EQ(Session().View().State().*flag, before);
   }
   Action("ObjectViewNormalSize1")->trigger();
-  EXPECT_TRUE(Session().ObjectViewNormalSize());
+  EXPECT_TRUE(Session().View().ObjectsAtNormalSize());
   Action("ObjectViewNormalSize1")->trigger();
-  EXPECT_FALSE(Session().ObjectViewNormalSize());
+  EXPECT_FALSE(Session().View().ObjectsAtNormalSize());
 }
 
 TEST_F(MainWindowTest, ZoomButtonsWalkTheLadderBothWays) {
@@ -348,7 +348,7 @@ TEST_F(MainWindowTest, ZoomButtonsWalkTheLadderBothWays) {
     EXPECT_EQ(Label("Label1")->text(), label);
     EXPECT_EQ(Paint().size(), size) << label;
   }
-  EXPECT_DOUBLE_EQ(Session().View().ZoomFactor, 2.0);
+  EXPECT_DOUBLE_EQ(Session().View().State().ZoomFactor, 2.0);
   EXPECT_EQ(Main().View().horizontalScrollBar()->singleStep(), 384);
   EXPECT_EQ(Main().View().verticalScrollBar()->singleStep(), 256);
 
@@ -359,7 +359,7 @@ TEST_F(MainWindowTest, ZoomButtonsWalkTheLadderBothWays) {
     zoomOutButton->click();
     EXPECT_EQ(Label("Label1")->text(), label);
   }
-  EXPECT_DOUBLE_EQ(Session().View().ZoomFactor, 0.05);
+  EXPECT_DOUBLE_EQ(Session().View().State().ZoomFactor, 0.05);
   EXPECT_EQ(Paint().size(), QSize(481, 321));
   EXPECT_EQ(Main().View().horizontalScrollBar()->singleStep(), 10);
   EXPECT_EQ(Main().View().verticalScrollBar()->singleStep(), 6);
@@ -386,9 +386,9 @@ TEST_F(MainWindowTest, StatusLineNamesTheCellUnderThePointer) {
   // At zoom 0.4 the point (100, 50) lies in cell (5, 3).
   MoveMouse({100, 50});
   EXPECT_EQ(Label("LbXY")->text(), "Map Information: 101(5)2D(101)2(61)Light:(3)AniFrame:(0)AniTick:(0)");
-  EXPECT_TRUE(Session().View().PreviewShown);
-  EXPECT_EQ(Session().View().PreviewCol, 5);
-  EXPECT_EQ(Session().View().PreviewRow, 3);
+  EXPECT_TRUE(Session().View().State().PreviewShown);
+  EXPECT_EQ(Session().View().State().PreviewCol, 5);
+  EXPECT_EQ(Session().View().State().PreviewRow, 3);
 
   MapSetup{Doc()}(5, 3).BackImage = 101 | BackMark;
   MoveMouse({101, 50});
@@ -428,7 +428,7 @@ TEST_F(MainWindowTest, NameLabelShowsUntitledUntilTheNextTickAndMarksAnEditAtOnc
   EXPECT_TRUE(WaitUntil([&] { return Label("LbMapName")->text() == "Map Name: "; }, 3000));
   Doc().SetFileName("/maps/forest.map");
   Main().RefreshMapName();
-  Session().ChooseTile(0);
+  Session().Tools().ChooseTile(0);
   PressMouse({100, 50});
   EXPECT_EQ(Label("LbMapName")->text(), "Map Name: forest") << "no wait for the tick";
 }
@@ -475,7 +475,7 @@ TEST_F(MainWindowTest, MousePressPaintsWithTheChosenToolAndMarksTheMap) {
   // Normal tool with no tile chosen: the press changes nothing, so nothing is marked.
   PressMouse({100, 50});
   EXPECT_FALSE(Doc().Modified());
-  Session().ChooseTile(3);
+  Session().Tools().ChooseTile(3);
   PressMouse({100, 50});
   EXPECT_EQ(Doc().GetBackImage(4, 2), 3);
   EXPECT_TRUE(Doc().Modified());

@@ -24,7 +24,7 @@ class MapViewTest : public EditorTest {
 
   // A full repaint now, as the platform's paint would do it.
   void PaintNow() {
-    Session().RepaintMap();
+    Session().View().RepaintMap();
     Paint().repaint();
   }
 
@@ -75,7 +75,7 @@ TEST_F(MapViewTest, AnEditShowsAtOnceWhatAFullRepaintShows) {
       }
     }
   }
-  Session().SetToolMode(ToolMode::Auto);
+  Session().Tools().SetToolMode(ToolMode::Auto);
   struct Edit {
     DrawMode draw;
     QPoint at;
@@ -86,13 +86,13 @@ TEST_F(MapViewTest, AnEditShowsAtOnceWhatAFullRepaintShows) {
                         {DrawMode::SmallTile, {200, 60}, {}},
                         {DrawMode::SmallTile, {290, 110}, Qt::ControlModifier}};
   for (const int zoomIns : {0, 4}) {
-    for (int i = 0; i < zoomIns; ++i) Session().ZoomIn();
+    for (int i = 0; i < zoomIns; ++i) Session().View().ZoomIn();
     // Zooming keeps the view's centre: the edits are made at the top-left corner.
     Main().View().horizontalScrollBar()->setValue(0);
     Main().View().verticalScrollBar()->setValue(0);
     PaintNow();
     for (const Edit& edit : edits) {
-      Session().SetDrawMode(edit.draw);
+      Session().Tools().SetDrawMode(edit.draw);
       const QImage before = Paint().BackingImage().copy();
       if (edit.keys == Qt::ControlModifier) {
         MoveMouse(edit.at, Qt::LeftButton, edit.keys);
@@ -102,7 +102,7 @@ TEST_F(MapViewTest, AnEditShowsAtOnceWhatAFullRepaintShows) {
       const QImage shown = Paint().BackingImage().copy();
       ASSERT_NE(shown, before) << "the edit at " << edit.at.x() << "," << edit.at.y() << " shows at once";
       PaintNow();
-      ASSERT_EQ(shown, Paint().BackingImage()) << "zoom " << Session().View().ZoomFactor << " at " << edit.at.x()
+      ASSERT_EQ(shown, Paint().BackingImage()) << "zoom " << Session().View().State().ZoomFactor << " at " << edit.at.x()
                                                << "," << edit.at.y();
     }
   }
@@ -123,20 +123,20 @@ TEST_F(MapViewTest, WhileIdleTheNextZoomsTilesAreDrawnAndAZoomThereCopiesThem) {
       }
   }
   (void)Doc().Resize(120, 90);
-  Session().RepaintMap();
+  Session().View().RepaintMap();
   PaintNow();
   ASSERT_TRUE(QTest::qWaitFor([&] { return Paint().Tiles() != nullptr && Paint().Tiles()->TilesAdopted() > 0 && !Paint().WarmingUp(); }, 20000));
   for (const bool in : {true, false, false}) {
     const std::uint64_t drawn = Paint().Tiles()->TilesDrawn();
     const std::uint64_t reused = Paint().Tiles()->TilesReused();
     if (in) {
-      Session().ZoomIn();
+      Session().View().ZoomIn();
     } else {
-      Session().ZoomOut();
+      Session().View().ZoomOut();
     }
     Paint().repaint();
-    EXPECT_EQ(Paint().Tiles()->TilesDrawn(), drawn) << "zoom " << Session().View().ZoomFactor;
-    EXPECT_GT(Paint().Tiles()->TilesReused(), reused) << "zoom " << Session().View().ZoomFactor;
+    EXPECT_EQ(Paint().Tiles()->TilesDrawn(), drawn) << "zoom " << Session().View().State().ZoomFactor;
+    EXPECT_GT(Paint().Tiles()->TilesReused(), reused) << "zoom " << Session().View().State().ZoomFactor;
     ASSERT_EQ(Paint().BackingImage(), Paint().RenderedAfresh(MapPaint::MapBackground(Paint())));
     // Each zoom warms its own neighbours in turn.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Paint().WarmingUp(); }, 20000));
@@ -147,7 +147,7 @@ TEST_F(MapViewTest, WhileIdleTheNextZoomsTilesAreDrawnAndAZoomThereCopiesThem) {
 
 TEST_F(MapViewTest, DoorLabelsAreWrittenOnTheMap) {
   Start();
-  for (int i = 0; i < 3; ++i) Session().ZoomIn();  // zoom 1.0
+  for (int i = 0; i < 3; ++i) Session().View().ZoomIn();  // zoom 1.0
   // Zooming keeps the view's centre: back to the top-left corner.
   Main().View().horizontalScrollBar()->setValue(0);
   Main().View().verticalScrollBar()->setValue(0);
@@ -163,7 +163,7 @@ TEST_F(MapViewTest, DoorLabelsAreWrittenOnTheMap) {
   EXPECT_GT(DarkPixels(label), 10) << "Dx3/2 at the cell's corner";
 
   // At 0.8 nothing is written, neither by a full repaint nor after the cell changed.
-  Session().ZoomOut();
+  Session().View().ZoomOut();
   PaintNow();
   const QRect cellArea(115, 76, 38, 25);
   const QRect above(115 + 16, 76 - 26, 20, 12);
@@ -178,7 +178,7 @@ TEST_F(MapViewTest, CursorPreviewIsAnOverlayOverTheBacking) {
   MapSetup{Doc()}(4, 2).BackImage = 1;
   PaintNow();
   MoveMouse({100, 50});  // cell (5, 3) at zoom 0.4: x 96, y 38, 19 x 13
-  ASSERT_TRUE(Session().View().PreviewShown);
+  ASSERT_TRUE(Session().View().State().PreviewShown);
   const QImage shown = Paint().grab(QRect(0, 0, 200, 120)).toImage().convertToFormat(QImage::Format_RGB32);
   const QImage& backing = Paint().BackingImage();
   int changedOnFrame = 0;

@@ -98,7 +98,7 @@ TEST_F(ObjectEditorTest, OpensTheSetShowsItsAnimationAndDoneSaveStoresTheChanges
   });
   DoubleClickSet(0);
   ASSERT_TRUE(*handled);
-  const ObjectSet* stored = Session().ObjectSets().GetObjectSet(0);
+  const ObjectSet* stored = Session().Workspace().ObjectSets().GetObjectSet(0);
   ASSERT_NE(stored, nullptr);
   ASSERT_EQ(stored->Entries.size(), 2u);
   EXPECT_EQ(stored->Entries[0].Marks, 2);
@@ -109,7 +109,7 @@ TEST_F(ObjectEditorTest, OpensTheSetShowsItsAnimationAndDoneSaveStoresTheChanges
     EXPECT_EQ(entry.Frames, 4);
     EXPECT_EQ(entry.Alpha, 1);
   }
-  EXPECT_TRUE(Session().ObjectSets().Modified()) << "the unsaved-sets question will ask";
+  EXPECT_TRUE(Session().Workspace().ObjectSets().Modified()) << "the unsaved-sets question will ask";
 }
 
 TEST_F(ObjectEditorTest, ExitLeavesTheSetButTheEditorKeepsItsEntries) {
@@ -121,9 +121,9 @@ TEST_F(ObjectEditorTest, ExitLeavesTheSetButTheEditorKeepsItsEntries) {
   });
   DoubleClickSet(0);
   ASSERT_TRUE(*handled);
-  ASSERT_NE(Session().ObjectSets().GetObjectSet(0), nullptr);
-  EXPECT_EQ(Session().ObjectSets().GetObjectSet(0)->Entries.size(), 1u);
-  EXPECT_FALSE(Session().ObjectSets().Modified());
+  ASSERT_NE(Session().Workspace().ObjectSets().GetObjectSet(0), nullptr);
+  EXPECT_EQ(Session().Workspace().ObjectSets().GetObjectSet(0)->Entries.size(), 1u);
+  EXPECT_FALSE(Session().Workspace().ObjectSets().Modified());
 
   // The menu item opens what the editor holds from its last use.
   const auto again = WhenEditorOpens([](ObjectEditorWindow& editor) {
@@ -144,7 +144,7 @@ TEST_F(ObjectEditorTest, DoneSaveOnTheBlankRowAddsASet) {
   });
   DoubleClickSet(1);
   ASSERT_TRUE(*handled);
-  EXPECT_EQ(Session().ObjectSets().Count(), 2);
+  EXPECT_EQ(Session().Workspace().ObjectSets().Count(), 2);
   EXPECT_EQ(App().ObjectSets().Grid()->RowCount(), 3);
 }
 
@@ -162,20 +162,20 @@ TEST_F(ObjectEditorTest, DoneSaveFromTheMenuAddsTheSetAfterTheCurrentOne) {
   });
   MainNamed<QAction>("RunObjEditer1")->trigger();
   ASSERT_TRUE(*handled);
-  ASSERT_EQ(Session().ObjectSets().Count(), 2);
-  const ObjectSet* added = Session().ObjectSets().GetObjectSet(1);
+  ASSERT_EQ(Session().Workspace().ObjectSets().Count(), 2);
+  const ObjectSet* added = Session().Workspace().ObjectSets().GetObjectSet(1);
   ASSERT_NE(added, nullptr);
   ASSERT_FALSE(added->Entries.empty());
   EXPECT_EQ(added->Entries.back().Dx, 3);
   EXPECT_EQ(added->Entries.back().ObjectRef, 2);
   EXPECT_TRUE(sets.isVisible()) << "shown where it went";
   EXPECT_EQ(sets.Grid()->Row(), 1);
-  EXPECT_TRUE(Session().ObjectSets().Modified());
+  EXPECT_TRUE(Session().Workspace().ObjectSets().Modified());
 
   QApplication::setActiveWindow(&sets);
   QTest::keyClick(sets.Grid(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(Session().ObjectSets().Count(), 1);
-  EXPECT_FALSE(Session().ObjectSets().Modified());
+  EXPECT_EQ(Session().Workspace().ObjectSets().Count(), 1);
+  EXPECT_FALSE(Session().Workspace().ObjectSets().Modified());
 }
 
 // Esc, the title bar's close and Clear ask before they throw away pieces; No keeps them.
@@ -211,8 +211,8 @@ TEST_F(ObjectEditorTest, PiecesAreNotThrownAwayWithoutAQuestion) {
       EXPECT_EQ(prompter.yesNoQuestions.size(), 1u) << yes;
       EXPECT_EQ(stayedOpen, way.clears || !yes) << yes;
       EXPECT_EQ(pieces, way.clears && yes ? 0u : 1u) << yes;
-      ASSERT_NE(Session().ObjectSets().GetObjectSet(0), nullptr);
-      EXPECT_EQ(Session().ObjectSets().GetObjectSet(0)->Entries.front().ObjectRef, 5) << "nothing was stored";
+      ASSERT_NE(Session().Workspace().ObjectSets().GetObjectSet(0), nullptr);
+      EXPECT_EQ(Session().Workspace().ObjectSets().GetObjectSet(0)->Entries.front().ObjectRef, 5) << "nothing was stored";
     }
   }
   // Unchanged pieces go without a question.
@@ -298,11 +298,11 @@ TEST_F(ObjectEditorTest, KeysSwitchModesAndMarks) {
 // Enter presses no button of the editor: typed in a spin edit, in the library list or strip, or
 // on a focused "Done/Save", it must not click "Clear" and store an empty set.
 TEST_F(ObjectEditorTest, EnterClearsNothingAndDoneSaveStoresTheWholeSet) {
-  ObjectSet two = *Session().ObjectSets().GetObjectSet(0);
+  ObjectSet two = *Session().Workspace().ObjectSets().GetObjectSet(0);
   ObjectSetEntry second = two.Entries.front();
   second.Dx = 1;
   two.Entries.push_back(second);
-  Session().ObjectSets().ReplaceObjectSet(0, two);
+  Session().Workspace().ObjectSets().ReplaceObjectSet(0, two);
 
   const auto handled = WhenEditorOpens([this](ObjectEditorWindow& editor) {
     for (QPushButton* button : editor.findChildren<QPushButton*>()) {
@@ -322,7 +322,7 @@ TEST_F(ObjectEditorTest, EnterClearsNothingAndDoneSaveStoresTheWholeSet) {
   });
   DoubleClickSet(0);
   ASSERT_TRUE(*handled);
-  const ObjectSet* stored = Session().ObjectSets().GetObjectSet(0);
+  const ObjectSet* stored = Session().Workspace().ObjectSets().GetObjectSet(0);
   ASSERT_NE(stored, nullptr);
   ASSERT_EQ(stored->Entries.size(), 2u);
   EXPECT_EQ(stored->Entries[1].Dx, 1);

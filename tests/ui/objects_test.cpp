@@ -45,7 +45,7 @@ class ObjectsTest : public EditorTest {
 
   ObjectSetWindow& SetWindow() { return App().ObjectSets(); }
   PaletteGrid& SetGrid() { return *SetWindow().Grid(); }
-  const ObjectSetList& Sets() { return Session().ObjectSets(); }
+  const ObjectSetList& Sets() { return Session().Workspace().ObjectSets(); }
 
   void ClickRow(int row) {
     SetWindow().show();
@@ -84,16 +84,16 @@ TEST_F(ObjectsTest, ASetClickChoosesDrawTileSetWithoutMovingTheToolsMenusCheck) 
   QAction* drawObject = MainNamed<QAction>("DrawObject1");
   drawObject->trigger();
   ClickRow(2);
-  EXPECT_EQ(Session().Tools().Draw, DrawMode::ObjectSet);
+  EXPECT_EQ(Session().Tools().State().Draw, DrawMode::ObjectSet);
   EXPECT_EQ(Main().Menus().DrawModeItems()->checkedAction(), drawObject);
-  EXPECT_FALSE(Session().View().FootprintEmpty());
-  EXPECT_EQ(Session().View().FootprintRects[0].Left, 1) << "the third set's object at (1, 0)";
-  ASSERT_TRUE(Session().Tools().CurrentObjectSet.has_value());
-  EXPECT_EQ(*Session().Tools().CurrentObjectSet, *Sets().GetObjectSet(2)) << "the tools place a copy of it";
+  EXPECT_FALSE(Session().View().State().FootprintEmpty());
+  EXPECT_EQ(Session().View().State().FootprintRects[0].Left, 1) << "the third set's object at (1, 0)";
+  ASSERT_TRUE(Session().Tools().State().CurrentObjectSet.has_value());
+  EXPECT_EQ(*Session().Tools().State().CurrentObjectSet, *Sets().GetObjectSet(2)) << "the tools place a copy of it";
 
   ClickRow(3);  // the blank row: no set, no footprint
-  EXPECT_TRUE(Session().View().FootprintEmpty());
-  EXPECT_FALSE(Session().Tools().CurrentObjectSet.has_value());
+  EXPECT_TRUE(Session().View().State().FootprintEmpty());
+  EXPECT_FALSE(Session().Tools().State().CurrentObjectSet.has_value());
 }
 
 TEST_F(ObjectsTest, StampingTheChosenSetThroughTheMap) {
@@ -338,7 +338,7 @@ TEST_F(ObjectsTest, PlacingTheObjectChosenInThePalette) {
   emit list->activated(1);
   QTest::mouseClick(objects.Strip()->viewport(), Qt::LeftButton, Qt::NoModifier,
                     objects.Strip()->CellRect(2).center());
-  EXPECT_EQ(Session().Tools().Draw, DrawMode::Object);
+  EXPECT_EQ(Session().Tools().State().Draw, DrawMode::Object);
   PressMouse({100, 50}, Qt::LeftButton, Qt::ControlModifier);
   EXPECT_EQ(Doc().GetObjectNumber(5, 3), 65535 + 2);
   EXPECT_NE(Doc().GetFrontMark(5, 3), 0) << "Ctrl inverts FrontMark";

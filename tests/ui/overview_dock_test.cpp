@@ -32,7 +32,7 @@ class OverviewDockTest : public EditorTest {
 
   // The picture a fresh overview export of the map makes, reduced as the dock shows it.
   Surface FreshPicture() {
-    return OverviewPicture::Reduce(RenderOverview(Doc(), Session().Libraries()), Dock().Picture().Reduction());
+    return OverviewPicture::Reduce(RenderOverview(Doc(), Session().Workspace().Libraries()), Dock().Picture().Reduction());
   }
 
   // The picture pixels that the dock's widget shows (the outline's frame left out) and that
@@ -66,7 +66,7 @@ class OverviewDockTest : public EditorTest {
 
   // The cell at the middle of the map view.
   QPointF ViewCentreCell() {
-    const double zoom = Session().View().ZoomFactor;
+    const double zoom = Session().View().State().ZoomFactor;
     const QSize viewport = Main().View().viewport()->size();
     return {(Horizontal().value() + viewport.width() / 2.0) / (48 * zoom),
             (Vertical().value() + viewport.height() / 2.0) / (32 * zoom)};
@@ -122,9 +122,9 @@ TEST_F(OverviewDockTest, AfterAPressTheOverviewShowsWhatAFreshDrawingShows) {
   // Announced as changed cells, which the overview draws again by themselves.
   PlaceObjects();
   ASSERT_EQ(PixelsShownOtherThan(FreshPicture()), 0);
-  Session().SetToolMode(ToolMode::Auto);
+  Session().Tools().SetToolMode(ToolMode::Auto);
   for (const DrawMode draw : {DrawMode::BigTile, DrawMode::SmallTile}) {
-    Session().SetDrawMode(draw);
+    Session().Tools().SetDrawMode(draw);
     const std::vector<std::uint32_t> before(Dock().Picture().Picture().Data(),
                                             Dock().Picture().Picture().Data() + PictureSize());
     PressMouse({120, 90});
@@ -143,8 +143,8 @@ TEST_F(OverviewDockTest, ALargeMapDrawnMeanwhileStillShowsThePressesMadeMeanwhil
   Doc().NewMap(700, 600);
   EXPECT_TRUE(Dock().Drawing());
   PlaceObjects();
-  Session().SetToolMode(ToolMode::Auto);
-  Session().SetDrawMode(DrawMode::BigTile);
+  Session().Tools().SetToolMode(ToolMode::Auto);
+  Session().Tools().SetDrawMode(DrawMode::BigTile);
   PressMouse({120, 90});
   ASSERT_TRUE(WaitUntil([&] { return !Dock().Drawing(); }, 60'000));
   EXPECT_EQ(PixelsShownOtherThan(FreshPicture()), 0);
@@ -154,7 +154,7 @@ TEST_F(OverviewDockTest, ALargeMapDrawnMeanwhileStillShowsThePressesMadeMeanwhil
 TEST_F(OverviewDockTest, TheOutlineFollowsTheView) {
   Start();
   const auto expectedOutline = [&] {
-    const double scale = 0.125 / Session().View().ZoomFactor / Dock().Picture().Reduction();
+    const double scale = 0.125 / Session().View().State().ZoomFactor / Dock().Picture().Reduction();
     const QSize viewport = Main().View().viewport()->size();
     return QRectF(Horizontal().value() * scale, Vertical().value() * scale, viewport.width() * scale,
                   viewport.height() * scale);
@@ -170,7 +170,7 @@ TEST_F(OverviewDockTest, TheOutlineFollowsTheView) {
   EXPECT_GT(Map().Outline().left(), atStart.left() + 10);
   EXPECT_GT(Map().Outline().top(), atStart.top() + 10);
   EXPECT_TRUE(near(Map().Outline(), expectedOutline()));
-  Session().ZoomIn();
+  Session().View().ZoomIn();
   EXPECT_LT(Map().Outline().width(), atStart.width());
   EXPECT_TRUE(near(Map().Outline(), expectedOutline()));
 }

@@ -113,10 +113,10 @@ class PalettesTest : public ::testing::Test {
   TempDir dir;
   WorkingDirectory cwd{dir.Path()};
   EditorSession session{dir.Path().string()};
-  TQbImages& tileLibrary = session.Libraries().Tiles();
-  TQbImages& smallTileLibrary = session.Libraries().SmTiles();
-  const ToolState& tools = session.Tools();
-  QSignalSpy repaints{&session, &EditorSession::repaintRequested};
+  TQbImages& tileLibrary = session.Workspace().Libraries().Tiles();
+  TQbImages& smallTileLibrary = session.Workspace().Libraries().SmTiles();
+  const ToolState& tools = session.Tools().State();
+  QSignalSpy repaints{&session.View(), &ViewModel::repaintRequested};
   testing::FakePrompter prompter;
   QWidget mainWindow;
 };
@@ -127,8 +127,8 @@ TEST_F(PalettesTest, PaletteClickChoosesBigTilesAndTheSet) {
   palette.show();
   PaletteGrid& grid = *palette.Grid();
 
-  session.SetDrawMode(DrawMode::Object);
-  session.SelectTileSet(7);
+  session.Tools().SetDrawMode(DrawMode::Object);
+  session.Tools().SelectTileSet(7);
   ClickCell(grid, 0, 1);  // not sized yet: no set to choose
   EXPECT_EQ(tools.Draw, DrawMode::BigTile);
   EXPECT_EQ(tools.SelectedTileSet, 7);
@@ -140,12 +140,12 @@ TEST_F(PalettesTest, PaletteClickChoosesBigTilesAndTheSet) {
 
   const ToolMode toolBefore = tools.Tool;
   for (const int row : {3, 19}) {
-    session.SetDrawMode(DrawMode::Light);
+    session.Tools().SetDrawMode(DrawMode::Light);
     ClickCell(grid, row, 2);
     EXPECT_EQ(tools.Draw, DrawMode::BigTile);
     EXPECT_EQ(tools.SelectedTileSet, row);
   }
-  session.SetDrawMode(DrawMode::Light);
+  session.Tools().SetDrawMode(DrawMode::Light);
   ClickCell(grid, 20, 0);  // the extra last row
   EXPECT_EQ(tools.Draw, DrawMode::BigTile);
   EXPECT_EQ(tools.SelectedTileSet, 19);
@@ -163,9 +163,9 @@ TEST_F(PalettesTest, TilesClickSelectsTheNormalToolAndAnswersTheTile) {
 
   int chosen = 0;
   QObject::connect(&tiles, &TilePalette::tileChosen, [&] { ++chosen; });
-  QSignalSpy toolChanges(&session, &EditorSession::toolModeChanged);
-  session.SetToolMode(ToolMode::Fill);
-  session.SetDrawMode(DrawMode::SmallTile);
+  QSignalSpy toolChanges(&session.Tools(), &ToolController::toolModeChanged);
+  session.Tools().SetToolMode(ToolMode::Fill);
+  session.Tools().SetDrawMode(DrawMode::SmallTile);
   ClickCell(grid, 1, 4);
   EXPECT_EQ(tools.Tool, ToolMode::Normal);
   EXPECT_EQ(tools.Draw, DrawMode::BigTile);
@@ -209,13 +209,13 @@ TEST_F(PalettesTest, SmallTileClickChoosesSmallTilesAndTheSet) {
   smallTiles.show();
   EXPECT_EQ(grid.RowCount(), 11);
 
-  session.SetToolMode(ToolMode::Eraser);
-  session.SetDrawMode(DrawMode::BigTile);
+  session.Tools().SetToolMode(ToolMode::Eraser);
+  session.Tools().SetDrawMode(DrawMode::BigTile);
   ClickCell(grid, 4, 0);
   EXPECT_EQ(tools.Draw, DrawMode::SmallTile);
   EXPECT_EQ(tools.SelectedSmallTileSet, 4);
 
-  session.SetDrawMode(DrawMode::BigTile);
+  session.Tools().SetDrawMode(DrawMode::BigTile);
   ClickCell(grid, 10, 1);  // the extra last row
   EXPECT_EQ(tools.Draw, DrawMode::SmallTile);
   EXPECT_EQ(tools.SelectedSmallTileSet, 4);
@@ -269,7 +269,7 @@ TEST_F(PalettesTest, F5RepaintsTheMapAndLeavesThePaletteAlone) {
   palette.show();
   PaletteGrid& grid = *palette.Grid();
   ClickCell(grid, 2, 1);
-  session.SetDrawMode(DrawMode::Door);
+  session.Tools().SetDrawMode(DrawMode::Door);
   PressKey(grid, Qt::Key_F5);
   EXPECT_EQ(repaints.count(), 1);
   EXPECT_EQ(tools.Draw, DrawMode::Door);
@@ -370,7 +370,7 @@ TEST_F(PalettesTest, ObjectPaletteAnswersTheObjectOfTheChosenLibraryAndColumn) {
   std::vector<LibraryImage> images = TinyImages(30);
   testing::WriteFixtureLibrary(dir / "Objects3.qbl", images);
   testing::WriteFixtureLibrary(dir / "Objects.qbl", TinyImages(4));
-  (void)session.Libraries().OpenAll(dir.Path());
+  (void)session.Workspace().Libraries().OpenAll(dir.Path());
   ObjectPalette objects(session, &mainWindow);
   auto* list = testing::Named<QComboBox>(objects, "CbQblIndexList");
   ASSERT_EQ(list->count(), 7);
@@ -388,7 +388,7 @@ TEST_F(PalettesTest, ObjectPaletteAnswersTheObjectOfTheChosenLibraryAndColumn) {
   emit list->activated(2);
   EXPECT_EQ(objects.LibraryIndex(), 2);
   EXPECT_EQ(strip.ColumnCount(), 30);
-  session.SetDrawMode(DrawMode::Light);
+  session.Tools().SetDrawMode(DrawMode::Light);
   for (int i = 0; i < 17; ++i) PressKey(strip, Qt::Key_Right);
   EXPECT_EQ(objects.SelectedObject(), 2 * 65535 + 17);
   EXPECT_EQ(tools.Draw, DrawMode::Object) << "keys that choose an object choose the object tool";
@@ -405,7 +405,7 @@ TEST_F(PalettesTest, ObjectPaletteAnswersTheObjectOfTheChosenLibraryAndColumn) {
   EXPECT_EQ(objects.SelectedObject(), -1);
 
   // A click anywhere, even on no image, chooses the object tool.
-  session.SetDrawMode(DrawMode::BigTile);
+  session.Tools().SetDrawMode(DrawMode::BigTile);
   const QPointF at(300, 60);
   QMouseEvent press(QEvent::MouseButtonPress, at, strip.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
@@ -417,7 +417,7 @@ TEST_F(PalettesTest, ObjectPaletteFollowsViewNormalObjectSize) {
   std::vector<LibraryImage> images(3, SolidImage(48, 96, FixRed));
   images[1] = SolidImage(48, 96, FixBlue);
   testing::WriteFixtureLibrary(dir / "Objects.qbl", images);
-  (void)session.Libraries().OpenAll(dir.Path());
+  (void)session.Workspace().Libraries().OpenAll(dir.Path());
   ObjectPalette objects(session, &mainWindow);
   objects.show();
   ObjectStrip& strip = *objects.Strip();
@@ -428,7 +428,7 @@ TEST_F(PalettesTest, ObjectPaletteFollowsViewNormalObjectSize) {
   EXPECT_NE(picture.pixel(first.left() + 20, first.top() + 60), FixtureColour(FixRed));
 
   // The scale follows at the next redraw, the column width when the window is shown again.
-  session.SetObjectViewNormalSize(true);
+  session.View().SetObjectsAtNormalSize(true);
   picture = strip.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(picture.pixel(first.left() + 20, first.top() + 60), FixtureColour(FixRed));
   EXPECT_EQ(strip.ColumnWidth(), 24);
@@ -455,7 +455,7 @@ class PaintCounter : public QObject {
 
 TEST_F(PalettesTest, ViewNormalObjectSizeRepaintsNothingAtOnce) {
   testing::WriteFixtureLibrary(dir / "Objects.qbl", std::vector<LibraryImage>(3, SolidImage(48, 96, FixRed)));
-  (void)session.Libraries().OpenAll(dir.Path());
+  (void)session.Workspace().Libraries().OpenAll(dir.Path());
   ObjectPalette objects(session, &mainWindow);
   objects.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&objects));
@@ -465,7 +465,7 @@ TEST_F(PalettesTest, ViewNormalObjectSizeRepaintsNothingAtOnce) {
   PaintCounter stripPaints(*strip.viewport());
   PaintCounter listPaints(*libraryList);
 
-  session.SetObjectViewNormalSize(true);
+  session.View().SetObjectsAtNormalSize(true);
   // A repaint of the window's next frame that the strip would have been part of.
   libraryList->update();
   ASSERT_TRUE(testing::WaitUntil([&] { return listPaints.count > 0; }));

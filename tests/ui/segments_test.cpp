@@ -148,7 +148,7 @@ TEST_F(SegmentsTest, ArrowsMoveTheWindowAndSaveQuestionCancelMeansCancel) {
   ASSERT_TRUE(Doc().SegmentEditing());
 
   Arrow("BtnRightSeg");
-  EXPECT_EQ(Session().Segments().LeftColumn(), 1);
+  EXPECT_EQ(Session().Map().Segments().LeftColumn(), 1);
   EXPECT_EQ(Grid()->horizontalScrollBar()->value(), 1) << "the grid follows the window";
   Main().RefreshMapName();
   EXPECT_EQ(MainNamed<QLabel>("LbMapName")->text(), "A100101");
@@ -161,13 +161,13 @@ TEST_F(SegmentsTest, ArrowsMoveTheWindowAndSaveQuestionCancelMeansCancel) {
   prompter.answers = {PromptAnswer::Cancel};
   Arrow("BtnDownSeg");
   EXPECT_EQ(prompter.questions.back(), SaveWorkQuestion);
-  EXPECT_EQ(Session().Segments().TopRow(), 0);
+  EXPECT_EQ(Session().Map().Segments().TopRow(), 0);
   EXPECT_EQ(Doc().MapGrid().At(0, 0).Light, 5);
   EXPECT_TRUE(Doc().Modified());
 
   prompter.answers = {PromptAnswer::No};
   Arrow("BtnDownSeg");
-  EXPECT_EQ(Session().Segments().TopRow(), 1);
+  EXPECT_EQ(Session().Map().Segments().TopRow(), 1);
   EXPECT_EQ(Doc().MapGrid().At(0, 0).Light, 0);
   EXPECT_FALSE(std::filesystem::exists(Dir("A100101.sem"))) << "No saves nothing";
 
@@ -176,7 +176,7 @@ TEST_F(SegmentsTest, ArrowsMoveTheWindowAndSaveQuestionCancelMeansCancel) {
   MakeUnsavedWork(Doc());
   prompter.answers = {PromptAnswer::Yes};
   Arrow("BtnLeftSeg");
-  EXPECT_EQ(Session().Segments().LeftColumn(), 0);
+  EXPECT_EQ(Session().Map().Segments().LeftColumn(), 0);
   EXPECT_TRUE(std::filesystem::exists(Dir("A101101.sem")));
   Arrow("BtnRightSeg");
   Arrow("BtnUpSeg");
@@ -184,7 +184,7 @@ TEST_F(SegmentsTest, ArrowsMoveTheWindowAndSaveQuestionCancelMeansCancel) {
 
   // At the edge the window stays, and is loaded again.
   Arrow("BtnUpSeg");
-  EXPECT_EQ(Session().Segments().TopRow(), 0);
+  EXPECT_EQ(Session().Map().Segments().TopRow(), 0);
 }
 
 // The arrows move from the grid's visible top-left cell, which the user may have scrolled
@@ -213,8 +213,8 @@ TEST_F(SegmentsTest, ArrowsMoveFromTheGridsVisibleTopLeftAndCloseTheWindow) {
     Grid()->horizontalScrollBar()->setValue(move.gridLeft);
     Grid()->verticalScrollBar()->setValue(move.gridTop);
     Arrow(move.arrow);
-    EXPECT_EQ(Session().Segments().LeftColumn(), move.left);
-    EXPECT_EQ(Session().Segments().TopRow(), move.top);
+    EXPECT_EQ(Session().Map().Segments().LeftColumn(), move.left);
+    EXPECT_EQ(Session().Map().Segments().TopRow(), move.top);
     EXPECT_FALSE(Window().isVisible()) << "editing began: the window closes";
   }
 }
@@ -256,7 +256,7 @@ TEST_F(SegmentsTest, OpeningTheToolsMenuMovesTheWindowDown) {
   MakePlan("A", "3", "5");
   Click("BtnEdit");
   emit Main().Menus().ToolsMenu()->aboutToShow();
-  EXPECT_EQ(Session().Segments().TopRow(), 1);
+  EXPECT_EQ(Session().Map().Segments().TopRow(), 1);
 }
 
 TEST_F(SegmentsTest, AfterCancelEditingTheArrowsDoNothing) {
@@ -268,7 +268,7 @@ TEST_F(SegmentsTest, AfterCancelEditingTheArrowsDoNothing) {
   EXPECT_FALSE(Window().isVisible());
   EXPECT_FALSE(Doc().SegmentEditing());
   for (const char* arrow : {"BtnRightSeg", "BtnDownSeg", "BtnLeftSeg", "BtnUpSeg"}) Arrow(arrow);
-  EXPECT_EQ(Session().Segments().LeftColumn(), 0);
+  EXPECT_EQ(Session().Map().Segments().LeftColumn(), 0);
   EXPECT_EQ(Doc().MapGrid().At(3, 3).Light, 4) << "the assembled map stays as an ordinary map";
   EXPECT_TRUE(prompter.questions.empty());
 }

@@ -36,7 +36,7 @@ class SettingsTest : public EditorTest {
 
 TEST_F(SettingsTest, TheViewAndTheWindowsComeBackAsTheyWereLeft) {
   Start();
-  Session().ZoomIn();
+  Session().View().ZoomIn();
   Action("ShowAttribMarks1")->trigger();
   Action("ShowMiddleTile1")->trigger();
   Action("ObjectViewNormalSize1")->trigger();
@@ -50,13 +50,13 @@ TEST_F(SettingsTest, TheViewAndTheWindowsComeBackAsTheyWereLeft) {
   ASSERT_TRUE(Main().close());
 
   Start();
-  EXPECT_DOUBLE_EQ(Session().View().ZoomFactor, 0.6);
+  EXPECT_DOUBLE_EQ(Session().View().State().ZoomFactor, 0.6);
   EXPECT_EQ(MainNamed<QLabel>("Label1")->text(), "100:60");
-  EXPECT_TRUE(Session().View().ShowAttributes);
+  EXPECT_TRUE(Session().View().State().ShowAttributes);
   EXPECT_TRUE(Action("ShowAttribMarks1")->isChecked());
-  EXPECT_FALSE(Session().View().ShowMiddleTiles);
+  EXPECT_FALSE(Session().View().State().ShowMiddleTiles);
   EXPECT_FALSE(Action("ShowMiddleTile1")->isChecked());
-  EXPECT_TRUE(Session().ObjectViewNormalSize());
+  EXPECT_TRUE(Session().View().ObjectsAtNormalSize());
   EXPECT_TRUE(Action("ObjectViewNormalSize1")->isChecked());
   EXPECT_EQ(App().Languages().Current(), Language::English);
   EXPECT_EQ(Main().geometry(), mainGeometry);
@@ -75,7 +75,7 @@ TEST_F(SettingsTest, AStoredZoomOffTheLadderOrAWindowLargerThanTheScreenIsNotTak
     settings.SetToolWindow(QStringLiteral("TFrmMainPal"), {QRect(5000, 5000, 181, 220), true});
   }
   Start();
-  EXPECT_DOUBLE_EQ(Session().View().ZoomFactor, 0.4);
+  EXPECT_DOUBLE_EQ(Session().View().State().ZoomFactor, 0.4);
   EXPECT_TRUE(Available().contains(Main().frameGeometry())) << "fits the screen";
   EXPECT_TRUE(Available().contains(App().TileSets().geometry())) << "brought back onto the screen";
 }

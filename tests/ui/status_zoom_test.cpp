@@ -40,7 +40,7 @@ class StatusZoomTest : public EditorTest {
 
   // The map point (in pixels at zoom 1) that a viewport position shows.
   QPointF MapPointAt(QPoint viewportPos) {
-    return QPointF(Scroll() + viewportPos) / Session().View().ZoomFactor;
+    return QPointF(Scroll() + viewportPos) / Session().View().State().ZoomFactor;
   }
 
   void Wheel(QPoint viewportPos, int angle, Qt::KeyboardModifiers keys) {
@@ -89,12 +89,12 @@ TEST_F(StatusZoomTest, EveryWayOfZoomingKeepsTheAnchoredMapPointInPlace) {
       {"Ctrl+wheel back", 0.8, pointer, [this, pointer] { Wheel(pointer, -120, Qt::ControlModifier); }},
   };
   for (const Case& c : table) {
-    Session().SetZoom(1.0);
+    Session().View().SetZoom(1.0);
     ScrollTo({3000, 2000});
     ASSERT_EQ(Scroll(), QPoint(3000, 2000));
     const QPointF before = MapPointAt(c.anchor);
     c.act();
-    EXPECT_DOUBLE_EQ(Session().View().ZoomFactor, c.expectedZoom) << c.what;
+    EXPECT_DOUBLE_EQ(Session().View().State().ZoomFactor, c.expectedZoom) << c.what;
     const QPointF after = MapPointAt(c.anchor);
     // A scroll position is a whole pixel at the new zoom.
     EXPECT_NEAR(after.x(), before.x(), 1.0 / c.expectedZoom) << c.what;
@@ -105,25 +105,25 @@ TEST_F(StatusZoomTest, EveryWayOfZoomingKeepsTheAnchoredMapPointInPlace) {
 TEST_F(StatusZoomTest, CtrlWheelWalksTheLadderAndAPlainWheelScrolls) {
   Start();
   Wheel({50, 50}, 120, Qt::ControlModifier);
-  EXPECT_DOUBLE_EQ(Session().View().ZoomFactor, 0.6);
+  EXPECT_DOUBLE_EQ(Session().View().State().ZoomFactor, 0.6);
   // Half notches add up to one step.
   Wheel({50, 50}, -60, Qt::ControlModifier);
-  EXPECT_DOUBLE_EQ(Session().View().ZoomFactor, 0.6);
+  EXPECT_DOUBLE_EQ(Session().View().State().ZoomFactor, 0.6);
   Wheel({50, 50}, -60, Qt::ControlModifier);
-  EXPECT_DOUBLE_EQ(Session().View().ZoomFactor, 0.4);
+  EXPECT_DOUBLE_EQ(Session().View().State().ZoomFactor, 0.4);
   Wheel({50, 50}, -240, Qt::ControlModifier);
-  EXPECT_DOUBLE_EQ(Session().View().ZoomFactor, 0.15) << "0.4, 0.2, 0.15: the buttons' ladder";
+  EXPECT_DOUBLE_EQ(Session().View().State().ZoomFactor, 0.15) << "0.4, 0.2, 0.15: the buttons' ladder";
 
-  Session().SetZoom(1.0);
+  Session().View().SetZoom(1.0);
   ScrollTo({0, 0});
   Wheel({50, 50}, -120, Qt::NoModifier);
-  EXPECT_DOUBLE_EQ(Session().View().ZoomFactor, 1.0);
+  EXPECT_DOUBLE_EQ(Session().View().State().ZoomFactor, 1.0);
   EXPECT_GT(Scroll().y(), 0) << "without Ctrl the wheel scrolls";
 }
 
 TEST_F(StatusZoomTest, SpaceDragPansWithoutEditingAndMiddleDragPans) {
   Start();
-  Session().SetZoom(1.0);
+  Session().View().SetZoom(1.0);
   Named<QToolButton>(Main(), "SpeedButton2")->click();  // Normal: a left press would place a tile
   ScrollTo({1000, 1000});
   View().setFocus();
@@ -149,7 +149,7 @@ TEST_F(StatusZoomTest, StatusBarNamesCellToolZoomAndSize) {
   EXPECT_EQ(StatusText("StatusTool"), QString::fromUtf8("Normal tool \u00B7 drawing big tiles"));
 
   Named<QToolButton>(Main(), "SpeedButton1")->click();
-  Session().ChooseObjectSet(0);  // what a click in the set window does
+  Session().Tools().ChooseObjectSet(0);  // what a click in the set window does
   EXPECT_TRUE(Named<QToolButton>(Main(), "SpeedButton1")->isChecked()) << "the tool bar still shows Auto";
   EXPECT_EQ(StatusText("StatusTool"), QString::fromUtf8("Auto tool \u00B7 placing object sets"));
 
@@ -162,7 +162,7 @@ TEST_F(StatusZoomTest, StatusBarNamesCellToolZoomAndSize) {
   EXPECT_EQ(StatusText("StatusCell"), "Cell 5, 3 (whole map 5, 3)");
   Doc().SetSegmentEditing(false);
 
-  Session().ZoomIn();
+  Session().View().ZoomIn();
   EXPECT_EQ(StatusText("StatusZoom"), "Zoom 100:60");
   ASSERT_TRUE(ResizeMap(Doc(), 20, 30));
   EXPECT_EQ(StatusText("StatusMapSize"), "20 x 30 cells");
@@ -204,7 +204,7 @@ TEST_F(StatusZoomTest, PaletteCellsExplainThemselvesAndTheChosenCellIsFramed) {
   App().Objects().show();
 
   PaletteGrid& tiles = *Named<PaletteGrid>(App().Tiles(), "TileGrid");
-  const std::int32_t image = SelectedTile(0, 1, Session().Libraries().Tiles().ImageCount());
+  const std::int32_t image = SelectedTile(0, 1, Session().Workspace().Libraries().Tiles().ImageCount());
   ASSERT_GE(image, 0);
   EXPECT_EQ(TipAt(tiles, tiles.CellRect(0, 1).center()), QStringLiteral("Image %1").arg(image));
 

@@ -57,7 +57,7 @@ class ViewRepaintRandomTest : public EditorTest {
     const QRect visible = QRect(-paintAt, View().viewport()->size()).intersected(QRect(QPoint(0, 0), Paint().size()));
     if (fresh.size() != visible.size()) return ::testing::AssertionFailure() << after << ": the fresh repaint's size";
     const QRgb window = View().viewport()->palette().color(QPalette::Window).rgb();
-    const double zoom = Session().View().ZoomFactor;
+    const double zoom = Session().View().State().ZoomFactor;
     const QRect cells(0, 0, static_cast<int>(MapPixel(std::int64_t{MapWidth} * CellWidth, zoom)),
                       static_cast<int>(MapPixel(std::int64_t{MapHeight} * CellHeight, zoom)));
     for (int y = 0; y < visible.height(); ++y) {
@@ -68,13 +68,13 @@ class ViewRepaintRandomTest : public EditorTest {
           return ::testing::AssertionFailure() << after << ": paint-area pixel " << visible.x() + x << ","
                                                << visible.y() + y << " differs from a full repaint (zoom "
                                                << zoom << ")";
-        if (Session().View().ShowBackgroundTiles && cells.contains(visible.x() + x, visible.y() + y) &&
+        if (Session().View().State().ShowBackgroundTiles && cells.contains(visible.x() + x, visible.y() + y) &&
             undrawn.pixel(x, y) == qRgb(255, 0, 255))
           return ::testing::AssertionFailure() << after << ": no picture drawn at paint-area pixel " << visible.x() + x
                                                << "," << visible.y() + y << " (zoom " << zoom << ")";
         // Labels and stars are written on the button face, which may be the window's colour;
         // nothing else is.
-        const bool text = Session().View().ShowAttributes || Session().View().ZoomFactor >= 0.9;
+        const bool text = Session().View().State().ShowAttributes || Session().View().State().ZoomFactor >= 0.9;
         if ((pixel | 0xFF000000u) == (window | 0xFF000000u) && !text)
           return ::testing::AssertionFailure() << after << ": the window's background shows at paint-area pixel "
                                                << visible.x() + x << "," << visible.y() + y;
@@ -137,8 +137,8 @@ TEST_F(ViewRepaintRandomTest, EverySequenceShowsWhatAFullRepaintShows) {
         case 7: {
           what = "an edit";
           const Tool& tool = tools[below(5)];
-          Session().SetToolMode(tool.mode);
-          Session().SetDrawMode(tool.draw);
+          Session().Tools().SetToolMode(tool.mode);
+          Session().Tools().SetDrawMode(tool.draw);
           PressMouse(Paint().mapFrom(View().viewport(), inside));
           break;
         }

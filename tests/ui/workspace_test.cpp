@@ -41,9 +41,9 @@ void WriteWorkspace(const std::filesystem::path& folder, std::uint8_t tileColour
 
 class WorkspaceTest : public EditorTest {
  protected:
-  QString Workspace() { return QString::fromStdString(Session().StartDirectory()); }
+  QString Workspace() { return QString::fromStdString(Session().Workspace().Folder()); }
   std::uint32_t MapPixel() {
-    Session().RepaintMap();
+    Session().View().RepaintMap();
     return Paint().grab().toImage().pixel(5, 5);
   }
   void PressF1InPalette() {
@@ -122,8 +122,8 @@ TEST(StartOptionsTest, CommandLine) {
 TEST_F(WorkspaceTest, AStartFolderWithLibrariesIsTheWorkspaceAndIsRemembered) {
   WriteWorkspace(std::filesystem::current_path(), FixRed, OneSetFile, "1\r\n");
   Start();
-  EXPECT_EQ(Session().BigTileSetCount(), 1);
-  EXPECT_EQ(Session().ObjectSets().Count(), 1);
+  EXPECT_EQ(Session().Workspace().BigTileSetCount(), 1);
+  EXPECT_EQ(Session().Workspace().ObjectSets().Count(), 1);
   EXPECT_TRUE(App().TileSets().Attributes().IsFlagged(0));
   ASSERT_TRUE(WaitUntil([&] { return !App().Settings().LastWorkspace().isEmpty(); }));
   EXPECT_EQ(App().Settings().LastWorkspace(), Workspace());
@@ -141,9 +141,9 @@ TEST_F(WorkspaceTest, WithoutLibrariesTheEditorSaysSoAndOffersToChoose) {
   EXPECT_TRUE(offer.contains(QString::fromStdString(std::filesystem::current_path().string())))
       << offer.toStdString();
   EXPECT_TRUE(offer.contains("tarnwick-cli demo DIR")) << offer.toStdString();
-  ASSERT_TRUE(WaitUntil([&] { return Session().BigTileSetCount() == 1; }));
-  EXPECT_EQ(std::filesystem::path(Session().StartDirectory()), elsewhere);
-  EXPECT_EQ(Session().ObjectSets().Count(), 2);
+  ASSERT_TRUE(WaitUntil([&] { return Session().Workspace().BigTileSetCount() == 1; }));
+  EXPECT_EQ(std::filesystem::path(Session().Workspace().Folder()), elsewhere);
+  EXPECT_EQ(Session().Workspace().ObjectSets().Count(), 2);
   EXPECT_TRUE(App().TileSets().Attributes().IsFlagged(1));
   EXPECT_EQ(App().Settings().LastWorkspace(), QString::fromStdString(elsewhere.string()));
 }
@@ -181,12 +181,12 @@ TEST_F(WorkspaceTest, TheNextStartOpensTheWorkspaceUsedLast) {
   Start();
   prompter.folderChoices = {QString::fromStdString(game.string())};
   Named<QAction>(Main(), "OpenWorkspace1")->trigger();
-  ASSERT_EQ(std::filesystem::path(Session().StartDirectory()), game);
+  ASSERT_EQ(std::filesystem::path(Session().Workspace().Folder()), game);
 
   prompter = FakePrompter();
   Start();
-  EXPECT_EQ(std::filesystem::path(Session().StartDirectory()), game);
-  EXPECT_EQ(Session().BigTileSetCount(), 1);
+  EXPECT_EQ(std::filesystem::path(Session().Workspace().Folder()), game);
+  EXPECT_EQ(Session().Workspace().BigTileSetCount(), 1);
   QTest::qWait(50);
   EXPECT_TRUE(prompter.yesNoQuestions.empty()) << "the remembered workspace has libraries";
 }
@@ -198,14 +198,14 @@ TEST_F(WorkspaceTest, OpenWorkspaceReadsEverythingAgainFromTheChosenFolder) {
   Start();
   Doc().BeginEdit("Test").SetBigTileBlock(0, 0, 1);
   ASSERT_EQ(MapPixel(), FixtureColour(FixRed));
-  ASSERT_EQ(Session().ObjectSets().Count(), 2);
+  ASSERT_EQ(Session().Workspace().ObjectSets().Count(), 2);
 
   prompter.folderChoices = {QString::fromStdString(other.string())};
   Named<QAction>(Main(), "OpenWorkspace1")->trigger();
 
-  EXPECT_EQ(std::filesystem::path(Session().StartDirectory()), other);
+  EXPECT_EQ(std::filesystem::path(Session().Workspace().Folder()), other);
   EXPECT_EQ(MapPixel(), FixtureColour(FixBlue)) << "no picture of the old library is kept";
-  EXPECT_EQ(Session().ObjectSets().Count(), 1);
+  EXPECT_EQ(Session().Workspace().ObjectSets().Count(), 1);
   EXPECT_FALSE(App().TileSets().Attributes().IsFlagged(0));
   // What the editor writes into its workspace follows it too.
   PressF1InPalette();
@@ -230,13 +230,13 @@ TEST_F(WorkspaceTest, AFolderWithoutLibrariesIsRefusedAndChangedSetsAreAskedAbou
 
   // Changed sets would be replaced by the new workspace's: Cancel keeps everything.
   WriteWorkspace(Dir("other"), FixBlue, OneSetFile, "");
-  Session().ObjectSets().SetModified(true);
+  Session().Workspace().ObjectSets().SetModified(true);
   prompter.folderChoices = {QDir("other")};
   prompter.answers = {PromptAnswer::Cancel};
   Named<QAction>(Main(), "OpenWorkspace1")->trigger();
   EXPECT_EQ(prompter.questions.size(), 1u);
   EXPECT_EQ(Workspace(), before);
-  EXPECT_EQ(Session().ObjectSets().Count(), 2);
+  EXPECT_EQ(Session().Workspace().ObjectSets().Count(), 2);
 }
 
 TEST_F(WorkspaceTest, TheFileNamedAtStartOpensAndItsFolderIsTheWorkspace) {
@@ -245,7 +245,7 @@ TEST_F(WorkspaceTest, TheFileNamedAtStartOpensAndItsFolderIsTheWorkspace) {
   WriteMarkedMap(game / "forest.map", 30, 20);
   const QString map = QString::fromStdString((game / "forest.map").string());
   Start(map);
-  EXPECT_EQ(std::filesystem::path(Session().StartDirectory()), game);
+  EXPECT_EQ(std::filesystem::path(Session().Workspace().Folder()), game);
   ASSERT_TRUE(WaitUntil([&] { return Doc().MapWidth() == 30; }));
   EXPECT_EQ(QString::fromStdString(Doc().MapFileName()), map);
   EXPECT_TRUE(prompter.questions.empty());
@@ -264,7 +264,7 @@ TEST_F(WorkspaceTest, APlanNamedAtStartOpensInTheSegmentWindow) {
   ASSERT_TRUE(WaitUntil([&] { return App().Segments().isVisible(); }));
   EXPECT_EQ(Named<QLineEdit>(App().Segments(), "EdIdent")->text(), "Q");
   EXPECT_EQ(Named<QLineEdit>(App().Segments(), "EdCol")->text(), "4");
-  EXPECT_EQ(std::filesystem::path(Session().StartDirectory()), std::filesystem::current_path())
+  EXPECT_EQ(std::filesystem::path(Session().Workspace().Folder()), std::filesystem::current_path())
       << "the plan's folder holds no libraries";
 }
 

@@ -105,7 +105,7 @@ Widget& Named(QObject& root, const char* name) {
 
 void ClickMap(TarnwickApplication& editor, int col, int row, Qt::KeyboardModifiers keys = Qt::NoModifier) {
   tarnwick::MapPaint& paint = editor.Main().View().Paint();
-  const double zoom = editor.Session().View().ZoomFactor;
+  const double zoom = editor.Session().View().State().ZoomFactor;
   const QPointF at(col * 48 * zoom + 2, row * 32 * zoom + 2);
   const QPointF global = paint.mapToGlobal(at);
   QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, keys);
@@ -144,19 +144,19 @@ bool PaintingWithAuto(TarnwickApplication& editor, ScriptedPrompter&, const QStr
   ZoomTo100(editor);
 
   Named<QToolButton>(main, "SpeedButton3").click();  // Fill: grass over the whole empty map
-  session.SelectTileSet(0);
+  session.Tools().SelectTileSet(0);
   ClickMap(editor, 0, 0);
 
   Named<QToolButton>(main, "SpeedButton1").click();  // Auto
-  session.SelectTileSet(1);                          // sand: three presses grow one patch
+  session.Tools().SelectTileSet(1);                          // sand: three presses grow one patch
   for (const auto& [col, row] : {std::pair{2, 2}, {6, 2}, {6, 6}}) ClickMap(editor, col, row);
-  session.SelectTileSet(2);  // water in the middle of the sand
+  session.Tools().SelectTileSet(2);  // water in the middle of the sand
   ClickMap(editor, 6, 4);
 
-  session.SetDrawMode(tarnwick::DrawMode::SmallTile);  // small-tile Auto: strokes side by side
-  session.SelectSmallTileSet(0);
+  session.Tools().SetDrawMode(tarnwick::DrawMode::SmallTile);  // small-tile Auto: strokes side by side
+  session.Tools().SelectSmallTileSet(0);
   for (const auto& [col, row] : {std::pair{12, 3}, {13, 3}, {13, 4}, {12, 8}}) ClickMap(editor, col, row);
-  session.SelectSmallTileSet(1);
+  session.Tools().SelectSmallTileSet(1);
   for (const auto& [col, row] : {std::pair{3, 11}, {4, 11}, {5, 11}}) ClickMap(editor, col, row);
   main.RefreshMapName();
 
@@ -199,7 +199,7 @@ bool ObjectsAndSets(TarnwickApplication& editor, ScriptedPrompter& prompter, con
   sets.move(main.frameGeometry().right() + 8, 8);
   auto& grid = Named<tarnwick::PaletteGrid>(sets, "SetGrid");
   grid.SetCurrentCell(0, 0);
-  editor.Session().ChooseObjectSet(0);
+  editor.Session().Tools().ChooseObjectSet(0);
   // The village, where the houses stand.
   main.View().horizontalScrollBar()->setValue(14 * 48);
   main.View().verticalScrollBar()->setValue(50 * 32);
@@ -227,7 +227,7 @@ bool ObjectEditorWithACottage(TarnwickApplication& editor, ScriptedPrompter&, co
     written = TakeScreenshot(objectEditor, objectEditor.frameGeometry(), output);
     objectEditor.reject();
   });
-  (void)objectEditor.Edit(editor.Session().ObjectSets().GetObjectSet(0));
+  (void)objectEditor.Edit(editor.Session().Workspace().ObjectSets().GetObjectSet(0));
   return written;
 }
 
@@ -265,13 +265,13 @@ bool HistoryOfEdits(TarnwickApplication& editor, ScriptedPrompter& prompter, con
   ZoomTo100(editor);
 
   Named<QToolButton>(main, "SpeedButton1").click();  // Auto: snow on the grass
-  session.SelectTileSet(5);
+  session.Tools().SelectTileSet(5);
   for (const auto& [col, row] : {std::pair{2, 34}, {6, 34}, {2, 38}}) ClickMap(editor, col, row);
-  session.SetDrawMode(tarnwick::DrawMode::SmallTile);  // a path beside it
-  session.SelectSmallTileSet(0);
+  session.Tools().SetDrawMode(tarnwick::DrawMode::SmallTile);  // a path beside it
+  session.Tools().SelectSmallTileSet(0);
   for (const auto& [col, row] : {std::pair{10, 35}, {11, 35}}) ClickMap(editor, col, row);
-  session.SetDrawMode(tarnwick::DrawMode::Object);
-  session.ChooseObject(3);
+  session.Tools().SetDrawMode(tarnwick::DrawMode::Object);
+  session.Tools().ChooseObject(3);
   ClickMap(editor, 4, 37);
   Named<QAction>(main, "Undo1").trigger();
   Named<QAction>(main, "History1").trigger();

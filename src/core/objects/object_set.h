@@ -30,6 +30,16 @@ inline constexpr std::size_t MaxSetEntries = 2000000;
 //
 // The sets are kept packed (see ObjectSetStore): a file of millions of tiny sets or entries
 // takes less memory than its text. A set is unpacked when it is asked for.
+// Told of every change of a set list once it is made.
+class ObjectSetListObserver {
+ public:
+  virtual ~ObjectSetListObserver() = default;
+  // The slots changed (a key, an undo, a load, the list cleared).
+  virtual void SetsChanged() = 0;
+  // Modified() now answers otherwise.
+  virtual void SetsModifiedChanged(bool modified) = 0;
+};
+
 class ObjectSetList {
  public:
   int Count() const { return static_cast<int>(store_.SlotCount()); }
@@ -82,6 +92,9 @@ class ObjectSetList {
   // False: the list is what its file holds now. True: it differs, whatever the history does.
   void SetModified(bool modified);
 
+  // Not owned; null for none. A copy of the list has none.
+  void SetObserver(ObjectSetListObserver* observer) { observer_.Observer = observer; }
+
  private:
   bool HasSlot(int row) const { return row >= 0 && row < Count(); }
   // Where an insertion at `row` goes: the row itself, or the end for a row without a slot.
@@ -103,6 +116,15 @@ class ObjectSetList {
   void Change(SlotStep step);
   void Trim();
   void StartHistoryAfresh();
+  // Tells the observer of a change, and of Modified() if it changed since `wasModified`.
+  void Announce(bool wasModified) const;
+
+  struct ObserverSlot {
+    ObjectSetListObserver* Observer = nullptr;
+    ObserverSlot() = default;
+    ObserverSlot(const ObserverSlot&) {}
+    ObserverSlot& operator=(const ObserverSlot&) { return *this; }
+  };
 
   ObjectSetStore store_;
   // The set GetObjectSet handed out last, and its slot. Only one, so that asking for the sets
@@ -118,6 +140,7 @@ class ObjectSetList {
   // position does.
   std::uint64_t position_ = 0;
   std::optional<std::uint64_t> cleanPosition_ = 0;
+  ObserverSlot observer_;
 };
 
 }  // namespace tarnwick

@@ -28,7 +28,6 @@ namespace {
 constexpr const char* SaveQuestion = QT_TRANSLATE_NOOP("Tarnwick", "文件以被更新，是否保存?");
 constexpr const char* ConversionDone = QT_TRANSLATE_NOOP("Tarnwick", "转换完成!!");
 const QString UseSegmentTool = QStringLiteral("Use Segment Tool");
-const QString UntitledMap = QStringLiteral("Untitled.map");
 
 }  // namespace
 
@@ -36,16 +35,16 @@ DocumentCommands::DocumentCommands(EditorSession& session, Prompter& prompter, C
     : session_(session), prompter_(prompter), dialogs_(dialogs) {}
 
 bool DocumentCommands::AskToSave() {
-  if (!AskToSaveFirst(prompter_, Translated(SaveQuestion), session_.Document().Modified(),
-                      [this] { return session_.Document().SegmentEditing() ? SaveSegments() : SaveAs(); }))
+  if (!AskToSaveFirst(prompter_, Translated(SaveQuestion), session_.Map().Document().Modified(),
+                      [this] { return session_.Map().Document().SegmentEditing() ? SaveSegments() : SaveAs(); }))
     return false;
   // Answered "No": the work is given up, so it is not kept for recovery either.
-  if (session_.Document().Modified() && workSettled_) workSettled_();
+  if (session_.Map().Document().Modified() && workSettled_) workSettled_();
   return true;
 }
 
 bool DocumentCommands::SaveSegments() {
-  const Result saved = session_.Segments().SaveSegmentWindow();
+  const Result saved = session_.Map().Segments().SaveSegmentWindow();
   Report(saved);
   if (saved && workSettled_) workSettled_();
   return saved.Ok();
@@ -68,15 +67,15 @@ void DocumentCommands::Report(const Result& result) {
 }
 
 bool DocumentCommands::RefuseWhileSegmentEditing() {
-  if (!session_.Document().SegmentEditing()) return false;
+  if (!session_.Map().Document().SegmentEditing()) return false;
   prompter_.Notice(UseSegmentTool);
   return true;
 }
 
 void DocumentCommands::ResetMap() {
-  MapDocument& doc = session_.Document();
-  session_.ShowMapName(UntitledMap);
+  MapDocument& doc = session_.Map().Document();
   doc.NewMap(doc.MapWidth(), doc.MapHeight());
+  session_.Map().ShowUntitled();
 }
 
 void DocumentCommands::New() {
@@ -84,9 +83,9 @@ void DocumentCommands::New() {
   if (RefuseWhileSegmentEditing()) return;
   const std::optional<MapSize> size = dialogs_.AskMapSize();
   if (!size) return;
-  session_.SetMapFileName({});
-  session_.ShowMapName(UntitledMap);
-  session_.Document().NewMap(size->Width, size->Height);
+  session_.Map().Document().SetFileName({});
+  session_.Map().Document().NewMap(size->Width, size->Height);
+  session_.Map().ShowUntitled();
 }
 
 void DocumentCommands::Open() { OpenMapFile(false); }
@@ -129,11 +128,10 @@ void DocumentCommands::ReadMapInto(const QString& file, bool oldFormat) {
     return;
   }
   if (oldFormat) ConvertOldCells(*read);
-  MapDocument& doc = session_.Document();
+  MapDocument& doc = session_.Map().Document();
   doc.TakeMapFrom(*read);
   ownFile_ = file.toStdString();
-  session_.SetMapFileName(ownFile_);
-  session_.ShowMapName(QString::fromStdString(FileTitle(doc.MapFileName())));
+  session_.Map().Document().SetFileName(ownFile_);
   // Open Recent reads the current format: an old file would come back garbled.
   if (recent_ != nullptr && !oldFormat) recent_->Add(file);
 }
@@ -194,7 +192,7 @@ void DocumentCommands::Save() {
 }
 
 bool DocumentCommands::SaveAs() {
-  MapDocument& doc = session_.Document();
+  MapDocument& doc = session_.Map().Document();
   const QString suggested = QString::fromStdString(doc.MapFileName());
   // Only a file this editor read the map from or saved it to is replaced without a question: a
   // name that came from elsewhere (a recovery file) may name any file.
@@ -206,15 +204,14 @@ bool DocumentCommands::SaveAs() {
     return false;
   }
   ownFile_ = file.toStdString();
-  session_.SetMapFileName(ownFile_);
-  session_.ShowMapName(QString::fromStdString(FileTitle(doc.MapFileName())));
+  session_.Map().Document().SetFileName(ownFile_);
   if (workSettled_) workSettled_();
   if (recent_ != nullptr) recent_->Add(file);
   return true;
 }
 
 void DocumentCommands::SaveToBitmap() {
-  ExportOverviewTo(QString::fromStdString((std::filesystem::path(session_.StartDirectory()) / "map.bmp").string()));
+  ExportOverviewTo(QString::fromStdString((std::filesystem::path(session_.Workspace().Folder()) / "map.bmp").string()));
 }
 
 void DocumentCommands::SaveOverviewAs() {
@@ -224,7 +221,7 @@ void DocumentCommands::SaveOverviewAs() {
 
 void DocumentCommands::ExportOverviewTo(const QString& file) {
   dialogs_.ShowExportProgress(0, 1);
-  const Result written = ExportOverview(session_.Document(), session_.Libraries(), PathOf(file));
+  const Result written = ExportOverview(session_.Map().Document(), session_.Workspace().Libraries(), PathOf(file));
   dialogs_.ShowExportProgress(1, 1);
   if (!written) prompter_.Warning(Reasoned(QStringLiteral("\"%1\" could not be written.").arg(file), written.Reason()));
 }
@@ -233,18 +230,18 @@ void DocumentCommands::ExportOverviewTo(const QString& file) {
 void DocumentCommands::Resize() {
   const std::optional<MapSize> size = dialogs_.AskMapSize();
   if (!size) return;
-  (void)ResizeMap(session_.Document(), size->Width, size->Height);
+  (void)ResizeMap(session_.Map().Document(), size->Width, size->Height);
 }
 
 void DocumentCommands::MapScroll() {
   const MapShift shift = dialogs_.AskMapShift();
-  (void)tarnwick::MapScroll(session_.Document(), shift.Dx, shift.Dy);
+  (void)tarnwick::MapScroll(session_.Map().Document(), shift.Dx, shift.Dy);
 }
 
 void DocumentCommands::MoveObjects(std::int32_t image, std::int32_t rows) {
-  (void)CellMoveMove(session_.Document(), image, rows);
+  (void)CellMoveMove(session_.Map().Document(), image, rows);
 }
 
-void DocumentCommands::RemoveObjects(std::int32_t image) { (void)CellMoveRemove(session_.Document(), image); }
+void DocumentCommands::RemoveObjects(std::int32_t image) { (void)CellMoveRemove(session_.Map().Document(), image); }
 
 }  // namespace tarnwick

@@ -40,20 +40,20 @@ void WorkspaceCommands::ChooseAndOpen() {
 
 void WorkspaceCommands::Open(const QString& folder) {
   if (hooks_.mayLeave && !hooks_.mayLeave()) return;
-  session_.OpenWorkspace(QDir(folder).absolutePath().toStdString());
+  session_.Workspace().OpenFolder(QDir(folder).absolutePath().toStdString());
   Remember();
   if (hooks_.opened) hooks_.opened();
 }
 
 void WorkspaceCommands::OfferToChoose() {
-  const QString folder = QString::fromStdString(session_.StartDirectory());
+  const QString folder = QString::fromStdString(session_.Workspace().Folder());
   if (prompter_.AskYesNo(NoLibrariesIn(folder) + QStringLiteral("\n\nChoose a workspace folder now?")))
     ChooseAndOpen();
 }
 
 void WorkspaceCommands::Remember() {
-  if (HoldsLibraries(std::filesystem::path(session_.StartDirectory())))
-    settings_.SetLastWorkspace(QString::fromStdString(session_.StartDirectory()));
+  if (HoldsLibraries(std::filesystem::path(session_.Workspace().Folder())))
+    settings_.SetLastWorkspace(QString::fromStdString(session_.Workspace().Folder()));
 }
 
 }  // namespace tarnwick

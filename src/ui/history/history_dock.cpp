@@ -11,7 +11,7 @@ namespace tarnwick {
 HistoryDock::HistoryDock(EditorSession& session, QWidget* parent)
     : QDockWidget(QStringLiteral("History"), parent),
       session_(session),
-      model_(new HistoryListModel(session.Document(), this)),
+      model_(new HistoryListModel(session.Map().Document(), this)),
       list_(new QListView(this)) {
   setObjectName(QStringLiteral("HistoryDock"));
   list_->setObjectName(QStringLiteral("HistoryList"));
@@ -22,9 +22,9 @@ HistoryDock::HistoryDock(EditorSession& session, QWidget* parent)
   list_->setModel(model_);
   setWidget(list_);
   connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-    if (!following_ && current.isValid()) session_.GoToStep(static_cast<std::size_t>(current.row()));
+    if (!following_ && current.isValid()) session_.Map().Document().GoToStep(static_cast<std::size_t>(current.row()));
   });
-  connect(&session_, &EditorSession::historyChanged, this, &HistoryDock::ShowHistory);
+  connect(&session_.Map(), &DocumentModel::historyChanged, this, &HistoryDock::ShowHistory);
   ShowHistory();
 }
 

@@ -118,7 +118,7 @@ ObjectEditorWindow::ObjectEditorWindow(EditorSession& session, Prompter& prompte
   white.setColor(QPalette::Window, Qt::white);
   setPalette(white);
 
-  canvas_ = new EditorCanvas(editor_, session_.Libraries(), [this] { return ReadControls(); }, this);
+  canvas_ = new EditorCanvas(editor_, session_.Workspace().Libraries(), [this] { return ReadControls(); }, this);
   topBar_ = BuildTopBar();
   BuildStrip();
   auto* layout = new QVBoxLayout(this);
@@ -377,7 +377,7 @@ bool ObjectEditorWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int ObjectEditorWindow::LibraryImageCount() const {
-  return session_.Libraries().Library(editor_.Model.SelectedLibraryId()).ImageCount();
+  return session_.Workspace().Libraries().Library(editor_.Model.SelectedLibraryId()).ImageCount();
 }
 
 void ObjectEditorWindow::ShowLibraryAndTiles() {
@@ -436,7 +436,7 @@ void ObjectEditorWindow::PressOnCanvas(int x, int y, bool ctrl) {
       canvas_->Repaint();
       return;
     case EditorPress::Effect::Beep:
-      session_.Beep();
+      session_.Tools().Beep();
       canvas_->update();
       return;
   }
@@ -449,7 +449,7 @@ void ObjectEditorWindow::MoveOnCanvas(int x, int y) {
 
 void ObjectEditorWindow::DrawStripCell(QPainter& painter, const QRect& cell, int column) {
   const int imageCount = LibraryImageCount();
-  stripPainter_.PaintThrough(painter, cell, strip_->palette().color(QPalette::Base), session_.Libraries(),
+  stripPainter_.PaintThrough(painter, cell, strip_->palette().color(QPalette::Base), session_.Workspace().Libraries(),
                              [&](tarnwick::Canvas& canvas) {
                                tarnwick::DrawStripCell(editor_.Model, canvas, column, imageCount, 0, 0);
                              });

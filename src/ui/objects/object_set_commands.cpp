@@ -24,12 +24,11 @@ ObjectSetCommands::ObjectSetCommands(EditorSession& session, Prompter& prompter)
 
 void ObjectSetCommands::LoadDefaults() {
   SetFileProblems problems;
-  const Result loaded = LoadDefaultObjectSets(session_.ObjectSets(), session_.StartDirectory(), &problems);
+  const Result loaded = LoadDefaultObjectSets(session_.Workspace().ObjectSets(), session_.Workspace().Folder(), &problems);
   if (!loaded) prompter_.Warning(Reasoned(QStringLiteral("The object sets \"%1\" could not be read.").arg(QStringLiteral("quorv.set")),
                                           loaded.Reason()));
   else
     TellProblems(QStringLiteral("quorv.set"), problems);
-  session_.NotifyObjectSetsChanged();
 }
 
 void ObjectSetCommands::TellProblems(const QString& file, const SetFileProblems& problems) {
@@ -56,7 +55,7 @@ void ObjectSetCommands::TellProblems(const QString& file, const SetFileProblems&
 bool ObjectSetCommands::Save() {
   const QString file = prompter_.ChooseSaveFile(FileKind::ObjectSets);
   if (file.isEmpty()) return false;
-  if (const Result saved = SaveObjectSets(session_.ObjectSets(), PathOf(file)); !saved) {
+  if (const Result saved = SaveObjectSets(session_.Workspace().ObjectSets(), PathOf(file)); !saved) {
     prompter_.Warning(Reasoned(QStringLiteral("The object sets could not be saved to \"%1\".").arg(file), saved.Reason()));
     return false;
   }
@@ -75,16 +74,15 @@ void ObjectSetCommands::LoadFile(const QString& file) {
 
 void ObjectSetCommands::LoadChosenFile(const QString& file) {
   SetFileProblems problems;
-  if (const Result loaded = LoadObjectSets(session_.ObjectSets(), PathOf(file), &problems); !loaded) {
+  if (const Result loaded = LoadObjectSets(session_.Workspace().ObjectSets(), PathOf(file), &problems); !loaded) {
     prompter_.Warning(Reasoned(QStringLiteral("The object sets \"%1\" could not be read.").arg(file), loaded.Reason()));
     return;
   }
-  session_.NotifyObjectSetsChanged();
   TellProblems(QFileInfo(file).fileName(), problems);
 }
 
 bool ObjectSetCommands::AskToSaveSets() {
-  return AskToSaveFirst(prompter_, SaveSetsQuestion, session_.ObjectSets().Modified(), [this] { return Save(); });
+  return AskToSaveFirst(prompter_, SaveSetsQuestion, session_.Workspace().ObjectSets().Modified(), [this] { return Save(); });
 }
 
 }  // namespace tarnwick

@@ -72,27 +72,26 @@ ObjectSetWindow::ObjectSetWindow(EditorSession& session, ObjectSetCommands& comm
   setGrid_->SetRowsPainter([this](QPainter& painter, int first, int last) { DrawRows(painter, first, last); });
   setGrid_->SetKeyHook([this](QKeyEvent& event) { return SetGridKeyDown(event); },
                        {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F5, Qt::Key_Z, Qt::Key_Y});
-  connect(setGrid_, &PaletteGrid::CellClicked, this, [this] { session_.ChooseObjectSet(setGrid_->Row()); });
+  connect(setGrid_, &PaletteGrid::CellClicked, this, [this] { session_.Tools().ChooseObjectSet(setGrid_->Row()); });
   connect(setGrid_, &PaletteGrid::CellDoubleClicked, this, &ObjectSetWindow::OpenInEditor);
-  connect(&session_, &EditorSession::objectSetsChanged, this, &ObjectSetWindow::ShowList);
+  connect(&session_.Workspace(), &WorkspaceModel::objectSetsChanged, this, &ObjectSetWindow::ShowList);
   ShowList();
 }
 
 const ObjectSet* ObjectSetWindow::CurrentObjectSet() const {
-  return session_.ObjectSets().GetObjectSet(setGrid_->Row());
+  return session_.Workspace().ObjectSets().GetObjectSet(setGrid_->Row());
 }
 
 void ObjectSetWindow::AddAfterCurrent(ObjectSet set) {
-  const int row = session_.ObjectSets().InsertObjectSet(setGrid_->Row() + 1, std::move(set));
+  const int row = session_.Workspace().ObjectSets().InsertObjectSet(setGrid_->Row() + 1, std::move(set));
   if (row < 0) return;
-  setGrid_->SetRowCount(session_.ObjectSets().RowCount());
+  setGrid_->SetRowCount(session_.Workspace().ObjectSets().RowCount());
   setGrid_->SetCurrentCell(row, 0);
-  session_.NotifyObjectSetsChanged();
 }
 
 void ObjectSetWindow::ShowList() {
-  setGrid_->SetRowCount(session_.ObjectSets().RowCount());
-  session_.FollowObjectSetRow(setGrid_->Row());
+  setGrid_->SetRowCount(session_.Workspace().ObjectSets().RowCount());
+  session_.Tools().FollowObjectSetRow(setGrid_->Row());
   setGrid_->viewport()->update();
 }
 
@@ -104,7 +103,7 @@ void ObjectSetWindow::DrawRows(QPainter& painter, int firstRow, int lastRow) {
   const std::uint32_t window = 0xFF000000u | colours.color(QPalette::Window).rgb();
   rowsSurface_.Resize(viewport->width(), viewport->height(), window);
   QImage image = SurfaceImage(rowsSurface_);
-  const ObjectSetList& list = session_.ObjectSets();
+  const ObjectSetList& list = session_.Workspace().ObjectSets();
   for (int row = firstRow; row <= lastRow; ++row) {
     const QRect cell = setGrid_->CellRect(row, 0);
     const QColor background = colours.color(row == setGrid_->Row() ? QPalette::Highlight : QPalette::Base);
@@ -112,7 +111,7 @@ void ObjectSetWindow::DrawRows(QPainter& painter, int firstRow, int lastRow) {
       QPainter fill(&image);
       fill.fillRect(cell, background);
     }
-    TextSurfaceCanvas canvas(rowsSurface_, session_.Libraries(), cache_, QPoint(0, 0), image, setGrid_->font(),
+    TextSurfaceCanvas canvas(rowsSurface_, session_.Workspace().Libraries(), cache_, QPoint(0, 0), image, setGrid_->font(),
                              background);
     DrawObjectSetCell(list.GetObjectSet(row), cell.left(), cell.top(), canvas);
   }
@@ -121,7 +120,7 @@ void ObjectSetWindow::DrawRows(QPainter& painter, int firstRow, int lastRow) {
 
 bool ObjectSetWindow::SetGridKeyDown(QKeyEvent& event) {
   const int row = setGrid_->Row();
-  switch (tarnwick::SetGridKeyDown(session_.ObjectSets(), row, KeyOf(event), HeldOf(event))) {
+  switch (tarnwick::SetGridKeyDown(session_.Workspace().ObjectSets(), row, KeyOf(event), HeldOf(event))) {
     case SetGridKeyResult::NotHandled:
       return false;
     case SetGridKeyResult::Handled:
@@ -133,7 +132,7 @@ bool ObjectSetWindow::SetGridKeyDown(QKeyEvent& event) {
       OpenInEditor();
       return true;
     case SetGridKeyResult::RepaintMap:
-      session_.RepaintMap();
+      session_.View().RepaintMap();
       return true;
   }
   return false;
@@ -142,9 +141,9 @@ bool ObjectSetWindow::SetGridKeyDown(QKeyEvent& event) {
 void ObjectSetWindow::OpenInEditor() {
   if (!setEditor_) return;
   const int row = setGrid_->Row();
-  std::optional<ObjectSet> stored = setEditor_(session_.ObjectSets().GetObjectSet(row));
+  std::optional<ObjectSet> stored = setEditor_(session_.Workspace().ObjectSets().GetObjectSet(row));
   if (!stored) return;
-  session_.ObjectSets().ReplaceObjectSet(row, std::move(*stored));
+  session_.Workspace().ObjectSets().ReplaceObjectSet(row, std::move(*stored));
   ShowList();
 }
 

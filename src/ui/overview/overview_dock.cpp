@@ -33,13 +33,13 @@ OverviewDock::OverviewDock(EditorSession& session, QScrollArea& mapView, QWidget
 
   connect(map_, &OverviewMap::resized, this, &OverviewDock::Refit);
   connect(map_, &OverviewMap::picturePixelPicked, this, &OverviewDock::CentreViewOn);
-  connect(&session_, &EditorSession::librariesOpened, this, &OverviewDock::MapReplaced);
+  connect(&session_.Workspace(), &WorkspaceModel::librariesOpened, this, &OverviewDock::MapReplaced);
   // The outline follows every move of the main view: scrolling, zooming, resizing.
   for (const QScrollBar* bar : {mapView_.horizontalScrollBar(), mapView_.verticalScrollBar()}) {
     connect(bar, &QScrollBar::valueChanged, this, &OverviewDock::ShowOutline);
     connect(bar, &QScrollBar::rangeChanged, this, &OverviewDock::ShowOutline);
   }
-  connect(&session_, &EditorSession::zoomChanged, this, &OverviewDock::ShowOutline);
+  connect(&session_.View(), &ViewModel::zoomChanged, this, &OverviewDock::ShowOutline);
 }
 
 OverviewDock::~OverviewDock() = default;
@@ -62,7 +62,7 @@ void OverviewDock::CellsChanged(const CellRegion& region) {
     changedMeanwhile_.insert(changedMeanwhile_.end(), region.begin(), region.end());
     return;
   }
-  const ClipRect drawn = picture_.DrawCells(session_.Document(), session_.Libraries(), cache_, region);
+  const ClipRect drawn = picture_.DrawCells(session_.Map().Document(), session_.Workspace().Libraries(), cache_, region);
   if (drawn.Left < drawn.Right && drawn.Top < drawn.Bottom)
     map_->PictureChanged(QRect(drawn.Left, drawn.Top, drawn.Right - drawn.Left, drawn.Bottom - drawn.Top));
 }
@@ -74,31 +74,31 @@ void OverviewDock::MapReplaced() {
   changedMeanwhile_.clear();
   stale_ = !isVisible();
   if (stale_) return;
-  const MapDocument& doc = session_.Document();
+  const MapDocument& doc = session_.Map().Document();
   const CellRect cells = OverviewCells(doc);
   const int reduction = OverviewPicture::ReductionToFit(cells, map_->width(), map_->height());
   if (std::int64_t{cells.Right} * cells.Bottom > ForegroundCells) {
     StartWholeDrawing(cells, reduction);
     return;
   }
-  picture_.Reset(cells, reduction, LibraryReach(session_.Libraries(), OverviewZoom));
-  picture_.DrawAll(doc, session_.Libraries(), cache_);
+  picture_.Reset(cells, reduction, LibraryReach(session_.Workspace().Libraries(), OverviewZoom));
+  picture_.DrawAll(doc, session_.Workspace().Libraries(), cache_);
   ShowPicture();
 }
 
 void OverviewDock::StartWholeDrawing(const CellRect& cells, int reduction) {
-  const MapDocument& doc = session_.Document();
+  const MapDocument& doc = session_.Map().Document();
   auto drawing = std::make_shared<WholeDrawing>();
   {
     MapLoad copy(*drawing->Map);
     copy.Grid().CopyFrom(doc.MapGrid());
     copy.SetSize(doc.MapWidth(), doc.MapHeight());
   }
-  drawing->Picture.Reset(cells, reduction, LibraryReach(session_.Libraries(), OverviewZoom));
-  if (!GatherOverviewPictures(*drawing->Map, session_.Libraries(), drawing->Pictures)) {
+  drawing->Picture.Reset(cells, reduction, LibraryReach(session_.Workspace().Libraries(), OverviewZoom));
+  if (!GatherOverviewPictures(*drawing->Map, session_.Workspace().Libraries(), drawing->Pictures)) {
     // Too many pictures to hold at once: drawn here, decoding as it goes.
     picture_ = std::move(drawing->Picture);
-    picture_.DrawAll(doc, session_.Libraries(), cache_);
+    picture_.DrawAll(doc, session_.Workspace().Libraries(), cache_);
     ShowPicture();
     return;
   }
@@ -114,7 +114,7 @@ void OverviewDock::ShowWholeDrawing(const std::shared_ptr<WholeDrawing>& done) {
   drawing_.reset();
   picture_ = std::move(done->Picture);
   if (!changedMeanwhile_.empty())
-    picture_.DrawCells(session_.Document(), session_.Libraries(), cache_, changedMeanwhile_);
+    picture_.DrawCells(session_.Map().Document(), session_.Workspace().Libraries(), cache_, changedMeanwhile_);
   changedMeanwhile_.clear();
   ShowPicture();
 }
@@ -122,7 +122,7 @@ void OverviewDock::ShowWholeDrawing(const std::shared_ptr<WholeDrawing>& done) {
 void OverviewDock::Refit() {
   if (stale_) return;
   const int reduction =
-      OverviewPicture::ReductionToFit(OverviewCells(session_.Document()), map_->width(), map_->height());
+      OverviewPicture::ReductionToFit(OverviewCells(session_.Map().Document()), map_->width(), map_->height());
   // A drawing under way only reads its reduction, which was set before it started.
   const int current = drawing_ ? drawing_->Picture.Reduction() : picture_.Reduction();
   if (reduction != current) MapReplaced();
@@ -143,7 +143,7 @@ void OverviewDock::ShowPicture() {
 }
 
 void OverviewDock::ShowOutline() {
-  const double zoom = session_.View().ZoomFactor;
+  const double zoom = session_.View().State().ZoomFactor;
   const double reduction = picture_.Reduction();
   if (zoom <= 0 || shown_.isNull()) return;
   // Paint-area pixels to small-picture pixels: to the map at zoom 1, then the overview's eighth.
@@ -159,7 +159,7 @@ void OverviewDock::ShowOutline() {
 
 void OverviewDock::CentreViewOn(QPoint picturePixel) {
   const QPoint cell = CellAt(picturePixel);
-  const double zoom = session_.View().ZoomFactor;
+  const double zoom = session_.View().State().ZoomFactor;
   const QSize viewport = mapView_.viewport()->size();
   const auto scroll = [zoom](int index, int cellPixels, int viewportPixels) {
     return static_cast<int>(std::lround((index + 0.5) * cellPixels * zoom - viewportPixels / 2.0));

@@ -46,15 +46,15 @@ ObjectPalette::ObjectPalette(EditorSession& session, QWidget* parent)
     return object == NoObject ? QString() : QStringLiteral("Image %1, object number %2").arg(column).arg(object);
   });
   connect(strip_, &ObjectStrip::clicked, this, [this] {
-    session_.ChooseObject(SelectedObject());
-    session_.SetDrawMode(DrawMode::Object);
+    session_.Tools().ChooseObject(SelectedObject());
+    session_.Tools().SetDrawMode(DrawMode::Object);
   });
-  session_.ChooseObject(SelectedObject());
+  session_.Tools().ChooseObject(SelectedObject());
   // "View Normal Object Size" repaints nothing here: the scale shows at the strip's next redraw,
   // the column width when the window is shown again.
 }
 
-int ObjectPalette::ShownImageCount() const { return session_.Libraries().Library(rules_.LibraryId()).ImageCount(); }
+int ObjectPalette::ShownImageCount() const { return session_.Workspace().Libraries().Library(rules_.LibraryId()).ImageCount(); }
 
 std::int32_t ObjectPalette::SelectedObject() const { return rules_.SelectedObject(strip_->Col(), ShownImageCount()); }
 
@@ -64,11 +64,11 @@ void ObjectPalette::showEvent(QShowEvent* event) {
 }
 
 void ObjectPalette::LayOutColumns() {
-  rules_.NormalSize = session_.ObjectViewNormalSize();
+  rules_.NormalSize = session_.View().ObjectsAtNormalSize();
   strip_->SetColumns(ObjectPaletteRules::ColumnCount(ShownImageCount()), rules_.ColumnWidth());
   // The row fills the strip, which keeps its size.
   strip_->SetRowHeight(strip_->height() - 4);
-  session_.ChooseObject(SelectedObject());
+  session_.Tools().ChooseObject(SelectedObject());
 }
 
 void ObjectPalette::ChooseLibrary(int index) {
@@ -76,9 +76,9 @@ void ObjectPalette::ChooseLibrary(int index) {
 }
 
 void ObjectPalette::DrawCell(QPainter& painter, const QRect& cell, int column) {
-  rules_.NormalSize = session_.ObjectViewNormalSize();
+  rules_.NormalSize = session_.View().ObjectsAtNormalSize();
   const int imageCount = ShownImageCount();
-  cellPainter_.PaintThrough(painter, cell, strip_->palette().color(QPalette::Base), session_.Libraries(),
+  cellPainter_.PaintThrough(painter, cell, strip_->palette().color(QPalette::Base), session_.Workspace().Libraries(),
                             [&](Canvas& canvas) { rules_.DrawCell(canvas, column, imageCount, 0, 0); });
 }
 

@@ -31,7 +31,7 @@ void SetPalette::SetSetCount(int n) {
 }
 
 TQbImages& SetPalette::Library() const {
-  return session_.Libraries().Library(kind_ == TileSetKind::Big ? LibraryTiles : LibrarySmTiles);
+  return session_.Workspace().Libraries().Library(kind_ == TileSetKind::Big ? LibraryTiles : LibrarySmTiles);
 }
 
 void SetPalette::DrawCell(QPainter& painter, const QRect& cell, int row, int column) {
@@ -49,13 +49,13 @@ QString SetPalette::CellTip(int row, int column) const {
 
 void SetPalette::CellClicked() {
   const bool big = kind_ == TileSetKind::Big;
-  session_.SetDrawMode(big ? DrawMode::BigTile : DrawMode::SmallTile);
+  session_.Tools().SetDrawMode(big ? DrawMode::BigTile : DrawMode::SmallTile);
   const int row = grid_->Row();
   if (row < 0 || row >= setCount_) return;
   if (big) {
-    session_.SelectTileSet(row);
+    session_.Tools().SelectTileSet(row);
   } else {
-    session_.SelectSmallTileSet(row);
+    session_.Tools().SelectSmallTileSet(row);
   }
 }
 

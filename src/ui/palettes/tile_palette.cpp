@@ -24,32 +24,32 @@ TilePalette::TilePalette(EditorSession& session, QWidget* parent)
       [this](QPainter& painter, const QRect& cell, int row, int column) { DrawCell(painter, cell, row, column); });
   connect(grid_, &PaletteGrid::CellClicked, this, &TilePalette::CellClicked);
   grid_->SetCellTip([this](int row, int column) {
-    const std::int32_t image = tarnwick::SelectedTile(row, column, session_.Libraries().Tiles().ImageCount());
+    const std::int32_t image = tarnwick::SelectedTile(row, column, session_.Workspace().Libraries().Tiles().ImageCount());
     return image < 0 ? QString() : QStringLiteral("Image %1").arg(image);
   });
-  session_.ChooseTile(SelectedTile());
+  session_.Tools().ChooseTile(SelectedTile());
 }
 
 int TilePalette::SelectedTile() const {
-  return tarnwick::SelectedTile(grid_->Row(), grid_->Col(), session_.Libraries().Tiles().ImageCount());
+  return tarnwick::SelectedTile(grid_->Row(), grid_->Col(), session_.Workspace().Libraries().Tiles().ImageCount());
 }
 
 void TilePalette::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  grid_->SetRowCount(TileGridRowCount(session_.Libraries().Tiles().ImageCount()));
+  grid_->SetRowCount(TileGridRowCount(session_.Workspace().Libraries().Tiles().ImageCount()));
 }
 
 void TilePalette::DrawCell(QPainter& painter, const QRect& cell, int row, int column) {
-  TQbImages& tiles = session_.Libraries().Tiles();
+  TQbImages& tiles = session_.Workspace().Libraries().Tiles();
   const std::int32_t image = tarnwick::SelectedTile(row, column, tiles.ImageCount());
   if (image < 0) return;
   cellPainter_.Paint(painter, cell, grid_->palette().color(QPalette::Base), tiles, image, BigTileZoom);
 }
 
 void TilePalette::CellClicked() {
-  session_.ChooseTile(SelectedTile());
-  session_.SetDrawMode(DrawMode::BigTile);
-  session_.SetToolMode(ToolMode::Normal);
+  session_.Tools().ChooseTile(SelectedTile());
+  session_.Tools().SetDrawMode(DrawMode::BigTile);
+  session_.Tools().SetToolMode(ToolMode::Normal);
   emit tileChosen();
 }
 

@@ -25,13 +25,13 @@ TileSetPalette::TileSetPalette(EditorSession& session, QWidget* parent)
   grid->verticalScrollBar()->setTracking(false);
   grid->SetKeyHook([this](QKeyEvent& event) { return GridKeyDown(event); }, {Qt::Key_F1, Qt::Key_F5});
   LoadAttributes();
-  connect(&session_, &EditorSession::librariesOpened, this, &TileSetPalette::LoadAttributes);
+  connect(&session_.Workspace(), &WorkspaceModel::librariesOpened, this, &TileSetPalette::LoadAttributes);
 }
 
 void TileSetPalette::LoadAttributes() {
   // A missing "Tile.Atr" leaves every set unflagged, also after another workspace's flags.
   tileAttributes_ = TileAttributes();
-  (void)tileAttributes_.LoadAttributes(std::filesystem::path(session_.StartDirectory()));
+  (void)tileAttributes_.LoadAttributes(std::filesystem::path(session_.Workspace().Folder()));
   tileAttributes_.SetSetCount(SetCount());
   Grid()->viewport()->update();
 }
@@ -63,12 +63,12 @@ QString TileSetPalette::CellTip(int row, int column) const {
 bool TileSetPalette::GridKeyDown(QKeyEvent& event) {
   switch (event.key()) {
     case Qt::Key_F5:
-      session_.RepaintMap();
+      session_.View().RepaintMap();
       return true;
     case Qt::Key_F1:
       if (tileAttributes_.Toggle(Grid()->Row())) {
         // The flag stays flipped either way; the next F1 writes the whole list again.
-        if (!tileAttributes_.SaveAttributes(std::filesystem::path(session_.StartDirectory()))) QApplication::beep();
+        if (!tileAttributes_.SaveAttributes(std::filesystem::path(session_.Workspace().Folder()))) QApplication::beep();
         Grid()->viewport()->update();
       }
       return true;

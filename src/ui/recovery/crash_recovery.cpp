@@ -162,7 +162,7 @@ bool CrashRecovery::Offer(RecoverySlot& slot) {
 }
 
 void CrashRecovery::WatchSession() {
-  connect(&session_, &EditorSession::modifiedChanged, this, [this](bool modified) {
+  connect(&session_.Map(), &DocumentModel::modifiedChanged, this, [this](bool modified) {
     if (modified) {
       if (!timer_.isActive()) timer_.start();
     } else {
@@ -170,11 +170,11 @@ void CrashRecovery::WatchSession() {
       Discard();
     }
   });
-  if (session_.Document().Modified()) timer_.start();
+  if (session_.Map().Document().Modified()) timer_.start();
 }
 
 void CrashRecovery::WriteIfChanged() {
-  const MapDocument& doc = session_.Document();
+  const MapDocument& doc = session_.Map().Document();
   if (!slot_ || !doc.Modified()) {
     timer_.stop();
     return;
@@ -208,14 +208,14 @@ void CrashRecovery::WriteFinished(std::uint64_t generation, const Result& result
 }
 
 RecoveryInfo CrashRecovery::DescribeMap() const {
-  const MapDocument& doc = session_.Document();
+  const MapDocument& doc = session_.Map().Document();
   RecoveryInfo info;
   info.FileName = doc.MapFileName();
   if (!doc.SegmentEditing()) {
     info.MapName = doc.MapFileName().empty() ? UntitledName.toStdString() : FileTitle(doc.MapFileName());
     return info;
   }
-  const SegmentPlan& plan = session_.Segments();
+  const SegmentPlan& plan = session_.Map().Segments();
   info.MapName = plan.TopLeftSegmentName();
   RecoveredSegmentWindow window;
   window.PlanFolder = plan.PlanFolder().string();
@@ -230,7 +230,7 @@ RecoveryInfo CrashRecovery::DescribeMap() const {
 }
 
 void CrashRecovery::Settle() {
-  writer_->MarkSettled(session_.Document());
+  writer_->MarkSettled(session_.Map().Document());
   settledInfo_ = DescribeMap();
 }
 
@@ -238,7 +238,7 @@ void CrashRecovery::Discard() {
   ++generation_;
   writer_->Wait();
   if (slot_) slot_->RemoveFiles();
-  if (session_.Document().Modified()) {
+  if (session_.Map().Document().Modified()) {
     Settle();
   } else {
     timer_.stop();

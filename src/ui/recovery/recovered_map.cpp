@@ -47,13 +47,13 @@ std::optional<fs::path> FindPlanFile(const RecoveredSegmentWindow& window) {
 bool ResumeSegmentWindow(EditorSession& session, const RecoveredSegmentWindow& window) {
   const std::optional<fs::path> planFile = FindPlanFile(window);
   if (!planFile) return false;
-  SegmentPlan& plan = session.Segments();
+  SegmentPlan& plan = session.Map().Segments();
   if (!plan.OpenPlan(*planFile)) return false;
   // Segments that cannot be read are of no matter here: the recovered cells replace them all.
   (void)plan.EditWindow(window.LeftColumn, window.TopRow);
-  const bool same = session.Document().SegmentEditing() && plan.LeftColumn() == window.LeftColumn &&
+  const bool same = session.Map().Document().SegmentEditing() && plan.LeftColumn() == window.LeftColumn &&
                     plan.TopRow() == window.TopRow && plan.WindowNames() == window.Names;
-  if (!same && session.Document().SegmentEditing()) plan.CancelEditing();
+  if (!same && session.Map().Document().SegmentEditing()) plan.CancelEditing();
   return same;
 }
 
@@ -64,9 +64,9 @@ bool RestoreRecoveredMap(EditorSession& session, std::unique_ptr<MapDocument> re
   const bool whole = copy == RecoveredCopy::Whole;
   // The plan's own commands load the window as saved; the recovered cells then replace it.
   const bool resumed = whole && info.Segments && ResumeSegmentWindow(session, *info.Segments);
-  MapDocument& doc = session.Document();
+  MapDocument& doc = session.Map().Document();
   doc.TakeMapFrom(*read);
-  session.SetMapFileName(whole && !info.Segments ? info.FileName : std::string());
+  session.Map().Document().SetFileName(whole && !info.Segments ? info.FileName : std::string());
   doc.MarkUnsaved();
   return resumed;
 }

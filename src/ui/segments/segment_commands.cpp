@@ -30,13 +30,13 @@ SegmentCommands::SegmentCommands(EditorSession& session, Prompter& prompter, Doc
     : session_(session), prompter_(prompter), documents_(documents) {}
 
 bool SegmentCommands::AskToSaveBeforeLoading() {
-  const MapDocument& doc = session_.Document();
+  const MapDocument& doc = session_.Map().Document();
   return AskToSaveFirst(prompter_, Translated(SaveWorkQuestion), doc.Modified(),
                         [&] { return doc.SegmentEditing() ? documents_.SaveSegments() : documents_.SaveAs(); });
 }
 
 bool SegmentCommands::EditWindow(std::int32_t leftColumn, std::int32_t topRow) {
-  SegmentPlan& plan = session_.Segments();
+  SegmentPlan& plan = session_.Map().Segments();
   // Without a plan nothing is loaded, so there is nothing to ask about.
   if (!plan.HasPlanFolder()) {
     documents_.Report(plan.EditWindow(leftColumn, topRow));
@@ -48,8 +48,8 @@ bool SegmentCommands::EditWindow(std::int32_t leftColumn, std::int32_t topRow) {
 }
 
 void SegmentCommands::MoveWindow(std::int32_t columns, std::int32_t rows) {
-  if (!session_.Document().SegmentEditing()) return;
-  const SegmentPlan& plan = session_.Segments();
+  if (!session_.Map().Document().SegmentEditing()) return;
+  const SegmentPlan& plan = session_.Map().Segments();
   const std::int32_t left = Step(grid_ != nullptr ? grid_->LeftColumn() : plan.LeftColumn(), columns, plan.Columns());
   const std::int32_t top = Step(grid_ != nullptr ? grid_->TopRow() : plan.TopRow(), rows, plan.Rows());
   if (EditWindow(left, top) && grid_ != nullptr) grid_->CloseWindow();
@@ -64,18 +64,18 @@ void SegmentCommands::MoveUp() { MoveWindow(0, -1); }
 void SegmentCommands::MoveDown() { MoveWindow(0, 1); }
 
 void SegmentCommands::SaveSegments() {
-  SegmentPlan& plan = session_.Segments();
+  SegmentPlan& plan = session_.Map().Segments();
   if (!plan.HasPlanFolder()) {
     prompter_.Notice(Translated(CancelledText));
     return;
   }
-  if (session_.Document().SegmentEditing()) documents_.SaveSegments();
+  if (session_.Map().Document().SegmentEditing()) documents_.SaveSegments();
 }
 
 void SegmentCommands::Report(const Result& result) { documents_.Report(result); }
 
-void SegmentCommands::CancelEditing() { session_.Segments().CancelEditing(); }
+void SegmentCommands::CancelEditing() { session_.Map().Segments().CancelEditing(); }
 
-void SegmentCommands::ClearSegments() { session_.Segments().ClearSegments(); }
+void SegmentCommands::ClearSegments() { session_.Map().Segments().ClearSegments(); }
 
 }  // namespace tarnwick

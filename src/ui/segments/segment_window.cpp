@@ -80,8 +80,8 @@ SegmentWindow::SegmentWindow(EditorSession& session, SegmentCommands& commands, 
     connect(button, &QPushButton::clicked, this, entry.handler);
   }
 
-  connect(&session_, &EditorSession::segmentPlanChanged, this, &SegmentWindow::ShowPlan);
-  connect(&session_, &EditorSession::segmentWindowChanged, this, &SegmentWindow::ScrollToWindow);
+  connect(&session_.Map(), &DocumentModel::segmentPlanChanged, this, &SegmentWindow::ShowPlan);
+  connect(&session_.Map(), &DocumentModel::segmentWindowChanged, this, &SegmentWindow::ScrollToWindow);
   commands_.AttachGrid(this);
 }
 
@@ -92,7 +92,7 @@ std::int32_t SegmentWindow::LeftColumn() const { return segmentGrid_->horizontal
 std::int32_t SegmentWindow::TopRow() const { return segmentGrid_->verticalScrollBar()->value(); }
 
 void SegmentWindow::NewPlan() {
-  commands_.Report(session_.Segments().NewPlan(Text(identEdit_), Text(columnsEdit_), Text(rowsEdit_)));
+  commands_.Report(session_.Map().Segments().NewPlan(Text(identEdit_), Text(columnsEdit_), Text(rowsEdit_)));
 }
 
 void SegmentWindow::OpenPlan() {
@@ -101,11 +101,11 @@ void SegmentWindow::OpenPlan() {
 }
 
 void SegmentWindow::OpenPlanFile(const QString& file) {
-  const Result opened = session_.Segments().OpenPlan(PathOf(file));
+  const Result opened = session_.Map().Segments().OpenPlan(PathOf(file));
   commands_.Report(opened);
   if (!opened) return;
   // The boxes show the plan file; after "新建" they stay as typed.
-  const SegmentPlan& plan = session_.Segments();
+  const SegmentPlan& plan = session_.Map().Segments();
   identEdit_->setText(QString::fromStdString(plan.Ident()));
   columnsEdit_->setText(QString::number(plan.Columns()));
   rowsEdit_->setText(QString::number(plan.Rows()));
@@ -114,7 +114,7 @@ void SegmentWindow::OpenPlanFile(const QString& file) {
 void SegmentWindow::SavePlan() {
   const QString file = prompter_.ChooseSaveFile(FileKind::Plan);
   if (file.isEmpty()) return;
-  commands_.Report(session_.Segments().SavePlan(PathOf(file), Text(identEdit_), Text(columnsEdit_), Text(rowsEdit_)));
+  commands_.Report(session_.Map().Segments().SavePlan(PathOf(file), Text(identEdit_), Text(columnsEdit_), Text(rowsEdit_)));
 }
 
 void SegmentWindow::EditSegments() {
@@ -129,7 +129,7 @@ void SegmentWindow::CancelEditing() {
 }
 
 void SegmentWindow::ShowPlan() {
-  const SegmentPlan& plan = session_.Segments();
+  const SegmentPlan& plan = session_.Map().Segments();
   // The grid keeps at least one cell, and its scroll position as far as the new size allows.
   const int columns = std::max(1, plan.Columns());
   const int rows = std::max(1, plan.Rows());
@@ -142,7 +142,7 @@ void SegmentWindow::ShowPlan() {
 }
 
 void SegmentWindow::ScrollToWindow() {
-  const SegmentPlan& plan = session_.Segments();
+  const SegmentPlan& plan = session_.Map().Segments();
   segmentGrid_->horizontalScrollBar()->setValue(plan.LeftColumn());
   segmentGrid_->verticalScrollBar()->setValue(plan.TopRow());
 }

@@ -44,9 +44,9 @@ EditorToolBar::EditorToolBar(EditorSession& session, QWidget* parent)
     toolButtons_->addButton(button, static_cast<int>(tool.mode));
   }
   ToolButton(ToolMode::Normal)->setChecked(true);
-  connect(toolButtons_, &QButtonGroup::idClicked, &session,
-          [&session](int id) { session.SetToolMode(static_cast<ToolMode>(id)); });
-  connect(&session, &EditorSession::toolModeChanged, this, [this](ToolMode mode) {
+  connect(toolButtons_, &QButtonGroup::idClicked, this,
+          [&session](int id) { session.Tools().SetToolMode(static_cast<ToolMode>(id)); });
+  connect(&session.Tools(), &ToolController::toolModeChanged, this, [this](ToolMode mode) {
     if (QToolButton* button = ToolButton(mode); !button->isChecked()) button->setChecked(true);
   });
 
@@ -55,8 +55,8 @@ EditorToolBar::EditorToolBar(EditorSession& session, QWidget* parent)
   QToolButton* zoomInButton = AddButton("Zoom In", "ZoomOut", {562, 3, 61, 31});
   zoomOutButton->setToolTip(QStringLiteral("Zoom out: show the map smaller (Ctrl+-, Ctrl+wheel)"));
   zoomInButton->setToolTip(QStringLiteral("Zoom in: show the map larger (Ctrl++, Ctrl+wheel)"));
-  connect(zoomOutButton, &QToolButton::clicked, &session, &EditorSession::ZoomOut);
-  connect(zoomInButton, &QToolButton::clicked, &session, &EditorSession::ZoomIn);
+  connect(zoomOutButton, &QToolButton::clicked, &session.View(), &ViewModel::ZoomOut);
+  connect(zoomInButton, &QToolButton::clicked, &session.View(), &ViewModel::ZoomIn);
 
   const struct {
     const char* caption;

@@ -75,8 +75,8 @@ const MenuEntry CommandMenus[] = {
     {"Edit",
      "Edit1",
      {
-         {"Undo", "Undo1", "Ctrl+Z", [](MenuTargets& t) { t.session.Undo(); }},
-         {"Redo", "Redo1", "Ctrl+Y", [](MenuTargets& t) { t.session.Redo(); }},
+         {"Undo", "Undo1", "Ctrl+Z", [](MenuTargets& t) { t.session.Map().Document().Undo(); }},
+         {"Redo", "Redo1", "Ctrl+Y", [](MenuTargets& t) { t.session.Map().Document().Redo(); }},
      }},
     {"Palette",
      "Palette1",
@@ -153,12 +153,12 @@ MainMenus::MainMenus(QMainWindow& window, MenuTargets targets) : QObject(&window
   BuildCommandMenus(window);
   BuildViewMenus(window);
   BuildKeys(window);
-  connect(&targets_.session, &EditorSession::historyChanged, this, &MainMenus::ShowHistorySteps);
+  connect(&targets_.session.Map(), &DocumentModel::historyChanged, this, &MainMenus::ShowHistorySteps);
   ShowHistorySteps();
 }
 
 void MainMenus::ShowHistorySteps() {
-  const EditHistory& history = targets_.session.Document().History();
+  const EditHistory& history = targets_.session.Map().Document().History();
   const std::size_t current = history.Current();
   undo_->setText(StepCaption("Undo", history.CanUndo() ? &history.Step(current - 1).Name() : nullptr));
   undo_->setEnabled(history.CanUndo());
@@ -203,7 +203,7 @@ void MainMenus::BuildToolsMenu(QMenu* tools) {
     item->setCheckable(true);
     drawModeItems_->addAction(item);
     const DrawMode mode = modeItem.mode;
-    connect(item, &QAction::triggered, this, [this, mode] { targets_.session.SetDrawMode(mode); });
+    connect(item, &QAction::triggered, this, [this, mode] { targets_.session.Tools().SetDrawMode(mode); });
   }
   tools->addSeparator();
   connect(AddItem(tools, "Map Scroll", "MapScroll1"), &QAction::triggered, this,
@@ -224,18 +224,18 @@ void MainMenus::BuildViewMenus(QMainWindow& window) {
     }
     QAction* item = AddItem(view, viewSwitch.caption, viewSwitch.name);
     item->setCheckable(true);
-    item->setChecked(session.View().*viewSwitch.flag);
+    item->setChecked(session.View().State().*viewSwitch.flag);
     const auto flag = viewSwitch.flag;
-    connect(item, &QAction::toggled, this, [&session, flag](bool checked) { session.SetViewSwitch(flag, checked); });
+    connect(item, &QAction::toggled, this, [&session, flag](bool checked) { session.View().SetSwitch(flag, checked); });
   }
   // The zoom buttons' work from the keyboard; "=" is "+" without Shift on most layouts.
   view->addSeparator();
   QAction* zoomIn = AddItem(view, "Zoom In", "ViewZoomIn1");
   zoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-  connect(zoomIn, &QAction::triggered, &session, &EditorSession::ZoomIn);
+  connect(zoomIn, &QAction::triggered, &session.View(), &ViewModel::ZoomIn);
   QAction* zoomOut = AddItem(view, "Zoom Out", "ViewZoomOut1");
   zoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
-  connect(zoomOut, &QAction::triggered, &session, &EditorSession::ZoomOut);
+  connect(zoomOut, &QAction::triggered, &session.View(), &ViewModel::ZoomOut);
   view->addSeparator();
   viewMenu_ = view;
 
@@ -243,8 +243,8 @@ void MainMenus::BuildViewMenus(QMainWindow& window) {
   options->setObjectName(QStringLiteral("Options1"));
   QAction* normalSize = AddItem(options, "View Normal Object Size", "ObjectViewNormalSize1");
   normalSize->setCheckable(true);
-  normalSize->setChecked(session.ObjectViewNormalSize());
-  connect(normalSize, &QAction::toggled, &session, &EditorSession::SetObjectViewNormalSize);
+  normalSize->setChecked(session.View().ObjectsAtNormalSize());
+  connect(normalSize, &QAction::toggled, &session.View(), &ViewModel::SetObjectsAtNormalSize);
 
   QMenu* help = window.menuBar()->addMenu(QStringLiteral("Help"));
   help->setObjectName(QStringLiteral("Help1"));
@@ -273,7 +273,7 @@ void MainMenus::BuildKeys(QMainWindow& window) {
   repaint->setObjectName(QStringLiteral("RepaintKeys"));
   repaint->setShortcuts(WithAnyModifiers(Qt::Key_F5, Qt::KeyboardModifiers()));
   repaint->setShortcutContext(Qt::WindowShortcut);
-  connect(repaint, &QAction::triggered, &targets_.session, &EditorSession::RepaintMap);
+  connect(repaint, &QAction::triggered, &targets_.session.View(), &ViewModel::RepaintMap);
   window.addAction(repaint);
 }
 

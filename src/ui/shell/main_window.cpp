@@ -93,17 +93,17 @@ void MainWindow::BuildLabels(QWidget* client) {
   mapNameLabel_ = AddLabel(client, QStringLiteral("Map Name: "), "LbMapName", {12, 510, 400, 16});
   zoomCaptionLabel_ = AddLabel(client, QStringLiteral("Zoom Ratio:"), "Label2", {12, 529, 0, 0});
   zoomCaptionLabel_->adjustSize();
-  zoomLabel_ = AddLabel(client, QString::fromStdString(ZoomLabel(session_.View().ZoomFactor)), "Label1",
+  zoomLabel_ = AddLabel(client, QString::fromStdString(ZoomLabel(session_.View().State().ZoomFactor)), "Label1",
                         {90, 529, 100, 16});
 
-  connect(&session_, &EditorSession::statusChanged, statusLabel_, &QLabel::setText);
-  connect(&session_, &EditorSession::zoomChanged, zoomLabel_,
+  connect(&session_.Tools(), &ToolController::statusChanged, statusLabel_, &QLabel::setText);
+  connect(&session_.View(), &ViewModel::zoomChanged, zoomLabel_,
           [this](double zoom) { zoomLabel_->setText(QString::fromStdString(ZoomLabel(zoom))); });
-  connect(&session_, &EditorSession::mapNameShown, mapNameLabel_, &QLabel::setText);
-  // The prefix that marks unsaved work shows as soon as the work is done, not a second later.
-  connect(&session_, &EditorSession::modifiedChanged, this, &MainWindow::RefreshMapName);
-  connect(&session_, &EditorSession::segmentWindowChanged, this, &MainWindow::RefreshMapName);
-
+  // The label follows the map's names as they change: the prefix that marks unsaved work shows
+  // as soon as the work is done.
+  connect(&session_.Map(), &DocumentModel::namesChanged, this, &MainWindow::ShowMapName);
+  ShowMapName();
+  // Its tick ends the "Untitled.map" a new map shows.
   nameTimer_ = new QTimer(this);
   nameTimer_->setObjectName(QStringLiteral("Timer1"));
   nameTimer_->setInterval(1000);
@@ -117,12 +117,16 @@ void MainWindow::BuildOverview() {
   QAction* toggle = overview_->toggleViewAction();
   toggle->setObjectName(QStringLiteral("ViewOverview1"));
   menus_->ViewMenu()->addAction(toggle);
-  // The document's announcements, as the session passes them on.
-  connect(&session_, &EditorSession::cellsChanged, overview_, &OverviewDock::CellsChanged);
-  connect(&session_, &EditorSession::mapReplaced, overview_, &OverviewDock::MapReplaced);
+  connect(&session_.Map(), &DocumentModel::cellsChanged, overview_, &OverviewDock::CellsChanged);
+  connect(&session_.Map(), &DocumentModel::mapReplaced, overview_, &OverviewDock::MapReplaced);
 }
 
-void MainWindow::RefreshMapName() { mapNameLabel_->setText(session_.MapNameLabelText()); }
+void MainWindow::RefreshMapName() {
+  session_.Map().EndUntitled();
+  ShowMapName();
+}
+
+void MainWindow::ShowMapName() { mapNameLabel_->setText(session_.Map().NameLabel()); }
 
 QSize MainWindow::OuterSize() const {
   const QWidget* client = centralWidget();

@@ -39,7 +39,7 @@ class MainWindow : public QMainWindow {
   // frame of the window the design was made for.
   QSize OuterSize() const;
 
-  // The name label's once-a-second refresh.
+  // The name label's tick, once a second: the "Untitled.map" of a new map ends there.
   void RefreshMapName();
   // Asked when the window is closed: true lets it close. The map's save question by default.
   void SetCloseCheck(std::function<bool()> check) { closeCheck_ = std::move(check); }
@@ -55,6 +55,8 @@ class MainWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The label as the map's names now read.
+  void ShowMapName();
   void BuildLabels(QWidget* client);
   void BuildOverview();
   // Keeps the scroll box and the labels in place when the window is resized.

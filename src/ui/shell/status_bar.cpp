@@ -73,10 +73,10 @@ EditorStatusBar::EditorStatusBar(EditorSession& session, const MapPaint& paint, 
   mapSize_ = AddPart(*this, "StatusMapSize", true);
 
   connect(&paint, &MapPaint::mouseMoved, this, [this](const ShiftState&, int x, int y) { ShowPointer(x, y); });
-  connect(&session, &EditorSession::toolModeChanged, this, &EditorStatusBar::ShowTool);
-  connect(&session, &EditorSession::drawModeChanged, this, &EditorStatusBar::ShowTool);
-  connect(&session, &EditorSession::zoomChanged, this, &EditorStatusBar::ShowZoom);
-  connect(&session, &EditorSession::mapReplaced, this, &EditorStatusBar::ShowMapSize);
+  connect(&session.Tools(), &ToolController::toolModeChanged, this, &EditorStatusBar::ShowTool);
+  connect(&session.Tools(), &ToolController::drawModeChanged, this, &EditorStatusBar::ShowTool);
+  connect(&session.View(), &ViewModel::zoomChanged, this, &EditorStatusBar::ShowZoom);
+  connect(&session.Map(), &DocumentModel::mapReplaced, this, &EditorStatusBar::ShowMapSize);
   ShowTool();
   ShowZoom();
   ShowMapSize();
@@ -88,12 +88,12 @@ void EditorStatusBar::ShowPointer(int x, int y) {
     cell_->clear();
     return;
   }
-  const double zoom = session_.View().ZoomFactor;
+  const double zoom = session_.View().State().ZoomFactor;
   const int col = static_cast<int>(x / 48.0 / zoom);
   const int row = static_cast<int>(y / 32.0 / zoom);
   QString text = QStringLiteral("Cell %1, %2").arg(col).arg(row);
-  if (session_.Document().SegmentEditing()) {
-    const SegmentPlan& plan = session_.Segments();
+  if (session_.Map().Document().SegmentEditing()) {
+    const SegmentPlan& plan = session_.Map().Segments();
     text += QStringLiteral(" (whole map %1, %2)")
                 .arg(qint64{plan.WindowOriginX()} + col)
                 .arg(qint64{plan.WindowOriginY()} + row);
@@ -101,14 +101,14 @@ void EditorStatusBar::ShowPointer(int x, int y) {
   cell_->setText(text);
 }
 
-void EditorStatusBar::ShowTool() { tool_->setText(ToolModeWords(session_.Tools().Tool, session_.Tools().Draw)); }
+void EditorStatusBar::ShowTool() { tool_->setText(ToolModeWords(session_.Tools().State().Tool, session_.Tools().State().Draw)); }
 
 void EditorStatusBar::ShowZoom() {
-  zoom_->setText(QStringLiteral("Zoom ") + QString::fromStdString(ZoomLabel(session_.View().ZoomFactor)));
+  zoom_->setText(QStringLiteral("Zoom ") + QString::fromStdString(ZoomLabel(session_.View().State().ZoomFactor)));
 }
 
 void EditorStatusBar::ShowMapSize() {
-  const MapDocument& doc = session_.Document();
+  const MapDocument& doc = session_.Map().Document();
   mapSize_->setText(QStringLiteral("%1 x %2 cells").arg(doc.MapWidth()).arg(doc.MapHeight()));
 }
 

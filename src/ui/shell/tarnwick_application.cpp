@@ -38,6 +38,7 @@
 #include "ui/recovery/crash_recovery.h"
 #include "ui/segments/segment_commands.h"
 #include "ui/segments/segment_window.h"
+#include "ui/placement/dialog_questions.h"
 #include "ui/placement/door_dialog.h"
 #include "ui/placement/light_dialog.h"
 #include "ui/view/map_paint.h"
@@ -57,18 +58,6 @@ std::filesystem::path FolderOf(const QString& file) {
 }
 
 }  // namespace
-
-// The placement tools' questions, answered by the two modal dialogs.
-class TarnwickApplication::WindowPlacementDialogs : public EditorSession::PlacementDialogs {
- public:
-  WindowPlacementDialogs(LightDialog& light, DoorDialog& door) : light_(light), door_(door) {}
-  std::int32_t AskLight(std::int32_t value) override { return light_.Ask(value); }
-  bool AskDoor(std::uint8_t& doorByte, std::uint8_t& offset) override { return door_.Ask(doorByte, offset); }
-
- private:
-  LightDialog& light_;
-  DoorDialog& door_;
-};
 
 template <typename Window, typename... Args>
 Window* TarnwickApplication::Create(Args&&... args) {
@@ -95,7 +84,7 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter, const QString& star
   RestoreViewSettings(*settings_, *session_);
   if (prompter == nullptr) {
     ownPrompter_ = std::make_unique<QtPrompter>();
-    ownPrompter_->SetFolders(settings_.get(), [this] { return QString::fromStdString(session_->StartDirectory()); });
+    ownPrompter_->SetFolders(settings_.get(), [this] { return QString::fromStdString(session_->Workspace().Folder()); });
     prompter = ownPrompter_.get();
   }
   prompter_ = prompter;
@@ -127,7 +116,7 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter, const QString& star
   if (auto* options = mainWindow_->menuBar()->findChild<QMenu*>(QStringLiteral("Options1")))
     AddLanguageMenu(*options, *languages_);
   MarkStartupPhase("main-window");
-  session_->OpenLibraries();
+  session_->Workspace().OpenLibraries();
   commands_->ResetMap();
   MarkStartupPhase("libraries");
 
@@ -155,7 +144,7 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter, const QString& star
 
 // The main window deletes its child windows; the session outlives them all.
 TarnwickApplication::~TarnwickApplication() {
-  session_->SetPlacementDialogs(nullptr);
+  session_->Tools().SetPlacementQuestions(nullptr);
   recovery_.reset();
   windowPlaces_.reset();
   mainWindow_.reset();
@@ -169,15 +158,15 @@ void TarnwickApplication::WireWindows() {
   dialogs_->Attach(mapSizeDialog_, mapScrollDialog_, mainWindow_.get());
   objectEditor_->AttachTilePalette(*tilePalette_);
   objectSetWindow_->SetSetEditor([this](const ObjectSet* set) { return objectEditor_->Edit(set); });
-  placementDialogs_ = std::make_unique<WindowPlacementDialogs>(*lightDialog_, *doorDialog_);
-  session_->SetPlacementDialogs(placementDialogs_.get());
+  placementDialogs_ = std::make_unique<DialogQuestions>(*lightDialog_, *doorDialog_);
+  session_->Tools().SetPlacementQuestions(placementDialogs_.get());
 
   QObject::connect(cellMoveWindow_, &CellMoveWindow::moveRequested, cellMoveWindow_,
                    [this](std::int32_t image, std::int32_t rows) { commands_->MoveObjects(image, rows); });
   QObject::connect(cellMoveWindow_, &CellMoveWindow::removeRequested, cellMoveWindow_,
                    [this](std::int32_t image) { commands_->RemoveObjects(image); });
   QObject::connect(mainWindow_.get(), &MainWindow::firstShown, mainWindow_.get(), [this] { FirstShow(); });
-  QObject::connect(session_.get(), &EditorSession::imageProblemsFound, mainWindow_.get(),
+  QObject::connect(&(*session_).Workspace(), &WorkspaceModel::imageProblemsFound, mainWindow_.get(),
                    [this](const QString& text) { prompter_->Warning(text); });
   // Changed object sets are worth a question too before the editor closes.
   mainWindow_->SetCloseCheck([this] {
@@ -185,22 +174,22 @@ void TarnwickApplication::WireWindows() {
     if (closing) RememberSettings();
     return closing;
   });
-  QObject::connect(session_.get(), &EditorSession::fileNameChanged, mainWindow_.get(), [this] { ShowTitle(); });
-  QObject::connect(session_.get(), &EditorSession::segmentWindowChanged, mainWindow_.get(), [this] { ShowTitle(); });
-  QObject::connect(session_.get(), &EditorSession::modifiedChanged, mainWindow_.get(), &QWidget::setWindowModified);
+  QObject::connect(&(*session_).Map(), &DocumentModel::fileNameChanged, mainWindow_.get(), [this] { ShowTitle(); });
+  QObject::connect(&(*session_).Map(), &DocumentModel::segmentWindowChanged, mainWindow_.get(), [this] { ShowTitle(); });
+  QObject::connect(&(*session_).Map(), &DocumentModel::modifiedChanged, mainWindow_.get(), &QWidget::setWindowModified);
   ShowTitle();
 }
 
 void TarnwickApplication::ShowTitle() {
-  const MapDocument& doc = session_->Document();
+  const MapDocument& doc = session_->Map().Document();
   const std::string& file = doc.MapFileName();
   const QString name =
       doc.SegmentEditing()
-          ? QStringLiteral("%1 (segment window)").arg(QString::fromStdString(session_->Segments().TopLeftSegmentName()))
+          ? QStringLiteral("%1 (segment window)").arg(QString::fromStdString(session_->Map().Segments().TopLeftSegmentName()))
       : file.empty() ? QStringLiteral("Untitled.map")
                      : QFileInfo(QString::fromStdString(file)).fileName();
   mainWindow_->setWindowTitle(name + QStringLiteral("[*] - ") + QApplication::applicationName());
-  mainWindow_->setWindowModified(session_->Document().Modified());
+  mainWindow_->setWindowModified(session_->Map().Document().Modified());
 }
 
 void TarnwickApplication::RememberSettings() {
@@ -245,7 +234,7 @@ void TarnwickApplication::ShowWindow(EditorWindow window) {
 }
 
 void TarnwickApplication::FirstShow() {
-  session_->SetToolMode(ToolMode::Normal);
+  session_->Tools().SetToolMode(ToolMode::Normal);
   LoadWorkspace();
   windowPlaces_->Restore();
   MarkStartupPhase("workspace-loaded");
@@ -261,17 +250,17 @@ void TarnwickApplication::FirstShow() {
 }
 
 void TarnwickApplication::LoadWorkspace() {
-  tileSetPalette_->SetSetCount(session_->BigTileSetCount());
-  smallTilePalette_->SetSetCount(session_->SmallTileSetCount());
-  if (const QString problems = session_->TakeLibraryProblems(); !problems.isEmpty())
+  tileSetPalette_->SetSetCount(session_->Workspace().BigTileSetCount());
+  smallTilePalette_->SetSetCount(session_->Workspace().SmallTileSetCount());
+  if (const QString problems = session_->Workspace().TakeLibraryProblems(); !problems.isEmpty())
     prompter_->Warning(problems);
   objectSetCommands_->LoadDefaults();
 }
 
 void TarnwickApplication::WorkspaceOpened() {
   // The sets of the folder left behind do not stay when the new one has none.
-  session_->ObjectSets().ClearObjectSets();
-  session_->ObjectSets().SetModified(false);
+  session_->Workspace().ObjectSets().ClearObjectSets();
+  session_->Workspace().ObjectSets().SetModified(false);
   LoadWorkspace();
   // Open windows count and draw from the new libraries.
   for (QWidget* window : windows_) {
@@ -279,7 +268,7 @@ void TarnwickApplication::WorkspaceOpened() {
     window->hide();
     window->show();
   }
-  session_->RepaintMap();
+  session_->View().RepaintMap();
 }
 
 void TarnwickApplication::OpenFile(const QString& file) {

@@ -12,6 +12,7 @@ namespace tarnwick {
 class AboutDialog;
 class CellMoveWindow;
 class CrashRecovery;
+class DialogQuestions;
 class DocumentCommands;
 class DoorDialog;
 class EditorSession;
@@ -92,8 +93,6 @@ class TarnwickApplication {
   void EndCleanly();
 
  private:
-  class WindowPlacementDialogs;
-
   template <typename Window, typename... Args>
   Window* Create(Args&&... args);
   void WireWindows();
@@ -121,7 +120,7 @@ class TarnwickApplication {
   std::unique_ptr<SegmentCommands> segmentCommands_;
   std::unique_ptr<ObjectSetCommands> objectSetCommands_;
   std::unique_ptr<WorkspaceCommands> workspaceCommands_;
-  std::unique_ptr<WindowPlacementDialogs> placementDialogs_;
+  std::unique_ptr<DialogQuestions> placementDialogs_;
   std::unique_ptr<MainWindow> mainWindow_;
   TileSetPalette* tileSetPalette_ = nullptr;
   ObjectPalette* objectPalette_ = nullptr;

@@ -43,20 +43,20 @@ std::optional<double> ZoomLadderLevel(double zoom) {
 
 void RestoreViewSettings(const EditorSettings& settings, EditorSession& session) {
   if (const std::optional<double> zoom = settings.Zoom()) {
-    if (const std::optional<double> level = ZoomLadderLevel(*zoom)) session.View().ZoomFactor = *level;
+    if (const std::optional<double> level = ZoomLadderLevel(*zoom)) session.View().State().ZoomFactor = *level;
   }
   for (const ViewSwitchSetting& entry : ViewSwitchSettings) {
     if (const std::optional<bool> on = settings.ViewSwitch(QString::fromLatin1(entry.key)))
-      session.View().*entry.flag = *on;
+      session.View().State().*entry.flag = *on;
   }
-  if (const std::optional<bool> on = settings.ViewSwitch(NormalObjectSizeKey)) session.SetObjectViewNormalSize(*on);
+  if (const std::optional<bool> on = settings.ViewSwitch(NormalObjectSizeKey)) session.View().SetObjectsAtNormalSize(*on);
 }
 
 void StoreViewSettings(EditorSettings& settings, const EditorSession& session) {
-  settings.SetZoom(session.View().ZoomFactor);
+  settings.SetZoom(session.View().State().ZoomFactor);
   for (const ViewSwitchSetting& entry : ViewSwitchSettings)
-    settings.SetViewSwitch(QString::fromLatin1(entry.key), session.View().*entry.flag);
-  settings.SetViewSwitch(NormalObjectSizeKey, session.ObjectViewNormalSize());
+    settings.SetViewSwitch(QString::fromLatin1(entry.key), session.View().State().*entry.flag);
+  settings.SetViewSwitch(NormalObjectSizeKey, session.View().ObjectsAtNormalSize());
 }
 
 QRect FitInto(const QRect& frame, const QRect& available) {

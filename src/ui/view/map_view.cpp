@@ -12,39 +12,39 @@
 namespace tarnwick {
 
 MapView::MapView(EditorSession& session, QWidget* parent)
-    : QScrollArea(parent), session_(session), shownZoom_(session.View().ZoomFactor) {
+    : QScrollArea(parent), session_(session), shownZoom_(session.View().State().ZoomFactor) {
   setObjectName(QStringLiteral("MainScroll"));
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(false);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  paint_ = new MapPaint(session.Document(), session.View(), session.Libraries());
+  paint_ = new MapPaint(session.Map().Document(), session.View().State(), session.Workspace().Libraries());
   paint_->setObjectName(QStringLiteral("MapPaint"));
   paint_->resize(469, 317);
   setWidget(paint_);
   // The current tool decides whether its preview is the chosen set's footprint.
-  paint_->SetPreviewSource({[] { return false; }, [&session] { return session.Dispatch().CursorShowsFootprint(); }});
+  paint_->SetPreviewSource({[] { return false; }, [&session] { return session.Tools().Dispatch().CursorShowsFootprint(); }});
 
   // F5 trusts nothing kept; an edit, undo or redo redraws just what its cells can reach.
-  connect(&session, &EditorSession::repaintRequested, paint_, &MapPaint::MapReplaced);
-  connect(&session, &EditorSession::cellsChanged, paint_, &MapPaint::CellsChanged);
+  connect(&session.View(), &ViewModel::repaintRequested, paint_, &MapPaint::MapReplaced);
+  connect(&session.Map(), &DocumentModel::cellsChanged, paint_, &MapPaint::CellsChanged);
   // The tiles are kept per view switch: showing or hiding a layer asks for a frame, no more.
-  connect(&session, &EditorSession::viewSwitchesChanged, paint_, &MapPaint::RepaintMap);
-  connect(&session, &EditorSession::previewChanged, paint_, &MapPaint::PreviewChanged);
+  connect(&session.View(), &ViewModel::switchesChanged, paint_, &MapPaint::RepaintMap);
+  connect(&session.View(), &ViewModel::previewChanged, paint_, &MapPaint::PreviewChanged);
   // The preview's shape depends on the tool and the drawing mode.
-  connect(&session, &EditorSession::toolModeChanged, paint_, &MapPaint::PreviewChanged);
-  connect(&session, &EditorSession::drawModeChanged, paint_, &MapPaint::PreviewChanged);
-  connect(&session, &EditorSession::zoomChanged, this, &MapView::ApplyZoom);
-  connect(&session, &EditorSession::mapReplaced, this, [this] {
+  connect(&session.Tools(), &ToolController::toolModeChanged, paint_, &MapPaint::PreviewChanged);
+  connect(&session.Tools(), &ToolController::drawModeChanged, paint_, &MapPaint::PreviewChanged);
+  connect(&session.View(), &ViewModel::zoomChanged, this, &MapView::ApplyZoom);
+  connect(&session.Map(), &DocumentModel::mapReplaced, this, [this] {
     SizePaintArea();
     paint_->MapReplaced();
   });
 
   connect(paint_, &MapPaint::mousePressed, this, [&session](MouseButton button, const ShiftState& shift, int x, int y) {
-    session.Dispatch().MapPaintMouseDown(button, shift, x, y);
+    session.Tools().Dispatch().MapPaintMouseDown(button, shift, x, y);
   });
   connect(paint_, &MapPaint::mouseMoved, this,
-          [&session](const ShiftState& shift, int x, int y) { session.Dispatch().MapPaintMouseMove(shift, x, y); });
+          [&session](const ShiftState& shift, int x, int y) { session.Tools().Dispatch().MapPaintMouseMove(shift, x, y); });
 
   // Scrolling shows cells not drawn yet: a full repaint, as every platform repaint is.
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, paint_, &MapPaint::RepaintMap);
@@ -54,8 +54,8 @@ MapView::MapView(EditorSession& session, QWidget* parent)
 }
 
 void MapView::SizePaintArea() {
-  const MapDocument& doc = session_.Document();
-  const PixelSize size = PaintAreaSize(doc.MapWidth(), doc.MapHeight(), session_.View().ZoomFactor);
+  const MapDocument& doc = session_.Map().Document();
+  const PixelSize size = PaintAreaSize(doc.MapWidth(), doc.MapHeight(), session_.View().State().ZoomFactor);
   paint_->resize(size.Width, size.Height);
 }
 
@@ -75,9 +75,9 @@ void MapView::ApplyZoom(double zoom) {
 void MapView::ZoomAt(QPoint anchor, bool in) {
   zoomAnchor_ = anchor;
   if (in) {
-    session_.ZoomIn();
+    session_.View().ZoomIn();
   } else {
-    session_.ZoomOut();
+    session_.View().ZoomOut();
   }
   zoomAnchor_.reset();
 }

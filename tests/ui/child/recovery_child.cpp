@@ -53,12 +53,12 @@ int Edit(TarnwickApplication& editor, tarnwick::testing::FakePrompter& prompter,
   prompter.openChoices.push_back({QString::fromLocal8Bit(map)});
   editor.Commands().Open();
   // Marks with the attribute brush, and a cell erased.
-  editor.Session().SetToolMode(ToolMode::Attribute);
+  editor.Session().Tools().SetToolMode(ToolMode::Attribute);
   Press(editor, {100, 50});
   Press(editor, {30, 20});
-  editor.Session().SetToolMode(ToolMode::Eraser);
+  editor.Session().Tools().SetToolMode(ToolMode::Eraser);
   Press(editor, {60, 40});
-  if (!Wrote(tarnwick::WriteMapFile(editor.Session().Document(), PathOf(expected)), expected)) return 1;
+  if (!Wrote(tarnwick::WriteMapFile(editor.Session().Map().Document(), PathOf(expected)), expected)) return 1;
   std::cout << "edited" << std::endl;
   return QApplication::exec();
 }
@@ -67,12 +67,12 @@ int Recover(TarnwickApplication& editor, tarnwick::testing::FakePrompter& prompt
             const char* out) {
   prompter.answers.push_back(answer == "yes" ? PromptAnswer::Yes : answer == "no" ? PromptAnswer::No : PromptAnswer::Cancel);
   editor.StartCrashRecovery();
-  const tarnwick::MapDocument& doc = editor.Session().Document();
+  const tarnwick::MapDocument& doc = editor.Session().Map().Document();
   for (QString question : prompter.questions) std::cout << "question " << question.replace('\n', ' ').toStdString() << "\n";
   for (const QString& warning : prompter.warnings) std::cout << "warning " << warning.toStdString() << "\n";
   std::cout << "file " << doc.MapFileName() << "\n";
   std::cout << "modified " << doc.Modified() << "\n";
-  if (!Wrote(tarnwick::WriteMapFile(editor.Session().Document(), PathOf(out)), out)) return 1;
+  if (!Wrote(tarnwick::WriteMapFile(editor.Session().Map().Document(), PathOf(out)), out)) return 1;
   editor.EndCleanly();
   return 0;
 }

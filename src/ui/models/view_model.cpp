@@ -1,0 +1,37 @@
+#include "ui/models/view_model.h"
+
+namespace tarnwick {
+
+ViewModel::ViewModel(QObject* parent) : QObject(parent) {
+  view_.ZoomFactor = 0.4;
+  view_.PreviewShown = false;
+  view_.PreviewCol = 0;
+  view_.PreviewRow = 0;
+  view_.FootprintCellWidth = 1;
+  view_.FootprintCellHeight = 1;
+}
+
+void ViewModel::SetZoom(double zoom) {
+  view_.ZoomFactor = zoom;
+  emit zoomChanged(zoom);
+}
+
+void ViewModel::ZoomIn() { SetZoom(ZoomLevelAbove(view_.ZoomFactor)); }
+
+void ViewModel::ZoomOut() { SetZoom(ZoomLevelBelow(view_.ZoomFactor)); }
+
+void ViewModel::SetSwitch(bool ViewState::*flag, bool on) {
+  view_.*flag = on;
+  emit switchesChanged();
+}
+
+void ViewModel::RepaintMap() { emit repaintRequested(); }
+
+void ViewModel::PreviewMoved() { emit previewChanged(); }
+
+void ViewModel::SetObjectsAtNormalSize(bool on) {
+  objectsAtNormalSize_ = on;
+  emit objectsAtNormalSizeChanged(on);
+}
+
+}  // namespace tarnwick
