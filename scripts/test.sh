@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The project's test command, in four phases, each announced and timed, then a summary line:
+# The project's test command, in five phases, each announced and timed, then a summary line:
 #   build            everything, warnings as errors, AddressSanitizer + UBSan (leak checks included);
 #                    as a unity build, which compiles in half the time (scripts/run.sh builds each
 #                    file on its own)
 #   tests            every test, under ctest
+#   package          the Debian package, checked by lintian where it is installed
 #   ThreadSanitizer  the code that runs on several threads (repaint, PNG bands), again under TSan
 #   fuzz smoke       every fuzz target for FUZZ_SECONDS seconds (default 20), one a core
 # It stops at the first phase that fails and says which.
@@ -40,6 +41,19 @@ thread_sanitizer() {
   # editor's own drawing; tiles of other zooms drawn while the editor is idle.
   TSAN_OPTIONS="halt_on_error=1" "$tsan/threaded_tests" \
     --gtest_filter='ThreadedRepaintTest.*:PngWriterTest.BandsDeflatedApart*:PngWriterTest.AFailingSink*:PngWriterTest.ColoursGatheredBandByBand*:PngWriterTest.DrawnPng*:OverviewTest.APng*:OverviewPictureTest.AWholeDrawingOnAnotherThread*:TileWarmerTest.*'
+}
+
+# The Debian package, made from the sanitizer build (the install rules and files of a Release
+# build, its programs stripped alike), then checked by lintian where it is installed: an error or
+# a warning fails. It takes seconds, where a Release build for it would take minutes.
+package() {
+  rm -rf "$build/package"
+  cpack --config "$build/CPackConfig.cmake" -G DEB -B "$build/package"
+  if ! command -v lintian >/dev/null; then
+    echo "test.sh: lintian is not installed: the package is made but not checked (apt-get install lintian)"
+    return 0
+  fi
+  lintian --fail-on error,warning "$build/package/"*.deb
 }
 
 # Each target for the full time on a core of its own, as many at once as there are cores.
@@ -101,6 +115,7 @@ phase() {
 
 phase build build_all
 phase tests run_tests
+phase package package
 phase ThreadSanitizer thread_sanitizer
 phase "fuzz smoke" fuzz_smoke
 echo "test.sh: all passed in $((SECONDS - started)) s ($summary; CPU $(children_cpu) s)"
