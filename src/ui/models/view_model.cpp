@@ -29,9 +29,7 @@ void ViewModel::RepaintMap() { emit repaintRequested(); }
 
 void ViewModel::PreviewMoved() { emit previewChanged(); }
 
-void ViewModel::SetObjectsAtNormalSize(bool on) {
-  objectsAtNormalSize_ = on;
-  emit objectsAtNormalSizeChanged(on);
-}
+// The palette reads it when it draws, and lays its columns out anew when shown again.
+void ViewModel::SetObjectsAtNormalSize(bool on) { objectsAtNormalSize_ = on; }
 
 }  // namespace tarnwick

@@ -38,7 +38,6 @@ class ViewModel : public QObject {
   void switchesChanged();
   void repaintRequested();
   void previewChanged();
-  void objectsAtNormalSizeChanged(bool on);
 
  private:
   ViewState view_;

@@ -28,7 +28,7 @@ void WorkspaceModel::OpenLibraries() {
   for (int id = 0; id < LibraryCount; ++id) anyLibrary = anyLibrary || !libraries_.Missing(id);
   if (libraries_.Missing(LibraryTiles) && anyLibrary)
     libraryProblems_.insert(libraryProblems_.begin(), {libraries_.Library(LibraryTiles).FileName, NoSuchLibraryText});
-  LoadAttributes();
+  ReadAttributes();
   emit librariesOpened();
 }
 
@@ -64,11 +64,16 @@ int WorkspaceModel::SmallTileSetCount() const {
   return SetCountFor(TileSetKind::Small, libraries_.Library(LibrarySmTiles).ImageCount());
 }
 
-void WorkspaceModel::LoadAttributes() {
+void WorkspaceModel::ReadAttributes() {
   // A missing "Tile.Atr" leaves every set unflagged, also after another workspace's flags.
   attributes_ = TileAttributes();
   (void)attributes_.LoadAttributes(std::filesystem::path(folder_));
   attributes_.SetSetCount(BigTileSetCount());
+  emit attributesChanged();
+}
+
+void WorkspaceModel::SizeAttributes(int setCount) {
+  attributes_.SetSetCount(setCount);
   emit attributesChanged();
 }
 

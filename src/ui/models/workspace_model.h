@@ -40,6 +40,11 @@ class WorkspaceModel : public QObject, private ObjectSetListObserver {
   // Sets in the big-tile and small-tile libraries, the last one possibly partial.
   int BigTileSetCount() const;
   int SmallTileSetCount() const;
+  // Reads "Tile.Atr" from the folder again (as the tile-set palette does when it is made, and
+  // the libraries' opening does): a missing file leaves every set unflagged.
+  void ReadAttributes();
+  // The flags cover `setCount` sets.
+  void SizeAttributes(int setCount);
   // F1 in "Palette": the set's flag flips and the whole list is written; false (the flag
   // flipped all the same) when the file could not be written.
   bool ToggleAttribute(int set);
@@ -61,7 +66,6 @@ class WorkspaceModel : public QObject, private ObjectSetListObserver {
   void SetsModifiedChanged(bool modified) override;
   // Announces the images drawing had to leave out since the last call.
   void ReportImageProblems();
-  void LoadAttributes();
 
   std::string folder_;
   ImageLibraries libraries_;

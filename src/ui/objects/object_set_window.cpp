@@ -75,6 +75,7 @@ ObjectSetWindow::ObjectSetWindow(EditorSession& session, ObjectSetCommands& comm
   connect(setGrid_, &PaletteGrid::CellClicked, this, [this] { session_.Tools().ChooseObjectSet(setGrid_->Row()); });
   connect(setGrid_, &PaletteGrid::CellDoubleClicked, this, &ObjectSetWindow::OpenInEditor);
   connect(&session_.Workspace(), &WorkspaceModel::objectSetsChanged, this, &ObjectSetWindow::ShowList);
+  connect(&session_.Workspace(), &WorkspaceModel::librariesOpened, this, [this] { setGrid_->viewport()->update(); });
   ShowList();
 }
 

@@ -50,6 +50,10 @@ ObjectPalette::ObjectPalette(EditorSession& session, QWidget* parent)
     session_.Tools().SetDrawMode(DrawMode::Object);
   });
   session_.Tools().ChooseObject(SelectedObject());
+  connect(&session_.Workspace(), &WorkspaceModel::librariesOpened, this, [this] {
+    LayOutColumns();
+    strip_->viewport()->update();
+  });
   // "View Normal Object Size" repaints nothing here: the scale shows at the strip's next redraw,
   // the column width when the window is shown again.
 }

@@ -23,6 +23,11 @@ SetPalette::SetPalette(EditorSession& session, TileSetKind kind, int gridLineWid
       [this](QPainter& painter, const QRect& cell, int row, int column) { DrawCell(painter, cell, row, column); });
   connect(grid_, &PaletteGrid::CellClicked, this, &SetPalette::CellClicked);
   grid_->SetCellTip([this](int row, int column) { return CellTip(row, column); });
+  // Another workspace: its sets, drawn from its libraries.
+  connect(&session_.Workspace(), &WorkspaceModel::librariesOpened, this, [this] {
+    SetSetCount(kind_ == TileSetKind::Big ? session_.Workspace().BigTileSetCount() : session_.Workspace().SmallTileSetCount());
+    grid_->viewport()->update();
+  });
 }
 
 void SetPalette::SetSetCount(int n) {

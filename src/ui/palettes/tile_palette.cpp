@@ -23,6 +23,10 @@ TilePalette::TilePalette(EditorSession& session, QWidget* parent)
   grid_->SetCellPainter(
       [this](QPainter& painter, const QRect& cell, int row, int column) { DrawCell(painter, cell, row, column); });
   connect(grid_, &PaletteGrid::CellClicked, this, &TilePalette::CellClicked);
+  connect(&session_.Workspace(), &WorkspaceModel::librariesOpened, this, [this] {
+    grid_->SetRowCount(TileGridRowCount(session_.Workspace().Libraries().Tiles().ImageCount()));
+    grid_->viewport()->update();
+  });
   grid_->SetCellTip([this](int row, int column) {
     const std::int32_t image = tarnwick::SelectedTile(row, column, session_.Workspace().Libraries().Tiles().ImageCount());
     return image < 0 ? QString() : QStringLiteral("Image %1").arg(image);

@@ -1,7 +1,5 @@
 #include "ui/palettes/tile_set_palette.h"
 
-#include <filesystem>
-
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -24,26 +22,20 @@ TileSetPalette::TileSetPalette(EditorSession& session, QWidget* parent)
   // No thumb tracking here: the grid scrolls when the thumb is let go.
   grid->verticalScrollBar()->setTracking(false);
   grid->SetKeyHook([this](QKeyEvent& event) { return GridKeyDown(event); }, {Qt::Key_F1, Qt::Key_F5});
-  LoadAttributes();
-  connect(&session_.Workspace(), &WorkspaceModel::librariesOpened, this, &TileSetPalette::LoadAttributes);
-}
-
-void TileSetPalette::LoadAttributes() {
-  // A missing "Tile.Atr" leaves every set unflagged, also after another workspace's flags.
-  tileAttributes_ = TileAttributes();
-  (void)tileAttributes_.LoadAttributes(std::filesystem::path(session_.Workspace().Folder()));
-  tileAttributes_.SetSetCount(SetCount());
-  Grid()->viewport()->update();
+  connect(&session_.Workspace(), &WorkspaceModel::attributesChanged, this, [this] { Grid()->viewport()->update(); });
+  session_.Workspace().ReadAttributes();
 }
 
 void TileSetPalette::SetSetCount(int n) {
   SetPalette::SetSetCount(n);
-  tileAttributes_.SetSetCount(n);
+  session_.Workspace().SizeAttributes(n);
 }
+
+const TileAttributes& TileSetPalette::Attributes() const { return session_.Workspace().Attributes(); }
 
 void TileSetPalette::DrawCell(QPainter& painter, const QRect& cell, int row, int column) {
   SetPalette::DrawCell(painter, cell, row, column);
-  if (column != 0 || row >= SetCount() || !tileAttributes_.IsFlagged(row)) return;
+  if (column != 0 || row >= SetCount() || !Attributes().IsFlagged(row)) return;
   // Written like a text box: on the grid's background, over the image.
   const PaletteGrid* grid = Grid();
   painter.setFont(grid->font());
@@ -56,7 +48,7 @@ void TileSetPalette::DrawCell(QPainter& painter, const QRect& cell, int row, int
 
 QString TileSetPalette::CellTip(int row, int column) const {
   QString tip = SetPalette::CellTip(row, column);
-  if (!tip.isEmpty() && tileAttributes_.IsFlagged(row)) tip += QStringLiteral(", attribute flag # (F1)");
+  if (!tip.isEmpty() && Attributes().IsFlagged(row)) tip += QStringLiteral(", attribute flag # (F1)");
   return tip;
 }
 
@@ -66,11 +58,7 @@ bool TileSetPalette::GridKeyDown(QKeyEvent& event) {
       session_.View().RepaintMap();
       return true;
     case Qt::Key_F1:
-      if (tileAttributes_.Toggle(Grid()->Row())) {
-        // The flag stays flipped either way; the next F1 writes the whole list again.
-        if (!tileAttributes_.SaveAttributes(std::filesystem::path(session_.Workspace().Folder()))) QApplication::beep();
-        Grid()->viewport()->update();
-      }
+      if (!session_.Workspace().ToggleAttribute(Grid()->Row())) QApplication::beep();
       return true;
     default:
       return false;

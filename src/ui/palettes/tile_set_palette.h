@@ -13,14 +13,14 @@ class TileSetPalette : public SetPalette {
   Q_OBJECT
 
  public:
-  // Reads "Tile.Atr" from the session's start directory, as the window is made at start-up, and
-  // again whenever the libraries are opened from a workspace.
+  // The flags are the workspace's: made at start-up, the palette has them read, as the
+  // libraries' opening does.
   TileSetPalette(EditorSession& session, QWidget* parent);
 
   // n sets and one empty row; the flags grow to cover them.
   void SetSetCount(int n) override;
 
-  const TileAttributes& Attributes() const { return tileAttributes_; }
+  const TileAttributes& Attributes() const;
 
  protected:
   void DrawCell(QPainter& painter, const QRect& cell, int row, int column) override;
@@ -28,9 +28,6 @@ class TileSetPalette : public SetPalette {
 
  private:
   bool GridKeyDown(QKeyEvent& event);
-  void LoadAttributes();
-
-  TileAttributes tileAttributes_;
 };
 
 }  // namespace tarnwick

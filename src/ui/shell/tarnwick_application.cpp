@@ -261,14 +261,8 @@ void TarnwickApplication::WorkspaceOpened() {
   // The sets of the folder left behind do not stay when the new one has none.
   session_->Workspace().ObjectSets().ClearObjectSets();
   session_->Workspace().ObjectSets().SetModified(false);
+  // The windows draw from the new libraries as the workspace announces them.
   LoadWorkspace();
-  // Open windows count and draw from the new libraries.
-  for (QWidget* window : windows_) {
-    if (window == mainWindow_.get() || !window->isVisible()) continue;
-    window->hide();
-    window->show();
-  }
-  session_->View().RepaintMap();
 }
 
 void TarnwickApplication::OpenFile(const QString& file) {

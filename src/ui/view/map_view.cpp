@@ -35,6 +35,8 @@ MapView::MapView(EditorSession& session, QWidget* parent)
   connect(&session.Tools(), &ToolController::toolModeChanged, paint_, &MapPaint::PreviewChanged);
   connect(&session.Tools(), &ToolController::drawModeChanged, paint_, &MapPaint::PreviewChanged);
   connect(&session.View(), &ViewModel::zoomChanged, this, &MapView::ApplyZoom);
+  // Pictures of other files: nothing kept is trusted.
+  connect(&session.Workspace(), &WorkspaceModel::librariesOpened, paint_, &MapPaint::MapReplaced);
   connect(&session.Map(), &DocumentModel::mapReplaced, this, [this] {
     SizePaintArea();
     paint_->MapReplaced();
