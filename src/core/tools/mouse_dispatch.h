@@ -26,9 +26,11 @@ class MouseDispatch {
   // Whether the current tool's cursor preview is the chosen set's footprint.
   bool CursorShowsFootprint() const;
 
- private:
-  // False for a position left of or above the paint area (or an unusable zoom).
+  // The cell a paint-area position addresses, as the tools find it; false for a position left
+  // of or above the paint area (or an unusable zoom).
   bool CellAt(int x, int y, ToolCell& cell) const;
+
+ private:
   MapTool& CurrentTool() const;
   void ErasePreview();
   void DrawPreview(const ToolCell& cell);

@@ -29,6 +29,7 @@ struct MenuItemEntry {
   const char* name;
   const char* shortcut;
   Handler handler;
+  MenuAction id = MenuAction::None;
 };
 
 struct MenuEntry {
@@ -46,51 +47,51 @@ const MenuEntry CommandMenus[] = {
     {"File",
      "File1",
      {
-         {"New", "New1", "Ctrl+N", [](MenuTargets& t) { t.commands.New(); }},
+         {"New", "New1", "Ctrl+N", [](MenuTargets& t) { t.commands.New(); }, MenuAction::New},
          Separator,
-         {"Clear Segments", "ClearEditSegments1", nullptr, [](MenuTargets& t) { t.segments.ClearSegments(); }},
-         {"New Segment Map", "NewSegmentMap1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::SegmentWindow); }},
-         {"Resize", "Resize1", nullptr, [](MenuTargets& t) { t.commands.Resize(); }},
+         {"Clear Segments", "ClearEditSegments1", nullptr, [](MenuTargets& t) { t.segments.ClearSegments(); }, MenuAction::ClearSegments},
+         {"New Segment Map", "NewSegmentMap1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::SegmentWindow); }, MenuAction::NewSegmentMap},
+         {"Resize", "Resize1", nullptr, [](MenuTargets& t) { t.commands.Resize(); }, MenuAction::Resize},
          Separator,
-         {"Open", "Open1", "Ctrl+O", [](MenuTargets& t) { t.commands.Open(); }},
+         {"Open", "Open1", "Ctrl+O", [](MenuTargets& t) { t.commands.Open(); }, MenuAction::Open},
          {"Open Recent", "OpenRecent1", nullptr, nullptr},
-         {"Open Old Format", "OpenOldFormatFile1", nullptr, [](MenuTargets& t) { t.commands.OpenOldFormat(); }},
-         {"Save", "Save1", "Ctrl+S", [](MenuTargets& t) { t.commands.Save(); }},
-         {"Save As", "SaveAs1", "Ctrl+Shift+S", [](MenuTargets& t) { (void)t.commands.SaveAs(); }},
+         {"Open Old Format", "OpenOldFormatFile1", nullptr, [](MenuTargets& t) { t.commands.OpenOldFormat(); }, MenuAction::OpenOldFormat},
+         {"Save", "Save1", "Ctrl+S", [](MenuTargets& t) { t.commands.Save(); }, MenuAction::Save},
+         {"Save As", "SaveAs1", "Ctrl+Shift+S", [](MenuTargets& t) { (void)t.commands.SaveAs(); }, MenuAction::SaveAs},
          Separator,
          {"Open Workspace...", "OpenWorkspace1", nullptr,
           [](MenuTargets& t) {
             if (t.openWorkspace) t.openWorkspace();
-          }},
+          }, MenuAction::OpenWorkspace},
          Separator,
          {"Old Batch Convert", "OldFromatBatchConvert1", nullptr,
-          [](MenuTargets& t) { t.commands.OldBatchConvert(); }},
+          [](MenuTargets& t) { t.commands.OldBatchConvert(); }, MenuAction::OldBatchConvert},
          Separator,
-         {"Save To BMP", "SaveToBitmap1", nullptr, [](MenuTargets& t) { t.commands.SaveToBitmap(); }},
-         {"Save Overview As...", "SaveOverviewAs1", nullptr, [](MenuTargets& t) { t.commands.SaveOverviewAs(); }},
+         {"Save To BMP", "SaveToBitmap1", nullptr, [](MenuTargets& t) { t.commands.SaveToBitmap(); }, MenuAction::SaveToBitmap},
+         {"Save Overview As...", "SaveOverviewAs1", nullptr, [](MenuTargets& t) { t.commands.SaveOverviewAs(); }, MenuAction::SaveOverviewAs},
          Separator,
-         {"Exit", "Exit1", "Ctrl+Q", [](MenuTargets& t) { t.exit(); }},
+         {"Exit", "Exit1", "Ctrl+Q", [](MenuTargets& t) { t.exit(); }, MenuAction::Exit},
      }},
     // The captions of Undo and Redo name the step they take back or apply again.
     {"Edit",
      "Edit1",
      {
-         {"Undo", "Undo1", "Ctrl+Z", [](MenuTargets& t) { t.session.Map().Document().Undo(); }},
-         {"Redo", "Redo1", "Ctrl+Y", [](MenuTargets& t) { t.session.Map().Document().Redo(); }},
+         {"Undo", "Undo1", "Ctrl+Z", [](MenuTargets& t) { t.session.Map().Document().Undo(); }, MenuAction::Undo},
+         {"Redo", "Redo1", "Ctrl+Y", [](MenuTargets& t) { t.session.Map().Document().Redo(); }, MenuAction::Redo},
      }},
     {"Palette",
      "Palette1",
      {
-         {"Tile", "Tile1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::TileSetPalette); }},
-         {"Tile Details", "TileDetail1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::TilePalette); }},
-         {"Object Sets", "ObjectSet1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::ObjectSetWindow); }},
-         {"Objects", "Object1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::ObjectPalette); }},
-         {"Small Tiles", "SmallTile1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::SmallTilePalette); }},
+         {"Tile", "Tile1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::TileSetPalette); }, MenuAction::TileSetPalette},
+         {"Tile Details", "TileDetail1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::TilePalette); }, MenuAction::TilePalette},
+         {"Object Sets", "ObjectSet1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::ObjectSetWindow); }, MenuAction::ObjectSetWindow},
+         {"Objects", "Object1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::ObjectPalette); }, MenuAction::ObjectPalette},
+         {"Small Tiles", "SmallTile1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::SmallTilePalette); }, MenuAction::SmallTilePalette},
      }},
     {"Objects",
      "Objects1",
      {
-         {"Object Editor", "RunObjEditer1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::ObjectEditor); }},
+         {"Object Editor", "RunObjEditer1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::ObjectEditor); }, MenuAction::ObjectEditor},
      }},
 };
 
@@ -128,7 +129,7 @@ QString StepCaption(const char* verb, const std::string* stepName) {
   return caption;
 }
 
-QAction* AddItem(QMenu* menu, const char* caption, const char* name) {
+QAction* AddMenuItem(QMenu* menu, const char* caption, const char* name) {
   QAction* action = menu->addAction(QString::fromLatin1(caption));
   action->setObjectName(QString::fromLatin1(name));
   return action;
@@ -157,6 +158,13 @@ MainMenus::MainMenus(QMainWindow& window, MenuTargets targets) : QObject(&window
   ShowHistorySteps();
 }
 
+QAction* MainMenus::Keep(MenuAction id, QAction* action) {
+  if (id != MenuAction::None) actions_[static_cast<std::size_t>(id)] = action;
+  return action;
+}
+
+QAction* MainMenus::Action(MenuAction id) const { return actions_[static_cast<std::size_t>(id)]; }
+
 void MainMenus::ShowHistorySteps() {
   const EditHistory& history = targets_.session.Map().Document().History();
   const std::size_t current = history.Current();
@@ -181,7 +189,7 @@ void MainMenus::BuildCommandMenus(QMainWindow& window) {
         if (targets_.recentFiles) targets_.recentFiles(*submenu);
         continue;
       }
-      QAction* action = AddItem(menu, item.caption, item.name);
+      QAction* action = Keep(item.id, AddMenuItem(menu, item.caption, item.name));
       if (item.shortcut != nullptr) action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
       connect(action, &QAction::triggered, this, [this, item] { item.handler(targets_); });
     }
@@ -199,17 +207,17 @@ void MainMenus::BuildToolsMenu(QMenu* tools) {
   // A second click on the checked item unchecks it; the mode is set either way.
   drawModeItems_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
   for (const DrawModeItemEntry& modeItem : DrawModeItemTable) {
-    QAction* item = AddItem(tools, modeItem.caption, modeItem.name);
+    QAction* item = AddMenuItem(tools, modeItem.caption, modeItem.name);
     item->setCheckable(true);
     drawModeItems_->addAction(item);
     const DrawMode mode = modeItem.mode;
     connect(item, &QAction::triggered, this, [this, mode] { targets_.session.Tools().SetDrawMode(mode); });
   }
   tools->addSeparator();
-  connect(AddItem(tools, "Map Scroll", "MapScroll1"), &QAction::triggered, this,
+  connect(Keep(MenuAction::MapScroll, AddMenuItem(tools, "Map Scroll", "MapScroll1")), &QAction::triggered, this,
           [this] { targets_.commands.MapScroll(); });
   tools->addSeparator();
-  connect(AddItem(tools, "Cell Move", "CellMove1"), &QAction::triggered, this,
+  connect(Keep(MenuAction::CellMove, AddMenuItem(tools, "Cell Move", "CellMove1")), &QAction::triggered, this,
           [this] { targets_.showWindow(EditorWindow::CellMove); });
 }
 
@@ -222,7 +230,7 @@ void MainMenus::BuildViewMenus(QMainWindow& window) {
       view->addSeparator();
       continue;
     }
-    QAction* item = AddItem(view, viewSwitch.caption, viewSwitch.name);
+    QAction* item = AddMenuItem(view, viewSwitch.caption, viewSwitch.name);
     item->setCheckable(true);
     item->setChecked(session.View().State().*viewSwitch.flag);
     const auto flag = viewSwitch.flag;
@@ -230,10 +238,10 @@ void MainMenus::BuildViewMenus(QMainWindow& window) {
   }
   // The zoom buttons' work from the keyboard; "=" is "+" without Shift on most layouts.
   view->addSeparator();
-  QAction* zoomIn = AddItem(view, "Zoom In", "ViewZoomIn1");
+  QAction* zoomIn = Keep(MenuAction::ZoomIn, AddMenuItem(view, "Zoom In", "ViewZoomIn1"));
   zoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
   connect(zoomIn, &QAction::triggered, &session.View(), &ViewModel::ZoomIn);
-  QAction* zoomOut = AddItem(view, "Zoom Out", "ViewZoomOut1");
+  QAction* zoomOut = Keep(MenuAction::ZoomOut, AddMenuItem(view, "Zoom Out", "ViewZoomOut1"));
   zoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
   connect(zoomOut, &QAction::triggered, &session.View(), &ViewModel::ZoomOut);
   view->addSeparator();
@@ -241,22 +249,23 @@ void MainMenus::BuildViewMenus(QMainWindow& window) {
 
   QMenu* options = window.menuBar()->addMenu(QStringLiteral("Options"));
   options->setObjectName(QStringLiteral("Options1"));
-  QAction* normalSize = AddItem(options, "View Normal Object Size", "ObjectViewNormalSize1");
+  optionsMenu_ = options;
+  QAction* normalSize = Keep(MenuAction::ObjectsAtNormalSize, AddMenuItem(options, "View Normal Object Size", "ObjectViewNormalSize1"));
   normalSize->setCheckable(true);
   normalSize->setChecked(session.View().ObjectsAtNormalSize());
   connect(normalSize, &QAction::toggled, &session.View(), &ViewModel::SetObjectsAtNormalSize);
 
   QMenu* help = window.menuBar()->addMenu(QStringLiteral("Help"));
   help->setObjectName(QStringLiteral("Help1"));
-  connect(AddItem(help, "About", "N10"), &QAction::triggered, this,
+  connect(Keep(MenuAction::About, AddMenuItem(help, "About", "N10")), &QAction::triggered, this,
           [this] { targets_.showWindow(EditorWindow::About); });
 }
 
 void MainMenus::BuildKeys(QMainWindow& window) {
   // In the window's context, so the keys work whichever of its controls has the focus. Ctrl+Z
   // and Ctrl+F11 undo with any other modifier, except that Ctrl+Shift+Z redoes.
-  undo_ = editMenu_->findChild<QAction*>(QStringLiteral("Undo1"));
-  redo_ = editMenu_->findChild<QAction*>(QStringLiteral("Redo1"));
+  undo_ = Action(MenuAction::Undo);
+  redo_ = Action(MenuAction::Redo);
   QList<QKeySequence> undoKeys;
   for (const QKeySequence& keys :
        WithAnyModifiers(Qt::Key_Z, Qt::ControlModifier) + WithAnyModifiers(Qt::Key_F11, Qt::ControlModifier)) {

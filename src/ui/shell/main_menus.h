@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include <QObject>
@@ -28,6 +31,18 @@ enum class EditorWindow {
   About,
 };
 
+// The menu items others reach, by what they do.
+enum class MenuAction : std::uint8_t {
+  None,
+  New, ClearSegments, NewSegmentMap, Resize, Open, OpenOldFormat, Save, SaveAs, OpenWorkspace, OldBatchConvert,
+  SaveToBitmap, SaveOverviewAs, Exit,
+  Undo, Redo,
+  TileSetPalette, TilePalette, ObjectSetWindow, ObjectPalette, SmallTilePalette, ObjectEditor,
+  MapScroll, CellMove,
+  ZoomIn, ZoomOut, ObjectsAtNormalSize, About,
+  Count
+};
+
 // What the menu items act on.
 struct MenuTargets {
   EditorSession& session;
@@ -52,7 +67,10 @@ class MainMenus : public QObject {
  public:
   MainMenus(QMainWindow& window, MenuTargets targets);
 
+  // The item that does `id`; null for None.
+  QAction* Action(MenuAction id) const;
   QMenu* ToolsMenu() const { return toolsMenu_; }
+  QMenu* OptionsMenu() const { return optionsMenu_; }
   QMenu* EditMenu() const { return editMenu_; }
   // Where the main window adds the show/hide items of its docks.
   QMenu* ViewMenu() const { return viewMenu_; }
@@ -66,6 +84,8 @@ class MainMenus : public QObject {
   void BuildKeys(QMainWindow& window);
   // Undo and Redo follow the history: their captions and whether there is a step.
   void ShowHistorySteps();
+  // Keeps `action` as the item of `id`, and answers it.
+  QAction* Keep(MenuAction id, QAction* action);
 
   MenuTargets targets_;
   QMenu* toolsMenu_ = nullptr;
@@ -73,6 +93,8 @@ class MainMenus : public QObject {
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   QMenu* viewMenu_ = nullptr;
+  QMenu* optionsMenu_ = nullptr;
+  std::array<QAction*, static_cast<std::size_t>(MenuAction::Count)> actions_{};
   QActionGroup* drawModeItems_ = nullptr;
 };
 

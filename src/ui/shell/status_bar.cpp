@@ -84,13 +84,13 @@ EditorStatusBar::EditorStatusBar(EditorSession& session, const MapPaint& paint, 
 
 void EditorStatusBar::ShowPointer(int x, int y) {
   // Left of or above the paint area, as a held button can drag it, no cell is addressed.
-  if (x < 0 || y < 0) {
+  ToolCell cell;
+  if (!session_.Tools().Dispatch().CellAt(x, y, cell)) {
     cell_->clear();
     return;
   }
-  const double zoom = session_.View().State().ZoomFactor;
-  const int col = static_cast<int>(x / 48.0 / zoom);
-  const int row = static_cast<int>(y / 32.0 / zoom);
+  const int col = cell.col;
+  const int row = cell.row;
   QString text = QStringLiteral("Cell %1, %2").arg(col).arg(row);
   if (session_.Map().Document().SegmentEditing()) {
     const SegmentPlan& plan = session_.Map().Segments();

@@ -16,6 +16,7 @@
 #include "ui/shell/file_drop.h"
 #include "ui/common/file_paths.h"
 #include "ui/common/language.h"
+#include "ui/shell/main_menus.h"
 #include "ui/shell/main_window.h"
 #include "ui/dialogs/map_scroll_dialog.h"
 #include "ui/dialogs/map_size_dialog.h"
@@ -113,8 +114,7 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter, const QString& star
   mainWindow_ = std::make_unique<MainWindow>(std::move(targets));
   windows_.push_back(mainWindow_.get());
   if (ownPrompter_) ownPrompter_->SetParent(mainWindow_.get());
-  if (auto* options = mainWindow_->menuBar()->findChild<QMenu*>(QStringLiteral("Options1")))
-    AddLanguageMenu(*options, *languages_);
+  AddLanguageMenu(*mainWindow_->Menus().OptionsMenu(), *languages_);
   MarkStartupPhase("main-window");
   session_->Workspace().OpenLibraries();
   commands_->ResetMap();
