@@ -10,13 +10,15 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
+
+#include "ui/common/settings_keys.h"
 #include <QWidget>
 
 namespace tarnwick {
 
 namespace {
 
-const QString LanguageKey = QStringLiteral("language");
+const QString LanguageKey = settings_keys::Language();
 
 // Texts of the core, shown by the windows; listed so that lupdate finds them.
 [[maybe_unused]] constexpr const char* CoreTexts[] = {

@@ -1,30 +1,31 @@
 #include "ui/common/settings_store.h"
 
+#include "ui/common/settings_keys.h"
+
 namespace tarnwick {
 
 namespace {
 
-const QString WorkspaceKey = QStringLiteral("workspace");
-const QString RecentFilesKey = QStringLiteral("recentFiles");
-const QString GeometryKey = QStringLiteral("mainWindow/geometry");
-const QString StateKey = QStringLiteral("mainWindow/state");
-const QString ZoomKey = QStringLiteral("view/zoom");
+namespace keys = settings_keys;
+const QString WorkspaceKey = keys::Workspace();
+const QString RecentFilesKey = keys::RecentFiles();
+const QString GeometryKey = keys::MainWindowGeometry();
+const QString StateKey = keys::MainWindowState();
+const QString ZoomKey = keys::Zoom();
 
 QString FolderKey(FileKind kind) {
   switch (kind) {
-    case FileKind::Map: return QStringLiteral("lastFolder/map");
-    case FileKind::Plan: return QStringLiteral("lastFolder/plan");
-    case FileKind::ObjectSets: return QStringLiteral("lastFolder/set");
-    case FileKind::Picture: return QStringLiteral("lastFolder/picture");
+    case FileKind::Map: return keys::LastFolder("map");
+    case FileKind::Plan: return keys::LastFolder("plan");
+    case FileKind::ObjectSets: return keys::LastFolder("set");
+    case FileKind::Picture: return keys::LastFolder("picture");
   }
   return {};
 }
 
-QString ToolWindowKey(const QString& name, const char* field) {
-  return QStringLiteral("toolWindows/%1/%2").arg(name, QString::fromLatin1(field));
-}
+QString ToolWindowKey(const QString& name, const char* field) { return keys::ToolWindow(name, field); }
 
-QString ViewSwitchKey(const QString& name) { return QStringLiteral("view/") + name; }
+QString ViewSwitchKey(const QString& name) { return keys::ViewSwitch(name); }
 
 }  // namespace
 

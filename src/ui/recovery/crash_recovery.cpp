@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSettings>
+
+#include "ui/common/settings_keys.h"
 #include <QStringList>
 
 #include "core/document/map_file.h"
@@ -62,7 +64,7 @@ RecoverySettings RecoverySettings::ForUser() {
   RecoverySettings settings;
   settings.Folder = RecoveryStore::DefaultFolder();
   bool number = false;
-  const int interval = QSettings().value(QStringLiteral("recovery/intervalMs")).toInt(&number);
+  const int interval = QSettings().value(settings_keys::RecoveryInterval()).toInt(&number);
   if (number && interval > 0) settings.IntervalMs = interval;
   return settings;
 }
