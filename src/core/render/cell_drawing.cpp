@@ -16,6 +16,7 @@
 #include "core/render/pass_walker.h"
 #include "core/render/surface_canvas.h"
 #include "core/render/view_state.h"
+#include "core/util/run_beside.h"
 
 namespace tarnwick {
 
@@ -159,15 +160,9 @@ bool DrawPassesInBands(const PassWalker<SurfaceCanvas>& walker, SurfaceCanvas& c
   const int height = canvas.Target().Height();
   PictureWriter top = canvas.BandWriter(0, height / 2);
   PictureWriter bottom = canvas.BandWriter(height / 2, height);
-  const auto drawBottom = [&] { DrawBand(walker, bottom, kept, pictures, tallest); };
-  std::jthread worker;
-  try {
-    worker = std::jthread(drawBottom);
-  } catch (const std::system_error&) {
-    drawBottom();  // no thread to be had: draw it here
-  }
-  DrawBand(walker, top, kept, pictures, tallest);
-  return true;  // the worker joins as it goes out of scope
+  RunBeside([&] { DrawBand(walker, bottom, kept, pictures, tallest); },
+            [&] { DrawBand(walker, top, kept, pictures, tallest); });
+  return true;
 }
 
 // The sweep of a drawing in bands, with nothing drawn yet: its top and bottom halves at once.
@@ -187,19 +182,12 @@ void SweepInTwo(const PassWalker<SurfaceCanvas>& walker, DrawingMemory::Parts& m
   const std::size_t laterStart = static_cast<std::size_t>(split - range.FirstRow) * cols;
   memory.LaterMarks.assign(static_cast<std::size_t>(range.LastRow - split + 1) * cols, 0);
   walker.ReserveSweep(memory.LaterSweep);
-  const auto sweepLater = [&] {
-    walker.SweepRows(split, range.LastRow, kept, memory.LaterSweep,
-                     [&](std::size_t cell, std::int32_t marks) { memory.LaterMarks[cell - laterStart] = marks; });
-  };
-  {
-    std::jthread worker;
-    try {
-      worker = std::jthread(sweepLater);
-    } catch (const std::system_error&) {
-      sweepLater();  // no thread to be had: sweep it here
-    }
-    walker.SweepRows(range.FirstRow, split - 1, kept, memory.EarlierSweep, keepMark);
-  }
+  RunBeside(
+      [&] {
+        walker.SweepRows(split, range.LastRow, kept, memory.LaterSweep,
+                         [&](std::size_t cell, std::int32_t marks) { memory.LaterMarks[cell - laterStart] = marks; });
+      },
+      [&] { walker.SweepRows(range.FirstRow, split - 1, kept, memory.EarlierSweep, keepMark); });
   for (std::size_t at = 0; at < memory.LaterMarks.size(); ++at)
     if (memory.LaterMarks[at] != 0) kept.Marks.push_back({laterStart + at, memory.LaterMarks[at]});
 }

@@ -13,6 +13,7 @@
 #include "core/imagelib/image_libraries.h"
 #include "core/render/surface_canvas.h"
 #include "core/util/int_math.h"
+#include "core/util/run_beside.h"
 
 namespace tarnwick {
 
@@ -361,17 +362,11 @@ void MapTileCache::Capture(const DrawingPlan& extent, SurfaceCanvas& canvas, std
   const auto copy = [&](std::size_t first, std::size_t last) {
     for (std::size_t i = first; i < last; ++i) grid.CopyFromFrame(*copies[i].Target, copies[i].X, copies[i].Y, frame);
   };
-  const std::size_t half = pixels >= minThreadedPixels ? copies.size() / 2 : copies.size();
-  {
-    std::jthread worker;
-    if (half < copies.size()) {
-      try {
-        worker = std::jthread(copy, half, copies.size());
-      } catch (const std::system_error&) {
-        copy(half, copies.size());  // no thread to be had: copy them here
-      }
-    }
-    copy(0, half);
+  if (pixels >= minThreadedPixels) {
+    const std::size_t half = copies.size() / 2;
+    RunBeside([&] { copy(half, copies.size()); }, [&] { copy(0, half); });
+  } else {
+    copy(0, copies.size());
   }
   // Told only once filled: a failure to find room above leaves no tile claiming pixels it lacks.
   for (const TileCopy& filled : copies) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// Every key of the editor's settings file, in one place.
+namespace tarnwick::settings_keys {
+
+inline QString Workspace() { return QStringLiteral("workspace"); }
+inline QString RecentFiles() { return QStringLiteral("recentFiles"); }
+inline QString MainWindowGeometry() { return QStringLiteral("mainWindow/geometry"); }
+inline QString MainWindowState() { return QStringLiteral("mainWindow/state"); }
+inline QString Zoom() { return QStringLiteral("view/zoom"); }
+// A View switch, by its menu item's name.
+inline QString ViewSwitch(const QString& name) { return QStringLiteral("view/") + name; }
+// The last folder of a kind of file: "map", "plan", "set", "picture".
+inline QString LastFolder(const char* kind) { return QStringLiteral("lastFolder/") + QString::fromLatin1(kind); }
+// A tool window's place and whether it was open: "geometry", "open".
+inline QString ToolWindow(const QString& name, const char* field) {
+  return QStringLiteral("toolWindows/%1/%2").arg(name, QString::fromLatin1(field));
+}
+inline QString Language() { return QStringLiteral("language"); }
+// For tests: how often the recovery copy may be written, in milliseconds.
+inline QString RecoveryInterval() { return QStringLiteral("recovery/intervalMs"); }
+
+}  // namespace tarnwick::settings_keys
