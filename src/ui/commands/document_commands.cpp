@@ -38,15 +38,13 @@ bool DocumentCommands::AskToSave() {
   if (!AskToSaveFirst(prompter_, Translated(SaveQuestion), session_.Map().Document().Modified(),
                       [this] { return session_.Map().Document().SegmentEditing() ? SaveSegments() : SaveAs(); }))
     return false;
-  // Answered "No": the work is given up, so it is not kept for recovery either.
-  if (session_.Map().Document().Modified() && workSettled_) workSettled_();
+  if (session_.Map().Document().Modified()) session_.Map().GiveUpWork();
   return true;
 }
 
 bool DocumentCommands::SaveSegments() {
   const Result saved = session_.Map().Segments().SaveSegmentWindow();
   Report(saved);
-  if (saved && workSettled_) workSettled_();
   return saved.Ok();
 }
 
@@ -205,7 +203,6 @@ bool DocumentCommands::SaveAs() {
   }
   ownFile_ = file.toStdString();
   session_.Map().Document().SetFileName(ownFile_);
-  if (workSettled_) workSettled_();
   if (recent_ != nullptr) recent_->Add(file);
   return true;
 }

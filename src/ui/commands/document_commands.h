@@ -65,9 +65,6 @@ class DocumentCommands {
   void MoveObjects(std::int32_t image, std::int32_t rows);
   void RemoveObjects(std::int32_t image);
 
-  // Told when unsaved work has been saved, or given up at the save question.
-  void SetWorkSettled(std::function<void()> settled) { workSettled_ = std::move(settled); }
-
  private:
   void OpenMapFile(bool oldFormat);
   void ReadMapInto(const QString& file, bool oldFormat);
@@ -80,7 +77,7 @@ class DocumentCommands {
   EditorSession& session_;
   Prompter& prompter_;
   CommandDialogs& dialogs_;
-  std::function<void()> workSettled_;
+
   RecentFiles* recent_ = nullptr;
   // The file this editor last read the map from or saved it to: the one Save replaces without
   // asking, while the map still bears its name.

@@ -54,6 +54,8 @@ void DocumentModel::EndUntitled() {
   emit namesChanged();
 }
 
+void DocumentModel::GiveUpWork() { emit workGivenUp(); }
+
 void DocumentModel::CellsChanged(const CellRegion& region) { emit cellsChanged(region); }
 
 void DocumentModel::MapReplaced() { emit mapReplaced(); }

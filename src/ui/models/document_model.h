@@ -39,6 +39,9 @@ class DocumentModel : public QObject, private MapDocumentObserver, private Segme
   void ShowUntitled();
   // The label's tick: the rule above holds again.
   void EndUntitled();
+  // The user chose not to save the unsaved work (No at the save question): it is announced,
+  // for nothing to keep it any more, though the map may stay on screen a while.
+  void GiveUpWork();
 
  signals:
   // An edit, undo or redo changed these cells of the map.
@@ -55,6 +58,7 @@ class DocumentModel : public QObject, private MapDocumentObserver, private Segme
   void segmentWindowChanged();
   // DisplayName or NameLabel may read otherwise.
   void namesChanged();
+  void workGivenUp();
 
  private:
   // MapDocumentObserver

@@ -172,6 +172,7 @@ void CrashRecovery::WatchSession() {
       Discard();
     }
   });
+  connect(&session_.Map(), &DocumentModel::workGivenUp, this, &CrashRecovery::Discard);
   if (session_.Map().Document().Modified()) timer_.start();
 }
 

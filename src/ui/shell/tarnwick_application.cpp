@@ -202,10 +202,8 @@ void TarnwickApplication::StartCrashRecovery() { StartCrashRecovery(RecoverySett
 
 void TarnwickApplication::StartCrashRecovery(const RecoverySettings& settings) {
   if (recovery_) return;
+  // It follows the map: saved, or replaced after the save question, the copy goes.
   recovery_ = std::make_unique<CrashRecovery>(*session_, *prompter_, settings);
-  commands_->SetWorkSettled([this] {
-    if (recovery_) recovery_->Discard();
-  });
   recovery_->Start();
 }
 
