@@ -10,7 +10,6 @@ namespace tarnwick {
 namespace {
 
 const QString MapNamePrefix = QStringLiteral("Map Name: ");
-const QString UntitledName = QStringLiteral("Untitled.map");
 
 }  // namespace
 
@@ -26,21 +25,25 @@ DocumentModel::~DocumentModel() {
   doc_->SetObserver(nullptr);
 }
 
+QString DocumentModel::UntitledName() { return QStringLiteral("Untitled.map"); }
+
 QString DocumentModel::DisplayName() const {
-  if (doc_->SegmentEditing())
-    return QStringLiteral("%1 (segment window)").arg(QString::fromStdString(segments_->TopLeftSegmentName()));
+  if (doc_->SegmentEditing()) return QStringLiteral("%1 (segment window)").arg(ShortName());
   const std::string& file = doc_->MapFileName();
-  return file.empty() ? UntitledName : QFileInfo(QString::fromStdString(file)).fileName();
+  return file.empty() ? UntitledName() : QFileInfo(QString::fromStdString(file)).fileName();
+}
+
+QString DocumentModel::ShortName() const {
+  if (doc_->SegmentEditing()) return QString::fromStdString(segments_->TopLeftSegmentName());
+  return doc_->MapFileName().empty() ? UntitledName() : QString::fromStdString(FileTitle(doc_->MapFileName()));
 }
 
 QString DocumentModel::NameLabel() const {
-  if (untitled_) return UntitledName;
-  if (doc_->SegmentEditing()) {
-    const QString name = QString::fromStdString(segments_->TopLeftSegmentName());
-    return doc_->Modified() ? MapNamePrefix + name : name;
-  }
-  const QString name = QString::fromStdString(FileTitle(doc_->MapFileName()));
-  return doc_->Modified() || doc_->MapFileName().empty() ? MapNamePrefix + name : name;
+  if (untitled_) return UntitledName();
+  // A map without a file shows the prefix alone.
+  const QString name = doc_->SegmentEditing() || !doc_->MapFileName().empty() ? ShortName() : QString();
+  const bool prefixed = doc_->Modified() || (!doc_->SegmentEditing() && doc_->MapFileName().empty());
+  return prefixed ? MapNamePrefix + name : name;
 }
 
 void DocumentModel::ShowUntitled() {

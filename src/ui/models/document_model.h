@@ -31,6 +31,11 @@ class DocumentModel : public QObject, private MapDocumentObserver, private Segme
   // for a map without a file, or the top-left segment while segments are edited
   // ("A100100 (segment window)").
   QString DisplayName() const;
+  // The same, short: FileTitle of the file ("demo"), "Untitled.map", or the top-left segment's
+  // name alone.
+  QString ShortName() const;
+  // What a map without a file is called.
+  static QString UntitledName();
   // The map-name label: FileTitle of the file (or the segment's name), with "Map Name: " in front
   // while there are unsaved changes or no file; "Untitled.map" after a new map, until the
   // label's next tick.

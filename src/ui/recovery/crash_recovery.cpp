@@ -29,7 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString UntitledName = QStringLiteral("Untitled.map");
 
 QString TimeText(std::int64_t msSinceEpoch) {
   return QDateTime::fromMSecsSinceEpoch(msSinceEpoch, Qt::UTC).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -125,7 +124,7 @@ void CrashRecovery::Start() {
 bool CrashRecovery::Offer(RecoverySlot& slot) {
   RecoveryInfo info;
   const Result described = slot.ReadInfo(info);
-  const QString mapName = described ? QString::fromStdString(info.MapName) : UntitledName;
+  const QString mapName = described ? QString::fromStdString(info.MapName) : DocumentModel::UntitledName();
   const QString time = described ? TimeText(info.WrittenAtMs)
                                  : QFileInfo(QPath(slot.MapPath())).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   if (!described) info = RecoveryInfo{};
@@ -214,12 +213,9 @@ RecoveryInfo CrashRecovery::DescribeMap() const {
   const MapDocument& doc = session_.Map().Document();
   RecoveryInfo info;
   info.FileName = doc.MapFileName();
-  if (!doc.SegmentEditing()) {
-    info.MapName = doc.MapFileName().empty() ? UntitledName.toStdString() : FileTitle(doc.MapFileName());
-    return info;
-  }
+  info.MapName = session_.Map().ShortName().toStdString();
+  if (!doc.SegmentEditing()) return info;
   const SegmentPlan& plan = session_.Map().Segments();
-  info.MapName = plan.TopLeftSegmentName();
   RecoveredSegmentWindow window;
   window.PlanFolder = plan.PlanFolder().string();
   window.Ident = plan.Ident();

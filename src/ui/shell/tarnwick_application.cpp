@@ -166,7 +166,7 @@ void TarnwickApplication::WireWindows() {
   QObject::connect(cellMoveWindow_, &CellMoveWindow::removeRequested, cellMoveWindow_,
                    [this](std::int32_t image) { commands_->RemoveObjects(image); });
   QObject::connect(mainWindow_.get(), &MainWindow::firstShown, mainWindow_.get(), [this] { FirstShow(); });
-  QObject::connect(&(*session_).Workspace(), &WorkspaceModel::imageProblemsFound, mainWindow_.get(),
+  QObject::connect(&session_->Workspace(), &WorkspaceModel::imageProblemsFound, mainWindow_.get(),
                    [this](const QString& text) { prompter_->Warning(text); });
   // Changed object sets are worth a question too before the editor closes.
   mainWindow_->SetCloseCheck([this] {
@@ -174,21 +174,12 @@ void TarnwickApplication::WireWindows() {
     if (closing) RememberSettings();
     return closing;
   });
-  QObject::connect(&(*session_).Map(), &DocumentModel::fileNameChanged, mainWindow_.get(), [this] { ShowTitle(); });
-  QObject::connect(&(*session_).Map(), &DocumentModel::segmentWindowChanged, mainWindow_.get(), [this] { ShowTitle(); });
-  QObject::connect(&(*session_).Map(), &DocumentModel::modifiedChanged, mainWindow_.get(), &QWidget::setWindowModified);
+  QObject::connect(&session_->Map(), &DocumentModel::namesChanged, mainWindow_.get(), [this] { ShowTitle(); });
   ShowTitle();
 }
 
 void TarnwickApplication::ShowTitle() {
-  const MapDocument& doc = session_->Map().Document();
-  const std::string& file = doc.MapFileName();
-  const QString name =
-      doc.SegmentEditing()
-          ? QStringLiteral("%1 (segment window)").arg(QString::fromStdString(session_->Map().Segments().TopLeftSegmentName()))
-      : file.empty() ? QStringLiteral("Untitled.map")
-                     : QFileInfo(QString::fromStdString(file)).fileName();
-  mainWindow_->setWindowTitle(name + QStringLiteral("[*] - ") + QApplication::applicationName());
+  mainWindow_->setWindowTitle(session_->Map().DisplayName() + QStringLiteral("[*] - ") + QApplication::applicationName());
   mainWindow_->setWindowModified(session_->Map().Document().Modified());
 }
 
