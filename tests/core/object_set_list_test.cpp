@@ -411,3 +411,52 @@ TEST(ObjectSetListHistory, CtrlZAndCtrlYInTheSetWindowWalkTheListsHistory) {
 
 }  // namespace
 }  // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+class CountingSetsObserver : public ObjectSetListObserver {
+ public:
+  void SetsChanged() override { ++changes; }
+  int changes = 0;
+};
+
+// Every change of the slots is told once, whoever made it; the clipboard and the modified flag
+// are not slots; a copy of the list tells nobody.
+TEST(ObjectSetListObserver, EveryChangeOfTheSlotsIsToldOnce) {
+  ObjectSetList list;
+  CountingSetsObserver observer;
+  list.SetObserver(&observer);
+  ObjectSet one;
+  one.Entries.push_back(ObjectSetEntry{});
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    int told;
+  } cases[] = {
+      {"insert", [&] { (void)list.InsertObjectSet(0, one); }, 1},
+      {"empty slot", [&] { list.InsertEmptySlot(0); }, 1},
+      {"replace", [&] { list.ReplaceObjectSet(0, one); }, 1},
+      {"copy to the clipboard", [&] { list.CopyObjectSet(0); }, 0},
+      {"paste", [&] { list.PasteObjectSet(0); }, 1},
+      {"delete without Ctrl keeps a set", [&] { list.DeleteSlot(0, false); }, 0},
+      {"delete with Ctrl", [&] { list.DeleteSlot(0, true); }, 1},
+      {"undo", [&] { (void)list.Undo(); }, 1},
+      {"redo", [&] { (void)list.Redo(); }, 1},
+      {"marked saved", [&] { list.SetModified(false); }, 0},
+      {"load", [&] { list.ReplaceAllSets({one, one}); }, 1},
+      {"clear", [&] { list.ClearObjectSets(); }, 1},
+  };
+  for (const auto& c : cases) {
+    observer.changes = 0;
+    c.change();
+    EXPECT_EQ(observer.changes, c.told) << c.what;
+  }
+  ObjectSetList copy = list;
+  observer.changes = 0;
+  (void)copy.InsertObjectSet(0, one);
+  EXPECT_EQ(observer.changes, 0) << "the copy has no observer";
+}
+
+}  // namespace
+}  // namespace tarnwick

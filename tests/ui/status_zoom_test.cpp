@@ -168,6 +168,35 @@ TEST_F(StatusZoomTest, StatusBarNamesCellToolZoomAndSize) {
   EXPECT_EQ(StatusText("StatusMapSize"), "20 x 30 cells");
 }
 
+// Whichever window chose it, the status bar names what the next press puts down.
+TEST_F(StatusZoomTest, StatusBarNamesWhatTheNextPressPutsDown) {
+  Start();
+  ToolController& tools = Session().Tools();
+  struct Case {
+    const char* what;
+    std::function<void()> choose;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"a big-tile set", [&] { tools.SelectTileSet(3); }, "set 3"},
+      {"a tile of Tiles", [&] { tools.ChooseTile(57); }, "tile 57"},
+      {"Auto keeps the set", [&] { tools.SetToolMode(ToolMode::Auto); }, "set 3"},
+      {"a small-tile set", [&] {
+         tools.SetDrawMode(DrawMode::SmallTile);
+         tools.SelectSmallTileSet(2);
+       }, "small set 2"},
+      {"an object", [&] {
+         tools.SetDrawMode(DrawMode::Object);
+         tools.ChooseObject(65535 + 4);
+       }, "Objects2.qbl image 4"},
+      {"lights ask", [&] { tools.SetDrawMode(DrawMode::Light); }, ""},
+  };
+  for (const Case& c : cases) {
+    c.choose();
+    EXPECT_EQ(StatusText("StatusChoice"), QString::fromLatin1(c.words)) << c.what;
+  }
+}
+
 TEST_F(StatusZoomTest, EveryToolBarButtonExplainsItself) {
   Start();
   const auto* bar = Named<QWidget>(Main(), "Panel1");

@@ -58,14 +58,11 @@ ObjectSetList::SlotStep ObjectSetList::Apply(const SlotStep& step) {
   return step;
 }
 
-void ObjectSetList::Announce(bool wasModified) const {
-  if (observer_.Observer == nullptr) return;
-  observer_.Observer->SetsChanged();
-  if (Modified() != wasModified) observer_.Observer->SetsModifiedChanged(Modified());
+void ObjectSetList::Announce() const {
+  if (observer_.Observer != nullptr) observer_.Observer->SetsChanged();
 }
 
 void ObjectSetList::Change(SlotStep step) {
-  const bool wasModified = Modified();
   // The position the file matches may lie among the steps that can no longer be redone.
   if (cleanPosition_ && *cleanPosition_ > position_) cleanPosition_.reset();
   redo_.clear();
@@ -74,7 +71,7 @@ void ObjectSetList::Change(SlotStep step) {
   undo_.push_back(std::move(inverse));
   ++position_;
   Trim();
-  Announce(wasModified);
+  Announce();
 }
 
 void ObjectSetList::Trim() {
@@ -87,19 +84,17 @@ void ObjectSetList::Trim() {
 
 bool ObjectSetList::Undo() {
   if (undo_.empty()) return false;
-  const bool wasModified = Modified();
   SlotStep step = std::move(undo_.back());
   undo_.pop_back();
   historyEntries_ -= step.Entries();
   redo_.push_back(Apply(step));
   --position_;
-  Announce(wasModified);
+  Announce();
   return true;
 }
 
 bool ObjectSetList::Redo() {
   if (redo_.empty()) return false;
-  const bool wasModified = Modified();
   SlotStep step = std::move(redo_.back());
   redo_.pop_back();
   SlotStep inverse = Apply(step);
@@ -107,18 +102,16 @@ bool ObjectSetList::Redo() {
   undo_.push_back(std::move(inverse));
   ++position_;
   Trim();
-  Announce(wasModified);
+  Announce();
   return true;
 }
 
 void ObjectSetList::SetModified(bool modified) {
-  const bool wasModified = Modified();
   if (modified) {
     cleanPosition_.reset();
   } else {
     cleanPosition_ = position_;
   }
-  if (observer_.Observer != nullptr && Modified() != wasModified) observer_.Observer->SetsModifiedChanged(Modified());
 }
 
 void ObjectSetList::StartHistoryAfresh() {
@@ -167,13 +160,12 @@ void ObjectSetList::DeleteSlot(int row, bool ctrl) {
 }
 
 void ObjectSetList::ClearObjectSets() {
-  const bool wasModified = Modified();
   const bool hadSlots = store_.SlotCount() != 0;
   store_.Clear();
   ForgetUnpacked();
   StartHistoryAfresh();
   if (hadSlots) cleanPosition_.reset();
-  Announce(wasModified);
+  Announce();
 }
 
 void ObjectSetList::ReplaceAllSets(const std::vector<ObjectSet>& sets) {
@@ -193,7 +185,7 @@ void ObjectSetList::ReplaceAllSlots(ObjectSetStore store) {
   ForgetUnpacked();
   StartHistoryAfresh();
   if (modified) cleanPosition_.reset();
-  Announce(modified);
+  Announce();
 }
 
 }  // namespace tarnwick

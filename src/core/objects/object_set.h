@@ -36,8 +36,6 @@ class ObjectSetListObserver {
   virtual ~ObjectSetListObserver() = default;
   // The slots changed (a key, an undo, a load, the list cleared).
   virtual void SetsChanged() = 0;
-  // Modified() now answers otherwise.
-  virtual void SetsModifiedChanged(bool modified) = 0;
 };
 
 class ObjectSetList {
@@ -116,8 +114,8 @@ class ObjectSetList {
   void Change(SlotStep step);
   void Trim();
   void StartHistoryAfresh();
-  // Tells the observer of a change, and of Modified() if it changed since `wasModified`.
-  void Announce(bool wasModified) const;
+  // Tells the observer of a change.
+  void Announce() const;
 
   struct ObserverSlot {
     ObjectSetListObserver* Observer = nullptr;

@@ -87,6 +87,5 @@ bool WorkspaceModel::ToggleAttribute(int set) {
 
 void WorkspaceModel::SetsChanged() { emit objectSetsChanged(); }
 
-void WorkspaceModel::SetsModifiedChanged(bool modified) { emit objectSetsModifiedChanged(modified); }
 
 }  // namespace tarnwick

@@ -57,13 +57,11 @@ class WorkspaceModel : public QObject, private ObjectSetListObserver {
   // named once per opening of its library.
   void imageProblemsFound(const QString& text);
   void objectSetsChanged();
-  void objectSetsModifiedChanged(bool modified);
   void attributesChanged();
 
  private:
   // ObjectSetListObserver
   void SetsChanged() override;
-  void SetsModifiedChanged(bool modified) override;
   // Announces the images drawing had to leave out since the last call.
   void ReportImageProblems();
 

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "core/imagelib/image_libraries.h"
 #include "core/render/view_state.h"
 #include "ui/models/editor_session.h"
 #include "ui/view/map_paint.h"
@@ -64,17 +65,45 @@ QString ToolModeWords(ToolMode tool, DrawMode draw) {
   return ToolWords(tool) + QStringLiteral(" \u00B7 ") + DrawWords(draw);
 }
 
+QString ChoiceWords(const ToolState& tools) {
+  switch (tools.Draw) {
+    case DrawMode::BigTile:
+      // Auto and Fill take the set, Normal the tile of "Tiles".
+      return tools.Tool == ToolMode::Normal && tools.SelectedTile >= 0 ? QStringLiteral("tile %1").arg(tools.SelectedTile)
+                                                                        : QStringLiteral("set %1").arg(tools.SelectedTileSet);
+    case DrawMode::SmallTile:
+      return QStringLiteral("small set %1").arg(tools.SelectedSmallTileSet);
+    case DrawMode::Object:
+      if (tools.SelectedObject < 0) return QStringLiteral("no object");
+      return QStringLiteral("%1 image %2")
+          .arg(QString::fromLatin1(ImageLibraries::FileNameOf(ObjectLibraryId(ObjectLibraryOf(tools.SelectedObject)))))
+          .arg(ObjectImageOf(tools.SelectedObject));
+    case DrawMode::ObjectSet:
+      return tools.CurrentObjectSet ? QStringLiteral("a set of %1 entries").arg(tools.CurrentObjectSet->Entries.size())
+                                    : QStringLiteral("no set");
+    default:
+      return {};
+  }
+}
+
 EditorStatusBar::EditorStatusBar(EditorSession& session, const MapPaint& paint, QWidget* parent)
     : QStatusBar(parent), session_(session) {
   setObjectName(QStringLiteral("StatusBar"));
   cell_ = AddPart(*this, "StatusCell", false);
   tool_ = AddPart(*this, "StatusTool", true);
+  choice_ = AddPart(*this, "StatusChoice", true);
   zoom_ = AddPart(*this, "StatusZoom", true);
   mapSize_ = AddPart(*this, "StatusMapSize", true);
 
   connect(&paint, &MapPaint::mouseMoved, this, [this](const ShiftState&, int x, int y) { ShowPointer(x, y); });
   connect(&session.Tools(), &ToolController::toolModeChanged, this, &EditorStatusBar::ShowTool);
   connect(&session.Tools(), &ToolController::drawModeChanged, this, &EditorStatusBar::ShowTool);
+  // What the next press puts down, whichever palette chose it.
+  const ToolController& tools = session.Tools();
+  for (const auto signal : {&ToolController::tileSetChanged, &ToolController::smallTileSetChanged,
+                            &ToolController::tileChosen, &ToolController::objectChosen})
+    connect(&tools, signal, this, &EditorStatusBar::ShowTool);
+  connect(&tools, &ToolController::objectSetChosen, this, &EditorStatusBar::ShowTool);
   connect(&session.View(), &ViewModel::zoomChanged, this, &EditorStatusBar::ShowZoom);
   connect(&session.Map(), &DocumentModel::mapReplaced, this, &EditorStatusBar::ShowMapSize);
   ShowTool();
@@ -101,7 +130,11 @@ void EditorStatusBar::ShowPointer(int x, int y) {
   cell_->setText(text);
 }
 
-void EditorStatusBar::ShowTool() { tool_->setText(ToolModeWords(session_.Tools().State().Tool, session_.Tools().State().Draw)); }
+void EditorStatusBar::ShowTool() {
+  const ToolState& tools = session_.Tools().State();
+  tool_->setText(ToolModeWords(tools.Tool, tools.Draw));
+  choice_->setText(ChoiceWords(tools));
+}
 
 void EditorStatusBar::ShowZoom() {
   zoom_->setText(QStringLiteral("Zoom ") + QString::fromStdString(ZoomLabel(session_.View().State().ZoomFactor)));

@@ -14,9 +14,12 @@ class MapPaint;
 // The tool and drawing mode in words: a palette click can change the drawing mode while the
 // tool bar still shows the same tool, so both are named ("Auto tool · placing object sets").
 QString ToolModeWords(ToolMode tool, DrawMode draw);
+// What the next press puts down: "set 3", "tile 57", "small set 2", "Objects2.qbl image 5",
+// "a set of 4 entries"; nothing for lights and doors, which ask.
+QString ChoiceWords(const ToolState& tools);
 
-// The main window's status bar: the cell under the pointer, the tool and drawing mode, the
-// zoom and the map size, each kept current from the session's announcements.
+// The main window's status bar: the cell under the pointer, the tool and drawing mode, what it
+// puts down, the zoom and the map size, each kept current from the models' announcements.
 class EditorStatusBar : public QStatusBar {
   Q_OBJECT
 
@@ -33,6 +36,7 @@ class EditorStatusBar : public QStatusBar {
   EditorSession& session_;
   QLabel* cell_;
   QLabel* tool_;
+  QLabel* choice_;
   QLabel* zoom_;
   QLabel* mapSize_;
 };
