@@ -150,6 +150,8 @@ TEST_F(OverviewPictureTest, AWholeDrawingOnAnotherThreadLeavesTheEditorsOwnDrawi
       Change(CellRect::OfSpan(4 * step, 2 * step, 3, 3), step);
       here.DrawCells(*doc_, libraries_, cache_, {CellRect::OfSpan(4 * step, 2 * step, 3, 3)});
     }
+    // Waited for, not stopped: a busy machine may still be drawing it.
+    worker.join();
   }
   EXPECT_TRUE(drawn);
   EXPECT_EQ(DifferingPixels(elsewhere.Picture(), expected), 0);
