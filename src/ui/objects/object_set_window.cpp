@@ -125,9 +125,7 @@ bool ObjectSetWindow::SetGridKeyDown(QKeyEvent& event) {
     case SetGridKeyResult::NotHandled:
       return false;
     case SetGridKeyResult::Handled:
-      return true;
-    case SetGridKeyResult::RepaintGrid:
-      ShowList();
+    case SetGridKeyResult::RepaintGrid:  // the list announces its own changes; the grid follows
       return true;
     case SetGridKeyResult::OpenEditor:
       OpenInEditor();
@@ -145,7 +143,6 @@ void ObjectSetWindow::OpenInEditor() {
   std::optional<ObjectSet> stored = setEditor_(session_.Workspace().ObjectSets().GetObjectSet(row));
   if (!stored) return;
   session_.Workspace().ObjectSets().ReplaceObjectSet(row, std::move(*stored));
-  ShowList();
 }
 
 }  // namespace tarnwick
