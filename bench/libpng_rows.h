@@ -29,7 +29,8 @@ class PaletteIndex {
       : palette_(palette.begin(), palette.end()),
         slots_(static_cast<std::uint16_t*>(std::calloc(std::size_t{1} << 24, sizeof(std::uint16_t)))) {
     if (!slots_) std::abort();
-    for (std::size_t i = 0; i < palette_.size(); ++i) slots_[palette_[i] & 0xFFFFFFu] = static_cast<std::uint16_t>(i + 1);
+    for (std::size_t i = 0; i < palette_.size(); ++i)
+      slots_[palette_[i] & 0xFFFFFFu] = static_cast<std::uint16_t>(i + 1);
   }
   // False when a pixel's colour is not in the palette.
   bool IndexRow(const std::uint32_t* pixels, int count, std::uint8_t* out) const {
@@ -84,7 +85,8 @@ class LibpngRowWriter {
     if (indexed_) {
       std::vector<png_color> colours;
       for (const std::uint32_t rgb : palette)
-        colours.push_back({static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)});
+        colours.push_back(
+            {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)});
       png_set_PLTE(png_, info_, colours.data(), static_cast<int>(colours.size()));
     }
     png_write_info(png_, info_);

@@ -102,6 +102,11 @@ TEST(PngReaderTest, AFileDamagedAnywhereDoesNotRead) {
     const char* what;
     std::function<std::string()> damage;
   };
+  const auto flipped = [&](std::size_t at, char bits) {
+    std::string png = sound;
+    png[at] ^= bits;
+    return png;
+  };
   const auto withChunks = [&](const std::function<void(std::vector<Chunk>&)>& change) {
     std::vector<Chunk> changed = chunks;
     change(changed);
@@ -113,8 +118,8 @@ TEST(PngReaderTest, AFileDamagedAnywhereDoesNotRead) {
     return FileOf(WithRows(chunks, rows));
   };
   const Case cases[] = {
-      {"a byte of the image data changed, its CRC not", [&] { std::string png = sound; png[sound.find("IDAT") + 20] ^= 1; return png; }},
-      {"a byte of a CRC changed", [&] { std::string png = sound; png[8 + 8 + 13] ^= 0x40; return png; }},
+      {"a byte of the image data changed, its CRC not", [&] { return flipped(sound.find("IDAT") + 20, 1); }},
+      {"a byte of IHDR's CRC changed", [&] { return flipped(8 + 8 + 13, 0x40); }},
       {"cut short", [&] { return sound.substr(0, sound.size() - 20); }},
       {"a byte after the end", [&] { return sound + '\0'; }},
       {"no IEND", [&] { return withChunks([](auto& c) { c.pop_back(); }); }},

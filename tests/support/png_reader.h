@@ -61,13 +61,15 @@ inline void OnWarning(png_structp png, png_const_charp message) {
   if (reading.Error.empty()) reading.Error = std::string("warning: ") + message;
 }
 
-inline std::size_t PixelBytes(const PngPicture& picture) { return picture.ColourType == PNG_COLOR_TYPE_PALETTE ? 1 : 3; }
+inline std::size_t PixelBytes(const PngPicture& picture) {
+  return picture.ColourType == PNG_COLOR_TYPE_PALETTE ? 1 : 3;
+}
 
 // libpng leaves this by a long jump on an error, so it holds nothing with a destructor: what it
 // fills lives with the caller. The rows as stored into `rows`: a palette index or red, green and
 // blue a pixel.
 inline bool ReadRows(png_structp png, png_infop info, PngPicture& picture, std::vector<png_byte>& rows,
-                        std::vector<png_bytep>& rowStarts) {
+                     std::vector<png_bytep>& rowStarts) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
   picture.Width = static_cast<int>(png_get_image_width(png, info));
