@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ ninja-build pkg-config dpkg-dev qt6-base-dev qt6-tools-dev qt6-l10n-tools libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev nlohmann-json3-dev zlib1g-dev clang-14 libclang-rt-14-dev fonts-noto-cjk
+          libbenchmark-dev nlohmann-json3-dev zlib1g-dev libpng-dev clang-14 libclang-rt-14-dev fonts-noto-cjk
           fonts-dejavu-core desktop-file-utils libxml2-utils git)
 if [ "${1:-}" = "--gui" ]; then
   packages+=(xvfb xauth imagemagick)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "core/document/map_document.h"
 #include "core/imagelib/image_libraries.h"
@@ -124,6 +125,18 @@ TEST_F(OverviewTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++entries;
   EXPECT_EQ(entries, 9);  // four libraries, their indexes and the "map.bmp" folder
+}
+
+TEST_F(OverviewTest, AMapWithoutCellsHasNoPngAndTheOldFileStays) {
+  const auto path = dir / "map.png";
+  WriteBytes(path, "an older picture");
+  for (const auto& [width, height] : {std::pair{0, 0}, std::pair{0, 4}, std::pair{4, 0}}) {
+    (void)doc->Resize(width, height);
+    const Result refused = ExportOverview(*doc, libraries, path);
+    EXPECT_FALSE(refused) << width << " x " << height;
+    EXPECT_FALSE(refused.Reason().empty());
+    EXPECT_EQ(ReadBytes(path), "an older picture");
+  }
 }
 
 // A PNG is deflated while its picture is drawn, in bands of 512 rows, when the colours of the

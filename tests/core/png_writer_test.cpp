@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/png_reader.h"
@@ -84,19 +85,6 @@ TEST(PngWriterTest, BandsDeflatedApartJoinIntoOneStreamOfTheSamePixels) {
   }
 }
 
-// The PLTE chunk's colours, 0xRRGGBB each.
-std::vector<std::uint32_t> PaletteOf(const std::string& png) {
-  const std::size_t type = png.find("PLTE");
-  if (type == std::string::npos || type < 4) return {};
-  const std::uint32_t length = testing::PngBig32(png, type - 4);
-  std::vector<std::uint32_t> colours;
-  for (std::size_t at = type + 4; at + 3 <= type + 4 + length; at += 3)
-    colours.push_back(static_cast<std::uint32_t>(static_cast<unsigned char>(png[at])) << 16 |
-                      static_cast<std::uint32_t>(static_cast<unsigned char>(png[at + 1])) << 8 |
-                      static_cast<unsigned char>(png[at + 2]));
-  return colours;
-}
-
 TEST(PngWriterTest, ColoursGatheredBandByBandAreThePicturesInTheOrderTheyFirstAppear) {
   // The top half counts up through its colours, the bottom half down through another set and
   // back through some of the top's: each band's colours are few, but the whole picture's may
@@ -126,7 +114,7 @@ TEST(PngWriterTest, ColoursGatheredBandByBandAreThePicturesInTheOrderTheyFirstAp
       const std::string png = EncodePng(surface, PngBanding{bandRows, 2});
       const testing::PngPicture read = testing::DecodePng(png);
       EXPECT_EQ(read.ColourType, c.fitsPalette ? 3 : 2) << bandRows << " rows a band";
-      EXPECT_EQ(PaletteOf(png), c.fitsPalette ? firstSeen : std::vector<std::uint32_t>{}) << bandRows << " rows a band";
+      EXPECT_EQ(read.Palette, c.fitsPalette ? firstSeen : std::vector<std::uint32_t>{}) << bandRows << " rows a band";
       ASSERT_EQ(read.Pixels.size(), static_cast<std::size_t>(Width) * Height);
       EXPECT_TRUE(std::equal(read.Pixels.begin(), read.Pixels.end(), surface.Data())) << bandRows << " rows a band";
     }
@@ -158,11 +146,25 @@ TEST(PngWriterTest, PicturesAreReallyCompressed) {
   const testing::PngPicture read = testing::DecodePng(png);
   ASSERT_EQ(read.Pixels.size(), 1200u * 800u);
   EXPECT_TRUE(std::equal(read.Pixels.begin(), read.Pixels.end(), areas.Data()));
+}
 
-  const Surface empty(0, 0);
-  const testing::PngPicture nothing = testing::DecodePng(EncodePng(empty));
-  EXPECT_EQ(nothing.Width, 0);
-  EXPECT_TRUE(nothing.Pixels.empty());
+TEST(PngWriterTest, APictureWithoutPixelsIsRefusedAndNothingIsWritten) {
+  // A PNG holds at least one pixel: a map 0 cells wide or high has no picture to write.
+  for (const auto& [width, height] : {std::pair{0, 0}, std::pair{0, 3}, std::pair{5, 0}}) {
+    const Surface empty(width, height);
+    bool wrote = false;
+    const ByteSink sink = [&wrote](std::string_view) {
+      wrote = true;
+      return Result::Success();
+    };
+    const Result streamed = StreamPng(empty, sink);
+    EXPECT_FALSE(streamed) << width << " x " << height;
+    EXPECT_FALSE(streamed.Reason().empty());
+    const std::uint32_t white = 0xFFFFFFu;
+    EXPECT_FALSE(StreamDrawnPng(empty, {&white, 1}, {}, sink).Written) << width << " x " << height;
+    EXPECT_FALSE(wrote) << width << " x " << height;
+    EXPECT_EQ(EncodePng(empty), "");
+  }
 }
 
 TEST(PngWriterTest, AFailingSinkStopsTheWritingAndItsFailureIsTheAnswer) {
@@ -231,7 +233,7 @@ TEST(PngWriterTest, DrawnPngWaitsForItsRowsAndShowsThePicture) {
     const testing::PngPicture read = testing::DecodePng(png);
     ASSERT_EQ(read.Pixels.size(), static_cast<std::size_t>(finished.Width()) * finished.Height());
     EXPECT_TRUE(std::equal(read.Pixels.begin(), read.Pixels.end(), finished.Data())) << banding.BandRows;
-    EXPECT_EQ(PaletteOf(png), palette) << "the palette as given";
+    EXPECT_EQ(read.Palette, palette) << "the palette as given";
     EXPECT_EQ(*std::max_element(asked.begin(), asked.end()), finished.Height());
   }
 }

@@ -122,10 +122,12 @@ bool RewritableTarget(const std::filesystem::path& path) {
   return !std::filesystem::is_fifo(status) && !std::filesystem::is_character_file(status);
 }
 
+}  // namespace
+
 // The overview as a PNG whose bands are deflated as soon as they are drawn: the drawing, on a
 // thread of its own, and the deflating share the processors instead of taking turns.
-Result ExportOverviewPngWhileDrawing(const MapDocument& doc, ImageLibraries& libraries,
-                                     const std::filesystem::path& path) {
+Result ExportOverviewPng(const MapDocument& doc, ImageLibraries& libraries, const std::filesystem::path& path,
+                         const DrawnPngWriter& writer) {
   const CellRect cells = OverviewCells(doc);
   ScaledImageCache cache;
   OverviewColours colours(libraries, cache);
@@ -169,7 +171,7 @@ Result ExportOverviewPngWhileDrawing(const MapDocument& doc, ImageLibraries& lib
       drawBands();  // no thread to be had: draw it all first
     }
     written = WriteFileAtomically(path, [&](const ByteSink& sink) {
-      DrawnPngResult png = StreamDrawnPng(picture, palette, [&](int end) { drawn.WaitFor(end); }, sink);
+      DrawnPngResult png = writer(picture, palette, [&](int end) { drawn.WaitFor(end); }, sink);
       outsidePalette = png.OutsidePalette;
       if (png.Written) drawn.WaitFor(picture.Height());  // nothing is kept of a picture drawn wrong
       if (png.Written && drawingFailed) return Result::Failure("the picture could not be drawn");
@@ -183,7 +185,6 @@ Result ExportOverviewPngWhileDrawing(const MapDocument& doc, ImageLibraries& lib
   return written;
 }
 
-}  // namespace
 
 DrawingPlan OverviewPlan(const CellRect& cells) {
   DrawingPlan plan;
@@ -237,7 +238,13 @@ Result WritePicture(const Surface& picture, const std::filesystem::path& path, S
 
 Result ExportOverview(const MapDocument& doc, ImageLibraries& libraries, const std::filesystem::path& path,
                       SpecialTarget special) {
-  if (EndsWithPng(path) && RewritableTarget(path)) return ExportOverviewPngWhileDrawing(doc, libraries, path);
+  if (EndsWithPng(path) && RewritableTarget(path)) {
+    return ExportOverviewPng(doc, libraries, path,
+                             [](const Surface& picture, std::span<const std::uint32_t> palette,
+                                const PngRowsDrawn& drawn, const ByteSink& sink) {
+                               return StreamDrawnPng(picture, palette, drawn, sink);
+                             });
+  }
   return WritePicture(RenderOverview(doc, libraries), path, special);
 }
 

@@ -8,6 +8,7 @@
 #include "core/pixels/surface.h"
 #include "core/render/cell_drawing.h"
 #include "core/render/picture_reach.h"
+#include "core/render/png_writer.h"
 #include "core/util/file_access.h"
 #include "core/util/result.h"
 
@@ -56,6 +57,14 @@ void RenderOverview(const MapDocument& doc, ImageLibraries& libraries, Surface& 
 // first), as `special` says.
 Result ExportOverview(const MapDocument& doc, ImageLibraries& libraries, const std::filesystem::path& path,
                       SpecialTarget special = SpecialTarget::Refuse);
+
+// A writer of a picture still being drawn, of StreamDrawnPng's form.
+using DrawnPngWriter = std::function<DrawnPngResult(const Surface&, std::span<const std::uint32_t>, const PngRowsDrawn&,
+                                                    const ByteSink&)>;
+// ExportOverview's PNG path to a file: the picture drawn on a thread of its own while `writer`
+// (StreamDrawnPng for the export; another one to measure against it) writes the rows drawn.
+Result ExportOverviewPng(const MapDocument& doc, ImageLibraries& libraries, const std::filesystem::path& path,
+                         const DrawnPngWriter& writer);
 
 // Writes a rendered picture the same way.
 Result WritePicture(const Surface& picture, const std::filesystem::path& path,

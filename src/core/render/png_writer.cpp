@@ -543,6 +543,7 @@ Result StreamImageData(const Surface& surface, const ColourTable& colours, const
 Result StreamPngWith(const Surface& surface, const ColourTable& colours, const PngRowsDrawn& drawn,
                      const ByteSink& sink, const PngBanding& banding) {
   const bool indexed = colours.FitsPalette();
+  if (surface.Width() <= 0 || surface.Height() <= 0) return Result::Failure("a PNG cannot hold a picture without pixels");
 
   if (Result written = sink("\x89PNG\r\n\x1a\n"); !written) return written;
   std::string header;
@@ -587,15 +588,14 @@ DrawnPngResult StreamDrawnPng(const Surface& surface, std::span<const std::uint3
 
 std::string EncodePng(const Surface& surface, const PngBanding& banding) {
   std::string out;
-  // Appending to a string cannot fail.
-  (void)StreamPng(
+  const Result streamed = StreamPng(
       surface,
       [&out](std::string_view bytes) {
         out += bytes;
         return Result::Success();
       },
       banding);
-  return out;
+  return streamed ? out : std::string();
 }
 
 Result WritePngFile(const Surface& surface, const std::filesystem::path& path, SpecialTarget special) {

@@ -23,9 +23,11 @@ struct PngBanding {
 
 // A PNG deflated by zlib. A picture of at most 256 colours is written with a palette (one byte
 // per pixel, rows unfiltered), others as 8-bit RGB with each row's filter chosen by the usual
-// smallest-sum guess. Rows are deflated as they are made: no second copy of the picture.
+// smallest-sum guess. Rows are deflated as they are made: no second copy of the picture. A PNG
+// holds at least one pixel: a picture 0 pixels wide or high gives no bytes.
 std::string EncodePng(const Surface& surface, const PngBanding& banding = {});
-// The same bytes, handed to `sink` a chunk at a time, on the calling thread.
+// The same bytes, handed to `sink` a chunk at a time, on the calling thread. A picture without
+// pixels is refused before anything is written.
 Result StreamPng(const Surface& surface, const ByteSink& sink, const PngBanding& banding = {});
 
 // Returns once rows [0, end) of a picture being drawn are final.
