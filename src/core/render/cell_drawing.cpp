@@ -5,8 +5,6 @@
 #include <limits>
 #include <new>
 #include <span>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "core/document/cell_grid.h"
@@ -64,27 +62,22 @@ bool FindFramePictures(const PassWalker<SurfaceCanvas>& walker, SurfaceCanvas& c
     pictures.BigTiles.Gather(keptOf(DrawPass::BigTiles));
     pictures.Objects.Gather(keptOf(DrawPass::Objects));
   };
-  {
-    // A thread pays only where the layers name many cells: elsewhere starting it costs more
-    // than it saves, and on a busy machine waiting for it to run costs far more.
-    bool gathered = false;
-    std::jthread worker;
+  // A thread pays only where the layers name many cells: elsewhere starting it costs more than
+  // it saves, and on a busy machine waiting for it to run costs far more.
+  bool gathered = false;
+  const auto gatherOthersBeside = [&] {
     try {
-      if (static_cast<std::int64_t>(kept.Objects.size()) >= threading.MinNamingCells) {
-        worker = std::jthread([&] {
-          try {
-            gatherOthers();
-            gathered = true;
-          } catch (const std::bad_alloc&) {
-          }
-        });
-      }
-    } catch (const std::system_error&) {
+      gatherOthers();
+      gathered = true;
+    } catch (const std::bad_alloc&) {
     }
-    pictures.SmallTiles.Gather(keptOf(DrawPass::SmallTiles));
-    if (worker.joinable()) worker.join();
-    if (!gathered) gatherOthers();  // no thread, or no memory on it: gather them here
-  }
+  };
+  const auto gatherSmallTiles = [&] { pictures.SmallTiles.Gather(keptOf(DrawPass::SmallTiles)); };
+  if (static_cast<std::int64_t>(kept.Objects.size()) >= threading.MinNamingCells)
+    RunBeside(gatherOthersBeside, gatherSmallTiles);
+  else
+    gatherSmallTiles();
+  if (!gathered) gatherOthers();  // not on a thread, or no memory there: gather them here
   const std::uint64_t lossesBefore = canvas.CacheLosses();
   const double zoom = walker.Plan().Zoom;
   const auto find = [&](LayerPictures& layer, DrawPass pass, int& tallestOf) {

@@ -7,8 +7,6 @@
 #include <exception>
 #include <filesystem>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -21,6 +19,7 @@
 #include "core/render/scaled_image_cache.h"
 #include "core/render/surface_canvas.h"
 #include "core/util/file_access.h"
+#include "core/util/run_beside.h"
 
 namespace tarnwick {
 
@@ -163,13 +162,7 @@ Result ExportOverviewPng(const MapDocument& doc, ImageLibraries& libraries, cons
   };
   bool outsidePalette = false;
   Result written = Result::Success();
-  {
-    std::jthread drawer;
-    try {
-      drawer = std::jthread(drawBands);
-    } catch (const std::system_error&) {
-      drawBands();  // no thread to be had: draw it all first
-    }
+  RunBeside(drawBands, [&] {
     written = WriteFileAtomically(path, [&](const ByteSink& sink) {
       DrawnPngResult png = writer(picture, palette, [&](int end) { drawn.WaitFor(end); }, sink);
       outsidePalette = png.OutsidePalette;
@@ -177,7 +170,7 @@ Result ExportOverviewPng(const MapDocument& doc, ImageLibraries& libraries, cons
       if (png.Written && drawingFailed) return Result::Failure("the picture could not be drawn");
       return png.Written;
     });
-  }
+  });
   if (drawingFailed) std::rethrow_exception(drawingFailed);
   // Cannot happen while the palette holds every colour the pictures have; if it does, the
   // picture drawn whole is written the usual way.
