@@ -25,7 +25,7 @@ const Surface& FullMapPicture() {
     libraries.OpenAll(dir.Path());
     auto doc = std::make_unique<MapDocument>();
     bench::FillWholeMap(*doc, libraries);
-    return RenderOverview(*doc, libraries);
+    return RenderOverview(doc->Map(), libraries);
   }();
   return picture;
 }
