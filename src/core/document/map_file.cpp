@@ -123,13 +123,15 @@ void FinishColumns(MapValue& map, std::size_t bodyBytes, bool oldFormat) {
 
 // A read into a document is a load of its own map: the grid is emptied and the history cleared
 // once the file is open, whatever the read then finds, and only a map that was read counts as
-// loaded.
+// loaded. A read that succeeds has emptied the grid itself.
 template <typename Read>
 Result ReadAsLoad(MapDocument& doc, Read read) {
   MapLoad load(doc);
-  load.Grid().Clear();
   Result result = read(load.Map());
-  if (result) load.MarkLoaded();
+  if (result)
+    load.MarkLoaded();
+  else
+    load.Grid().Clear();
   return result;
 }
 
