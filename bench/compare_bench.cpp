@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <ostream>
 #include <streambuf>
 
@@ -24,14 +23,14 @@ namespace {
 struct SideFiles {
   SideFiles() {
     bench::FullMapWorkspace& map = bench::SharedFullMap();
-    if (!WriteMapFile(*map.doc, base)) std::abort();
+    if (!WriteMapFile(map.doc->Map(), base)) std::abort();
     const std::pair<bench::FullMapSide, const std::filesystem::path*> versions[] = {{bench::FullMapSide::Ours, &ours},
                                                                                      {bench::FullMapSide::Theirs, &theirs}};
     for (const auto& [side, path] : versions) {
-      auto edited = std::make_unique<MapDocument>();
-      if (!ReadMapFile(*edited, base, false)) std::abort();
-      bench::EditFullMap(*edited, side);
-      if (!WriteMapFile(*edited, *path)) std::abort();
+      MapValue edited;
+      if (!ReadMapFile(edited, base, false)) std::abort();
+      bench::EditFullMap(edited, side);
+      if (!WriteMapFile(edited, *path)) std::abort();
     }
   }
   testing::TempDir dir;
@@ -53,18 +52,18 @@ class Discard : public std::streambuf {
 };
 
 // One map read for comparing, whole.
-void ReadWhole(const std::filesystem::path& path, MapDocument& doc) {
+void ReadWhole(const std::filesystem::path& path, MapValue& map) {
   HeaderFacts header;
   MapBodyExtent extent;
-  if (!ReadMapToCompare(path, doc, header, extent) || !RequireWholeBody(extent)) std::abort();
+  if (!ReadMapToCompare(path, map, header, extent) || !RequireWholeBody(extent)) std::abort();
 }
 
 void BM_ReadTwoMaps(benchmark::State& state) {
   SideFiles& files = Sides();
-  auto a = std::make_unique<MapDocument>(), b = std::make_unique<MapDocument>();
+  MapValue a, b;
   for (auto _ : state) {
-    ReadWhole(files.base, *a);
-    ReadWhole(files.ours, *b);
+    ReadWhole(files.base, a);
+    ReadWhole(files.ours, b);
   }
 }
 
@@ -75,29 +74,29 @@ class CountCells : public CellDiffListener {
 
 void BM_DiffTwoMaps(benchmark::State& state) {
   SideFiles& files = Sides();
-  auto a = std::make_unique<MapDocument>(), b = std::make_unique<MapDocument>();
+  MapValue a, b;
   Discard discard;
   std::ostream out(&discard);
   std::int64_t cells = 0;
   for (auto _ : state) {
-    ReadWhole(files.base, *a);
-    ReadWhole(files.ours, *b);
+    ReadWhole(files.base, a);
+    ReadWhole(files.ours, b);
     cli::OutputBuffer buffer(out);
     cli::DiffPrinter printer(buffer, state.range(0) == 1);
     CountCells counter;
     CellDiffListener& listener = state.range(0) == 2 ? static_cast<CellDiffListener&>(counter) : printer;
-    cells = CompareCells(CellColumns::Of(*a), CellColumns::Of(*b), listener);
+    cells = CompareCells(CellColumns::Of(a), CellColumns::Of(b), listener);
   }
   state.counters["cells"] = static_cast<double>(cells);
 }
 
 void BM_ReadThreeMaps(benchmark::State& state) {
   SideFiles& files = Sides();
-  auto base = std::make_unique<MapDocument>(), ours = std::make_unique<MapDocument>(), theirs = std::make_unique<MapDocument>();
+  MapValue base, ours, theirs;
   for (auto _ : state) {
-    ReadWhole(files.base, *base);
-    ReadWhole(files.ours, *ours);
-    ReadWhole(files.theirs, *theirs);
+    ReadWhole(files.base, base);
+    ReadWhole(files.ours, ours);
+    ReadWhole(files.theirs, theirs);
   }
 }
 
@@ -110,21 +109,18 @@ class CountConflicts : public MergeListener {
 
 void BM_MergeThreeMaps(benchmark::State& state) {
   SideFiles& files = Sides();
-  auto base = std::make_unique<MapDocument>(), ours = std::make_unique<MapDocument>(), theirs = std::make_unique<MapDocument>();
+  MapValue base, ours, theirs;
   std::string bytes;
   MergeCounts counts;
   for (auto _ : state) {
-    ReadWhole(files.base, *base);
-    ReadWhole(files.ours, *ours);
-    ReadWhole(files.theirs, *theirs);
+    ReadWhole(files.base, base);
+    ReadWhole(files.ours, ours);
+    ReadWhole(files.theirs, theirs);
     CountConflicts listener;
-    const CellColumns oursCells = CellColumns::Of(*ours);
-    {
-      MapLoad load(*ours);
-      counts = MergeCells(CellColumns::Of(*base), oursCells, CellColumns::Of(*theirs), {load.Grid().Data(), CellGrid::Size},
-                          listener);
-    }
-    if (!EncodeMapFile(*ours, 46372.25, bytes)) std::abort();
+    const CellColumns oursCells = CellColumns::Of(ours);
+    counts = MergeCells(CellColumns::Of(base), oursCells, CellColumns::Of(theirs), {ours.Grid().Data(), CellGrid::Size},
+                        listener);
+    if (!EncodeMapFile(ours, 46372.25, bytes)) std::abort();
     benchmark::DoNotOptimize(bytes.data());
   }
   state.counters["fromTheirs"] = static_cast<double>(counts.CellsFromTheirs);

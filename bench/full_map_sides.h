@@ -7,18 +7,17 @@
 
 #include <cstdint>
 
-#include "core/document/map_document.h"
+#include "core/document/map_value.h"
 
 namespace tarnwick::bench {
 
 enum class FullMapSide { Ours, Theirs };
 
-inline void EditFullMap(MapDocument& doc, FullMapSide side) {
-  MapLoad load(doc);
+inline void EditFullMap(MapValue& map, FullMapSide side) {
   std::int64_t slot = 0;
-  for (int x = 0; x < doc.MapWidth(); ++x) {
-    for (int y = 0; y < doc.MapHeight(); ++y, ++slot) {
-      MapCell& cell = load.Grid().At(x, y);
+  for (int x = 0; x < map.MapWidth(); ++x) {
+    for (int y = 0; y < map.MapHeight(); ++y, ++slot) {
+      MapCell& cell = map.Grid().At(x, y);
       if (side == FullMapSide::Ours) {
         if (slot % 16 == 0) cell.MiddleImage = static_cast<std::uint16_t>(cell.MiddleImage % 300 + 1);
         if (slot % 97 == 0) cell.Light = 2;
@@ -28,7 +27,6 @@ inline void EditFullMap(MapDocument& doc, FullMapSide side) {
       }
     }
   }
-  load.MarkLoaded();
 }
 
 }  // namespace tarnwick::bench

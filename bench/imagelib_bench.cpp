@@ -29,7 +29,7 @@ namespace {
 void BM_OverviewRender999(benchmark::State& state) {
   bench::FullMapWorkspace& ws = bench::SharedFullMap();
   for (auto _ : state) {
-    Surface picture = RenderOverview(*ws.doc, ws.libraries);
+    Surface picture = RenderOverview(ws.doc->Map(), ws.libraries);
     benchmark::DoNotOptimize(picture.Data());
   }
   state.counters["pixels"] = 5994.0 * 3996.0;
@@ -41,7 +41,7 @@ void BM_OverviewRender999Reused(benchmark::State& state) {
   bench::FullMapWorkspace& ws = bench::SharedFullMap();
   Surface picture;
   for (auto _ : state) {
-    RenderOverview(*ws.doc, ws.libraries, picture);
+    RenderOverview(ws.doc->Map(), ws.libraries, picture);
     benchmark::DoNotOptimize(picture.Data());
   }
 }
@@ -49,7 +49,7 @@ BENCHMARK(BM_OverviewRender999Reused)->Unit(benchmark::kMillisecond)->MinTime(2.
 
 void BM_OverviewWriteBmp999(benchmark::State& state) {
   bench::FullMapWorkspace& ws = bench::SharedFullMap();
-  const Surface picture = RenderOverview(*ws.doc, ws.libraries);
+  const Surface picture = RenderOverview(ws.doc->Map(), ws.libraries);
   const auto path = ws.dir / "map.bmp";
   for (auto _ : state) {
     const bool ok = WriteBmpFile(picture, path).Ok();
@@ -67,7 +67,7 @@ void BM_WritePicture(benchmark::State& state) {
   const bool png = state.range(1) != 0;
   auto demo = std::make_unique<MapDocument>();
   cli::PaintDemoMap(*demo);
-  const Surface picture = RenderOverview(full ? *ws.doc : *demo, ws.libraries);
+  const Surface picture = RenderOverview(full ? ws.doc->Map() : demo->Map(), ws.libraries);
   const auto path = ws.dir / (png ? "map.png" : "map.bmp");
   for (auto _ : state) {
     const bool ok = WritePicture(picture, path).Ok();
@@ -103,7 +103,7 @@ BENCHMARK(BM_DecodeWithAbsurdImageCount)->Unit(benchmark::kMicrosecond);
 
 void BM_EncodeBmp999(benchmark::State& state) {
   bench::FullMapWorkspace& ws = bench::SharedFullMap();
-  const Surface picture = RenderOverview(*ws.doc, ws.libraries);
+  const Surface picture = RenderOverview(ws.doc->Map(), ws.libraries);
   for (auto _ : state) benchmark::DoNotOptimize(EncodeBmp24(picture));
 }
 BENCHMARK(BM_EncodeBmp999)->Unit(benchmark::kMillisecond);
@@ -185,7 +185,7 @@ struct HugeImages {
 void BM_HugeImagesOverview(benchmark::State& state) {
   HugeImages huge;
   for (auto _ : state) {
-    Surface picture = RenderOverview(*huge.doc, huge.libraries);
+    Surface picture = RenderOverview(huge.doc->Map(), huge.libraries);
     benchmark::DoNotOptimize(picture.Data());
   }
   state.counters["leftOut"] = static_cast<double>(huge.libraries.TakeImageProblems().size());

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <stop_token>
 
 #include "cli/demo_workspace.h"
@@ -31,8 +30,8 @@ namespace {
 struct Overview {
   explicit Overview(int reduction) {
     bench::FullMapWorkspace& map = bench::SharedFullMap();
-    picture.Reset(OverviewCells(*map.doc), reduction, LibraryReach(map.libraries, OverviewZoom));
-    picture.DrawAll(*map.doc, map.libraries, cache);
+    picture.Reset(OverviewCells(map.doc->Map()), reduction, LibraryReach(map.libraries, OverviewZoom));
+    picture.DrawAll(map.doc->Map(), map.libraries, cache);
   }
   OverviewPicture picture;
   ScaledImageCache cache;
@@ -74,7 +73,7 @@ void BM_OverviewAfterAutoPress(benchmark::State& state) {
   Overview overview(static_cast<int>(state.range(0)));
   const CellRegion& region = AutoPressRegion();
   for (auto _ : state) {
-    const ClipRect drawn = overview.picture.DrawCells(*bench::SharedFullMap().doc, bench::SharedFullMap().libraries,
+    const ClipRect drawn = overview.picture.DrawCells(bench::SharedFullMap().doc->Map(), bench::SharedFullMap().libraries,
                                                           overview.cache, region);
     benchmark::DoNotOptimize(drawn);
   }
@@ -87,7 +86,7 @@ void BM_OverviewAfterFill40x40(benchmark::State& state) {
   Overview overview(static_cast<int>(state.range(0)));
   const CellRegion region = {CellRect{480, 480, 520, 520}};
   for (auto _ : state) {
-    const ClipRect drawn = overview.picture.DrawCells(*bench::SharedFullMap().doc, bench::SharedFullMap().libraries,
+    const ClipRect drawn = overview.picture.DrawCells(bench::SharedFullMap().doc->Map(), bench::SharedFullMap().libraries,
                                                           overview.cache, region);
     benchmark::DoNotOptimize(drawn);
   }
@@ -98,7 +97,7 @@ BENCHMARK(BM_OverviewAfterFill40x40)->Arg(25)->Arg(6)->Unit(benchmark::kMillisec
 void BM_OverviewWholeDrawing(benchmark::State& state) {
   Overview overview(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    overview.picture.DrawAll(*bench::SharedFullMap().doc, bench::SharedFullMap().libraries, overview.cache);
+    overview.picture.DrawAll(bench::SharedFullMap().doc->Map(), bench::SharedFullMap().libraries, overview.cache);
   }
 }
 BENCHMARK(BM_OverviewWholeDrawing)->Arg(25)->Arg(6)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -107,13 +106,11 @@ BENCHMARK(BM_OverviewWholeDrawing)->Arg(25)->Arg(6)->Unit(benchmark::kMillisecon
 // and gathering the pictures it uses.
 void BM_OverviewWholeDrawingHandOver(benchmark::State& state) {
   bench::FullMapWorkspace& map = bench::SharedFullMap();
-  auto copy = std::make_unique<MapDocument>();
+  MapValue copy;
   for (auto _ : state) {
-    MapLoad load(*copy);
-    load.Grid().CopyFrom(map.doc->MapGrid());
-    load.SetSize(map.doc->MapWidth(), map.doc->MapHeight());
+    copy = map.doc->Map();
     ScaledImageCache pictures;
-    benchmark::DoNotOptimize(GatherOverviewPictures(*copy, map.libraries, pictures));
+    benchmark::DoNotOptimize(GatherOverviewPictures(copy, map.libraries, pictures));
   }
 }
 BENCHMARK(BM_OverviewWholeDrawingHandOver)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -122,10 +119,10 @@ BENCHMARK(BM_OverviewWholeDrawingHandOver)->Unit(benchmark::kMillisecond)->MinTi
 void BM_OverviewWholeDrawingFromGathered(benchmark::State& state) {
   bench::FullMapWorkspace& map = bench::SharedFullMap();
   ScaledImageCache pictures;
-  if (!GatherOverviewPictures(*map.doc, map.libraries, pictures)) std::abort();
+  if (!GatherOverviewPictures(map.doc->Map(), map.libraries, pictures)) std::abort();
   OverviewPicture picture;
-  picture.Reset(OverviewCells(*map.doc), static_cast<int>(state.range(0)), LibraryReach(map.libraries, OverviewZoom));
-  for (auto _ : state) benchmark::DoNotOptimize(picture.DrawAll(*map.doc, pictures, std::stop_token()));
+  picture.Reset(OverviewCells(map.doc->Map()), static_cast<int>(state.range(0)), LibraryReach(map.libraries, OverviewZoom));
+  for (auto _ : state) benchmark::DoNotOptimize(picture.DrawAll(map.doc->Map(), pictures, std::stop_token()));
 }
 BENCHMARK(BM_OverviewWholeDrawingFromGathered)->Arg(25)->Arg(6)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -26,7 +26,7 @@ enum Colours { Palette, Rgb };
 const Surface& FullMapPicture(Colours colours) {
   static const Surface withPalette = [] {
     bench::FullMapWorkspace& map = bench::SharedFullMap();
-    return RenderOverview(*map.doc, map.libraries);
+    return RenderOverview(map.doc->Map(), map.libraries);
   }();
   // The same picture with a row of colours beyond any palette at its top.
   static const Surface inRgb = [] {
@@ -86,7 +86,7 @@ void BM_PngWriterWhileDrawing(benchmark::State& state) {
                              : bench::LibpngStreamDrawnPng(picture, palette, drawn, sink, level);
   };
   for (auto _ : state) {
-    if (!ExportOverviewPng(*map.doc, map.libraries, path, write)) std::abort();
+    if (!ExportOverviewPng(map.doc->Map(), map.libraries, path, write)) std::abort();
   }
   state.counters["fileBytes"] = static_cast<double>(std::filesystem::file_size(path));
 }
@@ -104,7 +104,7 @@ BENCHMARK(BM_PngWriterWhileDrawing)
 void BM_PngWriterOnlyTheDrawing(benchmark::State& state) {
   bench::FullMapWorkspace& map = bench::SharedFullMap();
   Surface picture;
-  for (auto _ : state) RenderOverview(*map.doc, map.libraries, picture);
+  for (auto _ : state) RenderOverview(map.doc->Map(), map.libraries, picture);
 }
 BENCHMARK(BM_PngWriterOnlyTheDrawing)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

@@ -416,7 +416,7 @@ void BM_OpenMapThroughFirstRepaint(benchmark::State& state) {
   {
     auto source = std::make_unique<MapDocument>();
     Populate(*source);
-    if (!WriteMapFile(*source, file)) std::abort();
+    if (!WriteMapFile(source->Map(), file)) std::abort();
   }
   auto doc = std::make_unique<MapDocument>();
   Viewer viewer;  // the libraries are open from the start; the scaled images are not

@@ -85,6 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char c : messages.str())
     if (static_cast<unsigned char>(c) < 0x20 && c != '\n') std::abort();
   std::string bytes;
-  if (!EncodeMapFile(*doc, 0.0, bytes)) std::abort();
+  if (!EncodeMapFile(doc->Map(), 0.0, bytes)) std::abort();
   return 0;
 }

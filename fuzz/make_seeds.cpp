@@ -40,29 +40,25 @@ class Corpus {
   int count_ = 0;
 };
 
-std::string MapBytes(MapDocument& doc) {
+std::string MapBytes(const MapValue& map) {
   std::string bytes;
-  if (!EncodeMapFile(doc, 46372.5, bytes)) std::abort();
+  if (!EncodeMapFile(map, 46372.5, bytes)) std::abort();
   return bytes;
 }
 
 void MapSeeds(Corpus corpus) {
-  auto doc = std::make_unique<MapDocument>();
-  {
-    MapLoad load(*doc);
-    load.SetSize(1, 1);
-    load.Grid().At(0, 0).MiddleImage = 3;
-  }
-  corpus.Add(MapBytes(*doc));
+  MapValue map;
+  map.SetSize(1, 1);
+  map.Grid().At(0, 0).MiddleImage = 3;
+  corpus.Add(MapBytes(map));
 
   {
-    MapLoad load(*doc);
-    load.Grid().Clear();
-    load.SetSize(3, 4);
-    load.SetXorWord(0xA55A);
+    map.Grid().Clear();
+    map.SetSize(3, 4);
+    map.SetXorWord(0xA55A);
     for (int x = 0; x < 3; ++x)
       for (int y = 0; y < 4; ++y) {
-        MapCell& cell = load.Grid().At(x, y);
+        MapCell& cell = map.Grid().At(x, y);
         const int seed = x * 37 + y * 11 + 1;
         cell.BackImage = static_cast<std::uint16_t>(BackMark | (seed * 3));
         cell.ExtraImage = static_cast<std::uint16_t>(seed * 5);
@@ -74,13 +70,14 @@ void MapSeeds(Corpus corpus) {
         cell.Light = 4;
       }
   }
-  const std::string distinct = MapBytes(*doc);
+  const std::string distinct = MapBytes(map);
   corpus.Add(distinct);
   corpus.Add(distinct.substr(0, MapHeaderSize + CellRecordSize * 5 + 7));  // cut inside a record
   corpus.Add(distinct.substr(0, MapHeaderSize));
 
+  auto doc = std::make_unique<MapDocument>();
   cli::PaintDemoMap(*doc);
-  const std::string demo = MapBytes(*doc);
+  const std::string demo = MapBytes(doc->Map());
   corpus.Add(demo);
   corpus.Add(demo.substr(0, 4096));
 }
@@ -179,7 +176,7 @@ void SegmentSeeds(Corpus corpus) {
   auto doc = std::make_unique<MapDocument>();
   cli::PaintDemoMap(*doc);
   auto block = std::make_unique<SegmentBlock>();
-  CutSegment(*doc, 40, 40, *block);
+  CutSegment(doc->Map(), 40, 40, *block);
   const std::string bytes = SegmentBytes(*block);
   corpus.Add(bytes);
   corpus.Add(bytes.substr(0, SegmentHeaderSize + SegmentColumnBytes + 7));  // cut inside a column

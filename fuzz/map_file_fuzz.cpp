@@ -1,6 +1,6 @@
 // The map file reader, both formats. A map that reads, written back and read again, has the
 // same cells (apart from the trailer byte, always written as 10, and library 7, which a save
-// turns into 6). Writes go to memory.
+// turns into 6). A document reads what a value reads, as a load. Writes go to memory.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +18,7 @@ namespace {
 using tarnwick::CellGrid;
 using tarnwick::MapCell;
 using tarnwick::MapDocument;
+using tarnwick::MapValue;
 
 // A map declared far larger than its input holds only empty cells past the input's end, and
 // writing it back would make megabytes from a few bytes: the round trip is checked on maps whose
@@ -28,14 +29,18 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-// Nothing lies outside the map's columns and rows: the reader wrote only inside them. A read
-// leaves no history behind.
-TARNWICK_FUZZ_CHECK void CheckNothingOutside(const MapDocument& doc) {
+// Nothing lies outside the map's columns and rows: the reader wrote only inside them.
+TARNWICK_FUZZ_CHECK void CheckNothingOutside(const MapValue& map) {
   for (int x = 0; x < CellGrid::Size; ++x) {
-    const int end = doc.MapGrid().UsedEnd(x);
-    if (end <= doc.MapGrid().UsedFirst(x)) continue;
-    Check(x < doc.MapWidth() && end <= doc.MapHeight());
+    const int end = map.MapGrid().UsedEnd(x);
+    if (end <= map.MapGrid().UsedFirst(x)) continue;
+    Check(x < map.MapWidth() && end <= map.MapHeight());
   }
+}
+
+// The document's read is the value's, as a load: the same map, and no history behind it.
+TARNWICK_FUZZ_CHECK void CheckLoaded(const MapDocument& doc, const MapValue& read) {
+  Check(doc.Map() == read);
   Check(doc.History().Count() == 0 && !doc.Modified());
 }
 
@@ -60,7 +65,7 @@ CellWords WordsOf(const MapCell& cell) {
 
 // The same cells apart from the trailer byte, with an object of library 7 in `saved` read back
 // as library 6: the bytes written carry 6, and the document keeps 7 until a save applies it.
-TARNWICK_FUZZ_CHECK void CheckSameCells(const MapDocument& saved, const MapDocument& again) {
+TARNWICK_FUZZ_CHECK void CheckSameCells(const MapValue& saved, const MapValue& again) {
   Check(saved.MapWidth() == again.MapWidth() && saved.MapHeight() == again.MapHeight() &&
         saved.XorWord() == again.XorWord());
   for (int x = 0; x < saved.MapWidth(); ++x) {
@@ -77,11 +82,18 @@ TARNWICK_FUZZ_CHECK void CheckSameCells(const MapDocument& saved, const MapDocum
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const auto read = std::make_unique<MapDocument>();
-  static const auto again = std::make_unique<MapDocument>();
+  static const auto read = std::make_unique<MapValue>();
+  static const auto again = std::make_unique<MapValue>();
+  static const auto loaded = std::make_unique<MapDocument>();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   for (const bool oldFormat : {false, true}) {
-    if (!tarnwick::ReadMapBytes(*read, input, oldFormat)) continue;
+    const bool readable = tarnwick::ReadMapBytes(*read, input, oldFormat).Ok();
+    // The document passes the format on to the value's reader: one of them is enough here.
+    if (!oldFormat) {
+      Check(tarnwick::ReadMapBytes(*loaded, input, oldFormat).Ok() == readable);
+      if (readable) CheckLoaded(*loaded, *read);
+    }
+    if (!readable) continue;
     CheckNothingOutside(*read);
     const std::int64_t fileSize =
         static_cast<std::int64_t>(tarnwick::MapHeaderSize) +

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/document/map_document.h"
+#include "core/document/map_value.h"
 #include "core/segments/segment_file.h"
 
 namespace {
@@ -21,7 +21,7 @@ bool SameCell(const tarnwick::MapCell& a, const tarnwick::MapCell& b) { return s
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const auto doc = std::make_unique<tarnwick::MapDocument>();
+  static const auto map = std::make_unique<tarnwick::MapValue>();
   static const auto block = std::make_unique<SegmentBlock>();
   static const auto again = std::make_unique<SegmentBlock>();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -36,12 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int span = tarnwick::CellGrid::Size + 2 * tarnwick::SegmentCells;
   const int x = size > 1 ? (data[0] | data[1] << 8) % span - tarnwick::SegmentCells : 0;
   const int y = size > 3 ? (data[2] | data[3] << 8) % span - tarnwick::SegmentCells : 0;
-  {
-    tarnwick::MapLoad load(*doc);
-    load.Grid().Clear();
-    tarnwick::PutSegment(load.Grid(), x, y, *block);
-  }
-  tarnwick::CutSegment(*doc, x, y, *again);
+  map->Grid().Clear();
+  tarnwick::PutSegment(map->Grid(), x, y, *block);
+  tarnwick::CutSegment(*map, x, y, *again);
   for (int col = 0; col < tarnwick::SegmentCells; ++col)
     for (int row = 0; row < tarnwick::SegmentCells; ++row) {
       const bool onMap = x + col >= 0 && x + col < tarnwick::CellGrid::Size && y + row >= 0 &&

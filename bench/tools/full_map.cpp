@@ -14,8 +14,8 @@
 
 namespace {
 
-bool Write(const tarnwick::MapDocument& doc, const std::filesystem::path& path) {
-  if (const tarnwick::Result written = tarnwick::WriteMapFileAt(doc, path, 46372.25); !written) {
+bool Write(const tarnwick::MapValue& map, const std::filesystem::path& path) {
+  if (const tarnwick::Result written = tarnwick::WriteMapFileAt(map, path, 46372.25); !written) {
     std::fprintf(stderr, "tarnwick_full_map: %s\n", written.Reason().c_str());
     return false;
   }
@@ -40,15 +40,15 @@ int main(int argc, char** argv) {
   libraries.OpenAll(dir);
   auto doc = std::make_unique<MapDocument>();
   bench::FillWholeMap(*doc, libraries);
-  if (!Write(*doc, dir / "full.map")) return 1;
+  if (!Write(doc->Map(), dir / "full.map")) return 1;
   if (!sides) return 0;
   const std::pair<bench::FullMapSide, const char*> versions[] = {{bench::FullMapSide::Ours, "full-ours.map"},
                                                                    {bench::FullMapSide::Theirs, "full-theirs.map"}};
   for (const auto& [side, name] : versions) {
-    auto edited = std::make_unique<MapDocument>();
-    if (!ReadMapFile(*edited, dir / "full.map", false)) return 1;
-    bench::EditFullMap(*edited, side);
-    if (!Write(*edited, dir / name)) return 1;
+    MapValue edited;
+    if (!ReadMapFile(edited, dir / "full.map", false)) return 1;
+    bench::EditFullMap(edited, side);
+    if (!Write(edited, dir / name)) return 1;
   }
   return 0;
 }

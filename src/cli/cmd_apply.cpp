@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "cli/apply_script.h"
 #include "cli/cli.h"
@@ -109,8 +110,10 @@ int RunApply(const CommandArgs& args, std::ostream&, std::ostream& err) {
   auto doc = std::make_unique<MapDocument>();
   if (parsed.newSize) {
     doc->NewMap(parsed.newSize->first, parsed.newSize->second);
-  } else if (!ReadMapForCommand(*doc, parsed.mapPath, err)) {
-    return ExitFailed;
+  } else {
+    MapValue read;
+    if (!ReadMapForCommand(read, parsed.mapPath, err)) return ExitFailed;
+    doc->LoadMap(std::move(read));
   }
 
   // A fresh generator, as at the editor's start, so a script always paints the same pieces.
@@ -126,7 +129,7 @@ int RunApply(const CommandArgs& args, std::ostream&, std::ostream& err) {
   if (!ReadScript(parsed.scriptPath, [&runner](const ScriptCommand& command) { return runner.Run(command); }, err))
     return ExitFailed;
 
-  if (const Result written = WriteMapFile(*doc, parsed.outPath, SpecialTarget::WriteThrough); !written)
+  if (const Result written = WriteMapFile(doc->Map(), parsed.outPath, SpecialTarget::WriteThrough); !written)
     return FileError(err, parsed.outPath, written.Reason());
   return ExitOk;
 }

@@ -1,4 +1,3 @@
-#include <memory>
 #include <ostream>
 #include <string>
 
@@ -13,10 +12,10 @@ namespace tarnwick::cli {
 namespace {
 
 // Each file is written back with its own scramble word, which the read has just set.
-Result ConvertFile(MapDocument& doc, const std::string& path) {
-  if (Result read = ReadMapFile(doc, path, true); !read) return read;
-  ConvertOldCells(doc);
-  return WriteMapFile(doc, path, SpecialTarget::WriteThrough);
+Result ConvertFile(MapValue& map, const std::string& path) {
+  if (Result read = ReadMapFile(map, path, true); !read) return read;
+  ConvertOldCells(map);
+  return WriteMapFile(map, path, SpecialTarget::WriteThrough);
 }
 
 }  // namespace
@@ -25,11 +24,11 @@ int RunConvertOld(const CommandArgs& args, std::ostream& out, std::ostream& err)
   if (args.empty()) {
     return UsageError(err, "convert-old", "no map given");
   }
-  auto doc = std::make_unique<MapDocument>();
+  MapValue map;
   int converted = 0;
   int failed = 0;
   for (const std::string& path : args) {
-    if (const Result result = ConvertFile(*doc, path)) {
+    if (const Result result = ConvertFile(map, path)) {
       ++converted;
       out << Shown(path) << ": converted\n";
     } else {

@@ -58,7 +58,7 @@ int RunDiff(const CommandArgs& args, std::ostream& out, std::ostream& err) {
       text += DiffSummary(printer.Cells(), printer.Changes()) + "\n";
     }
   }
-  if (picture && !WriteComparePicture(*picture, b.Document(), *outlines, DiffOutlineColours, err)) return ExitTrouble;
+  if (picture && !WriteComparePicture(*picture, b.Map(), *outlines, DiffOutlineColours, err)) return ExitTrouble;
   return FinishOutput(out, err, differing > 0 || header.Any() ? ExitDiffers : ExitOk);
 }
 

@@ -1,4 +1,3 @@
-#include <memory>
 #include <ostream>
 #include <string>
 
@@ -26,13 +25,13 @@ int RunExport(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   if (const std::string type = UnwrittenPictureType(outputPath); !type.empty())
     return UsageError(err, "export", "-o " + outputPath + ": cannot write \"" + type + "\" pictures; use .bmp or .png");
 
-  auto doc = std::make_unique<MapDocument>();
-  if (!ReadMapForCommand(*doc, mapPath, err)) return ExitFailed;
+  MapValue map;
+  if (!ReadMapForCommand(map, mapPath, err)) return ExitFailed;
   ImageLibraries libraries;
-  if (!OpenLibrariesFor(*doc, mapPath, candidates, libraries, err)) return ExitFailed;
+  if (!OpenLibrariesFor(map, mapPath, candidates, libraries, err)) return ExitFailed;
 
   const bool toStandardOutput = IsStandardOutput(outputPath);
-  const Result written = ExportOverview(*doc, libraries, outputPath, SpecialTarget::WriteThrough);
+  const Result written = ExportOverview(map, libraries, outputPath, SpecialTarget::WriteThrough);
   ReportLeftOutImages(libraries, err);
   if (!written) return FileError(err, outputPath, written.Reason());
   if (!toStandardOutput) out << "Wrote " << Shown(outputPath) << "\n";

@@ -1,4 +1,3 @@
-#include <memory>
 #include <ostream>
 #include <string>
 
@@ -22,11 +21,11 @@ struct LayerCounts {
   long long Doors = 0;
 };
 
-LayerCounts CountLayers(const MapDocument& doc) {
+LayerCounts CountLayers(const MapValue& map) {
   LayerCounts counts;
-  for (int x = 0; x < doc.MapWidth(); ++x) {
-    for (int y = 0; y < doc.MapHeight(); ++y) {
-      const MapCell& cell = doc.MapGrid().At(x, y);
+  for (int x = 0; x < map.MapWidth(); ++x) {
+    for (int y = 0; y < map.MapHeight(); ++y) {
+      const MapCell& cell = map.MapGrid().At(x, y);
       counts.BigTiles += (cell.BackImage & ImageMask) != 0;
       counts.SmallTiles += cell.MiddleImage != 0;
       counts.Objects += (cell.FrontImage & ImageMask) != 0;
@@ -72,11 +71,11 @@ void FillCellJson(Json& json, int x, int y, const MapCell& cell) {
 
 std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-void WriteJson(std::ostream& out, const MapDocument& doc, const std::string& saveTime, bool withCells) {
-  const LayerCounts counts = CountLayers(doc);
-  Json head = {{"width", doc.MapWidth()},
-               {"height", doc.MapHeight()},
-               {"xorWord", doc.XorWord()},
+void WriteJson(std::ostream& out, const MapValue& map, const std::string& saveTime, bool withCells) {
+  const LayerCounts counts = CountLayers(map);
+  Json head = {{"width", map.MapWidth()},
+               {"height", map.MapHeight()},
+               {"xorWord", map.XorWord()},
                {"saveTime", saveTime},
                {"counts",
                 {{"bigTiles", counts.BigTiles},
@@ -95,9 +94,9 @@ void WriteJson(std::ostream& out, const MapDocument& doc, const std::string& sav
   out << text << ",\"cells\":[";
   Json cellJson = CellJson();
   bool first = true;
-  for (int x = 0; x < doc.MapWidth(); ++x) {
-    for (int y = 0; y < doc.MapHeight(); ++y) {
-      const MapCell& cell = doc.MapGrid().At(x, y);
+  for (int x = 0; x < map.MapWidth(); ++x) {
+    for (int y = 0; y < map.MapHeight(); ++y) {
+      const MapCell& cell = map.MapGrid().At(x, y);
       if (!HoldsAnything(cell)) continue;
       if (!first) out << ",";
       first = false;
@@ -108,11 +107,11 @@ void WriteJson(std::ostream& out, const MapDocument& doc, const std::string& sav
   out << "]}\n";
 }
 
-void WriteText(std::ostream& out, const MapDocument& doc, const std::string& saveTime) {
-  const LayerCounts counts = CountLayers(doc);
-  out << "width:       " << doc.MapWidth() << "\n"
-      << "height:      " << doc.MapHeight() << "\n"
-      << "xorWord:     " << doc.XorWord() << "\n"
+void WriteText(std::ostream& out, const MapValue& map, const std::string& saveTime) {
+  const LayerCounts counts = CountLayers(map);
+  out << "width:       " << map.MapWidth() << "\n"
+      << "height:      " << map.MapHeight() << "\n"
+      << "xorWord:     " << map.XorWord() << "\n"
       << "saveTime:    " << saveTime << "\n"
       << "big tiles:   " << counts.BigTiles << "\n"
       << "small tiles: " << counts.SmallTiles << "\n"
@@ -133,15 +132,15 @@ int RunInfo(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   if (cells && !json) return UsageError(err, "info", "--cells goes with --json");
 
   const std::string& mapPath = parsed.Positional.front();
-  auto doc = std::make_unique<MapDocument>();
-  if (!ReadMapForCommand(*doc, mapPath, err)) return ExitFailed;
+  MapValue map;
+  if (!ReadMapForCommand(map, mapPath, err)) return ExitFailed;
   // The map was just read, so its header is there; a save time that names no date shows empty.
   double savedAt = 0;
   const std::string saveTime = ReadSaveTime(mapPath, savedAt) ? OleDateToIso8601(savedAt) : std::string();
   if (json)
-    WriteJson(out, *doc, saveTime, cells);
+    WriteJson(out, map, saveTime, cells);
   else
-    WriteText(out, *doc, saveTime);
+    WriteText(out, map, saveTime);
   return ExitOk;
 }
 

@@ -70,14 +70,11 @@ Result MergeIntoOurs(const CompareInput& base, CompareInput& ours, const Compare
     counts = MergeCells(base.Cells(), oursCells, theirs.Cells(), {block->Cells.data(), SegmentCells}, listener);
     return WriteFileAtomically(outPath, SegmentBytes(*block), SpecialTarget::WriteThrough);
   }
-  MapDocument& doc = ours.Document();
-  {
-    MapLoad load(doc);
-    counts = MergeCells(base.Cells(), oursCells, theirs.Cells(), {load.Grid().Data(), CellGrid::Size}, listener);
-    const MergedSize size = MergedSizeOf(oursCells, theirs.Cells());
-    load.SetSize(size.Width, size.Height);
-  }
-  return WriteMapFile(doc, outPath, SpecialTarget::WriteThrough);
+  MapValue& map = ours.Map();
+  counts = MergeCells(base.Cells(), oursCells, theirs.Cells(), {map.Grid().Data(), CellGrid::Size}, listener);
+  const MergedSize size = MergedSizeOf(oursCells, theirs.Cells());
+  map.SetSize(size.Width, size.Height);
+  return WriteMapFile(map, outPath, SpecialTarget::WriteThrough);
 }
 
 }  // namespace
@@ -157,7 +154,7 @@ int RunMerge(const CommandArgs& args, std::ostream& out, std::ostream& err) {
               (conflicts == 0 ? "no conflicts" : CountText(conflicts, "conflict", "conflicts") + " (ours kept)") + "\n";
     }
   }
-  if (picture && !WriteComparePicture(*picture, ours.Document(), *outlines, MergeOutlineColours, err)) return ExitTrouble;
+  if (picture && !WriteComparePicture(*picture, ours.Map(), *outlines, MergeOutlineColours, err)) return ExitTrouble;
   return FinishOutput(report, err, list.Conflicts.empty() ? ExitOk : ExitDiffers);
 }
 

@@ -146,13 +146,12 @@ int RunPlanInfo(const CommandArgs& args, std::ostream& out, std::ostream& err) {
 
 // Empties every cell of the grid outside the map, so that segments reaching past the map's
 // edge hold empty cells there.
-void ClearOutsideTheMap(MapDocument& doc) {
-  const std::int32_t width = doc.MapWidth();
-  const std::int32_t height = doc.MapHeight();
-  MapLoad load(doc);
+void ClearOutsideTheMap(MapValue& map) {
+  const std::int32_t width = map.MapWidth();
+  const std::int32_t height = map.MapHeight();
   for (int x = 0; x < CellGrid::Size; ++x)
     for (int y = 0; y < CellGrid::Size; ++y)
-      if (x >= width || y >= height) load.Grid().At(x, y) = MapCell{};
+      if (x >= width || y >= height) map.Grid().At(x, y) = MapCell{};
 }
 
 int RunPlanSplit(const CommandArgs& args, std::ostream& out, std::ostream& err) {
@@ -165,9 +164,9 @@ int RunPlanSplit(const CommandArgs& args, std::ostream& out, std::ostream& err) 
   const std::string& planPath = parsed.Positional[1];
   PlanFile plan;
   if (!ReadPlanForCommand(planPath, plan, err)) return ExitFailed;
-  auto doc = std::make_unique<MapDocument>();
-  if (!ReadMapForCommand(*doc, mapPath, err)) return ExitFailed;
-  ClearOutsideTheMap(*doc);
+  MapValue map;
+  if (!ReadMapForCommand(map, mapPath, err)) return ExitFailed;
+  ClearOutsideTheMap(map);
 
   const fs::path folder = PlanFolderOf(planPath);
   SegmentFolder segments;
@@ -175,15 +174,15 @@ int RunPlanSplit(const CommandArgs& args, std::ostream& out, std::ostream& err) 
 
   // Only the segments the map covers: a large plan would otherwise fill the disk with empty
   // segments, and an absent segment reads as empty anyway.
-  const std::int32_t cols = std::min(plan.Cols, SegmentsCovering(doc->MapWidth()));
-  const std::int32_t rows = std::min(plan.Rows, SegmentsCovering(doc->MapHeight()));
+  const std::int32_t cols = std::min(plan.Cols, SegmentsCovering(map.MapWidth()));
+  const std::int32_t rows = std::min(plan.Rows, SegmentsCovering(map.MapHeight()));
   auto block = std::make_unique<SegmentBlock>();
   long long written = 0;
   bool failed = false;
   for (std::int32_t col = 0; col < cols; ++col) {
     for (std::int32_t row = 0; row < rows; ++row) {
       const std::string fileName = SegmentFileName(plan.Ident, col, row);
-      CutSegment(*doc, col * SegmentCells, row * SegmentCells, *block);
+      CutSegment(map, col * SegmentCells, row * SegmentCells, *block);
       if (Result saved = segments.Write(fileName, *block); !saved) {
         FileError(err, segments.PathOf(fileName).string(), saved.Reason());
         failed = true;
@@ -203,12 +202,12 @@ int RunPlanSplit(const CommandArgs& args, std::ostream& out, std::ostream& err) 
 // are named, the first few each and the rest counted, so that nobody takes the map for the plan.
 void NameSegmentsBeyondTheMap(const SegmentFolder& segments, const PlanFile& plan, std::ostream& err) {
   constexpr int NamedSegments = 20;
-  const auto reachesBeyond = [](std::int32_t index) { return (index + 1) * SegmentCells > MapDocument::MaxMapSize; };
-  const auto startsBeyond = [](std::int32_t index) { return index * SegmentCells >= MapDocument::MaxMapSize; };
+  const auto reachesBeyond = [](std::int32_t index) { return (index + 1) * SegmentCells > MapValue::MaxMapSize; };
+  const auto startsBeyond = [](std::int32_t index) { return index * SegmentCells >= MapValue::MaxMapSize; };
   long long named = 0;
   for (std::int32_t row = 0; row < plan.Rows; ++row) {
     // Within the map's rows only the last columns reach past it.
-    const std::int32_t firstCol = reachesBeyond(row) ? 0 : std::min(plan.Cols, MapDocument::MaxMapSize / SegmentCells);
+    const std::int32_t firstCol = reachesBeyond(row) ? 0 : std::min(plan.Cols, MapValue::MaxMapSize / SegmentCells);
     for (std::int32_t col = firstCol; col < plan.Cols; ++col) {
       const std::string fileName = SegmentFileName(plan.Ident, col, row);
       if (segments.Look(fileName).What != FileEntry::Kind::RegularFile) continue;
@@ -223,17 +222,16 @@ void NameSegmentsBeyondTheMap(const SegmentFolder& segments, const PlanFile& pla
     Report(err, "plan join", std::to_string(named - NamedSegments) + " more segment files reach beyond the map and are left out");
 }
 
-// Reads the plan's segments into the document as one load; false when a segment could not be
-// read (its area is left empty).
-bool JoinSegments(MapDocument& doc, const SegmentFolder& segments, const PlanFile& plan, std::ostream& err) {
-  MapLoad load(doc);
-  load.SetSize(std::min<std::int32_t>(MapDocument::MaxMapSize, plan.Cols * SegmentCells),
-               std::min<std::int32_t>(MapDocument::MaxMapSize, plan.Rows * SegmentCells));
+// Reads the plan's segments into an empty map; false when a segment could not be read (its area
+// is left empty).
+bool JoinSegments(MapValue& map, const SegmentFolder& segments, const PlanFile& plan, std::ostream& err) {
+  map.SetSize(std::min<std::int32_t>(MapValue::MaxMapSize, plan.Cols * SegmentCells),
+              std::min<std::int32_t>(MapValue::MaxMapSize, plan.Rows * SegmentCells));
   auto block = std::make_unique<SegmentBlock>();
   bool joined = true;
   // Segments that start beyond the map's 999 cells are not part of it.
-  for (std::int32_t col = 0; col * SegmentCells < doc.MapWidth(); ++col) {
-    for (std::int32_t row = 0; row * SegmentCells < doc.MapHeight(); ++row) {
+  for (std::int32_t col = 0; col * SegmentCells < map.MapWidth(); ++col) {
+    for (std::int32_t row = 0; row * SegmentCells < map.MapHeight(); ++row) {
       const std::string fileName = SegmentFileName(plan.Ident, col, row);
       const std::string shown = segments.PathOf(fileName).string();
       if (segments.Look(fileName).What == FileEntry::Kind::Absent) {
@@ -245,7 +243,7 @@ bool JoinSegments(MapDocument& doc, const SegmentFolder& segments, const PlanFil
         joined = false;
         continue;
       }
-      PutSegment(load.Grid(), col * SegmentCells, row * SegmentCells, *block);
+      PutSegment(map.Grid(), col * SegmentCells, row * SegmentCells, *block);
     }
   }
   NameSegmentsBeyondTheMap(segments, plan, err);
@@ -264,14 +262,14 @@ int RunPlanJoin(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   PlanFile plan;
   if (!ReadPlanForCommand(planPath, plan, err)) return ExitFailed;
 
-  auto doc = std::make_unique<MapDocument>();
+  MapValue map;
   SegmentFolder segments;
   if (!ListSegmentsForCommand(PlanFolderOf(planPath), segments, err)) return ExitFailed;
-  const bool failed = !JoinSegments(*doc, segments, plan, err);
+  const bool failed = !JoinSegments(map, segments, plan, err);
   const bool toStandardOutput = IsStandardOutput(outputPath);
-  if (Result written = WriteMapFile(*doc, outputPath, SpecialTarget::WriteThrough); !written)
+  if (Result written = WriteMapFile(map, outputPath, SpecialTarget::WriteThrough); !written)
     return FileError(err, outputPath, written.Reason());
-  if (!toStandardOutput) out << "Wrote " << Shown(outputPath) << ": " << doc->MapWidth() << " x " << doc->MapHeight() << " cells\n";
+  if (!toStandardOutput) out << "Wrote " << Shown(outputPath) << ": " << map.MapWidth() << " x " << map.MapHeight() << " cells\n";
   return failed ? ExitFailed : ExitOk;
 }
 

@@ -63,8 +63,8 @@ bool IsStandardOutput(const std::string& path) {
          named.st_ino == output.st_ino;
 }
 
-bool ReadMapForCommand(MapDocument& doc, const std::string& path, std::ostream& err) {
-  const Result read = ReadMapFile(doc, path, false);
+bool ReadMapForCommand(MapValue& map, const std::string& path, std::ostream& err) {
+  const Result read = ReadMapFile(map, path, false);
   if (!read) FileError(err, path, read.Reason());
   return read.Ok();
 }

@@ -11,7 +11,7 @@
 #include "cli/commands.h"
 
 namespace tarnwick {
-class MapDocument;
+class MapValue;
 }
 
 namespace tarnwick::cli {
@@ -50,6 +50,6 @@ int FileError(std::ostream& err, std::string_view file, std::string_view reason)
 bool IsStandardOutput(const std::string& path);
 
 // Reads MAP in the current format; reports a failure with FileError.
-bool ReadMapForCommand(MapDocument& doc, const std::string& path, std::ostream& err);
+bool ReadMapForCommand(MapValue& map, const std::string& path, std::ostream& err);
 
 }  // namespace tarnwick::cli

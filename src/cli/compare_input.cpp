@@ -17,7 +17,7 @@ CellColumns CompareInput::Cells() const {
 
 Result CompareInput::Read(const std::string& path) {
   if (segment_) return ReadSegmentToCompare(path, *segment_, header_, extent_);
-  map_ = std::make_unique<MapDocument>();
+  map_.emplace();
   return ReadMapToCompare(path, *map_, header_, extent_);
 }
 
@@ -43,12 +43,11 @@ bool CompareInput::ReadWhole(const std::string& path, std::ostream& err, bool as
   return read.Ok();
 }
 
-MapDocument& CompareInput::Document() {
+MapValue& CompareInput::Map() {
   if (!map_) {
-    map_ = std::make_unique<MapDocument>();
-    MapLoad load(*map_);
-    load.SetSize(SegmentCells, SegmentCells);
-    if (segment_ && !empty_) PutSegment(load.Grid(), 0, 0, *segment_);
+    map_.emplace();
+    map_->SetSize(SegmentCells, SegmentCells);
+    if (segment_ && !empty_) PutSegment(map_->Grid(), 0, 0, *segment_);
   }
   return *map_;
 }

@@ -2,11 +2,12 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/compare/cell_columns.h"
 #include "core/compare/compared_file.h"
-#include "core/document/map_document.h"
+#include "core/document/map_value.h"
 #include "core/segments/segment_file.h"
 
 namespace tarnwick::cli {
@@ -33,8 +34,8 @@ class CompareInput {
   // would call the missing cells removed. Names the file on `err` and answers false on failure.
   bool ReadWhole(const std::string& path, std::ostream& err, bool asBase = false);
 
-  // The document holding the cells: the map itself, or a 40 x 40 map holding the segment.
-  MapDocument& Document();
+  // The map holding the cells: the map itself, or a 40 x 40 map holding the segment.
+  MapValue& Map();
   // A segment's cells, for writing them back; null for a map.
   SegmentBlock* Segment() { return segment_.get(); }
 
@@ -42,7 +43,7 @@ class CompareInput {
   ComparedKind kind_;
   HeaderFacts header_;
   MapBodyExtent extent_;
-  std::unique_ptr<MapDocument> map_;
+  std::optional<MapValue> map_;
   std::unique_ptr<SegmentBlock> segment_;
   bool empty_ = false;
 };

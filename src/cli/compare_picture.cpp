@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
-#include "core/document/map_document.h"
+#include "core/document/map_value.h"
 #include "core/imagelib/image_libraries.h"
 #include "core/render/overview_export.h"
 
@@ -26,13 +26,13 @@ std::string ParsePictureOptions(const ParsedArgs& parsed, const std::string& map
   return {};
 }
 
-bool WriteComparePicture(const ComparePicture& picture, MapDocument& doc, const OutlinedCells& cells,
+bool WriteComparePicture(const ComparePicture& picture, MapValue& map, const OutlinedCells& cells,
                          std::span<const std::uint32_t> colours, std::ostream& err) {
   // Cells beyond the map drawn (a diff's removed columns) are empty on it, and outlined there.
-  (void)doc.Resize(std::max(doc.MapWidth(), cells.Width()), std::max(doc.MapHeight(), cells.Height()));
+  map.SetSize(std::max(map.MapWidth(), cells.Width()), std::max(map.MapHeight(), cells.Height()));
   ImageLibraries libraries;
-  if (!OpenLibrariesFor(doc, picture.MapPath, picture.Libraries, libraries, err)) return false;
-  Surface overview = RenderOverview(doc, libraries);
+  if (!OpenLibrariesFor(map, picture.MapPath, picture.Libraries, libraries, err)) return false;
+  Surface overview = RenderOverview(map, libraries);
   ReportLeftOutImages(libraries, err);
   DrawOutlines(overview, cells, colours);
   if (const Result written = WritePicture(overview, picture.Path, SpecialTarget::WriteThrough); !written) {

@@ -11,7 +11,7 @@
 #include "core/compare/change_outlines.h"
 
 namespace tarnwick {
-class MapDocument;
+class MapValue;
 }
 
 namespace tarnwick::cli {
@@ -29,9 +29,9 @@ struct ComparePicture {
 std::string ParsePictureOptions(const ParsedArgs& parsed, const std::string& mapPath,
                                 std::optional<ComparePicture>& picture);
 
-// Draws the overview of `doc`, made as large as the outlined cells when they reach further, and
+// Draws the overview of `map`, made as large as the outlined cells when they reach further, and
 // the outlines over it, and writes it. False after naming the problem on `err`.
-bool WriteComparePicture(const ComparePicture& picture, MapDocument& doc, const OutlinedCells& cells,
+bool WriteComparePicture(const ComparePicture& picture, MapValue& map, const OutlinedCells& cells,
                          std::span<const std::uint32_t> colours, std::ostream& err);
 
 }  // namespace tarnwick::cli

@@ -290,7 +290,7 @@ Result WriteDemoWorkspace(const std::filesystem::path& dir) {
 
   auto doc = std::make_unique<MapDocument>();
   PaintDemoMap(*doc);
-  return WriteMapFile(*doc, dir / "demo.map");
+  return WriteMapFile(doc->Map(), dir / "demo.map");
 }
 
 }  // namespace tarnwick::cli

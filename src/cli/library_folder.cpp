@@ -5,7 +5,7 @@
 #include <cctype>
 #include <ostream>
 
-#include "core/document/map_document.h"
+#include "core/document/map_value.h"
 #include "core/imagelib/image_libraries.h"
 #include "core/util/map_units.h"
 
@@ -14,13 +14,13 @@ namespace tarnwick::cli {
 namespace {
 
 // The libraries the map's cells draw from, by library number.
-std::array<bool, LibraryCount> LibrariesUsed(const MapDocument& doc) {
+std::array<bool, LibraryCount> LibrariesUsed(const MapValue& map) {
   std::array<bool, LibraryCount> used{};
-  for (int x = 0; x < doc.MapWidth(); ++x)
-    for (int y = 0; y < doc.MapHeight(); ++y) {
-      if (x % 2 == 0 && y % 2 == 0 && doc.GetBackImage(x, y) >= 0) used[LibraryTiles] = true;
-      if (doc.GetMiddleImage(x, y) >= 0) used[LibrarySmTiles] = true;
-      if (const std::int32_t object = doc.GetObjectNumber(x, y); object >= 0)
+  for (int x = 0; x < map.MapWidth(); ++x)
+    for (int y = 0; y < map.MapHeight(); ++y) {
+      if (x % 2 == 0 && y % 2 == 0 && map.GetBackImage(x, y) >= 0) used[LibraryTiles] = true;
+      if (map.GetMiddleImage(x, y) >= 0) used[LibrarySmTiles] = true;
+      if (const std::int32_t object = map.GetObjectNumber(x, y); object >= 0)
         used[static_cast<std::size_t>(ObjectLibraryId(ObjectLibraryOf(object)))] = true;
     }
   return used;
@@ -62,9 +62,9 @@ std::string FindLibraryCandidates(const ParsedArgs& parsed, const std::string& m
   return {};
 }
 
-bool OpenLibrariesFor(const MapDocument& doc, const std::string& mapPath, const LibraryCandidates& candidates,
+bool OpenLibrariesFor(const MapValue& map, const std::string& mapPath, const LibraryCandidates& candidates,
                       ImageLibraries& libraries, std::ostream& err) {
-  const std::array<bool, LibraryCount> used = LibrariesUsed(doc);
+  const std::array<bool, LibraryCount> used = LibrariesUsed(map);
   const std::optional<std::filesystem::path> libraryFolder = LibraryFolder(candidates.Folders, used);
   if (!libraryFolder) {
     std::string names;

@@ -10,7 +10,7 @@
 
 namespace tarnwick {
 class ImageLibraries;
-class MapDocument;
+class MapValue;
 }
 
 namespace tarnwick::cli {
@@ -26,10 +26,10 @@ struct LibraryCandidates {
 // word of why).
 std::string FindLibraryCandidates(const ParsedArgs& parsed, const std::string& mapPath, LibraryCandidates& candidates);
 
-// Opens the libraries `doc` draws from, from the first candidate that holds any of them, and
+// Opens the libraries `map` draws from, from the first candidate that holds any of them, and
 // names on `err` the libraries that cannot be used or that the map needs and the folder lacks.
 // False, after saying which libraries were looked for where, when no candidate holds any.
-bool OpenLibrariesFor(const MapDocument& doc, const std::string& mapPath, const LibraryCandidates& candidates,
+bool OpenLibrariesFor(const MapValue& map, const std::string& mapPath, const LibraryCandidates& candidates,
                       ImageLibraries& libraries, std::ostream& err);
 
 // Names on `err` each image drawing had to leave out.

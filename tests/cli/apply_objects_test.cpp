@@ -41,10 +41,10 @@ class ApplyObjectsTest : public ::testing::Test {
     scriptPath = script.string();
     return RunTool({"apply", "--new", "40x40", scriptPath, "-o", (dir / "out.map").string()});
   }
-  std::unique_ptr<MapDocument> Result() {
-    auto doc = std::make_unique<MapDocument>();
-    EXPECT_TRUE(ReadMapFile(*doc, dir / "out.map", false));
-    return doc;
+  std::unique_ptr<MapValue> Result() {
+    auto map = std::make_unique<MapValue>();
+    EXPECT_TRUE(ReadMapFile(*map, dir / "out.map", false));
+    return map;
   }
 
   TempDir dir;

@@ -25,8 +25,8 @@ constexpr int MapWidth = 31;
 constexpr int MapHeight = 23;
 
 // Every cell different, in every layer.
-void FillMap(MapDocument& doc) {
-  testing::MapSetup setup(doc);
+void FillMap(MapValue& map) {
+  testing::MapSetup setup(map);
   setup.Size(MapWidth, MapHeight);
   for (int x = 0; x < MapWidth; ++x)
     for (int y = 0; y < MapHeight; ++y) {
@@ -46,9 +46,9 @@ CellSelection Rect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t 
 class ApplyRegionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto doc = std::make_unique<MapDocument>();
-    FillMap(*doc);
-    ASSERT_TRUE(WriteMapFile(*doc, start));
+    MapValue map;
+    FillMap(map);
+    ASSERT_TRUE(WriteMapFile(map, start));
   }
   std::string Script(const std::string& text) {
     const auto path = dir / "regions.txt";

@@ -60,9 +60,9 @@ TEST_F(ApplyTest, AutoPressOnANewMapDrawsThePatch) {
 TEST_F(ApplyTest, EditsAnExistingMapWithEveryTool) {
   const auto start = dir / "start.map";
   {
-    auto doc = std::make_unique<MapDocument>();
-    testing::MapSetup{*doc}.Size(40, 40)(30, 30).FrontImage = 12;
-    ASSERT_TRUE(WriteMapFile(*doc, start));
+    MapValue map;
+    testing::MapSetup{map}.Size(40, 40)(30, 30).FrontImage = 12;
+    ASSERT_TRUE(WriteMapFile(map, start));
   }
   const std::string script = Script(
       "tile 77\nnormal 20 20\nsmall-set 1\nsmall 5 30\nerase 31 31 ctrl\n"

@@ -35,9 +35,9 @@ class CliTest : public ::testing::Test {
   TempDir dir;
 
   std::string WriteSmallMap(const std::string& name, std::uint16_t word) {
-    auto doc = std::make_unique<MapDocument>();
+    MapValue map;
     {
-      testing::MapSetup setup(*doc);
+      testing::MapSetup setup(map);
       setup.Size(3, 2).Word(word);
       setup(0, 0).BackImage = 101;
       setup(0, 1).MiddleImage = 5;
@@ -49,7 +49,7 @@ class CliTest : public ::testing::Test {
       setup(5, 5).MiddleImage = 5;  // outside the map: never counted
     }
     const auto path = dir / name;
-    EXPECT_TRUE(WriteMapFileAt(*doc, path, 46372.5));
+    EXPECT_TRUE(WriteMapFileAt(map, path, 46372.5));
     return path.string();
   }
 };
@@ -142,10 +142,10 @@ TEST_F(CliTest, HelpVersionAndTheHelpOfEachCommand) {
 // the extension, and no extension means BMP; another type is refused before anything is read.
 // A FIFO has no type of its own and gets BMP, whatever its name.
 TEST_F(CliTest, ExportWritesOnlyThePictureTypesItKnows) {
-  auto doc = std::make_unique<MapDocument>();
-  (void)doc->Resize(3, 2);
+  MapValue town;
+  town.SetSize(3, 2);
   const std::string map = (dir / "town.map").string();
-  ASSERT_TRUE(WriteMapFile(*doc, map));
+  ASSERT_TRUE(WriteMapFile(town, map));
   const std::string libs = dir.Path().string();
   const std::string fifo = (dir / "pipe.gif").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -202,10 +202,10 @@ TEST_F(CliTest, ApplyWarnsOfPressesOutsideTheMapAndGoesOn) {
   EXPECT_EQ(run.err, name + ":3: normal 10 0: outside the map 10 x 8\n" +  //
                          name + ":5: normal 0 8: outside the map 10 x 8\n" +  //
                          name + ":6: erase 998 998 ctrl: outside the map 10 x 8\n");
-  auto edited = std::make_unique<MapDocument>();
-  ASSERT_TRUE(ReadMapFile(*edited, out, false));
-  EXPECT_EQ(edited->GetBackImage(2, 2) & 0x7FFF, 77);
-  EXPECT_EQ(edited->GetBackImage(8, 6) & 0x7FFF, 77) << "the block of the corner cell (9, 7)";
+  MapValue edited;
+  ASSERT_TRUE(ReadMapFile(edited, out, false));
+  EXPECT_EQ(edited.GetBackImage(2, 2) & 0x7FFF, 77);
+  EXPECT_EQ(edited.GetBackImage(8, 6) & 0x7FFF, 77) << "the block of the corner cell (9, 7)";
 }
 
 TEST_F(CliTest, InfoPrintsJsonWithCountsAndCells) {
@@ -250,15 +250,15 @@ TEST_F(CliTest, InfoPrintsJsonWithCountsAndCells) {
 }
 
 TEST_F(CliTest, InfoJsonOfAFullMapStreamsEveryCell) {
-  auto doc = std::make_unique<MapDocument>();
+  MapValue map;
   {
-    testing::MapSetup setup(*doc);
+    testing::MapSetup setup(map);
     setup.Size(120, 80);
     for (int x = 0; x < 120; ++x)
       for (int y = 0; y < 80; ++y) setup(x, y).AniTick = static_cast<std::uint8_t>(x + y + 1);
   }
   const auto path = dir / "full.map";
-  ASSERT_TRUE(WriteMapFileAt(*doc, path, 1e300));  // a save time that names no date
+  ASSERT_TRUE(WriteMapFileAt(map, path, 1e300));  // a save time that names no date
   const CliRun run = RunTool({"info", path.string(), "--json", "--cells"});
   ASSERT_EQ(run.code, 0);
   const Json info = Json::parse(run.out);
@@ -353,9 +353,9 @@ TEST_F(CliTest, MessagesShowControlCharactersOfNamesEscaped) {
 
 TEST_F(CliTest, ConvertOldConvertsEachReadableFileAndSkipsTheRest) {
   // An old file: only row 0 is scrambled, and FrontMark / ObjectLibrary carry no meaning.
-  auto doc = std::make_unique<MapDocument>();
+  MapValue map;
   {
-    testing::MapSetup setup(*doc);
+    testing::MapSetup setup(map);
     setup.Size(1, 2);
     setup(0, 0).MiddleImage = 7 ^ 0x0101;
     setup(0, 1).MiddleImage = 9;
@@ -363,7 +363,7 @@ TEST_F(CliTest, ConvertOldConvertsEachReadableFileAndSkipsTheRest) {
     setup(0, 1).ObjectLibrary = 9;
   }
   const auto first = dir / "first.map";
-  ASSERT_TRUE(WriteMapFile(*doc, first));
+  ASSERT_TRUE(WriteMapFile(map, first));
   std::string bytes = ReadBytes(first);
   bytes[23] = 0x01;  // the stored word, with the width and height scrambled to match
   bytes[24] = 0x01;
@@ -383,13 +383,13 @@ TEST_F(CliTest, ConvertOldConvertsEachReadableFileAndSkipsTheRest) {
                          ": converted\n2 converted, 1 skipped\n");
   EXPECT_NE(run.err.find(second.string()), std::string::npos);
 
-  auto converted = std::make_unique<MapDocument>();
-  ASSERT_TRUE(ReadMapFile(*converted, third, false));
-  EXPECT_EQ(converted->XorWord(), 0x0101) << "written back with the file's own word";
-  EXPECT_EQ(converted->MapGrid().At(0, 0).MiddleImage, 7);
-  EXPECT_EQ(converted->MapGrid().At(0, 1).MiddleImage, 9);
-  EXPECT_EQ(converted->MapGrid().At(0, 1).FrontImage, 4);
-  EXPECT_EQ(converted->MapGrid().At(0, 1).ObjectLibrary, 0);
+  MapValue converted;
+  ASSERT_TRUE(ReadMapFile(converted, third, false));
+  EXPECT_EQ(converted.XorWord(), 0x0101) << "written back with the file's own word";
+  EXPECT_EQ(converted.MapGrid().At(0, 0).MiddleImage, 7);
+  EXPECT_EQ(converted.MapGrid().At(0, 1).MiddleImage, 9);
+  EXPECT_EQ(converted.MapGrid().At(0, 1).FrontImage, 4);
+  EXPECT_EQ(converted.MapGrid().At(0, 1).ObjectLibrary, 0);
 
   const CliRun clean = RunTool({"convert-old", first.string()});
   EXPECT_EQ(clean.code, 0);

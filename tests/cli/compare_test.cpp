@@ -39,15 +39,15 @@ class CompareTest : public ::testing::Test {
   // A map of the size, its cells as `edit` sets them, written with the map writer.
   std::string WriteMap(const std::string& name, int width, int height, const CellEdit& edit = {},
                        std::uint16_t word = 0) {
-    auto doc = std::make_unique<MapDocument>();
+    MapValue map;
     {
-      testing::MapSetup setup(*doc);
+      testing::MapSetup setup(map);
       setup.Size(width, height).Word(word);
       setup(0, 0).BackImage = 3;
       if (edit) edit(setup);
     }
     const fs::path path = dir / name;
-    EXPECT_TRUE(WriteMapFileAt(*doc, path, 46372.5));
+    EXPECT_TRUE(WriteMapFileAt(map, path, 46372.5));
     return path.string();
   }
 
@@ -58,11 +58,11 @@ class CompareTest : public ::testing::Test {
     return path.string();
   }
 
-  std::unique_ptr<MapDocument> ReadMap(const std::string& path) {
-    auto doc = std::make_unique<MapDocument>();
-    const Result read = ReadMapFile(*doc, path, false);
+  std::unique_ptr<MapValue> ReadMap(const std::string& path) {
+    auto map = std::make_unique<MapValue>();
+    const Result read = ReadMapFile(*map, path, false);
     EXPECT_TRUE(read) << read.Reason();
-    return doc;
+    return map;
   }
 };
 

@@ -130,34 +130,34 @@ TEST_F(DemoExportTest, ObjectSetAndAttributeFilesFollowTheirFormat) {
 
 TEST_F(DemoExportTest, DemoMapShowsEveryLayerWithImagesThatExist) {
   ASSERT_EQ(demoRun->code, 0);
-  auto doc = std::make_unique<MapDocument>();
-  const Result read = ReadMapFile(*doc, Ws() / "demo.map", false);
+  MapValue map;
+  const Result read = ReadMapFile(map, Ws() / "demo.map", false);
   ASSERT_TRUE(read) << read.Reason();
-  EXPECT_EQ(doc->MapWidth(), cli::DemoMapWidth);
-  EXPECT_EQ(doc->MapHeight(), cli::DemoMapHeight);
+  EXPECT_EQ(map.MapWidth(), cli::DemoMapWidth);
+  EXPECT_EQ(map.MapHeight(), cli::DemoMapHeight);
   ImageLibraries libraries;
   libraries.OpenAll(Ws());
   std::set<int> bigSets;
   int small = 0, objects = 0, backMarks = 0, frontMarks = 0, lights = 0, doors = 0;
-  for (int x = 0; x < doc->MapWidth(); ++x)
-    for (int y = 0; y < doc->MapHeight(); ++y) {
-      const MapCell& cell = doc->MapGrid().At(x, y);
+  for (int x = 0; x < map.MapWidth(); ++x)
+    for (int y = 0; y < map.MapHeight(); ++y) {
+      const MapCell& cell = map.MapGrid().At(x, y);
       backMarks += (cell.BackImage & BackMark) != 0;
       frontMarks += (cell.FrontImage & FrontMark) != 0;
       lights += cell.Light != 0;
       doors += cell.DoorIndex != 0;
-      const int back = doc->GetBackImage(x, y);
+      const int back = map.GetBackImage(x, y);
       if (x % 2 == 0 && y % 2 == 0) {
         ASSERT_TRUE(back >= 0 && back < libraries.Tiles().ImageCount()) << x << "," << y;
         bigSets.insert(back / 50);
       }
-      if (const int middle = doc->GetMiddleImage(x, y); middle >= 0) {
+      if (const int middle = map.GetMiddleImage(x, y); middle >= 0) {
         ++small;
         EXPECT_LT(middle, libraries.SmTiles().ImageCount());
       }
       if ((cell.FrontImage & 0x7FFF) != 0) {
         ++objects;
-        const int number = doc->GetObjectNumber(x, y);
+        const int number = map.GetObjectNumber(x, y);
         EXPECT_LT(number % 65535, libraries.Objects(ObjectLibraryOf(number)).ImageCount()) << x << "," << y;
       }
     }

@@ -91,9 +91,9 @@ TEST(DesktopFilesTest, MimeDatabaseKnowsMapsByNameAndByTitle) {
   const std::string value = magic.substr(equals + 3, length);
   EXPECT_EQ(value, "Quorvantelish");
 
-  auto doc = std::make_unique<MapDocument>();
-  (void)doc->Resize(2, 2);
-  ASSERT_TRUE(WriteMapFile(*doc, dir / "any.map"));
+  MapValue map;
+  map.SetSize(2, 2);
+  ASSERT_TRUE(WriteMapFile(map, dir / "any.map"));
   EXPECT_EQ(ReadBytes(dir / "any.map").substr(offset, length), value);
 }
 

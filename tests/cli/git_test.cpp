@@ -78,18 +78,18 @@ class GitTest : public ::testing::Test {
   }
   // The base map with `edit` on it, as the work tree's maps/world.map.
   void WriteWorld(const CellEdit& edit) {
-    auto doc = std::make_unique<MapDocument>();
+    MapValue map;
     {
-      testing::MapSetup cells(*doc);
+      testing::MapSetup cells(map);
       cells.Size(12, 10).Word(0x2A2A)(0, 0).BackImage = 3;
       if (edit) edit(cells);
     }
-    ASSERT_TRUE(WriteMapFileAt(*doc, world, 46372.5));
+    ASSERT_TRUE(WriteMapFileAt(map, world, 46372.5));
   }
-  std::unique_ptr<MapDocument> ReadWorld() {
-    auto doc = std::make_unique<MapDocument>();
-    EXPECT_TRUE(ReadMapFile(*doc, world, false));
-    return doc;
+  std::unique_ptr<MapValue> ReadWorld() {
+    auto map = std::make_unique<MapValue>();
+    EXPECT_TRUE(ReadMapFile(*map, world, false));
+    return map;
   }
   // Two branches from the base, "left" with one edit and main with the other; main merges left.
   ProgramRun MergeBranches(const CellEdit& left, const CellEdit& main) {

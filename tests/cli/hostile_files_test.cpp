@@ -46,7 +46,7 @@ class HostileFilesTest : public ::testing::Test {
     auto doc = std::make_unique<MapDocument>();
     (void)doc->Resize(2, 2);
     doc->BeginEdit("Test").SetBigTileBlock(0, 0, 1);
-    ASSERT_TRUE(WriteMapFile(*doc, map));
+    ASSERT_TRUE(WriteMapFile(doc->Map(), map));
   }
 
   // Runs the tool while another thread reads the FIFO `path` to its end.
@@ -83,9 +83,9 @@ TEST_F(HostileFilesTest, OutputsOntoAFifoStreamThroughIt) {
       RunReadingFifo({"apply", map.string(), (dir / "edit.txt").string(), "-o", fifo.string()}, fifo, written);
   ASSERT_EQ(applied.code, 0) << applied.err;
   EXPECT_TRUE(IsFifo(fifo));
-  auto doc = std::make_unique<MapDocument>();
-  ASSERT_TRUE(ReadMapBytes(*doc, written, false));
-  EXPECT_EQ(doc->GetBackImage(0, 0), 3);
+  MapValue read;
+  ASSERT_TRUE(ReadMapBytes(read, written, false));
+  EXPECT_EQ(read.GetBackImage(0, 0), 3);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 4) << "no temporary file beside it";
 }
 
@@ -204,7 +204,7 @@ TEST_F(HostileFilesTest, ExportNamesMissingLibrariesAndFolders) {
   ASSERT_TRUE(ReadMapFile(*doc, map, false));
   doc->BeginEdit("Test").SetMiddleImage(1, 1, 4);
   doc->BeginEdit("Test").SetObject(0, 1, 5 * 65535 + 2);
-  ASSERT_TRUE(WriteMapFile(*doc, map));
+  ASSERT_TRUE(WriteMapFile(doc->Map(), map));
   const CliRun run = RunTool({"export", map.string(), "--libs", libs.string(), "-o", out});
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.err, "tarnwick-cli: " + (libs / "SmTiles.Qbl").string() +
@@ -270,7 +270,7 @@ TEST_F(HostileFilesTest, AReaderThatClosesThePipeEndsTheExportWithAWriteError) {
     for (int x = 0; x < 200; x += 2)
       for (int y = 0; y < 200; y += 2) edit.SetBigTileBlock(x, y, 1);
   }
-  ASSERT_TRUE(WriteMapFile(*doc, map));
+  ASSERT_TRUE(WriteMapFile(doc->Map(), map));
   const fs::path fifo = dir / "out.fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   // Opened first, without waiting for a writer, and not handed on to the child.

@@ -62,21 +62,21 @@ class PlanCommandTest : public ::testing::Test {
   std::string Path(const std::string& name) const { return (dir / name).string(); }
 
   std::string WriteDistinctMap(const std::string& name, int width, int height) {
-    auto doc = std::make_unique<MapDocument>();
+    MapValue map;
     {
-      testing::MapSetup setup(*doc);
+      testing::MapSetup setup(map);
       setup.Size(width, height).Word(0x3C5A);
       for (int x = 0; x < width; ++x)
         for (int y = 0; y < height; ++y) setup(x, y) = DistinctCell(x, y);
     }
-    EXPECT_TRUE(WriteMapFile(*doc, Path(name)));
+    EXPECT_TRUE(WriteMapFile(map, Path(name)));
     return Path(name);
   }
 
-  std::unique_ptr<MapDocument> ReadMap(const std::string& path) {
-    auto doc = std::make_unique<MapDocument>();
-    EXPECT_TRUE(ReadMapFile(*doc, path, false)) << path;
-    return doc;
+  std::unique_ptr<MapValue> ReadMap(const std::string& path) {
+    auto map = std::make_unique<MapValue>();
+    EXPECT_TRUE(ReadMapFile(*map, path, false)) << path;
+    return map;
   }
 };
 
@@ -146,10 +146,10 @@ TEST_F(PlanCommandTest, JoinKeepsTo999Cells) {
 TEST_F(PlanCommandTest, JoinNamesTheSegmentsThatReachBeyondAMap) {
   const std::string plan = Path("wide.mp");
   ASSERT_EQ(RunTool({"plan", "new", plan, "--ident", "W", "--cols", "26", "--rows", "1"}).code, 0);
-  auto doc = std::make_unique<MapDocument>();
-  testing::MapSetup{*doc}.Size(40, 40)(39, 0).Light = 5;
+  MapValue map;
+  testing::MapSetup{map}.Size(40, 40)(39, 0).Light = 5;
   for (const char* name : {"W100124.sem", "W100125.sem", "W100100.sem"})
-    ASSERT_TRUE(SaveSegmentFile(*doc, 0, 0, dir / name));
+    ASSERT_TRUE(SaveSegmentFile(map, 0, 0, dir / name));
   const CliRun join = RunTool({"plan", "join", plan, "-o", Path("wide.map")});
   EXPECT_EQ(join.code, 0) << join.err;
   EXPECT_NE(join.err.find(Path("W100124.sem") + ": reaches beyond the 999 x 999 cells a map holds; its cells past them are left out"),

@@ -34,24 +34,24 @@ TEST(ComparedFile, AMapIsReadWithItsHeadersTitleAndAShortOneSaysSo) {
   testing::WriteBytes(dir / "b.map", bytes);
   testing::WriteBytes(dir / "short.map", bytes.substr(0, bytes.size() - 1));
 
-  auto doc = std::make_unique<MapDocument>();
+  MapValue map;
   HeaderFacts header;
   MapBodyExtent extent;
-  ASSERT_TRUE(ReadMapToCompare(dir / "a.map", *doc, header, extent));
+  ASSERT_TRUE(ReadMapToCompare(dir / "a.map", map, header, extent));
   EXPECT_EQ(header, (HeaderFacts{4, 3, "Quorvantelish"}));
   EXPECT_TRUE(RequireWholeBody(extent));
-  EXPECT_EQ(doc->MapGrid().At(1, 1).BackImage, 7);
+  EXPECT_EQ(map.MapGrid().At(1, 1).BackImage, 7);
 
-  ASSERT_TRUE(ReadMapToCompare(dir / "b.map", *doc, header, extent));
+  ASSERT_TRUE(ReadMapToCompare(dir / "b.map", map, header, extent));
   EXPECT_EQ(header.Title, "Other");
 
-  ASSERT_TRUE(ReadMapToCompare(dir / "short.map", *doc, header, extent));
+  ASSERT_TRUE(ReadMapToCompare(dir / "short.map", map, header, extent));
   const Result whole = RequireWholeBody(extent);
   EXPECT_FALSE(whole);
   EXPECT_NE(whole.Reason().find("cut short: it holds 179 of the 180 bytes"), std::string::npos) << whole.Reason();
 
-  EXPECT_FALSE(ReadMapToCompare(dir / "missing.map", *doc, header, extent));
-  EXPECT_FALSE(ReadMapToCompare(dir.Path(), *doc, header, extent));
+  EXPECT_FALSE(ReadMapToCompare(dir / "missing.map", map, header, extent));
+  EXPECT_FALSE(ReadMapToCompare(dir.Path(), map, header, extent));
 }
 
 TEST(ComparedFile, ASegmentsHeaderIsTakenAsItStands) {

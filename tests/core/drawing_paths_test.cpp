@@ -320,7 +320,7 @@ TEST_F(DrawingPathsTest, TheViewAtAnEighthShowsTheExportsPixels) {
   ScaledImageCache cache;
   SurfaceCanvas canvas(shown, libraries, cache);
   MapPaintPaint(*doc, view, {0, 0, paint.Width, paint.Height, paint.Width, paint.Height}, canvas);
-  const Surface exported = RenderOverview(*doc, libraries);
+  const Surface exported = RenderOverview(doc->Map(), libraries);
   ASSERT_EQ(exported.Width(), MapWidth * OverviewCellWidth);
   for (int y = 0; y < exported.Height(); ++y)
     for (int x = 0; x < exported.Width(); ++x)

@@ -41,8 +41,8 @@ std::vector<Reported> Diff(const CellColumns& a, const CellColumns& b) {
 TEST(MapDiff, EachLayerChangedAloneIsReportedAlone) {
   for (const CellLayer layer : AllCellLayers) {
     for (const std::uint32_t value : {1u, LayerValueLimit(layer)}) {
-      auto before = std::make_unique<MapDocument>();
-      auto after = std::make_unique<MapDocument>();
+      auto before = std::make_unique<MapValue>();
+      auto after = std::make_unique<MapValue>();
       MapSetup{*before}.Size(3, 3)(1, 2).BackImage = 0x8005;  // a tile and a mark beside the change
       MapSetup setup{*after};
       setup.Size(3, 3)(1, 2).BackImage = 0x8005;
@@ -56,8 +56,8 @@ TEST(MapDiff, EachLayerChangedAloneIsReportedAlone) {
 }
 
 TEST(MapDiff, CellsThatDifferOnlyInTheTrailerAreTheSame) {
-  auto before = std::make_unique<MapDocument>();
-  auto after = std::make_unique<MapDocument>();
+  auto before = std::make_unique<MapValue>();
+  auto after = std::make_unique<MapValue>();
   MapSetup{*before}.Size(2, 2)(0, 1).Trailer = 10;
   MapSetup{*after}.Size(2, 2)(0, 1).Trailer = 0;
   EXPECT_TRUE(Diff(CellColumns::Of(*before), CellColumns::Of(*after)).empty());
@@ -66,8 +66,8 @@ TEST(MapDiff, CellsThatDifferOnlyInTheTrailerAreTheSame) {
 // The larger map's extra cells are compared with empty ones, and what a grid holds beyond its
 // map's size is not the map's.
 TEST(MapDiff, CellsOutsideAMapAreEmpty) {
-  auto small = std::make_unique<MapDocument>();
-  auto large = std::make_unique<MapDocument>();
+  auto small = std::make_unique<MapValue>();
+  auto large = std::make_unique<MapValue>();
   {
     MapSetup setup{*small};
     setup.Size(2, 2)(0, 0).Light = 1;
@@ -104,8 +104,8 @@ TEST(MapDiff, AgreesWithAComparisonOfEveryCell) {
     int widthA, heightA, widthB, heightB;
   } sizes[] = {{40, 30, 40, 30}, {40, 30, 35, 33}, {1, 1, 7, 3}, {999, 5, 999, 5}};
   for (const auto& size : sizes) {
-    auto a = std::make_unique<MapDocument>();
-    auto b = std::make_unique<MapDocument>();
+    auto a = std::make_unique<MapValue>();
+    auto b = std::make_unique<MapValue>();
     MapSetup setupA{*a}, setupB{*b};
     setupA.Size(size.widthA, size.heightA);
     setupB.Size(size.widthB, size.heightB);
@@ -129,8 +129,8 @@ TEST(MapDiff, AgreesWithAComparisonOfEveryCell) {
 }
 
 TEST(MapDiff, IsWalkedByPosition) {
-  auto a = std::make_unique<MapDocument>();
-  auto b = std::make_unique<MapDocument>();
+  auto a = std::make_unique<MapValue>();
+  auto b = std::make_unique<MapValue>();
   MapSetup{*a}.Size(10, 10);
   {
     MapSetup setup{*b};

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "core/document/editor_host.h"
@@ -254,11 +255,11 @@ TEST_F(MapDocumentTest, LoadsAndNewMapsStartAFreshHistory) {
   const Case cases[] = {
       {"new map", [](MapDocument& d) { d.NewMap(30, 20); }},
       {"load", [](MapDocument& d) { MapSetup(d).Size(30, 20).Loaded(); }},
-      {"taken from another document",
+      {"a value loaded",
        [](MapDocument& d) {
-         auto other = std::make_unique<MapDocument>();
-         MapSetup{*other}.Size(30, 20);
-         d.TakeMapFrom(*other);
+         MapValue map;
+         MapSetup{map}.Size(30, 20);
+         d.LoadMap(std::move(map));
        }},
   };
   for (const Case& c : cases) {
@@ -280,18 +281,50 @@ TEST_F(MapDocumentTest, LoadsAndNewMapsStartAFreshHistory) {
   }
 }
 
-TEST_F(MapDocumentTest, TakingAMapSwapsItWithTheOthersWithoutCopying) {
+TEST_F(MapDocumentTest, LoadingAValueTakesItsGridWithoutCopying) {
   MapSetup{doc}.Size(5, 6).Word(0x1234)(2, 3).MiddleImage = 8;
-  auto other = std::make_unique<MapDocument>();
-  MapSetup{*other}.Size(7, 9).Word(0x4321)(4, 4).Light = 2;
-  doc.TakeMapFrom(*other);
+  MapValue other;
+  MapSetup{other}.Size(7, 9).Word(0x4321)(4, 4).Light = 2;
+  MapSetup{other}(1005, 1005).Light = 3;  // beyond the size: part of the value all the same
+  const MapCell* cells = other.MapGrid().Data();
+  doc.LoadMap(std::move(other));
+  EXPECT_EQ(doc.MapGrid().Data(), cells);
   EXPECT_EQ(doc.MapWidth(), 7);
   EXPECT_EQ(doc.MapHeight(), 9);
   EXPECT_EQ(doc.XorWord(), 0x4321);
   EXPECT_EQ(Cell(4, 4).Light, 2);
+  EXPECT_EQ(Cell(1005, 1005).Light, 3);
   EXPECT_EQ(Cell(2, 3).MiddleImage, 0);
-  EXPECT_EQ(other->MapWidth(), 5);
-  EXPECT_EQ(other->MapGrid().At(2, 3).MiddleImage, 8);
+}
+
+// A value loaded is one announcement of a new map, whatever the document held and however
+// modified it was; a copy loaded leaves the value it was made from as it was.
+TEST_F(MapDocumentTest, LoadingAValueIsAnnouncedOnceAndLeavesTheDocumentUnmodified) {
+  Edit([](MapEdit& e) { e.SetLight(1, 1, 4); });
+  ASSERT_TRUE(doc.Modified());
+  MapValue kept;
+  MapSetup{kept}.Size(3, 4)(2, 2).BackImage = 9;
+  observed.Clear();
+  doc.LoadMap(kept);
+  EXPECT_EQ(observed.replaced, 1);
+  EXPECT_TRUE(observed.regions.empty()) << "a new map is no change of cells";
+  EXPECT_EQ(observed.modifiedChanges, std::vector<bool>{false});
+  EXPECT_EQ(observed.histories, 1);
+  EXPECT_FALSE(doc.Modified());
+  EXPECT_EQ(doc.History().Count(), 0u);
+  EXPECT_TRUE(doc.Map() == kept);
+  Edit([](MapEdit& e) { e.SetBackImage(2, 2, 5); });
+  EXPECT_EQ(kept.MapGrid().At(2, 2).BackImage, 9) << "the document holds a copy";
+}
+
+TEST_F(MapDocumentTest, AValueCannotBeLoadedWhileAnEditIsOpen) {
+  MapSetup{doc}.Size(5, 5);
+  MapEdit edit = doc.BeginEdit("Light");
+  edit.SetLight(1, 1, 2);
+  EXPECT_THROW(doc.LoadMap(MapValue()), std::logic_error);
+  edit.Commit();
+  EXPECT_EQ(doc.MapWidth(), 5);
+  EXPECT_EQ(doc.History().Count(), 1u);
 }
 
 TEST_F(MapDocumentTest, FileNameAndSegmentEditingAreAnnouncedWhenTheyChange) {

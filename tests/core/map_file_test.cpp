@@ -32,6 +32,18 @@ std::size_t RecordOffset(int x, int y, int height) {
   return MapHeaderSize + CellRecordSize * (static_cast<std::size_t>(x) * height + y);
 }
 
+// A map header of the given size and word, then `bodyBytes` zeros.
+std::string HeaderBytes(std::uint16_t width, std::uint16_t height, std::uint16_t word, std::size_t bodyBytes) {
+  std::string bytes(MapHeaderSize + bodyBytes, '\0');
+  bytes[21] = static_cast<char>((width ^ word) & 0xFF);
+  bytes[22] = static_cast<char>((width ^ word) >> 8);
+  bytes[23] = static_cast<char>(word & 0xFF);
+  bytes[24] = static_cast<char>(word >> 8);
+  bytes[25] = static_cast<char>((height ^ word) & 0xFF);
+  bytes[26] = static_cast<char>((height ^ word) >> 8);
+  return bytes;
+}
+
 // A cell whose every field differs from the others and from its neighbours'.
 MapCell DistinctCell(int x, int y) {
   const int seed = x * 37 + y * 11 + 1;
@@ -52,12 +64,13 @@ MapCell DistinctCell(int x, int y) {
 
 class MapFileTest : public ::testing::Test {
  protected:
+  MapValue map;
   std::unique_ptr<MapDocument> owned = std::make_unique<MapDocument>();
   MapDocument& doc = *owned;
   TempDir dir;
 
   void FillDistinct(int width, int height) {
-    MapSetup setup(doc);
+    MapSetup setup(map);
     setup.Size(width, height);
     for (int x = 0; x < width; ++x)
       for (int y = 0; y < height; ++y) setup(x, y) = DistinctCell(x, y);
@@ -65,9 +78,9 @@ class MapFileTest : public ::testing::Test {
 };
 
 TEST_F(MapFileTest, OneCellMapWithWordZeroIs69Bytes) {
-  MapSetup{doc}.Size(1, 1)(0, 0).MiddleImage = 3;
+  MapSetup{map}.Size(1, 1)(0, 0).MiddleImage = 3;
   const auto path = dir / "one.map";
-  ASSERT_TRUE(WriteMapFileAt(doc, path, 46000.5));
+  ASSERT_TRUE(WriteMapFileAt(map, path, 46000.5));
 
   const std::string bytes = ReadBytes(path);
   ASSERT_EQ(bytes.size(), 69u);
@@ -87,9 +100,9 @@ TEST_F(MapFileTest, OneCellMapWithWordZeroIs69Bytes) {
 TEST_F(MapFileTest, WordScramblesEverySixteenBitFieldAndTheSize) {
   const int width = 3, height = 4;
   FillDistinct(width, height);
-  MapSetup{doc}.Word(0xA55A);
+  MapSetup{map}.Word(0xA55A);
   const auto path = dir / "scrambled.map";
-  ASSERT_TRUE(WriteMapFile(doc, path));
+  ASSERT_TRUE(WriteMapFile(map, path));
 
   const std::string bytes = ReadBytes(path);
   ASSERT_EQ(bytes.size(), 54u + 15u * width * height);
@@ -98,7 +111,7 @@ TEST_F(MapFileTest, WordScramblesEverySixteenBitFieldAndTheSize) {
   EXPECT_EQ(U16At(bytes, 25), height ^ 0xA55A);
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height; ++y) {
-      const MapCell& cell = doc.MapGrid().At(x, y);
+      const MapCell& cell = map.MapGrid().At(x, y);
       const std::size_t at = RecordOffset(x, y, height);
       EXPECT_EQ(U16At(bytes, at + 0), cell.BackImage ^ 0xA55A);
       EXPECT_EQ(U16At(bytes, at + 2), cell.ExtraImage ^ 0xA55A);
@@ -109,19 +122,19 @@ TEST_F(MapFileTest, WordScramblesEverySixteenBitFieldAndTheSize) {
     }
   }
 
-  auto readBack = std::make_unique<MapDocument>();
-  ASSERT_TRUE(ReadMapFile(*readBack, path, false));
-  EXPECT_EQ(readBack->MapWidth(), width);
-  EXPECT_EQ(readBack->MapHeight(), height);
-  EXPECT_EQ(readBack->XorWord(), 0xA55A);
+  MapValue readBack;
+  ASSERT_TRUE(ReadMapFile(readBack, path, false));
+  EXPECT_EQ(readBack.MapWidth(), width);
+  EXPECT_EQ(readBack.MapHeight(), height);
+  EXPECT_EQ(readBack.XorWord(), 0xA55A);
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height; ++y) {
-      MapCell expected = doc.MapGrid().At(x, y);
+      MapCell expected = map.MapGrid().At(x, y);
       expected.Trailer = 10;
-      EXPECT_EQ(std::memcmp(&readBack->MapGrid().At(x, y), &expected, sizeof expected), 0) << x << "," << y;
+      EXPECT_EQ(std::memcmp(&readBack.MapGrid().At(x, y), &expected, sizeof expected), 0) << x << "," << y;
     }
   }
-  EXPECT_EQ(readBack->MapGrid().At(width, 0).BackImage, 0) << "cells outside the map stay empty";
+  EXPECT_EQ(readBack.MapGrid().At(width, 0).BackImage, 0) << "cells outside the map stay empty";
 }
 
 TEST_F(MapFileTest, LibrarySevenIsWrittenAsSixWithoutTouchingTheDocument) {
@@ -133,7 +146,7 @@ TEST_F(MapFileTest, LibrarySevenIsWrittenAsSixWithoutTouchingTheDocument) {
     setup(5, 5).ObjectLibrary = 7;
   }
   const auto path = dir / "seven.map";
-  ASSERT_TRUE(WriteMapFile(doc, path));
+  ASSERT_TRUE(WriteMapFile(doc.Map(), path));
   const std::string bytes = ReadBytes(path);
   EXPECT_EQ(bytes[RecordOffset(1, 1, 2) + 12], 6);
   EXPECT_EQ(bytes[RecordOffset(0, 1, 2) + 12], 8);
@@ -214,16 +227,16 @@ TEST_F(MapSaveTest, AFifoInTheMapsPlaceIsRefusedWithoutWaitingForAReader) {
 
 TEST_F(MapFileTest, OldFormatUnscramblesOnlyRowZero) {
   FillDistinct(2, 3);
-  MapSetup{doc}.Word(0x1234);
+  MapSetup{map}.Word(0x1234);
   const auto path = dir / "old.map";
-  ASSERT_TRUE(WriteMapFile(doc, path));
+  ASSERT_TRUE(WriteMapFile(map, path));
 
-  auto old = std::make_unique<MapDocument>();
-  ASSERT_TRUE(ReadMapFile(*old, path, true));
+  MapValue old;
+  ASSERT_TRUE(ReadMapFile(old, path, true));
   for (int x = 0; x < 2; ++x) {
     for (int y = 0; y < 3; ++y) {
-      const MapCell& original = doc.MapGrid().At(x, y);
-      const MapCell& read = old->MapGrid().At(x, y);
+      const MapCell& original = map.MapGrid().At(x, y);
+      const MapCell& read = old.MapGrid().At(x, y);
       const std::uint16_t word = y == 0 ? 0 : 0x1234;
       EXPECT_EQ(read.BackImage, original.BackImage ^ word) << x << "," << y;
       EXPECT_EQ(read.ExtraImage, original.ExtraImage ^ word);
@@ -237,18 +250,18 @@ TEST_F(MapFileTest, OldFormatUnscramblesOnlyRowZero) {
 TEST_F(MapFileTest, ConvertOldCellsClearsFrontMarkAndLibraryInsideTheMap) {
   FillDistinct(2, 2);
   {
-    MapSetup setup(doc);
+    MapSetup setup(map);
     setup(0, 2).FrontImage = 0x8005;
     setup(0, 2).ObjectLibrary = 4;
   }
-  const MapCell before = doc.MapGrid().At(1, 1);
-  ConvertOldCells(doc);
-  const MapCell& after = doc.MapGrid().At(1, 1);
+  const MapCell before = map.MapGrid().At(1, 1);
+  ConvertOldCells(map);
+  const MapCell& after = map.MapGrid().At(1, 1);
   EXPECT_EQ(after.FrontImage, before.FrontImage & 0x7FFF);
   EXPECT_EQ(after.ObjectLibrary, 0);
   EXPECT_EQ(after.BackImage, before.BackImage) << "nothing else changes";
   EXPECT_EQ(after.DoorIndex, before.DoorIndex);
-  EXPECT_EQ(doc.MapGrid().At(0, 2).FrontImage, 0x8005) << "cells outside the map are left alone";
+  EXPECT_EQ(map.MapGrid().At(0, 2).FrontImage, 0x8005) << "cells outside the map are left alone";
 }
 
 struct RefusedHeader {
@@ -267,16 +280,8 @@ TEST_F(MapFileTest, RefusesSizesOutsideOneTo999AndKeepsTheOldSize) {
       edit.SetMiddleImage(3, 3, 9);
     }
     ASSERT_EQ(doc.History().Count(), 1u);
-    std::string bytes(54 + 15 * 4, '\0');
-    const std::uint16_t word = 0x0F0F;
-    bytes[21] = static_cast<char>((c.width ^ word) & 0xFF);
-    bytes[22] = static_cast<char>((c.width ^ word) >> 8);
-    bytes[23] = static_cast<char>(word & 0xFF);
-    bytes[24] = static_cast<char>(word >> 8);
-    bytes[25] = static_cast<char>((c.height ^ word) & 0xFF);
-    bytes[26] = static_cast<char>((c.height ^ word) >> 8);
     const auto path = dir / "refused.map";
-    WriteBytes(path, bytes);
+    WriteBytes(path, HeaderBytes(c.width, c.height, 0x0F0F, 15 * 4));
     const Result read = ReadMapFile(doc, path, false);
     EXPECT_FALSE(read) << c.name;
     EXPECT_FALSE(read.Reason().empty());
@@ -301,41 +306,92 @@ TEST_F(MapFileTest, ShortHeaderIsRefusedAndMissingFileChangesNothing) {
   EXPECT_FALSE(ReadMapFile(doc, dir.Path(), false)) << "a folder is not a map";
 }
 
+// Reading into a value first is how a command keeps the open map when a file turns out not to
+// be one: a read that fails changes nothing of the value, cells beyond its size included.
+TEST_F(MapFileTest, AFailedReadLeavesTheValueAsItWas) {
+  struct Case {
+    const char* what;
+    std::string bytes;  // of the file; none for a missing file
+    bool exists;
+  };
+  const Case cases[] = {
+      {"missing file", "", false},
+      {"no bytes", "", true},
+      {"short header", HeaderBytes(4, 4, 0x1111, 0).substr(0, 53), true},
+      {"zero width", HeaderBytes(0, 4, 0x2222, 15 * 4), true},
+      {"height 1000", HeaderBytes(4, 1000, 0, 15 * 4), true},
+  };
+  FillDistinct(6, 5);
+  MapSetup{map}.Word(0x4242)(1005, 1005).Light = 3;
+  const MapValue before = map;
+  for (const Case& c : cases) {
+    const auto path = dir / "refused.map";
+    std::filesystem::remove(path);
+    if (c.exists) WriteBytes(path, c.bytes);
+    const Result fromFile = ReadMapFile(map, path, false);
+    EXPECT_FALSE(fromFile) << c.what;
+    EXPECT_FALSE(fromFile.Reason().empty()) << c.what;
+    EXPECT_TRUE(map == before) << c.what;
+    if (!c.exists) continue;
+    EXPECT_FALSE(ReadMapBytes(map, c.bytes, true)) << c.what;
+    EXPECT_TRUE(map == before) << c.what;
+  }
+  EXPECT_FALSE(ReadMapFile(map, dir.Path(), false)) << "a folder is not a map";
+  EXPECT_TRUE(map == before);
+}
+
+// A read replaces the whole value: nothing of a larger map, nor of the cells it kept beyond its
+// size, is left.
+TEST_F(MapFileTest, AReadIntoAValueLeavesNothingOfTheMapBefore) {
+  MapValue small;
+  MapSetup{small}.Size(3, 2).Word(0x0101)(2, 1).MiddleImage = 4;
+  ASSERT_TRUE(WriteMapFile(small, dir / "small.map"));
+  MapValue expected;
+  ASSERT_TRUE(ReadMapFile(expected, dir / "small.map", false));
+
+  FillDistinct(999, 999);
+  MapSetup{map}(1010, 1010).Light = 2;
+  ASSERT_TRUE(ReadMapFile(map, dir / "small.map", false));
+  EXPECT_TRUE(map == expected);
+  EXPECT_EQ(map.MapGrid().At(2, 1).MiddleImage, 4);
+  EXPECT_EQ(map.MapGrid().At(998, 998).BackImage, 0);
+}
+
 TEST_F(MapFileTest, ShortBodyLeavesTheMissingCellsEmpty) {
   FillDistinct(2, 2);
-  MapSetup{doc}.Word(0xFFFF);
+  MapSetup{map}.Word(0xFFFF);
   const auto path = dir / "cut.map";
-  ASSERT_TRUE(WriteMapFile(doc, path));
+  ASSERT_TRUE(WriteMapFile(map, path));
   const std::string whole = ReadBytes(path);
   // One whole record and the first five bytes of the next.
   WriteBytes(path, whole.substr(0, 54 + 15 + 5));
 
-  auto read = std::make_unique<MapDocument>();
-  ASSERT_TRUE(ReadMapFile(*read, path, false));
-  EXPECT_EQ(read->MapGrid().At(0, 0).BackImage, doc.MapGrid().At(0, 0).BackImage);
-  EXPECT_EQ(read->MapGrid().At(0, 1).BackImage, doc.MapGrid().At(0, 1).BackImage);
-  EXPECT_EQ(read->MapGrid().At(0, 1).ExtraImage, doc.MapGrid().At(0, 1).ExtraImage);
-  EXPECT_EQ(read->MapGrid().At(0, 1).MiddleImage & 0x00FF, doc.MapGrid().At(0, 1).MiddleImage & 0x00FF);
-  EXPECT_EQ(read->MapGrid().At(0, 1).MiddleImage & 0xFF00, 0) << "a byte that is not in the file stays zero";
-  EXPECT_EQ(read->MapGrid().At(0, 1).FrontImage, 0);
-  EXPECT_EQ(read->MapGrid().At(1, 0).BackImage, 0);
-  EXPECT_EQ(read->MapGrid().At(1, 1).FrontImage, 0);
+  MapValue read;
+  ASSERT_TRUE(ReadMapFile(read, path, false));
+  EXPECT_EQ(read.MapGrid().At(0, 0).BackImage, map.MapGrid().At(0, 0).BackImage);
+  EXPECT_EQ(read.MapGrid().At(0, 1).BackImage, map.MapGrid().At(0, 1).BackImage);
+  EXPECT_EQ(read.MapGrid().At(0, 1).ExtraImage, map.MapGrid().At(0, 1).ExtraImage);
+  EXPECT_EQ(read.MapGrid().At(0, 1).MiddleImage & 0x00FF, map.MapGrid().At(0, 1).MiddleImage & 0x00FF);
+  EXPECT_EQ(read.MapGrid().At(0, 1).MiddleImage & 0xFF00, 0) << "a byte that is not in the file stays zero";
+  EXPECT_EQ(read.MapGrid().At(0, 1).FrontImage, 0);
+  EXPECT_EQ(read.MapGrid().At(1, 0).BackImage, 0);
+  EXPECT_EQ(read.MapGrid().At(1, 1).FrontImage, 0);
 }
 
 TEST_F(MapFileTest, SavingOverALongerFileLeavesExactlyTheMap) {
   const auto path = dir / "over.map";
   WriteBytes(path, std::string(100000, 'x'));
-  MapSetup{doc}.Size(3, 2);
-  ASSERT_TRUE(WriteMapFile(doc, path));
+  MapSetup{map}.Size(3, 2);
+  ASSERT_TRUE(WriteMapFile(map, path));
   EXPECT_EQ(ReadBytes(path).size(), 54u + 15u * 6);
 }
 
 TEST_F(MapFileTest, ZeroWidthMapIsABareHeaderThatReadingRefuses) {
-  MapSetup{doc}.Size(0, 20);
+  MapSetup{map}.Size(0, 20);
   const auto path = dir / "empty.map";
-  ASSERT_TRUE(WriteMapFile(doc, path));
+  ASSERT_TRUE(WriteMapFile(map, path));
   EXPECT_EQ(ReadBytes(path).size(), 54u);
-  EXPECT_FALSE(ReadMapFile(doc, path, false));
+  EXPECT_FALSE(ReadMapFile(map, path, false));
 }
 
 TEST_F(MapFileTest, FailedSaveLeavesThePreviousFileIntact) {
@@ -350,7 +406,7 @@ TEST_F(MapFileTest, FailedSaveLeavesThePreviousFileIntact) {
   rlimit tight = previous;
   tight.rlim_cur = 64 * 1024;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-  const Result saved = WriteMapFile(doc, path);
+  const Result saved = WriteMapFile(map, path);
   setrlimit(RLIMIT_FSIZE, &previous);
 
   EXPECT_FALSE(saved);
@@ -358,7 +414,7 @@ TEST_F(MapFileTest, FailedSaveLeavesThePreviousFileIntact) {
   EXPECT_EQ(ReadBytes(path), "the designer's earlier map");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "no temporary file is left";
 
-  EXPECT_FALSE(WriteMapFile(doc, dir / "no-such-folder" / "x.map"));
+  EXPECT_FALSE(WriteMapFile(map, dir / "no-such-folder" / "x.map"));
 }
 
 // A save writes a few columns at a time; the file is the encoder's bytes all the same, for a map
@@ -366,20 +422,20 @@ TEST_F(MapFileTest, FailedSaveLeavesThePreviousFileIntact) {
 TEST_F(MapFileTest, TheWriterWritesTheEncodersBytesPieceByPiece) {
   for (const int width : {999, 130}) {
     FillDistinct(width, 3);
-    MapSetup{doc}.Word(0x5AA5);
+    MapSetup{map}.Word(0x5AA5);
     std::string whole;
-    ASSERT_TRUE(EncodeMapFile(doc, 46000.25, whole));
-    ASSERT_TRUE(WriteMapFileAt(doc, dir / "wide.map", 46000.25));
+    ASSERT_TRUE(EncodeMapFile(map, 46000.25, whole));
+    ASSERT_TRUE(WriteMapFileAt(map, dir / "wide.map", 46000.25));
     EXPECT_EQ(ReadBytes(dir / "wide.map"), whole) << width;
   }
 }
 
 TEST_F(MapFileTest, ReadingBytesInMemoryGivesWhatReadingTheFileGives) {
   FillDistinct(4, 3);
-  MapSetup{doc}.Word(0x3C3C);
+  MapSetup{map}.Word(0x3C3C);
   std::string whole;
-  ASSERT_TRUE(EncodeMapFile(doc, 46000.25, whole));
-  ASSERT_TRUE(WriteMapFileAt(doc, dir / "same.map", 46000.25));
+  ASSERT_TRUE(EncodeMapFile(map, 46000.25, whole));
+  ASSERT_TRUE(WriteMapFileAt(map, dir / "same.map", 46000.25));
   ASSERT_EQ(ReadBytes(dir / "same.map"), whole) << "the encoder is what the writer writes";
 
   struct Case {
@@ -395,16 +451,16 @@ TEST_F(MapFileTest, ReadingBytesInMemoryGivesWhatReadingTheFileGives) {
                         {"short header", whole.substr(0, 40), false},
                         {"nothing", "", false}};
   for (const Case& c : cases) {
-    auto fromFile = std::make_unique<MapDocument>();
-    auto fromBytes = std::make_unique<MapDocument>();
+    MapValue fromFile;
+    MapValue fromBytes;
     WriteBytes(dir / "case.map", c.bytes);
-    const Result fileRead = ReadMapFile(*fromFile, dir / "case.map", c.oldFormat);
-    const Result bytesRead = ReadMapBytes(*fromBytes, c.bytes, c.oldFormat);
+    const Result fileRead = ReadMapFile(fromFile, dir / "case.map", c.oldFormat);
+    const Result bytesRead = ReadMapBytes(fromBytes, c.bytes, c.oldFormat);
     EXPECT_EQ(fileRead.Ok(), bytesRead.Ok()) << c.what;
     EXPECT_EQ(fileRead.Reason(), bytesRead.Reason()) << c.what;
-    EXPECT_EQ(fromFile->MapWidth(), fromBytes->MapWidth()) << c.what;
-    EXPECT_EQ(fromFile->XorWord(), fromBytes->XorWord()) << c.what;
-    EXPECT_EQ(std::memcmp(fromFile->MapGrid().Data(), fromBytes->MapGrid().Data(),
+    EXPECT_EQ(fromFile.MapWidth(), fromBytes.MapWidth()) << c.what;
+    EXPECT_EQ(fromFile.XorWord(), fromBytes.XorWord()) << c.what;
+    EXPECT_EQ(std::memcmp(fromFile.MapGrid().Data(), fromBytes.MapGrid().Data(),
                           CellGrid::SlotCount * sizeof(MapCell)),
               0)
         << c.what;
@@ -413,9 +469,9 @@ TEST_F(MapFileTest, ReadingBytesInMemoryGivesWhatReadingTheFileGives) {
 
 TEST_F(MapFileTest, ASmallMapReadAfterALargeOneShowsNothingOfIt) {
   FillDistinct(999, 999);
-  ASSERT_TRUE(WriteMapFile(doc, dir / "large.map"));
-  MapSetup{doc}.Size(2, 2).Word(0);
-  ASSERT_TRUE(WriteMapFile(doc, dir / "small.map"));
+  ASSERT_TRUE(WriteMapFile(map, dir / "large.map"));
+  MapSetup{map}.Size(2, 2).Word(0);
+  ASSERT_TRUE(WriteMapFile(map, dir / "small.map"));
 
   auto reader = std::make_unique<MapDocument>();
   ASSERT_TRUE(ReadMapFile(*reader, dir / "large.map", false));
@@ -425,19 +481,19 @@ TEST_F(MapFileTest, ASmallMapReadAfterALargeOneShowsNothingOfIt) {
   }
   MapSetup{*reader}(1005, 1005).Light = 1;  // beyond any map
   ASSERT_TRUE(ReadMapFile(*reader, dir / "small.map", false));
-  auto expected = std::make_unique<MapDocument>();
+  MapValue expected;
   {
-    MapSetup setup(*expected);
+    MapSetup setup(expected);
     for (int x = 0; x < 2; ++x)
       for (int y = 0; y < 2; ++y) {
-        setup(x, y) = doc.MapGrid().At(x, y);
+        setup(x, y) = map.MapGrid().At(x, y);
         setup(x, y).Trailer = 10;
       }
   }
   const auto same = [](const CellGrid& a, const CellGrid& b) {
     return std::memcmp(a.Data(), b.Data(), CellGrid::SlotCount * sizeof(MapCell)) == 0;
   };
-  EXPECT_TRUE(same(reader->MapGrid(), expected->MapGrid()));
+  EXPECT_TRUE(same(reader->MapGrid(), expected.MapGrid()));
   EXPECT_EQ(reader->History().Count(), 0u) << "no step of the large map is left to undo";
 }
 
@@ -445,27 +501,27 @@ TEST_F(MapFileTest, AMapThatReadsIsWrittenAndReadBackAsTheSameCells) {
   // Whatever a file holds, what was read is what a save keeps (apart from the trailer, which
   // is always written as 10, and library 7, which is written as 6).
   FillDistinct(3, 5);
-  MapSetup{doc}(1, 1).ObjectLibrary = 7;
-  MapSetup{doc}.Word(0x0102);
+  MapSetup{map}(1, 1).ObjectLibrary = 7;
+  MapSetup{map}.Word(0x0102);
   std::string bytes;
-  ASSERT_TRUE(EncodeMapFile(doc, 0.0, bytes));
+  ASSERT_TRUE(EncodeMapFile(map, 0.0, bytes));
   for (bool oldFormat : {false, true}) {
     for (std::size_t cut : {bytes.size(), bytes.size() - 20, std::size_t{54 + 15 * 6 + 3}}) {
-      auto first = std::make_unique<MapDocument>();
-      ASSERT_TRUE(ReadMapBytes(*first, std::string_view(bytes).substr(0, cut), oldFormat));
+      MapValue first;
+      ASSERT_TRUE(ReadMapBytes(first, std::string_view(bytes).substr(0, cut), oldFormat));
       std::string written;
-      ASSERT_TRUE(EncodeMapFile(*first, 1.0, written));
-      auto second = std::make_unique<MapDocument>();
-      ASSERT_TRUE(ReadMapBytes(*second, written, false));
-      EXPECT_EQ(second->MapWidth(), first->MapWidth());
-      EXPECT_EQ(second->MapHeight(), first->MapHeight());
-      EXPECT_EQ(second->XorWord(), first->XorWord());
+      ASSERT_TRUE(EncodeMapFile(first, 1.0, written));
+      MapValue second;
+      ASSERT_TRUE(ReadMapBytes(second, written, false));
+      EXPECT_EQ(second.MapWidth(), first.MapWidth());
+      EXPECT_EQ(second.MapHeight(), first.MapHeight());
+      EXPECT_EQ(second.XorWord(), first.XorWord());
       for (int x = 0; x < CellGrid::Size; ++x)
         for (int y = 0; y < CellGrid::Size; ++y) {
-          MapCell a = first->MapGrid().At(x, y);
-          MapCell b = second->MapGrid().At(x, y);
+          MapCell a = first.MapGrid().At(x, y);
+          MapCell b = second.MapGrid().At(x, y);
           a.Trailer = b.Trailer = 0;
-          if (a.ObjectLibrary == 7 && x < first->MapWidth() && y < first->MapHeight()) a.ObjectLibrary = 6;
+          if (a.ObjectLibrary == 7 && x < first.MapWidth() && y < first.MapHeight()) a.ObjectLibrary = 6;
           ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << x << "," << y << (oldFormat ? " old" : "") << " cut " << cut;
         }
     }

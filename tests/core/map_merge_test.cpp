@@ -28,16 +28,15 @@ class MergeRecorder : public MergeListener {
 
 // Three maps and a grid to merge them into.
 struct ThreeMaps {
-  std::unique_ptr<MapDocument> base = std::make_unique<MapDocument>();
-  std::unique_ptr<MapDocument> ours = std::make_unique<MapDocument>();
-  std::unique_ptr<MapDocument> theirs = std::make_unique<MapDocument>();
-  std::unique_ptr<MapDocument> out = std::make_unique<MapDocument>();
+  std::unique_ptr<MapValue> base = std::make_unique<MapValue>();
+  std::unique_ptr<MapValue> ours = std::make_unique<MapValue>();
+  std::unique_ptr<MapValue> theirs = std::make_unique<MapValue>();
+  std::unique_ptr<MapValue> out = std::make_unique<MapValue>();
   MergeRecorder recorder;
 
   MergeCounts Merge() {
-    MapLoad load(*out);
     return MergeCells(CellColumns::Of(*base), CellColumns::Of(*ours), CellColumns::Of(*theirs),
-                      {load.Grid().Data(), CellGrid::Size}, recorder);
+                      {out->Grid().Data(), CellGrid::Size}, recorder);
   }
   const MapCell& Out(int x, int y) const { return out->MapGrid().At(x, y); }
 };
@@ -63,8 +62,8 @@ TEST(MapMerge, EachLayerTakesTheSideThatChangedIt) {
   for (const CellLayer layer : AllCellLayers) {
     for (const auto& c : cases) {
       ThreeMaps maps;
-      const auto setUp = [&](MapDocument& doc, std::uint32_t value) {
-        MapSetup setup{doc};
+      const auto setUp = [&](MapValue& map, std::uint32_t value) {
+        MapSetup setup{map};
         setup.Size(4, 4);
         setup(3, 1).BackImage = 0x0101;  // another cell, the same on all sides
         SetLayerValue(setup(2, 3), layer, value);
@@ -133,11 +132,10 @@ TEST(MapMerge, SizesThatDifferTakeTheLarger) {
   EXPECT_EQ(MergedSizeOf(CellColumns::Of(*maps.ours), CellColumns::Of(*maps.theirs)).Height, 3);
 
   MergeRecorder recorder;
-  const MapDocument& ours = *maps.ours;
+  const MapValue& ours = *maps.ours;
   {
-    MapLoad load(*maps.ours);
-    const MergeCounts counts = MergeCells(CellColumns::Of(*maps.base), CellColumns::Of(ours),
-                                          CellColumns::Of(*maps.theirs), {load.Grid().Data(), CellGrid::Size}, recorder);
+    const MergeCounts counts = MergeCells(CellColumns::Of(*maps.base), CellColumns::Of(ours), CellColumns::Of(*maps.theirs),
+                                          {maps.ours->Grid().Data(), CellGrid::Size}, recorder);
     EXPECT_EQ(counts.Conflicts, 0);
   }
   EXPECT_EQ(ours.MapGrid().At(0, 0).Light, 1);
@@ -189,8 +187,8 @@ TEST(MapMerge, AgreesWithAMergeOfEveryCell) {
     MergeRecorder recorder;
     std::vector<MapCell> separate(62 * 50);
     {
-      MapLoad load(*maps.ours);
-      const CellColumnsOut out = inPlace ? CellColumnsOut{load.Grid().Data(), CellGrid::Size} : CellColumnsOut{separate.data(), 50};
+      const CellColumnsOut out =
+          inPlace ? CellColumnsOut{maps.ours->Grid().Data(), CellGrid::Size} : CellColumnsOut{separate.data(), 50};
       MergeCells(base, ours, theirs, out, recorder);
     }
     for (int x = 0; x < 62; ++x) {

@@ -62,7 +62,7 @@ TEST_F(OverviewTest, CraftedMapPixelByPixel) {
   Object(0, 3, 65535);        // "Objects2.qbl", image 0
   Object(2, 3, 1);
 
-  const Surface picture = RenderOverview(*doc, libraries);
+  const Surface picture = RenderOverview(doc->Map(), libraries);
   ASSERT_EQ(picture.Width(), 24);
   ASSERT_EQ(picture.Height(), 16);
   const std::map<char, std::uint32_t> colours = {
@@ -82,7 +82,7 @@ TEST_F(OverviewTest, CraftedMapPixelByPixel) {
 
 TEST_F(OverviewTest, SizeFollowsTheMapAndEmptyMapsAreWhite) {
   (void)doc->Resize(200, 200);
-  const Surface picture = RenderOverview(*doc, libraries);
+  const Surface picture = RenderOverview(doc->Map(), libraries);
   EXPECT_EQ(picture.Width(), 1200);
   EXPECT_EQ(picture.Height(), 800);
   EXPECT_TRUE(std::all_of(picture.Data(), picture.Data() + 1200 * 800, [](std::uint32_t p) { return p == ColourWhite; }));
@@ -92,7 +92,7 @@ TEST_F(OverviewTest, WritesABmpThatReplacesTheOldOne) {
   edit->SetBackImage(0, 0, 1);
   const auto path = dir / "map.bmp";
   WriteBytes(path, "an older picture");
-  const Result written = ExportOverview(*doc, libraries, path);
+  const Result written = ExportOverview(doc->Map(), libraries, path);
   ASSERT_TRUE(written) << written.Reason();
   const std::string bytes = ReadBytes(path);
   // 24 x 16 pixels, rows of 72 bytes, bottom-up.
@@ -116,11 +116,11 @@ TEST_F(OverviewTest, WritesABmpThatReplacesTheOldOne) {
 TEST_F(OverviewTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {
   std::filesystem::create_directory(dir / "map.bmp");
   WriteBytes(dir / "map.bmp" / "keep", "x");
-  const Result refused = ExportOverview(*doc, libraries, dir / "map.bmp");
+  const Result refused = ExportOverview(doc->Map(), libraries, dir / "map.bmp");
   EXPECT_FALSE(refused);
   EXPECT_FALSE(refused.Reason().empty());
   EXPECT_EQ(ReadBytes(dir / "map.bmp" / "keep"), "x");
-  EXPECT_FALSE(ExportOverview(*doc, libraries, dir / "no-folder" / "map.bmp"));
+  EXPECT_FALSE(ExportOverview(doc->Map(), libraries, dir / "no-folder" / "map.bmp"));
   // No temporary file is left behind.
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++entries;
@@ -132,7 +132,7 @@ TEST_F(OverviewTest, AMapWithoutCellsHasNoPngAndTheOldFileStays) {
   WriteBytes(path, "an older picture");
   for (const auto& [width, height] : {std::pair{0, 0}, std::pair{0, 4}, std::pair{4, 0}}) {
     (void)doc->Resize(width, height);
-    const Result refused = ExportOverview(*doc, libraries, path);
+    const Result refused = ExportOverview(doc->Map(), libraries, path);
     EXPECT_FALSE(refused) << width << " x " << height;
     EXPECT_FALSE(refused.Reason().empty());
     EXPECT_EQ(ReadBytes(path), "an older picture");
@@ -169,9 +169,9 @@ TEST_F(OverviewTest, APngShowsTheWholeDrawingsPixelsWhetherOrNotItsColoursFitAPa
       libraries.OpenAll(dir.Path());
       for (int y = 0; y < 300; y += 3) Object(0, y, 65535);  // "Objects2.qbl", image 0
     }
-    const Surface whole = RenderOverview(*doc, libraries);
+    const Surface whole = RenderOverview(doc->Map(), libraries);
     const auto path = dir / "map.png";
-    const Result written = ExportOverview(*doc, libraries, path);
+    const Result written = ExportOverview(doc->Map(), libraries, path);
     ASSERT_TRUE(written) << c.what << ": " << written.Reason();
     const PngPicture png = DecodePng(ReadBytes(path));
     ASSERT_EQ(png.Width, whole.Width()) << c.what;

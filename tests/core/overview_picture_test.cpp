@@ -39,7 +39,7 @@ class OverviewPictureTest : public ::testing::Test {
 
   PictureReach Reach() { return LibraryReach(libraries_, OverviewZoom); }
   Surface Fresh(int reduction) {
-    return OverviewPicture::Reduce(RenderOverview(*doc_, libraries_), reduction);
+    return OverviewPicture::Reduce(RenderOverview(doc_->Map(), libraries_), reduction);
   }
 
   // Rewrites every layer of the cells with other pictures, which `variant` picks.
@@ -70,8 +70,8 @@ class OverviewPictureTest : public ::testing::Test {
 TEST_F(OverviewPictureTest, WholeDrawingIsTheExportReduced) {
   for (const int reduction : {1, 2, 5, 13}) {
     OverviewPicture picture;
-    picture.Reset(OverviewCells(*doc_), reduction, Reach());
-    picture.DrawAll(*doc_, libraries_, cache_);
+    picture.Reset(OverviewCells(doc_->Map()), reduction, Reach());
+    picture.DrawAll(doc_->Map(), libraries_, cache_);
     EXPECT_EQ(DifferingPixels(picture.Picture(), Fresh(reduction)), 0) << "reduction " << reduction;
   }
 }
@@ -92,11 +92,11 @@ TEST_F(OverviewPictureTest, ChangedCellsLeaveWhatAFreshDrawingShows) {
   };
   for (const int reduction : {1, 3, 8}) {
     OverviewPicture picture;
-    picture.Reset(OverviewCells(*doc_), reduction, Reach());
-    picture.DrawAll(*doc_, libraries_, cache_);
+    picture.Reset(OverviewCells(doc_->Map()), reduction, Reach());
+    picture.DrawAll(doc_->Map(), libraries_, cache_);
     for (const Case& change : cases) {
       Change(change.cells, reduction);
-      const ClipRect drawn = picture.DrawCells(*doc_, libraries_, cache_, {change.cells});
+      const ClipRect drawn = picture.DrawCells(doc_->Map(), libraries_, cache_, {change.cells});
       EXPECT_LT(drawn.Left, drawn.Right) << change.what;
       EXPECT_EQ(DifferingPixels(picture.Picture(), Fresh(reduction)), 0)
           << change.what << ", reduction " << reduction;
@@ -106,49 +106,44 @@ TEST_F(OverviewPictureTest, ChangedCellsLeaveWhatAFreshDrawingShows) {
 
 TEST_F(OverviewPictureTest, ARegionOutsideTheMapDrawsNothing) {
   OverviewPicture picture;
-  picture.Reset(OverviewCells(*doc_), 2, Reach());
-  picture.DrawAll(*doc_, libraries_, cache_);
-  const ClipRect drawn = picture.DrawCells(*doc_, libraries_, cache_, {{70, 0, 80, 10}, {-10, -10, -1, -1}, {}});
+  picture.Reset(OverviewCells(doc_->Map()), 2, Reach());
+  picture.DrawAll(doc_->Map(), libraries_, cache_);
+  const ClipRect drawn = picture.DrawCells(doc_->Map(), libraries_, cache_, {{70, 0, 80, 10}, {-10, -10, -1, -1}, {}});
   EXPECT_GE(drawn.Left, drawn.Right);
 }
 
 // The drawing made on another thread reads only the pictures gathered for it beforehand.
 TEST_F(OverviewPictureTest, DrawingFromGatheredPicturesAloneGivesTheSamePicture) {
   ScaledImageCache gathered;
-  ASSERT_TRUE(GatherOverviewPictures(*doc_, libraries_, gathered));
+  ASSERT_TRUE(GatherOverviewPictures(doc_->Map(), libraries_, gathered));
   OverviewPicture picture;
-  picture.Reset(OverviewCells(*doc_), 3, Reach());
-  ASSERT_TRUE(picture.DrawAll(*doc_, gathered, std::stop_token()));
+  picture.Reset(OverviewCells(doc_->Map()), 3, Reach());
+  ASSERT_TRUE(picture.DrawAll(doc_->Map(), gathered, std::stop_token()));
   EXPECT_EQ(DifferingPixels(picture.Picture(), Fresh(3)), 0);
 
   std::stop_source stopped;
   stopped.request_stop();
-  EXPECT_FALSE(picture.DrawAll(*doc_, gathered, stopped.get_token()));
+  EXPECT_FALSE(picture.DrawAll(doc_->Map(), gathered, stopped.get_token()));
 }
 
 // As the dock does it: one thread draws the whole picture from a copy of the map and the
 // gathered pictures while this one goes on drawing changed cells from the libraries.
 TEST_F(OverviewPictureTest, AWholeDrawingOnAnotherThreadLeavesTheEditorsOwnDrawingAlone) {
-  MapDocument copy;
-  {
-    MapLoad load(copy);
-    load.Grid().CopyFrom(doc_->MapGrid());
-    load.SetSize(doc_->MapWidth(), doc_->MapHeight());
-  }
+  const MapValue copy = doc_->Map();
   ScaledImageCache gathered;
   ASSERT_TRUE(GatherOverviewPictures(copy, libraries_, gathered));
   const Surface expected = Fresh(2);
   OverviewPicture elsewhere;
   elsewhere.Reset(OverviewCells(copy), 2, Reach());
   OverviewPicture here;
-  here.Reset(OverviewCells(*doc_), 2, Reach());
-  here.DrawAll(*doc_, libraries_, cache_);
+  here.Reset(OverviewCells(doc_->Map()), 2, Reach());
+  here.DrawAll(doc_->Map(), libraries_, cache_);
   bool drawn = false;
   {
     std::jthread worker([&](std::stop_token stop) { drawn = elsewhere.DrawAll(copy, gathered, stop); });
     for (int step = 0; step < 10; ++step) {
       Change(CellRect::OfSpan(4 * step, 2 * step, 3, 3), step);
-      here.DrawCells(*doc_, libraries_, cache_, {CellRect::OfSpan(4 * step, 2 * step, 3, 3)});
+      here.DrawCells(doc_->Map(), libraries_, cache_, {CellRect::OfSpan(4 * step, 2 * step, 3, 3)});
     }
     // Waited for, not stopped: a busy machine may still be drawing it.
     worker.join();

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -52,10 +51,10 @@ class SaveKillTest : public ::testing::Test {
 
     // Every cell of the map holds something in every layer.
     {
-      testing::MapSetup setup(*doc);
+      testing::MapSetup setup(savedMap);
       setup.Size(MapSide, MapSide);
-      for (int x = 0; x < doc->MapWidth(); ++x)
-        for (int y = 0; y < doc->MapHeight(); ++y) {
+      for (int x = 0; x < savedMap.MapWidth(); ++x)
+        for (int y = 0; y < savedMap.MapHeight(); ++y) {
           MapCell& cell = setup(x, y);
           cell.BackImage = static_cast<std::uint16_t>(1 + (x / 2 + y / 2) % 2);
           cell.MiddleImage = static_cast<std::uint16_t>(1 + (x + y) % 2);
@@ -64,13 +63,13 @@ class SaveKillTest : public ::testing::Test {
           cell.AniTick = static_cast<std::uint8_t>(y);
         }
     }
-    ASSERT_TRUE(EncodeMapFile(*doc, SaveTime, newMap));
-    picture = RenderOverview(*doc, libraries);
+    ASSERT_TRUE(EncodeMapFile(savedMap, SaveTime, newMap));
+    picture = RenderOverview(savedMap, libraries);
     newPicture = EncodeBmp24(picture);
 
-    auto old = std::make_unique<MapDocument>();
-    (void)old->Resize(10, 10);
-    ASSERT_TRUE(EncodeMapFile(*old, 1.0, oldMap));
+    MapValue old;
+    old.SetSize(10, 10);
+    ASSERT_TRUE(EncodeMapFile(old, 1.0, oldMap));
     oldPicture = EncodeBmp24(Surface(7, 3, ColourBlack));
   }
 
@@ -80,7 +79,7 @@ class SaveKillTest : public ::testing::Test {
   pid_t StartSave() {
     const pid_t child = ::fork();
     if (child == 0) {
-      const bool saved = WriteMapFileAt(*doc, mapPath, SaveTime).Ok() && WritePicture(picture, picturePath).Ok();
+      const bool saved = WriteMapFileAt(savedMap, mapPath, SaveTime).Ok() && WritePicture(picture, picturePath).Ok();
       ::_exit(saved ? 0 : 1);
     }
     return child;
@@ -148,7 +147,7 @@ class SaveKillTest : public ::testing::Test {
   const fs::path mapPath = saves / "world.map";
   const fs::path picturePath = saves / "map.bmp";
   ImageLibraries libraries;
-  std::unique_ptr<MapDocument> doc = std::make_unique<MapDocument>();
+  MapValue savedMap;
   Surface picture;
   std::string newMap, oldMap, newPicture, oldPicture;
 };

@@ -372,63 +372,62 @@ TEST(SegmentFile, ShortHeaderIsRefused) {
 
 class SegmentFileOnDisk : public ::testing::Test {
  protected:
-  std::unique_ptr<MapDocument> owned = std::make_unique<MapDocument>();
-  MapDocument& doc = *owned;
+  MapValue map;
   TempDir dir;
 };
 
 TEST_F(SegmentFileOnDisk, SaveThenLoadMovesTheCellsOfOneArea) {
   for (int x = 0; x < 120; ++x)
-    for (int y = 0; y < 120; ++y) testing::MapSetup{doc}(x, y) = DistinctCell(x, y);
-  ASSERT_TRUE(SaveSegmentFile(doc, 40, 80, dir / "A102101.sem"));
+    for (int y = 0; y < 120; ++y) testing::MapSetup{map}(x, y) = DistinctCell(x, y);
+  ASSERT_TRUE(SaveSegmentFile(map, 40, 80, dir / "A102101.sem"));
   EXPECT_EQ(ReadBytes(dir / "A102101.sem").size(), SegmentFileSize);
 
-  doc.NewMap(doc.MapWidth(), doc.MapHeight());
-  ASSERT_TRUE(LoadSegmentFile(MapLoad{doc}.Grid(), 0, 40, dir / "A102101.sem"));
+  map.Grid().Clear();
+  ASSERT_TRUE(LoadSegmentFile(map.Grid(), 0, 40, dir / "A102101.sem"));
   for (int x = 0; x < 120; ++x) {
     for (int y = 0; y < 120; ++y) {
       const bool inside = x < 40 && y >= 40 && y < 80;
       if (inside)
-        ASSERT_TRUE(SameCell(doc.MapGrid().At(x, y), DistinctCell(x + 40, y + 40))) << x << "," << y;
+        ASSERT_TRUE(SameCell(map.MapGrid().At(x, y), DistinctCell(x + 40, y + 40))) << x << "," << y;
       else
-        ASSERT_TRUE(IsEmpty(doc.MapGrid().At(x, y))) << x << "," << y;
+        ASSERT_TRUE(IsEmpty(map.MapGrid().At(x, y))) << x << "," << y;
     }
   }
 }
 
 TEST_F(SegmentFileOnDisk, WideHeaderDoesNotSpillIntoTheNextSegment) {
   WriteBytes(dir / "wide.sem", SegmentFileBytes(65535, 40, 45));
-  ASSERT_TRUE(LoadSegmentFile(MapLoad{doc}.Grid(), 40, 40, dir / "wide.sem"));
-  EXPECT_TRUE(SameCell(doc.MapGrid().At(79, 40), DistinctCell(39, 0)));
-  for (int y = 0; y < 120; ++y) ASSERT_TRUE(IsEmpty(doc.MapGrid().At(80, y))) << y;
+  ASSERT_TRUE(LoadSegmentFile(map.Grid(), 40, 40, dir / "wide.sem"));
+  EXPECT_TRUE(SameCell(map.MapGrid().At(79, 40), DistinctCell(39, 0)));
+  for (int y = 0; y < 120; ++y) ASSERT_TRUE(IsEmpty(map.MapGrid().At(80, y))) << y;
 }
 
 TEST_F(SegmentFileOnDisk, AreasAtTheGridsEdgeKeepInsideIt) {
   // The grid is 1011 cells wide: a segment at 1000 has 11 columns inside it.
-  for (int x = 1000; x < CellGrid::Size; ++x) testing::MapSetup{doc}(x, 0) = DistinctCell(x, 0);
-  ASSERT_TRUE(SaveSegmentFile(doc, 1000, 0, dir / "edge.sem"));
+  for (int x = 1000; x < CellGrid::Size; ++x) testing::MapSetup{map}(x, 0) = DistinctCell(x, 0);
+  ASSERT_TRUE(SaveSegmentFile(map, 1000, 0, dir / "edge.sem"));
   auto block = std::make_unique<SegmentBlock>();
   ASSERT_TRUE(ParseSegmentBytes(ReadBytes(dir / "edge.sem"), *block));
   EXPECT_TRUE(SameCell(block->At(10, 0), DistinctCell(1010, 0)));
   EXPECT_TRUE(IsEmpty(block->At(11, 0)));
 
-  doc.NewMap(doc.MapWidth(), doc.MapHeight());
-  ASSERT_TRUE(LoadSegmentFile(MapLoad{doc}.Grid(), 990, 990, dir / "edge.sem"));
-  EXPECT_TRUE(SameCell(doc.MapGrid().At(1000, 990), DistinctCell(1010, 0)));
-  ASSERT_TRUE(LoadSegmentFile(MapLoad{doc}.Grid(), -20, -2147483647 - 1, dir / "edge.sem"));
+  map.Grid().Clear();
+  ASSERT_TRUE(LoadSegmentFile(map.Grid(), 990, 990, dir / "edge.sem"));
+  EXPECT_TRUE(SameCell(map.MapGrid().At(1000, 990), DistinctCell(1010, 0)));
+  ASSERT_TRUE(LoadSegmentFile(map.Grid(), -20, -2147483647 - 1, dir / "edge.sem"));
 }
 
 TEST_F(SegmentFileOnDisk, FailuresLeaveTheGridAndTheOldFileAlone) {
-  testing::MapSetup{doc}(3, 3).Light = 7;
-  EXPECT_FALSE(LoadSegmentFile(MapLoad{doc}.Grid(), 0, 0, dir / "missing.sem"));
+  testing::MapSetup{map}(3, 3).Light = 7;
+  EXPECT_FALSE(LoadSegmentFile(map.Grid(), 0, 0, dir / "missing.sem"));
   WriteBytes(dir / "short.sem", std::string(20, '\0'));
-  EXPECT_FALSE(LoadSegmentFile(MapLoad{doc}.Grid(), 0, 0, dir / "short.sem"));
+  EXPECT_FALSE(LoadSegmentFile(map.Grid(), 0, 0, dir / "short.sem"));
   std::filesystem::create_directory(dir / "folder.sem");
-  EXPECT_FALSE(LoadSegmentFile(MapLoad{doc}.Grid(), 0, 0, dir / "folder.sem"));
-  EXPECT_EQ(doc.MapGrid().At(3, 3).Light, 7);
+  EXPECT_FALSE(LoadSegmentFile(map.Grid(), 0, 0, dir / "folder.sem"));
+  EXPECT_EQ(map.MapGrid().At(3, 3).Light, 7);
 
   // Saving onto a folder fails and leaves no temporary file beside it.
-  const Result saved = SaveSegmentFile(doc, 0, 0, dir / "folder.sem");
+  const Result saved = SaveSegmentFile(map, 0, 0, dir / "folder.sem");
   EXPECT_FALSE(saved);
   EXPECT_FALSE(saved.Reason().empty());
   EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.sem"));
@@ -437,11 +436,11 @@ TEST_F(SegmentFileOnDisk, FailuresLeaveTheGridAndTheOldFileAlone) {
 
 TEST_F(SegmentFileOnDisk, FilesAreFoundWhateverTheirLetterCase) {
   WriteBytes(dir / "a100100.SEM", SegmentFileBytes(40, 40, 40));
-  ASSERT_TRUE(LoadSegmentFile(MapLoad{doc}.Grid(), 0, 0, dir / "A100100.sem"));
-  EXPECT_TRUE(SameCell(doc.MapGrid().At(5, 6), DistinctCell(5, 6)));
+  ASSERT_TRUE(LoadSegmentFile(map.Grid(), 0, 0, dir / "A100100.sem"));
+  EXPECT_TRUE(SameCell(map.MapGrid().At(5, 6), DistinctCell(5, 6)));
 
-  doc.NewMap(doc.MapWidth(), doc.MapHeight());
-  ASSERT_TRUE(SaveSegmentFile(doc, 0, 0, dir / "A100100.sem"));
+  map.Grid().Clear();
+  ASSERT_TRUE(SaveSegmentFile(map, 0, 0, dir / "A100100.sem"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
   EXPECT_EQ(ReadBytes(dir / "a100100.SEM"), SegmentBytes(SegmentBlock{}));
 }

@@ -2,40 +2,44 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "core/document/map_document.h"
 #include "core/document/map_file.h"
+#include "core/document/map_value.h"
 
 namespace tarnwick::testing {
 
-// A test's starting map, written straight into the document as a load writes it: no history
-// step, and Modified as it was. Use it for set-ups, not for the behaviour under test:
+// A test's starting map, written straight into a value, or into a document as a load writes
+// it: no history step, and Modified as it was. Use it for set-ups, not for the behaviour under
+// test:
 //   MapSetup{doc}.Size(2, 2)(1, 1).BackImage = 7;
 class MapSetup {
  public:
-  explicit MapSetup(MapDocument& doc) : load_(doc) {}
-  MapCell& operator()(int x, int y) { return load_.Grid().At(x, y); }
-  CellGrid& Grid() { return load_.Grid(); }
+  explicit MapSetup(MapDocument& doc) : load_(std::in_place, doc), map_(load_->Map()) {}
+  explicit MapSetup(MapValue& map) : map_(map) {}
+  MapCell& operator()(int x, int y) { return map_.Grid().At(x, y); }
+  CellGrid& Grid() { return map_.Grid(); }
   MapSetup& Size(std::int32_t width, std::int32_t height) {
-    load_.SetSize(width, height);
+    map_.SetSize(width, height);
     return *this;
   }
   MapSetup& Word(std::uint16_t word) {
-    load_.SetXorWord(word);
+    map_.SetXorWord(word);
     return *this;
   }
-  // The map counts as read from a file: not modified.
+  // The document's map counts as read from a file: not modified.
   MapSetup& Loaded() {
-    load_.MarkLoaded();
+    if (load_) load_->MarkLoaded();
     return *this;
   }
 
  private:
-  MapLoad load_;
+  std::optional<MapLoad> load_;
+  MapValue& map_;
 };
 
 // An edit that a test keeps open while it writes cells (and reads them back); it commits at
@@ -71,9 +75,9 @@ inline void MakeUnsavedWork(MapDocument& doc) {
 
 // A map file of the given size with one marked cell, (1, 1), written with the core writer.
 inline void WriteMarkedMap(const std::filesystem::path& path, int width, int height, std::uint16_t backImage = 7) {
-  auto doc = std::make_unique<MapDocument>();
-  MapSetup{*doc}.Size(width, height)(1, 1).BackImage = backImage;
-  const Result written = WriteMapFile(*doc, path);
+  MapValue map;
+  MapSetup{map}.Size(width, height)(1, 1).BackImage = backImage;
+  const Result written = WriteMapFile(map, path);
   ASSERT_TRUE(written) << written.Reason();
 }
 

@@ -48,19 +48,19 @@ class CrashRecoveryProcessTest : public ::testing::Test {
     WriteBytes(dir_ / "config/Tarnwick/Tarnwick.conf", "[recovery]\nintervalMs=" + std::to_string(IntervalMs) + "\n");
 
     // A map with something in every cell, scrambled, so that the recovered cells and word show.
-    auto doc = std::make_unique<MapDocument>();
+    MapValue map;
     {
-      testing::MapSetup setup{*doc};
+      testing::MapSetup setup{map};
       setup.Size(20, 15).Word(0x1234);
-      for (int x = 0; x < doc->MapWidth(); ++x)
-        for (int y = 0; y < doc->MapHeight(); ++y) {
+      for (int x = 0; x < map.MapWidth(); ++x)
+        for (int y = 0; y < map.MapHeight(); ++y) {
           MapCell& cell = setup(x, y);
           cell.BackImage = static_cast<std::uint16_t>(1 + (x + y) % 3);
           cell.MiddleImage = static_cast<std::uint16_t>(x * y % 4);
           cell.FrontImage = static_cast<std::uint16_t>(1 + x % 2);
         }
     }
-    ASSERT_TRUE(WriteMapFile(*doc, MapPath()));
+    ASSERT_TRUE(WriteMapFile(map, MapPath()));
   }
 
   fs::path MapPath() const { return dir_ / "maps/forest.map"; }

@@ -61,15 +61,15 @@ class CrashRecoveryTest : public EditorTest {
   // The map's cells, size and word, as a map file holds them.
   std::string Cells() {
     std::string bytes;
-    EXPECT_TRUE(EncodeMapFile(Doc(), SaveTime, bytes));
+    EXPECT_TRUE(EncodeMapFile(Doc().Map(), SaveTime, bytes));
     return bytes;
   }
 
   std::string FileCells(const fs::path& path) {
-    auto doc = std::make_unique<MapDocument>();
+    MapValue map;
     std::string bytes;
-    EXPECT_TRUE(ReadMapFile(*doc, path, false));
-    EXPECT_TRUE(EncodeMapFile(*doc, SaveTime, bytes));
+    EXPECT_TRUE(ReadMapFile(map, path, false));
+    EXPECT_TRUE(EncodeMapFile(map, SaveTime, bytes));
     return bytes;
   }
 

@@ -179,11 +179,11 @@ TEST_F(DocumentCommandsTest, OpenOldFormatConvertsTheCells) {
   WriteMarkedMap(Dir("old.map"), 10, 10, 3);
   {
     // An old map gave FrontMark and ObjectLibrary no meaning.
-    auto doc = std::make_unique<MapDocument>();
-    ASSERT_TRUE(ReadMapFile(*doc, Dir("old.map"), false));
-    MapSetup{*doc}(0, 0).FrontImage = 0x8001;
-    MapSetup{*doc}(0, 0).ObjectLibrary = 4;
-    ASSERT_TRUE(WriteMapFile(*doc, Dir("old.map")));
+    MapValue map;
+    ASSERT_TRUE(ReadMapFile(map, Dir("old.map"), false));
+    MapSetup{map}(0, 0).FrontImage = 0x8001;
+    MapSetup{map}(0, 0).ObjectLibrary = 4;
+    ASSERT_TRUE(WriteMapFile(map, Dir("old.map")));
   }
   prompter.openChoices = {{QDir("old.map")}};
   commands.OpenOldFormat();
@@ -207,14 +207,14 @@ TEST_F(DocumentCommandsTest, MapThatCannotBeOpenedIsNamedInAWarning) {
   }
 }
 
-// Open reads into a document of its own: a file that cannot be read leaves the open, modified
+// Open reads into a map of its own: a file that cannot be read leaves the open, modified
 // map as it was (cells, size, word, name, Modified and undo) and says why. A file read as far as
 // it is sound still opens.
 TEST_F(DocumentCommandsTest, AFailedOpenKeepsTheOpenMapItsNameAndItsUndo) {
   {
-    auto good = std::make_unique<MapDocument>();
-    testing::MapSetup{*good}.Size(30, 20).Word(0x1234)(1, 1).BackImage = 7;
-    ASSERT_TRUE(WriteMapFile(*good, Dir("forest.map")));
+    MapValue good;
+    testing::MapSetup{good}.Size(30, 20).Word(0x1234)(1, 1).BackImage = 7;
+    ASSERT_TRUE(WriteMapFile(good, Dir("forest.map")));
   }
   const std::string sound = testing::ReadBytes(Dir("forest.map"));
   std::string wide = sound.substr(0, MapHeaderSize);

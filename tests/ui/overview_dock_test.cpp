@@ -32,7 +32,7 @@ class OverviewDockTest : public EditorTest {
 
   // The picture a fresh overview export of the map makes, reduced as the dock shows it.
   Surface FreshPicture() {
-    return OverviewPicture::Reduce(RenderOverview(Doc(), Session().Workspace().Libraries()), Dock().Picture().Reduction());
+    return OverviewPicture::Reduce(RenderOverview(Doc().Map(), Session().Workspace().Libraries()), Dock().Picture().Reduction());
   }
 
   // The picture pixels that the dock's widget shows (the outline's frame left out) and that

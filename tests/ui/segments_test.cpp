@@ -48,9 +48,9 @@ class SegmentsTest : public EditorTest {
 
   // A segment file holding one marked cell at (x, y) of its 40 x 40.
   void WriteSegment(const std::string& name, int x, int y, std::uint8_t light) {
-    auto doc = std::make_unique<MapDocument>();
-    MapSetup{*doc}(x, y).Light = light;
-    ASSERT_TRUE(SaveSegmentFile(*doc, 0, 0, Dir(name + ".sem")));
+    MapValue map;
+    MapSetup{map}(x, y).Light = light;
+    ASSERT_TRUE(SaveSegmentFile(map, 0, 0, Dir(name + ".sem")));
   }
 
  private:

@@ -25,16 +25,16 @@ class ViewRepaintRandomTest : public EditorTest {
 
   void SetUp() override {
     WriteVisibleLayerLibraries(Dir("."));
-    MapDocument doc;
+    MapValue cells;
     {
-      MapSetup map(doc);
+      MapSetup map(cells);
       FillVisibleLayers(map, MapWidth, MapHeight);
       // Every big tile covers its 2 x 2 cells: with big tiles shown, no place of the map is
       // without a picture, so a place left undrawn shows.
       for (int x = 0; x < MapWidth + 2; x += 2)
         for (int y = 0; y < MapHeight + 2; y += 2) map(x, y).BackImage = static_cast<std::uint16_t>(1 + (x + y) / 2 % 2);
     }
-    ASSERT_TRUE(WriteMapFile(doc, Dir("layers.map")));
+    ASSERT_TRUE(WriteMapFile(cells, Dir("layers.map")));
     Start(QDir("layers.map"));
     Main().resize(900, 640);
     Settle();

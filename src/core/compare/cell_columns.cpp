@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/document/map_document.h"
+#include "core/document/map_value.h"
 #include "core/segments/segment_file.h"
 
 namespace tarnwick {
@@ -45,9 +45,9 @@ CellLayerSet LayersInDifferingBytes(const MapCell& a, const MapCell& b) {
   return layers;
 }
 
-CellColumns CellColumns::Of(const MapDocument& doc) {
-  return {doc.MapGrid().Data(), CellGrid::Size, std::clamp(doc.MapWidth(), 0, MapDocument::MaxMapSize),
-          std::clamp(doc.MapHeight(), 0, MapDocument::MaxMapSize)};
+CellColumns CellColumns::Of(const MapValue& map) {
+  return {map.MapGrid().Data(), CellGrid::Size, std::clamp(map.MapWidth(), 0, MapValue::MaxMapSize),
+          std::clamp(map.MapHeight(), 0, MapValue::MaxMapSize)};
 }
 
 CellColumns CellColumns::Of(const SegmentBlock& block) {

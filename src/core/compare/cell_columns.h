@@ -11,7 +11,7 @@
 
 namespace tarnwick {
 
-class MapDocument;
+class MapValue;
 struct SegmentBlock;
 
 // The cells of a map as diff and merge read them: Width columns of Height cells, each column
@@ -24,7 +24,7 @@ struct CellColumns {
   std::int32_t Height = 0;
 
   // The map's size, cut to 0..999.
-  static CellColumns Of(const MapDocument& doc);
+  static CellColumns Of(const MapValue& map);
   // 40 x 40 cells.
   static CellColumns Of(const SegmentBlock& block);
 

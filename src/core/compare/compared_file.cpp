@@ -55,13 +55,13 @@ ComparedKind KindOfFile(const std::filesystem::path& path) {
   return extension == ".sem" ? ComparedKind::Segment : ComparedKind::Map;
 }
 
-Result ReadMapToCompare(const std::filesystem::path& path, MapDocument& doc, HeaderFacts& header,
+Result ReadMapToCompare(const std::filesystem::path& path, MapValue& map, HeaderFacts& header,
                         MapBodyExtent& extent) {
   UniqueFd file;
   if (Result opened = OpenRegularFile(path, file); !opened) return opened;
   const std::string title = TitleAt(FileStart(file, 1 + MapTitleArea), 0, MapTitleArea);
-  if (Result read = ReadOpenMapFile(doc, file, false, &extent); !read) return read;
-  header = {doc.MapWidth(), doc.MapHeight(), title};
+  if (Result read = ReadOpenMapFile(map, file, false, &extent); !read) return read;
+  header = {map.MapWidth(), map.MapHeight(), title};
   return Result::Success();
 }
 

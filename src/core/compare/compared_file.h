@@ -21,7 +21,7 @@ ComparedKind KindOfFile(const std::filesystem::path& path);
 
 // Reads a map file in the current format as ReadMapFile does, with the size and title of its
 // header. `extent` says how much of the body was there.
-Result ReadMapToCompare(const std::filesystem::path& path, MapDocument& doc, HeaderFacts& header,
+Result ReadMapToCompare(const std::filesystem::path& path, MapValue& map, HeaderFacts& header,
                         MapBodyExtent& extent);
 
 // Reads segment bytes as ParseSegmentBytes does, with the size and title of the header (the

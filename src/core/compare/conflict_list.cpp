@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/compare/layer_words.h"
-#include "core/document/map_document.h"
+#include "core/document/map_value.h"
 #include "core/util/file_access.h"
 
 namespace tarnwick {
@@ -45,8 +45,8 @@ MapSize SizeAt(const Json& sizes, const char* key, std::string& problem) {
     return {};
   }
   std::string inner;
-  const MapSize size{static_cast<std::int32_t>(Whole(*found, "width", 0, MapDocument::MaxMapSize, inner)),
-                     static_cast<std::int32_t>(Whole(*found, "height", 0, MapDocument::MaxMapSize, inner))};
+  const MapSize size{static_cast<std::int32_t>(Whole(*found, "width", 0, MapValue::MaxMapSize, inner)),
+                     static_cast<std::int32_t>(Whole(*found, "height", 0, MapValue::MaxMapSize, inner))};
   if (!inner.empty() && problem.empty()) problem = std::string("sizes: ") + key + ": " + inner;
   return size;
 }
@@ -58,8 +58,8 @@ MergeConflict ConflictOf(const Json& object, std::string& problem) {
     problem = "is not an object";
     return conflict;
   }
-  conflict.X = static_cast<std::int32_t>(Whole(object, "x", 0, MapDocument::MaxMapSize - 1, problem));
-  conflict.Y = static_cast<std::int32_t>(Whole(object, "y", 0, MapDocument::MaxMapSize - 1, problem));
+  conflict.X = static_cast<std::int32_t>(Whole(object, "x", 0, MapValue::MaxMapSize - 1, problem));
+  conflict.Y = static_cast<std::int32_t>(Whole(object, "y", 0, MapValue::MaxMapSize - 1, problem));
   const auto layer = object.find("layer");
   const std::optional<CellLayer> named =
       layer != object.end() && layer->is_string() ? CellLayerNamed(layer->get<std::string>()) : std::nullopt;
@@ -140,7 +140,7 @@ Result ParseConflictList(std::string_view json, ConflictList& list) {
   read.Ours = SizeAt(*sizes, "ours", problem);
   read.Theirs = SizeAt(*sizes, "theirs", problem);
   read.Out = SizeAt(*sizes, "out", problem);
-  read.CellsFromTheirs = Whole(root, "fromTheirs", 0, std::int64_t{MapDocument::MaxMapSize} * MapDocument::MaxMapSize, problem);
+  read.CellsFromTheirs = Whole(root, "fromTheirs", 0, std::int64_t{MapValue::MaxMapSize} * MapValue::MaxMapSize, problem);
   if (!problem.empty()) return Result::Failure(problem);
   const auto conflicts = root.find("conflicts");
   if (conflicts == root.end() || !conflicts->is_array()) return Result::Failure("\"conflicts\" is missing or not a list");

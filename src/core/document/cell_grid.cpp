@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace tarnwick {
 
@@ -18,11 +19,16 @@ MapCell* AllocateZeroedSlots() {
   return static_cast<MapCell*>(slots);
 }
 
+// Whole columns copied at once by CopyFrom: half a megabyte.
+constexpr int ColumnsPerCopy = 32;
+
 }  // namespace
 
 void CellGrid::FreeSlots::operator()(MapCell* slots) const { std::free(slots); }
 
 CellGrid::CellGrid() : slots_(AllocateZeroedSlots()) {}
+
+CellGrid::CellGrid(CellGrid&& other) noexcept : slots_(std::move(other.slots_)), used_(other.used_) { other.used_ = {}; }
 
 MapCell* CellGrid::Data() {
   for (Span& span : used_) span = Span{0, Size};
@@ -39,8 +45,10 @@ void CellGrid::Clear() {
 }
 
 void CellGrid::CopyFrom(const CellGrid& other) {
+  if (!slots_) slots_.reset(AllocateZeroedSlots());
   // Rows either grid may hold come from the other one, which is empty outside its own. Runs of
-  // whole columns go as one copy.
+  // whole columns go as one copy, of half a megabyte at most: a copy of many megabytes at once
+  // bypasses the cache and takes longer than the same bytes in pieces.
   int runStart = -1;
   const auto flushRun = [&](int end) {
     if (runStart < 0) return;
@@ -54,6 +62,7 @@ void CellGrid::CopyFrom(const CellGrid& other) {
     const int end = std::max(used_[at].End, other.used_[at].End);
     used_[at] = other.used_[at];
     if (first == 0 && end == Size) {
+      if (runStart >= 0 && x - runStart == ColumnsPerCopy) flushRun(x);
       if (runStart < 0) runStart = x;
       continue;
     }

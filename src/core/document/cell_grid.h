@@ -24,6 +24,10 @@ class CellGrid {
   CellGrid();
   CellGrid(const CellGrid&) = delete;
   CellGrid& operator=(const CellGrid&) = delete;
+  // Takes the other grid's cells without copying them. The grid moved from holds no cells until
+  // CopyFrom gives it some: it may only be copied into, swapped with or destroyed.
+  CellGrid(CellGrid&& other) noexcept;
+  CellGrid& operator=(CellGrid&&) = delete;
 
   // Unchecked: 0 <= x, y < Size.
   MapCell& At(int x, int y) {
@@ -39,6 +43,7 @@ class CellGrid {
   const MapCell* Column(int x) const { return &slots_[Slot(x, 0)]; }
 
   void Clear();
+  // The other grid's cells, whatever this one held (or whether it was moved from).
   void CopyFrom(const CellGrid& other);
   // Exchanges the contents of two grids without copying cells.
   void Swap(CellGrid& other) noexcept {

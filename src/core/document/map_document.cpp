@@ -37,54 +37,6 @@ MapDocument::MapDocument()
 
 MapDocument::~MapDocument() = default;
 
-std::int32_t MapDocument::GetFrontMark(std::int32_t x, std::int32_t y) const {
-  if (!InReadRange(x, y)) return 0;
-  return grid_.At(x, y).FrontImage & FrontMark;
-}
-
-bool MapDocument::GetDoorInfo(std::int32_t x, std::int32_t y, std::uint8_t& light, std::uint8_t& doorIndex,
-                              std::uint8_t& doorOffset) const {
-  if (!InReadRange(x, y)) return false;
-  const MapCell& cell = grid_.At(x, y);
-  light = cell.Light;
-  doorIndex = cell.DoorIndex;
-  doorOffset = cell.DoorOffset;
-  return true;
-}
-
-std::int32_t MapDocument::GetAniFrameCount(std::int32_t x, std::int32_t y) const {
-  if (!InReadRange(x, y)) return 0;
-  return grid_.At(x, y).AniFrame & 0x7F;
-}
-
-std::int32_t MapDocument::GetObjectNumber(std::int32_t x, std::int32_t y) const {
-  if (!InReadRange(x, y)) return -1;
-  return ObjectNumberOf(grid_.At(x, y));
-}
-
-std::int32_t MapDocument::GetBackImage(std::int32_t x, std::int32_t y) const {
-  if (!InReadRange(x, y)) return -1;
-  return grid_.At(x, y).BackImage - 1;
-}
-
-std::int32_t MapDocument::GetMiddleImage(std::int32_t x, std::int32_t y) const {
-  if (!InReadRange(x, y)) return -1;
-  return grid_.At(x, y).MiddleImage - 1;
-}
-
-std::int32_t MapDocument::GetBigTilePiece(std::int32_t x, std::int32_t y) const {
-  return GetBackImage(x, y) % BigTileSetSize;
-}
-
-std::int32_t MapDocument::GetBigTileSet(std::int32_t x, std::int32_t y) const {
-  return GetBackImage(x, y) / BigTileSetSize;
-}
-
-const MapCell* MapDocument::CellAt(std::int32_t x, std::int32_t y) const {
-  if (x < 0 || y < 0 || x >= CellGrid::Size || y >= CellGrid::Size) return nullptr;
-  return &grid_.At(x, y);
-}
-
 // ---- Edits
 
 MapEdit MapDocument::BeginEdit(std::string name) {
@@ -97,7 +49,7 @@ MapCell& MapDocument::Touch(int x, int y) {
   const std::uint32_t slot = SlotOf(x, y);
   std::uint64_t& word = touchedBits_[slot / BitsPerWord];
   const std::uint64_t bit = std::uint64_t{1} << (slot % BitsPerWord);
-  MapCell& cell = grid_.At(x, y);
+  MapCell& cell = map_.Grid().At(x, y);
   if ((word & bit) == 0) {
     word |= bit;
     touchedIndex_[slot] = static_cast<std::uint32_t>(touched_.size());
@@ -111,7 +63,7 @@ MapCell& MapDocument::Touch(int x, int y) {
 MapCell* MapDocument::TouchRows(int x, int first, int end) {
   for (int y = first; y < end; ++y) (void)Touch(x, y);
   // Touch has marked the rows the caller may write.
-  return grid_.UnmarkedColumn(x);
+  return map_.Grid().UnmarkedColumn(x);
 }
 
 MapDocument::StepId MapDocument::FinishEdit(std::string name, StepId joinStep) {
@@ -127,7 +79,7 @@ MapDocument::StepId MapDocument::FinishEdit(std::string name, StepId joinStep) {
       const auto slot = static_cast<std::uint32_t>(w * BitsPerWord + static_cast<std::size_t>(std::countr_zero(bits)));
       bits &= bits - 1;
       const TouchedCell& touched = touched_[touchedIndex_[slot]];
-      const MapCell& now = grid_.At(ColumnOf(slot), RowOf(slot));
+      const MapCell& now = map_.Grid().At(ColumnOf(slot), RowOf(slot));
       if (SameBytes(now, touched.Before)) continue;
       changes.push_back(CellChange{slot, touched.Before, now});
       region_.Add(ColumnOf(slot), RowOf(slot));
@@ -170,7 +122,7 @@ void MapDocument::ApplyStep(const EditStep& step, bool forward) {
   step.ForEachCell(forward, [this](std::uint32_t slot, const MapCell& cell) {
     const int x = ColumnOf(slot);
     const int y = RowOf(slot);
-    grid_.At(x, y) = cell;
+    map_.Grid().At(x, y) = cell;
     region_.Add(x, y);
   });
 }
@@ -211,9 +163,8 @@ void MapDocument::StartHistoryAfresh(bool modified) {
 // ---- Document-level changes
 
 bool MapDocument::Resize(std::int32_t width, std::int32_t height) {
-  if (width == width_ && height == height_) return false;
-  width_ = width;
-  height_ = height;
+  if (width == map_.MapWidth() && height == map_.MapHeight()) return false;
+  map_.SetSize(width, height);
   changedOutsideHistory_ = true;
   Announce([](MapDocumentObserver& o) { o.SizeChanged(); });
   UpdateModified();
@@ -227,15 +178,9 @@ void MapDocument::NewMap(std::int32_t width, std::int32_t height) {
   load.MarkLoaded();
 }
 
-void MapDocument::TakeMapFrom(MapDocument& other) {
-  if (other.EditOpen()) throw std::logic_error("the map to take is being edited");
+void MapDocument::LoadMap(MapValue map) {
   MapLoad load(*this);
-  grid_.Swap(other.grid_);
-  std::swap(width_, other.width_);
-  std::swap(height_, other.height_);
-  std::swap(xorWord_, other.xorWord_);
-  // The other document's steps were made on the map it no longer holds.
-  other.StartHistoryAfresh(other.modified_);
+  map_.Swap(map);
   load.MarkLoaded();
 }
 
@@ -368,10 +313,5 @@ MapDocument::StepId MapEdit::Commit(MapDocument::StepId joinStep) {
 MapLoad::MapLoad(MapDocument& doc) : doc_(doc) { doc_.BeginLoad(); }
 
 MapLoad::~MapLoad() { doc_.FinishLoad(loaded_); }
-
-void MapLoad::SetSize(std::int32_t width, std::int32_t height) {
-  doc_.width_ = width;
-  doc_.height_ = height;
-}
 
 }  // namespace tarnwick

@@ -11,6 +11,7 @@
 #include "core/document/cell_grid.h"
 #include "core/document/document_observer.h"
 #include "core/document/edit_history.h"
+#include "core/document/map_value.h"
 #include "core/document/region_builder.h"
 
 namespace tarnwick {
@@ -18,7 +19,7 @@ namespace tarnwick {
 class MapEdit;
 class MapLoad;
 
-// The map being edited: the grid, the document fields and the history of edits. Reads are
+// The map being edited: its MapValue, the document fields and the history of edits. Reads are
 // open to all; a change happens only inside an edit (MapEdit, one step of the history) or a
 // load (MapLoad, a whole new map), or through the few document-level operations below. Every
 // change is announced to the observer once, after it is complete.
@@ -27,7 +28,7 @@ class MapLoad;
 // does nothing.
 class MapDocument {
  public:
-  static constexpr int MaxMapSize = 999;
+  static constexpr int MaxMapSize = MapValue::MaxMapSize;
   using StepId = EditHistory::StepId;
   static constexpr StepId NoStep = EditHistory::NoStep;
 
@@ -36,38 +37,38 @@ class MapDocument {
   MapDocument(const MapDocument&) = delete;
   MapDocument& operator=(const MapDocument&) = delete;
 
-  const CellGrid& MapGrid() const { return grid_; }
-  std::int32_t MapWidth() const { return width_; }
-  std::int32_t MapHeight() const { return height_; }
+  // The map itself, for whatever reads or writes a whole map (files, copies, drawings).
+  const MapValue& Map() const { return map_; }
+  const CellGrid& MapGrid() const { return map_.MapGrid(); }
+  std::int32_t MapWidth() const { return map_.MapWidth(); }
+  std::int32_t MapHeight() const { return map_.MapHeight(); }
   // The scramble word of the map file read last; the next save uses it.
-  std::uint16_t XorWord() const { return xorWord_; }
+  std::uint16_t XorWord() const { return map_.XorWord(); }
   const std::string& MapFileName() const { return fileName_; }
   bool SegmentEditing() const { return segmentEditing_; }
   // Unsaved changes: the history is away from the step last saved or loaded, or a change that
   // takes no step (Resize) came since the last save.
   bool Modified() const { return modified_; }
 
-  // Reads, bounds 0..998.
-  std::int32_t GetFrontMark(std::int32_t x, std::int32_t y) const;
+  // Reads, bounds 0..998, as MapValue answers them.
+  std::int32_t GetFrontMark(std::int32_t x, std::int32_t y) const { return map_.GetFrontMark(x, y); }
   bool GetDoorInfo(std::int32_t x, std::int32_t y, std::uint8_t& light, std::uint8_t& doorIndex,
-                   std::uint8_t& doorOffset) const;
-  std::int32_t GetAniFrameCount(std::int32_t x, std::int32_t y) const;
-  std::int32_t GetObjectNumber(std::int32_t x, std::int32_t y) const;
-  std::int32_t GetBackImage(std::int32_t x, std::int32_t y) const;
-  std::int32_t GetMiddleImage(std::int32_t x, std::int32_t y) const;
-  std::int32_t GetBigTilePiece(std::int32_t x, std::int32_t y) const;
-  std::int32_t GetBigTileSet(std::int32_t x, std::int32_t y) const;
+                   std::uint8_t& doorOffset) const {
+    return map_.GetDoorInfo(x, y, light, doorIndex, doorOffset);
+  }
+  std::int32_t GetAniFrameCount(std::int32_t x, std::int32_t y) const { return map_.GetAniFrameCount(x, y); }
+  std::int32_t GetObjectNumber(std::int32_t x, std::int32_t y) const { return map_.GetObjectNumber(x, y); }
+  std::int32_t GetBackImage(std::int32_t x, std::int32_t y) const { return map_.GetBackImage(x, y); }
+  std::int32_t GetMiddleImage(std::int32_t x, std::int32_t y) const { return map_.GetMiddleImage(x, y); }
+  std::int32_t GetBigTilePiece(std::int32_t x, std::int32_t y) const { return map_.GetBigTilePiece(x, y); }
+  std::int32_t GetBigTileSet(std::int32_t x, std::int32_t y) const { return map_.GetBigTileSet(x, y); }
   // Any cell of the grid (0..1010); null outside it.
-  const MapCell* CellAt(std::int32_t x, std::int32_t y) const;
+  const MapCell* CellAt(std::int32_t x, std::int32_t y) const { return map_.CellAt(x, y); }
 
   // The bounds of the reads and of most writes (0..998), and of SetBackImage and
   // SetMiddleImage (0..999).
-  static bool InReadRange(std::int64_t x, std::int64_t y) {
-    return x >= 0 && y >= 0 && x <= MaxMapSize - 1 && y <= MaxMapSize - 1;
-  }
-  static bool InWideRange(std::int64_t x, std::int64_t y) {
-    return x >= 0 && y >= 0 && x <= MaxMapSize && y <= MaxMapSize;
-  }
+  static bool InReadRange(std::int64_t x, std::int64_t y) { return MapValue::InReadRange(x, y); }
+  static bool InWideRange(std::int64_t x, std::int64_t y) { return MapValue::InWideRange(x, y); }
 
   // Opens the one edit; its changes become the step `name` when it commits. Throws
   // std::logic_error while another edit or a load is open.
@@ -93,9 +94,10 @@ class MapDocument {
   // An empty map of the size (a negative side becomes 1, 0 stays); history cleared, not
   // modified. The file name and the scramble word stay.
   void NewMap(std::int32_t width, std::int32_t height);
-  // The whole map (cells, size, scramble word) becomes `other`'s, which gets this one's in
-  // exchange; the history is cleared and the map counts as just loaded (not modified).
-  void TakeMapFrom(MapDocument& other);
+  // The whole map (cells, size, scramble word) becomes `map`, as a load: the history is
+  // cleared, the map counts as just loaded (not modified) and is announced once. The map it
+  // replaces goes with the argument; a caller that keeps its value passes a copy.
+  void LoadMap(MapValue map);
   void SetFileName(std::string fileName);
   void SetSegmentEditing(bool editing);
   // The map is what its file now holds: the current step becomes the clean one.
@@ -135,10 +137,7 @@ class MapDocument {
   template <typename Call>
   void Announce(Call call);
 
-  CellGrid grid_;
-  std::int32_t width_ = 200;
-  std::int32_t height_ = 200;
-  std::uint16_t xorWord_ = 0;
+  MapValue map_;
   std::string fileName_;
   bool segmentEditing_ = false;
 
@@ -216,9 +215,11 @@ class MapLoad {
   MapLoad(const MapLoad&) = delete;
   MapLoad& operator=(const MapLoad&) = delete;
 
-  CellGrid& Grid() { return doc_.grid_; }
-  void SetSize(std::int32_t width, std::int32_t height);
-  void SetXorWord(std::uint16_t word) { doc_.xorWord_ = word; }
+  // The document's own map, to be written whole.
+  MapValue& Map() { return doc_.map_; }
+  CellGrid& Grid() { return doc_.map_.Grid(); }
+  void SetSize(std::int32_t width, std::int32_t height) { doc_.map_.SetSize(width, height); }
+  void SetXorWord(std::uint16_t word) { doc_.map_.SetXorWord(word); }
   // The map is now what a file holds.
   void MarkLoaded() { loaded_ = true; }
 

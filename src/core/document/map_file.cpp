@@ -36,7 +36,7 @@ constexpr std::size_t LibraryByte = 12;
 constexpr std::uint8_t RelabelledLibrary = 7;
 constexpr std::uint8_t SavedLibrary = 6;
 
-bool SizeInRange(std::int32_t size) { return size >= 1 && size <= MapDocument::MaxMapSize; }
+bool SizeInRange(std::int32_t size) { return size >= 1 && size <= MapValue::MaxMapSize; }
 
 // XORs the scrambled fields of the records in `count` bytes starting at `bytes`; a record cut
 // short is unscrambled as far as it goes, so its missing bytes stay zero.
@@ -88,10 +88,9 @@ std::size_t ReadScattered(int fd, iovec* buffers, int count) {
   return total;
 }
 
-// Checks a header and takes its size and word into the document. The grid is emptied first
-// either way: the file has been opened.
-Result TakeHeader(MapLoad& load, const unsigned char* header, bool complete) {
-  load.Grid().Clear();
+// Checks a header and, when it names a map, empties the value and takes the header's size and
+// word into it; a header that names none leaves the value as it was.
+Result TakeHeader(MapValue& map, const unsigned char* header, bool complete) {
   const std::uint16_t word = GetU16(header + WordOffset);
   const std::int32_t width = GetU16(header + WidthOffset) ^ word;
   const std::int32_t height = GetU16(header + HeightOffset) ^ word;
@@ -99,57 +98,81 @@ Result TakeHeader(MapLoad& load, const unsigned char* header, bool complete) {
   if (!SizeInRange(width) || !SizeInRange(height))
     return Result::Failure("the map size " + std::to_string(width) + " x " + std::to_string(height) +
                            " is outside 1..999");
-  load.SetSize(width, height);
-  load.SetXorWord(word);
+  map.Grid().Clear();
+  map.SetSize(width, height);
+  map.SetXorWord(word);
   return Result::Success();
 }
 
+std::size_t ColumnBytes(const MapValue& map) { return CellRecordSize * static_cast<std::size_t>(map.MapHeight()); }
+
 // The body's bytes have been put, column after column, into the emptied grid: unscrambles them
 // and marks the rows they reached.
-void FinishColumns(const MapDocument& doc, CellGrid& grid, std::size_t bodyBytes, bool oldFormat) {
-  const std::size_t columnBytes = CellRecordSize * static_cast<std::size_t>(doc.MapHeight());
-  for (std::int32_t x = 0; x < doc.MapWidth(); ++x) {
+void FinishColumns(MapValue& map, std::size_t bodyBytes, bool oldFormat) {
+  const std::size_t columnBytes = ColumnBytes(map);
+  CellGrid& grid = map.Grid();
+  for (std::int32_t x = 0; x < map.MapWidth(); ++x) {
     const std::size_t start = static_cast<std::size_t>(x) * columnBytes;
     if (bodyBytes <= start) break;
     const std::size_t got = std::min(bodyBytes - start, columnBytes);
     auto* column = reinterpret_cast<unsigned char*>(grid.UnmarkedColumn(x));
-    ScrambleRecords(column, oldFormat ? std::min(got, CellRecordSize) : got, doc.XorWord());
+    ScrambleRecords(column, oldFormat ? std::min(got, CellRecordSize) : got, map.XorWord());
     grid.MarkRows(x, 0, static_cast<int>((got + CellRecordSize - 1) / CellRecordSize));
   }
 }
 
+// A read into a document is a load of its own map: the grid is emptied and the history cleared
+// once the file is open, whatever the read then finds, and only a map that was read counts as
+// loaded. A read that succeeds has emptied the grid itself.
+template <typename Read>
+Result ReadAsLoad(MapDocument& doc, Read read) {
+  MapLoad load(doc);
+  Result result = read(load.Map());
+  if (result)
+    load.MarkLoaded();
+  else
+    load.Grid().Clear();
+  return result;
+}
+
+// A file that cannot be opened leaves the map or document alone.
+template <typename Into>
+Result ReadNamedMapFile(Into& into, const std::filesystem::path& path, bool oldFormat, MapBodyExtent* extent) {
+  UniqueFd file;
+  if (Result opened = OpenRegularFile(path, file); !opened) return opened;
+  return ReadOpenMapFile(into, file, oldFormat, extent);
+}
+
 // Sizes a file can hold: 0..999 each way.
-Result CheckWrittenSize(const MapDocument& doc) {
-  const std::int32_t width = doc.MapWidth();
-  const std::int32_t height = doc.MapHeight();
-  if (width >= 0 && height >= 0 && width <= MapDocument::MaxMapSize && height <= MapDocument::MaxMapSize)
+Result CheckWrittenSize(const MapValue& map) {
+  const std::int32_t width = map.MapWidth();
+  const std::int32_t height = map.MapHeight();
+  if (width >= 0 && height >= 0 && width <= MapValue::MaxMapSize && height <= MapValue::MaxMapSize)
     return Result::Success();
   return Result::Failure("the map size " + std::to_string(width) + " x " + std::to_string(height) + " is outside 0..999");
 }
 
-std::size_t ColumnBytes(const MapDocument& doc) { return CellRecordSize * static_cast<std::size_t>(doc.MapHeight()); }
-
 // A save writes this many columns at a time, a megabyte or so.
 constexpr std::int32_t ColumnsPerPiece = 64;
 
-void EncodeHeader(const MapDocument& doc, double saveTime, char* header) {
-  const std::uint16_t word = doc.XorWord();
+void EncodeHeader(const MapValue& map, double saveTime, char* header) {
+  const std::uint16_t word = map.XorWord();
   header[0] = static_cast<char>(sizeof MapTitleText - 1);
   std::memcpy(header + 1, MapTitleText, sizeof MapTitleText - 1);
-  PutU16(header + WidthOffset, static_cast<std::uint16_t>(doc.MapWidth() ^ word));
+  PutU16(header + WidthOffset, static_cast<std::uint16_t>(map.MapWidth() ^ word));
   PutU16(header + WordOffset, word);
-  PutU16(header + HeightOffset, static_cast<std::uint16_t>(doc.MapHeight() ^ word));
+  PutU16(header + HeightOffset, static_cast<std::uint16_t>(map.MapHeight() ^ word));
   std::memcpy(header + SaveTimeOffset, &saveTime, sizeof saveTime);
   std::memset(header + SpacesOffset, ' ', MapHeaderSize - SpacesOffset);
 }
 
 // The records of columns [first, end), at `out`.
-void EncodeColumns(const MapDocument& doc, std::int32_t first, std::int32_t end, char* out) {
-  const std::size_t columnBytes = ColumnBytes(doc);
+void EncodeColumns(const MapValue& map, std::int32_t first, std::int32_t end, char* out) {
+  const std::size_t columnBytes = ColumnBytes(map);
   for (std::int32_t x = first; x < end; ++x) {
-    std::memcpy(out, doc.MapGrid().Column(x), columnBytes);
+    std::memcpy(out, map.MapGrid().Column(x), columnBytes);
     auto* records = reinterpret_cast<unsigned char*>(out);
-    ScrambleRecords(records, columnBytes, doc.XorWord());
+    ScrambleRecords(records, columnBytes, map.XorWord());
     for (std::size_t record = 0; record < columnBytes; record += CellRecordSize) {
       // The game knows no library 7 here: such objects are written as library 6.
       if (records[record + LibraryByte] == RelabelledLibrary) records[record + LibraryByte] = SavedLibrary;
@@ -203,33 +226,33 @@ std::string OleDateToIso8601(double oleDate) {
   return text;
 }
 
-Result WriteMapFile(const MapDocument& doc, const std::filesystem::path& path, SpecialTarget special) {
-  return WriteMapFileAt(doc, path, CurrentOleDate(), special);
+Result WriteMapFile(const MapValue& map, const std::filesystem::path& path, SpecialTarget special) {
+  return WriteMapFileAt(map, path, CurrentOleDate(), special);
 }
 
-Result EncodeMapFile(const MapDocument& doc, double saveTime, std::string& result) {
-  if (Result size = CheckWrittenSize(doc); !size) return size;
-  std::string bytes(MapHeaderSize + ColumnBytes(doc) * static_cast<std::size_t>(doc.MapWidth()), '\0');
-  EncodeHeader(doc, saveTime, bytes.data());
-  EncodeColumns(doc, 0, doc.MapWidth(), bytes.data() + MapHeaderSize);
+Result EncodeMapFile(const MapValue& map, double saveTime, std::string& result) {
+  if (Result size = CheckWrittenSize(map); !size) return size;
+  std::string bytes(MapHeaderSize + ColumnBytes(map) * static_cast<std::size_t>(map.MapWidth()), '\0');
+  EncodeHeader(map, saveTime, bytes.data());
+  EncodeColumns(map, 0, map.MapWidth(), bytes.data() + MapHeaderSize);
   result = std::move(bytes);
   return Result::Success();
 }
 
-Result WriteMapFileAt(const MapDocument& doc, const std::filesystem::path& path, double saveTime,
+Result WriteMapFileAt(const MapValue& map, const std::filesystem::path& path, double saveTime,
                       SpecialTarget special) {
-  if (Result size = CheckWrittenSize(doc); !size) return size;
+  if (Result size = CheckWrittenSize(map); !size) return size;
   // The file's bytes go out a few columns at a time: a copy of a whole map would be 15 MB of
   // fresh memory for every save.
-  const ByteSource source = [&doc, saveTime](const ByteSink& sink) {
+  const ByteSource source = [&map, saveTime](const ByteSink& sink) {
     std::string piece(MapHeaderSize, '\0');
-    EncodeHeader(doc, saveTime, piece.data());
+    EncodeHeader(map, saveTime, piece.data());
     if (Result written = sink(piece); !written) return written;
-    const std::size_t columnBytes = ColumnBytes(doc);
-    for (std::int32_t first = 0; first < doc.MapWidth(); first += ColumnsPerPiece) {
-      const std::int32_t end = std::min(doc.MapWidth(), first + ColumnsPerPiece);
+    const std::size_t columnBytes = ColumnBytes(map);
+    for (std::int32_t first = 0; first < map.MapWidth(); first += ColumnsPerPiece) {
+      const std::int32_t end = std::min(map.MapWidth(), first + ColumnsPerPiece);
       piece.resize(columnBytes * static_cast<std::size_t>(end - first));
-      EncodeColumns(doc, first, end, piece.data());
+      EncodeColumns(map, first, end, piece.data());
       if (Result written = sink(piece); !written) return written;
     }
     return Result::Success();
@@ -238,7 +261,7 @@ Result WriteMapFileAt(const MapDocument& doc, const std::filesystem::path& path,
 }
 
 Result SaveMapDocument(MapDocument& doc, const std::filesystem::path& path) {
-  if (Result written = WriteMapFile(doc, path, SpecialTarget::Refuse); !written) return written;
+  if (Result written = WriteMapFile(doc.Map(), path, SpecialTarget::Refuse); !written) return written;
   {
     MapEdit edit = doc.BeginEdit(SaveRelabelStepName);
     const int width = std::clamp(doc.MapWidth(), 0, MapDocument::MaxMapSize);
@@ -253,56 +276,60 @@ Result SaveMapDocument(MapDocument& doc, const std::filesystem::path& path) {
   return Result::Success();
 }
 
-Result ReadMapFile(MapDocument& doc, const std::filesystem::path& path, bool oldFormat, MapBodyExtent* extent) {
-  UniqueFd file;
-  if (Result opened = OpenRegularFile(path, file); !opened) return opened;
-  return ReadOpenMapFile(doc, file, oldFormat, extent);
+Result ReadMapFile(MapValue& map, const std::filesystem::path& path, bool oldFormat, MapBodyExtent* extent) {
+  return ReadNamedMapFile(map, path, oldFormat, extent);
 }
 
-Result ReadOpenMapFile(MapDocument& doc, const UniqueFd& file, bool oldFormat, MapBodyExtent* extent) {
-  MapLoad load(doc);
+Result ReadOpenMapFile(MapValue& map, const UniqueFd& file, bool oldFormat, MapBodyExtent* extent) {
   std::array<unsigned char, MapHeaderSize> header{};
   const bool complete = ReadFully(file.Get(), header.data(), header.size()) == header.size();
-  if (Result taken = TakeHeader(load, header.data(), complete); !taken) return taken;
+  if (Result taken = TakeHeader(map, header.data(), complete); !taken) return taken;
 
   // One scattered read puts every column of the file straight into its grid column.
-  const std::size_t columnBytes = CellRecordSize * static_cast<std::size_t>(doc.MapHeight());
-  std::array<iovec, MapDocument::MaxMapSize> columns{};
-  for (std::int32_t x = 0; x < doc.MapWidth(); ++x)
-    columns[static_cast<std::size_t>(x)] = {load.Grid().UnmarkedColumn(x), columnBytes};
-  const std::size_t bodyBytes = ReadScattered(file.Get(), columns.data(), doc.MapWidth());
-  FinishColumns(doc, load.Grid(), bodyBytes, oldFormat);
-  if (extent != nullptr) *extent = {columnBytes * static_cast<std::size_t>(doc.MapWidth()), bodyBytes};
-  load.MarkLoaded();
+  const std::size_t columnBytes = ColumnBytes(map);
+  std::array<iovec, MapValue::MaxMapSize> columns{};
+  for (std::int32_t x = 0; x < map.MapWidth(); ++x)
+    columns[static_cast<std::size_t>(x)] = {map.Grid().UnmarkedColumn(x), columnBytes};
+  const std::size_t bodyBytes = ReadScattered(file.Get(), columns.data(), map.MapWidth());
+  FinishColumns(map, bodyBytes, oldFormat);
+  if (extent != nullptr) *extent = {columnBytes * static_cast<std::size_t>(map.MapWidth()), bodyBytes};
   return Result::Success();
 }
 
-Result ReadMapBytes(MapDocument& doc, std::string_view bytes, bool oldFormat) {
-  MapLoad load(doc);
+Result ReadMapBytes(MapValue& map, std::string_view bytes, bool oldFormat) {
   std::array<unsigned char, MapHeaderSize> header{};
   const std::size_t headerBytes = std::min(bytes.size(), header.size());
   std::memcpy(header.data(), bytes.data(), headerBytes);
-  if (Result taken = TakeHeader(load, header.data(), headerBytes == header.size()); !taken) return taken;
+  if (Result taken = TakeHeader(map, header.data(), headerBytes == header.size()); !taken) return taken;
 
   const std::string_view body = bytes.substr(MapHeaderSize);
-  const std::size_t columnBytes = CellRecordSize * static_cast<std::size_t>(doc.MapHeight());
-  for (std::int32_t x = 0; x < doc.MapWidth(); ++x) {
+  const std::size_t columnBytes = ColumnBytes(map);
+  for (std::int32_t x = 0; x < map.MapWidth(); ++x) {
     const std::size_t start = static_cast<std::size_t>(x) * columnBytes;
     if (body.size() <= start) break;
-    std::memcpy(load.Grid().UnmarkedColumn(x), body.data() + start, std::min(body.size() - start, columnBytes));
+    std::memcpy(map.Grid().UnmarkedColumn(x), body.data() + start, std::min(body.size() - start, columnBytes));
   }
-  FinishColumns(doc, load.Grid(), body.size(), oldFormat);
-  load.MarkLoaded();
+  FinishColumns(map, body.size(), oldFormat);
   return Result::Success();
 }
 
-void ConvertOldCells(MapDocument& doc) {
-  const std::int32_t width = std::clamp(doc.MapWidth(), 0, MapDocument::MaxMapSize);
-  const std::int32_t height = std::clamp(doc.MapHeight(), 0, MapDocument::MaxMapSize);
-  // Part of reading an old map, not an edit: Modified stays as the read left it.
-  MapLoad load(doc);
+Result ReadMapFile(MapDocument& doc, const std::filesystem::path& path, bool oldFormat, MapBodyExtent* extent) {
+  return ReadNamedMapFile(doc, path, oldFormat, extent);
+}
+
+Result ReadOpenMapFile(MapDocument& doc, const UniqueFd& file, bool oldFormat, MapBodyExtent* extent) {
+  return ReadAsLoad(doc, [&](MapValue& map) { return ReadOpenMapFile(map, file, oldFormat, extent); });
+}
+
+Result ReadMapBytes(MapDocument& doc, std::string_view bytes, bool oldFormat) {
+  return ReadAsLoad(doc, [&](MapValue& map) { return ReadMapBytes(map, bytes, oldFormat); });
+}
+
+void ConvertOldCells(MapValue& map) {
+  const std::int32_t width = std::clamp(map.MapWidth(), 0, MapValue::MaxMapSize);
+  const std::int32_t height = std::clamp(map.MapHeight(), 0, MapValue::MaxMapSize);
   for (std::int32_t x = 0; x < width; ++x) {
-    MapCell* column = load.Grid().Column(x);
+    MapCell* column = map.Grid().Column(x);
     for (std::int32_t y = 0; y < height; ++y) {
       column[y].FrontImage &= ImageMask;
       column[y].ObjectLibrary = 0;

@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/document/map_document.h"
+#include "core/document/map_value.h"
 #include "core/imagelib/image_libraries.h"
 #include "core/render/bmp_writer.h"
 #include "core/render/cell_drawing.h"
@@ -41,11 +41,11 @@ void ClearOverviewPicture(Surface& picture, const CellRect& cells) {
 }
 
 // The whole overview drawn at once, its pictures taken from `cache`.
-void DrawWholeOverview(const MapDocument& doc, ImageLibraries& libraries, ScaledImageCache& cache, Surface& picture) {
-  const CellRect cells = OverviewCells(doc);
+void DrawWholeOverview(const MapValue& map, ImageLibraries& libraries, ScaledImageCache& cache, Surface& picture) {
+  const CellRect cells = OverviewCells(map);
   ClearOverviewPicture(picture, cells);
   SurfaceCanvas canvas(picture, libraries, cache);
-  DrawOverviewCells(doc, canvas, cells);
+  DrawOverviewCells(map, canvas, cells);
 }
 
 // Full-size rows a PNG export draws at a time while the rows above are deflated: few enough
@@ -125,18 +125,18 @@ bool RewritableTarget(const std::filesystem::path& path) {
 
 // The overview as a PNG whose bands are deflated as soon as they are drawn: the drawing, on a
 // thread of its own, and the deflating share the processors instead of taking turns.
-Result ExportOverviewPng(const MapDocument& doc, ImageLibraries& libraries, const std::filesystem::path& path,
+Result ExportOverviewPng(const MapValue& map, ImageLibraries& libraries, const std::filesystem::path& path,
                          const DrawnPngWriter& writer) {
-  const CellRect cells = OverviewCells(doc);
+  const CellRect cells = OverviewCells(map);
   ScaledImageCache cache;
   OverviewColours colours(libraries, cache);
   KeptLayers kept;
-  WalkCells(doc.MapGrid(), OverviewPlan(cells), colours, kept);
+  WalkCells(map.MapGrid(), OverviewPlan(cells), colours, kept);
   const std::vector<std::uint32_t> palette = colours.Palette();
   Surface picture;
   if (palette.empty()) {
     // Drawn from the pictures the colour pass has just decoded.
-    DrawWholeOverview(doc, libraries, cache, picture);
+    DrawWholeOverview(map, libraries, cache, picture);
     return WritePngFile(picture, path);
   }
 
@@ -152,7 +152,7 @@ Result ExportOverviewPng(const MapDocument& doc, ImageLibraries& libraries, cons
       for (int top = 0; top < picture.Height(); top += DrawnBandRows) {
         const ClipRect band{0, top, picture.Width(), std::min(top + DrawnBandRows, picture.Height())};
         canvas.SetClip(band);
-        DrawOverviewCells(doc, canvas, OverviewCellsReaching(band, cells, reach));
+        DrawOverviewCells(map, canvas, OverviewCellsReaching(band, cells, reach));
         drawn.Reach(band.Bottom);
       }
     } catch (...) {
@@ -198,47 +198,47 @@ CellRect OverviewCellsReaching(const ClipRect& pixels, const CellRect& map, cons
           cut(range.LastCol + 1, map.Left, map.Right), cut(range.LastRow + 1, map.Top, map.Bottom)};
 }
 
-CellRect OverviewCells(const MapDocument& doc) {
-  return {0, 0, std::clamp(doc.MapWidth(), 0, MapDocument::MaxMapSize),
-          std::clamp(doc.MapHeight(), 0, MapDocument::MaxMapSize)};
+CellRect OverviewCells(const MapValue& map) {
+  return {0, 0, std::clamp(map.MapWidth(), 0, MapValue::MaxMapSize),
+          std::clamp(map.MapHeight(), 0, MapValue::MaxMapSize)};
 }
 
-void DrawOverviewCells(const MapDocument& doc, SurfaceCanvas& canvas, const CellRect& cells) {
+void DrawOverviewCells(const MapValue& map, SurfaceCanvas& canvas, const CellRect& cells) {
   DrawingMemory memory;
-  DrawCells(doc.MapGrid(), OverviewPlan(cells), canvas, memory);
+  DrawCells(map.MapGrid(), OverviewPlan(cells), canvas, memory);
 }
 
-void DrawOverviewCells(const MapDocument& doc, SurfaceBand& canvas, const CellRect& cells) {
+void DrawOverviewCells(const MapValue& map, SurfaceBand& canvas, const CellRect& cells) {
   DrawingMemory memory;
-  DrawCells(doc.MapGrid(), OverviewPlan(cells), canvas, memory);
+  DrawCells(map.MapGrid(), OverviewPlan(cells), canvas, memory);
 }
 
-Surface RenderOverview(const MapDocument& doc, ImageLibraries& libraries) {
+Surface RenderOverview(const MapValue& map, ImageLibraries& libraries) {
   Surface picture;
-  RenderOverview(doc, libraries, picture);
+  RenderOverview(map, libraries, picture);
   return picture;
 }
 
-void RenderOverview(const MapDocument& doc, ImageLibraries& libraries, Surface& picture) {
+void RenderOverview(const MapValue& map, ImageLibraries& libraries, Surface& picture) {
   // The cache holds each image once, scaled: the libraries keep nothing decoded.
   ScaledImageCache cache;
-  DrawWholeOverview(doc, libraries, cache, picture);
+  DrawWholeOverview(map, libraries, cache, picture);
 }
 
 Result WritePicture(const Surface& picture, const std::filesystem::path& path, SpecialTarget special) {
   return EndsWithPng(path) ? WritePngFile(picture, path, special) : WriteBmpFile(picture, path, special);
 }
 
-Result ExportOverview(const MapDocument& doc, ImageLibraries& libraries, const std::filesystem::path& path,
+Result ExportOverview(const MapValue& map, ImageLibraries& libraries, const std::filesystem::path& path,
                       SpecialTarget special) {
   if (EndsWithPng(path) && RewritableTarget(path)) {
-    return ExportOverviewPng(doc, libraries, path,
+    return ExportOverviewPng(map, libraries, path,
                              [](const Surface& picture, std::span<const std::uint32_t> palette,
                                 const PngRowsDrawn& drawn, const ByteSink& sink) {
                                return StreamDrawnPng(picture, palette, drawn, sink);
                              });
   }
-  return WritePicture(RenderOverview(doc, libraries), path, special);
+  return WritePicture(RenderOverview(map, libraries), path, special);
 }
 
 }  // namespace tarnwick

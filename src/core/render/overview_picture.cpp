@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "core/document/map_document.h"
+#include "core/document/map_value.h"
 #include "core/imagelib/image_libraries.h"
 #include "core/render/overview_export.h"
 #include "core/render/pass_walker.h"
@@ -114,24 +114,24 @@ void OverviewPicture::ReduceInto(const ClipRect& pixels, int fullTop) {
   }
 }
 
-void OverviewPicture::DrawAll(const MapDocument& doc, ImageLibraries& libraries, ScaledImageCache& cache) {
+void OverviewPicture::DrawAll(const MapValue& map, ImageLibraries& libraries, ScaledImageCache& cache) {
   DrawBlocks(FullClip(picture_), [&](Surface& band, int originX, int originY, const CellRect& cells) {
     SurfaceCanvas canvas(band, libraries, cache, originX, originY);
-    DrawOverviewCells(doc, canvas, cells);
+    DrawOverviewCells(map, canvas, cells);
   });
 }
 
-bool OverviewPicture::DrawAll(const MapDocument& doc, const ScaledImageCache& cache, std::stop_token stop) {
+bool OverviewPicture::DrawAll(const MapValue& map, const ScaledImageCache& cache, std::stop_token stop) {
   return DrawBlocks(
       FullClip(picture_),
       [&](Surface& band, int originX, int originY, const CellRect& cells) {
         SurfaceBand canvas(cache, PictureWriter{&band, FullClip(band), originX, originY});
-        DrawOverviewCells(doc, canvas, cells);
+        DrawOverviewCells(map, canvas, cells);
       },
       std::move(stop));
 }
 
-ClipRect OverviewPicture::DrawCells(const MapDocument& doc, ImageLibraries& libraries, ScaledImageCache& cache,
+ClipRect OverviewPicture::DrawCells(const MapValue& map, ImageLibraries& libraries, ScaledImageCache& cache,
                                     const CellRegion& region) {
   ClipRect drawn{};
   for (const CellRect& changed : region) {
@@ -149,7 +149,7 @@ ClipRect OverviewPicture::DrawCells(const MapDocument& doc, ImageLibraries& libr
     if (pixels.Left >= pixels.Right || pixels.Top >= pixels.Bottom) continue;
     DrawBlocks(pixels, [&](Surface& band, int originX, int originY, const CellRect& reaching) {
       SurfaceCanvas canvas(band, libraries, cache, originX, originY);
-      DrawOverviewCells(doc, canvas, reaching);
+      DrawOverviewCells(map, canvas, reaching);
     });
     const bool first = drawn.Left >= drawn.Right;
     drawn = first ? pixels
@@ -159,11 +159,11 @@ ClipRect OverviewPicture::DrawCells(const MapDocument& doc, ImageLibraries& libr
   return drawn;
 }
 
-bool GatherOverviewPictures(const MapDocument& doc, ImageLibraries& libraries, ScaledImageCache& cache) {
+bool GatherOverviewPictures(const MapValue& map, ImageLibraries& libraries, ScaledImageCache& cache) {
   const std::uint64_t lossesBefore = cache.Losses();
   render_detail::PictureGatherer gatherer(libraries, cache);
   render_detail::KeptLayers kept;
-  render_detail::WalkCells(doc.MapGrid(), OverviewPlan(OverviewCells(doc)), gatherer, kept);
+  render_detail::WalkCells(map.MapGrid(), OverviewPlan(OverviewCells(map)), gatherer, kept);
   return gatherer.Complete() && cache.Losses() == lossesBefore;
 }
 

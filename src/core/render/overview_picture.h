@@ -10,7 +10,7 @@
 namespace tarnwick {
 
 class ImageLibraries;
-class MapDocument;
+class MapValue;
 class ScaledImageCache;
 
 // The overview picture made small for a window that shows the whole map: each pixel is the
@@ -33,13 +33,13 @@ class OverviewPicture {
   int Reduction() const { return reduction_; }
 
   // Every pixel drawn again; misses are decoded into `cache`.
-  void DrawAll(const MapDocument& doc, ImageLibraries& libraries, ScaledImageCache& cache);
+  void DrawAll(const MapValue& map, ImageLibraries& libraries, ScaledImageCache& cache);
   // The same from the pictures `cache` holds alone (GatherOverviewPictures), so that it may run
   // on another thread while nobody else uses the cache. False when stopped on the way.
-  bool DrawAll(const MapDocument& doc, const ScaledImageCache& cache, std::stop_token stop);
+  bool DrawAll(const MapValue& map, const ScaledImageCache& cache, std::stop_token stop);
   // The region's cells changed: the pixels their pictures can reach are drawn again. Answers
   // the pixels drawn, as one rectangle (empty when none).
-  ClipRect DrawCells(const MapDocument& doc, ImageLibraries& libraries, ScaledImageCache& cache,
+  ClipRect DrawCells(const MapValue& map, ImageLibraries& libraries, ScaledImageCache& cache,
                      const CellRegion& region);
 
  private:
@@ -56,6 +56,6 @@ class OverviewPicture {
 
 // Puts into `cache` every picture that the overview of the map draws. False when the cache
 // could not keep them all (then drawing from it alone would leave some out).
-bool GatherOverviewPictures(const MapDocument& doc, ImageLibraries& libraries, ScaledImageCache& cache);
+bool GatherOverviewPictures(const MapValue& map, ImageLibraries& libraries, ScaledImageCache& cache);
 
 }  // namespace tarnwick

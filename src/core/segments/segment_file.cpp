@@ -51,11 +51,11 @@ std::string SegmentBytes(const SegmentBlock& block) {
   return bytes;
 }
 
-void CutSegment(const MapDocument& doc, std::int32_t x, std::int32_t y, SegmentBlock& block) {
+void CutSegment(const MapValue& map, std::int32_t x, std::int32_t y, SegmentBlock& block) {
   for (int col = 0; col < SegmentCells; ++col) {
     for (int row = 0; row < SegmentCells; ++row) {
       const std::int64_t gx = std::int64_t{x} + col, gy = std::int64_t{y} + row;
-      block.At(col, row) = InCellGrid(gx, gy) ? doc.MapGrid().At(static_cast<int>(gx), static_cast<int>(gy)) : MapCell{};
+      block.At(col, row) = InCellGrid(gx, gy) ? map.MapGrid().At(static_cast<int>(gx), static_cast<int>(gy)) : MapCell{};
     }
   }
 }
@@ -78,11 +78,11 @@ Result LoadSegmentFile(CellGrid& grid, std::int32_t x, std::int32_t y, const std
   return Result::Success();
 }
 
-Result SaveSegmentFile(const MapDocument& doc, std::int32_t x, std::int32_t y, const std::filesystem::path& path) {
+Result SaveSegmentFile(const MapValue& map, std::int32_t x, std::int32_t y, const std::filesystem::path& path) {
   SegmentFolder folder;
   if (Result listed = SegmentFolder::List(PlanFolderOf(path), folder); !listed) return listed;
   auto block = std::make_unique<SegmentBlock>();
-  CutSegment(doc, x, y, *block);
+  CutSegment(map, x, y, *block);
   return folder.Write(path.filename().string(), *block);
 }
 

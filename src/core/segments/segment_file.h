@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/document/map_document.h"
+#include "core/document/map_value.h"
 #include "core/segments/segment_names.h"
 #include "core/util/result.h"
 
@@ -38,9 +38,9 @@ Result ParseSegmentBytes(std::string_view bytes, SegmentBlock& block);
 std::string SegmentBytes(const SegmentBlock& block);
 
 // The 40 x 40 cells of MapGrid from (x, y); cells outside the grid are empty.
-void CutSegment(const MapDocument& doc, std::int32_t x, std::int32_t y, SegmentBlock& block);
-// Writes `block` over the 40 x 40 cells of a grid being loaded (MapLoad) from (x, y); cells
-// outside the grid are left out.
+void CutSegment(const MapValue& map, std::int32_t x, std::int32_t y, SegmentBlock& block);
+// Writes `block` over the 40 x 40 cells of a grid being filled (a value's, or a document's under
+// MapLoad) from (x, y); cells outside the grid are left out.
 void PutSegment(CellGrid& grid, std::int32_t x, std::int32_t y, const SegmentBlock& block);
 
 // Reads one segment file (its name matched whatever its letter case) over the 40 x 40 cells of
@@ -52,6 +52,6 @@ Result LoadSegmentFile(CellGrid& grid, std::int32_t x, std::int32_t y, const std
 // file that replaces the old one only once it is complete (an existing file whose name differs
 // only in letter case is the one replaced). Refuses what SegmentFolder refuses; a failure leaves
 // the old file intact.
-Result SaveSegmentFile(const MapDocument& doc, std::int32_t x, std::int32_t y, const std::filesystem::path& path);
+Result SaveSegmentFile(const MapValue& map, std::int32_t x, std::int32_t y, const std::filesystem::path& path);
 
 }  // namespace tarnwick

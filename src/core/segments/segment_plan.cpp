@@ -146,7 +146,7 @@ Result SegmentPlan::SaveSegmentWindow() {
     for (int j = 0; j < WindowSize; ++j) {
       const std::string& name = windowNames_[i][j];
       if (name.empty()) continue;
-      CutSegment(doc_, i * SegmentCells, j * SegmentCells, *block);
+      CutSegment(doc_.Map(), i * SegmentCells, j * SegmentCells, *block);
       if (Result written = folder.Write(name + ".sem", *block); !written)
         AddProblem(problems, name + ".sem: " + written.Reason());
     }

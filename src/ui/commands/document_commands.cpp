@@ -1,8 +1,8 @@
 #include "ui/commands/document_commands.h"
 
 #include <filesystem>
-#include <memory>
 #include <system_error>
+#include <utility>
 
 #include <QFileInfo>
 #include <QStringList>
@@ -118,18 +118,18 @@ void DocumentCommands::OpenMapFile(bool oldFormat) {
 
 void DocumentCommands::ReadMapInto(const QString& file, bool oldFormat) {
   if (!MayReadAsMap(file)) return;
-  // The file is read into a document of its own: the open map, its name, Modified and undo are
+  // The file is read into a map of its own: the open map, its name, Modified and undo are
   // replaced only once the file has been read, so a damaged file loses nothing.
-  const auto read = std::make_unique<MapDocument>();
-  if (const Result result = ReadMapFile(*read, PathOf(file), oldFormat); !result) {
+  MapValue read;
+  if (const Result result = ReadMapFile(read, PathOf(file), oldFormat); !result) {
     prompter_.Warning(Reasoned(QStringLiteral("The map \"%1\" could not be opened.").arg(file), result.Reason()));
     return;
   }
-  if (oldFormat) ConvertOldCells(*read);
+  if (oldFormat) ConvertOldCells(read);
   MapDocument& doc = session_.Map().Document();
-  doc.TakeMapFrom(*read);
+  doc.LoadMap(std::move(read));
   ownFile_ = file.toStdString();
-  session_.Map().Document().SetFileName(ownFile_);
+  doc.SetFileName(ownFile_);
   // Open Recent reads the current format: an old file would come back garbled.
   if (recent_ != nullptr && !oldFormat) recent_->Add(file);
 }
@@ -143,9 +143,9 @@ bool DocumentCommands::MayReadAsMap(const QString& file) {
     return false;
   }
   if (HasMapTitle(path)) return true;
-  // What reading would make of it, tried on a document of its own.
-  const auto trial = std::make_unique<MapDocument>();
-  const Result readable = ReadMapFile(*trial, path, false);
+  // What reading would make of it, tried on a map of its own.
+  MapValue trial;
+  const Result readable = ReadMapFile(trial, path, false);
   if (!readable) {
     prompter_.Warning(Reasoned(QStringLiteral("\"%1\" is not a map file.").arg(file), readable.Reason()));
     return false;
@@ -153,8 +153,8 @@ bool DocumentCommands::MayReadAsMap(const QString& file) {
   return prompter_.AskYesNo(QStringLiteral("\"%1\" is not a map file: it does not begin with the map title.\n"
                                            "Read as a map it would be %2 x %3 cells. Open it anyway?")
                                 .arg(file)
-                                .arg(trial->MapWidth())
-                                .arg(trial->MapHeight()));
+                                .arg(trial.MapWidth())
+                                .arg(trial.MapHeight()));
 }
 
 void DocumentCommands::OldBatchConvert() {
@@ -163,17 +163,17 @@ void DocumentCommands::OldBatchConvert() {
   const QStringList files = prompter_.ChooseOpenFiles(FileKind::Map);
   if (files.isEmpty()) return;
 
-  // The files go through a document of their own: the open map must not turn into the last
-  // file converted, or a later Save would write that file's cells under the open map's name.
-  const auto converter = std::make_unique<MapDocument>();
+  // The files go through a map of their own: the open map must not turn into the last file
+  // converted, or a later Save would write that file's cells under the open map's name.
+  MapValue converted;
   const auto total = static_cast<int>(files.size());
   QStringList unwritten;
   dialogs_.ShowProgress(0, total);
   for (int i = 0; i < total; ++i) {
     const std::filesystem::path path = PathOf(files[i]);
-    if (ReadMapFile(*converter, path, true)) {
-      ConvertOldCells(*converter);
-      if (const Result written = WriteMapFile(*converter, path); !written)
+    if (ReadMapFile(converted, path, true)) {
+      ConvertOldCells(converted);
+      if (const Result written = WriteMapFile(converted, path); !written)
         unwritten << Reasoned(files[i], written.Reason());
     }
     dialogs_.ShowProgress(i + 1, total);
@@ -218,7 +218,7 @@ void DocumentCommands::SaveOverviewAs() {
 
 void DocumentCommands::ExportOverviewTo(const QString& file) {
   dialogs_.ShowExportProgress(0, 1);
-  const Result written = ExportOverview(session_.Map().Document(), session_.Workspace().Libraries(), PathOf(file));
+  const Result written = ExportOverview(session_.Map().Document().Map(), session_.Workspace().Libraries(), PathOf(file));
   dialogs_.ShowExportProgress(1, 1);
   if (!written) prompter_.Warning(Reasoned(QStringLiteral("\"%1\" could not be written.").arg(file), written.Reason()));
 }

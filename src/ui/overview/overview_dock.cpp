@@ -19,7 +19,7 @@ namespace tarnwick {
 // What a drawing on another thread works on: its own copy of the map and the pictures gathered
 // for it, so that the window's thread goes on editing meanwhile.
 struct OverviewDock::WholeDrawing {
-  std::unique_ptr<MapDocument> Map = std::make_unique<MapDocument>();
+  MapValue Map;
   ScaledImageCache Pictures;
   OverviewPicture Picture;
 };
@@ -62,7 +62,7 @@ void OverviewDock::CellsChanged(const CellRegion& region) {
     changedMeanwhile_.insert(changedMeanwhile_.end(), region.begin(), region.end());
     return;
   }
-  const ClipRect drawn = picture_.DrawCells(session_.Map().Document(), session_.Workspace().Libraries(), cache_, region);
+  const ClipRect drawn = picture_.DrawCells(session_.Map().Document().Map(), session_.Workspace().Libraries(), cache_, region);
   if (drawn.Left < drawn.Right && drawn.Top < drawn.Bottom)
     map_->PictureChanged(QRect(drawn.Left, drawn.Top, drawn.Right - drawn.Left, drawn.Bottom - drawn.Top));
 }
@@ -74,37 +74,33 @@ void OverviewDock::MapReplaced() {
   changedMeanwhile_.clear();
   stale_ = !isVisible();
   if (stale_) return;
-  const MapDocument& doc = session_.Map().Document();
-  const CellRect cells = OverviewCells(doc);
+  const MapValue& map = session_.Map().Document().Map();
+  const CellRect cells = OverviewCells(map);
   const int reduction = OverviewPicture::ReductionToFit(cells, map_->width(), map_->height());
   if (std::int64_t{cells.Right} * cells.Bottom > ForegroundCells) {
     StartWholeDrawing(cells, reduction);
     return;
   }
   picture_.Reset(cells, reduction, LibraryReach(session_.Workspace().Libraries(), OverviewZoom));
-  picture_.DrawAll(doc, session_.Workspace().Libraries(), cache_);
+  picture_.DrawAll(map, session_.Workspace().Libraries(), cache_);
   ShowPicture();
 }
 
 void OverviewDock::StartWholeDrawing(const CellRect& cells, int reduction) {
-  const MapDocument& doc = session_.Map().Document();
+  const MapValue& map = session_.Map().Document().Map();
   auto drawing = std::make_shared<WholeDrawing>();
-  {
-    MapLoad copy(*drawing->Map);
-    copy.Grid().CopyFrom(doc.MapGrid());
-    copy.SetSize(doc.MapWidth(), doc.MapHeight());
-  }
+  drawing->Map = map;
   drawing->Picture.Reset(cells, reduction, LibraryReach(session_.Workspace().Libraries(), OverviewZoom));
-  if (!GatherOverviewPictures(*drawing->Map, session_.Workspace().Libraries(), drawing->Pictures)) {
+  if (!GatherOverviewPictures(drawing->Map, session_.Workspace().Libraries(), drawing->Pictures)) {
     // Too many pictures to hold at once: drawn here, decoding as it goes.
     picture_ = std::move(drawing->Picture);
-    picture_.DrawAll(doc, session_.Workspace().Libraries(), cache_);
+    picture_.DrawAll(map, session_.Workspace().Libraries(), cache_);
     ShowPicture();
     return;
   }
   drawing_ = drawing;
   worker_ = std::jthread([this, drawing](std::stop_token stop) {
-    if (!drawing->Picture.DrawAll(*drawing->Map, drawing->Pictures, stop)) return;
+    if (!drawing->Picture.DrawAll(drawing->Map, drawing->Pictures, stop)) return;
     QMetaObject::invokeMethod(this, [this, drawing] { ShowWholeDrawing(drawing); }, Qt::QueuedConnection);
   });
 }
@@ -114,7 +110,7 @@ void OverviewDock::ShowWholeDrawing(const std::shared_ptr<WholeDrawing>& done) {
   drawing_.reset();
   picture_ = std::move(done->Picture);
   if (!changedMeanwhile_.empty())
-    picture_.DrawCells(session_.Map().Document(), session_.Workspace().Libraries(), cache_, changedMeanwhile_);
+    picture_.DrawCells(session_.Map().Document().Map(), session_.Workspace().Libraries(), cache_, changedMeanwhile_);
   changedMeanwhile_.clear();
   ShowPicture();
 }
@@ -122,7 +118,7 @@ void OverviewDock::ShowWholeDrawing(const std::shared_ptr<WholeDrawing>& done) {
 void OverviewDock::Refit() {
   if (stale_) return;
   const int reduction =
-      OverviewPicture::ReductionToFit(OverviewCells(session_.Map().Document()), map_->width(), map_->height());
+      OverviewPicture::ReductionToFit(OverviewCells(session_.Map().Document().Map()), map_->width(), map_->height());
   // A drawing under way only reads its reduction, which was set before it started.
   const int current = drawing_ ? drawing_->Picture.Reduction() : picture_.Reduction();
   if (reduction != current) MapReplaced();

@@ -38,7 +38,7 @@ QString RecoveryQuestion(const QString& mapName, const QString& time) {
   return QStringLiteral("Tarnwick did not exit cleanly and left unsaved work.\nRecover \"%1\" from %2?").arg(mapName, time);
 }
 
-QString DamagedCopyQuestion(const QString& mapName, const QString& time, const MapDocument& read,
+QString DamagedCopyQuestion(const QString& mapName, const QString& time, const MapValue& read,
                             const MapBodyExtent& extent) {
   return QStringLiteral("Tarnwick did not exit cleanly and left unsaved work of \"%1\" from %2, but its recovery "
                         "copy is damaged: it holds %3 of the %4 bytes of a %5 x %6 map.\n"
@@ -51,10 +51,10 @@ QString DamagedCopyQuestion(const QString& mapName, const QString& time, const M
 }
 
 // Reads the recovery map at its own name only.
-Result ReadRecoveryMap(const std::filesystem::path& path, MapDocument& doc, MapBodyExtent& extent) {
+Result ReadRecoveryMap(const std::filesystem::path& path, MapValue& map, MapBodyExtent& extent) {
   UniqueFd file;
   if (Result opened = OpenRegularFileNoFollow(path, file); !opened) return opened;
-  return ReadOpenMapFile(doc, file, false, &extent);
+  return ReadOpenMapFile(map, file, false, &extent);
 }
 
 }  // namespace
@@ -129,16 +129,16 @@ bool CrashRecovery::Offer(RecoverySlot& slot) {
                                  : QFileInfo(QPath(slot.MapPath())).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   if (!described) info = RecoveryInfo{};
 
-  auto read = std::make_unique<MapDocument>();
+  MapValue read;
   MapBodyExtent extent;
-  if (const Result result = ReadRecoveryMap(slot.MapPath(), *read, extent); !result) {
+  if (const Result result = ReadRecoveryMap(slot.MapPath(), read, extent); !result) {
     prompter_.Warning(Reasoned(QStringLiteral("The recovery file of \"%1\" from %2 could not be read and is removed.")
                                    .arg(mapName, time),
                                result.Reason()));
     slot.RemoveFiles();
     return false;
   }
-  QString question = extent.Whole() ? RecoveryQuestion(mapName, time) : DamagedCopyQuestion(mapName, time, *read, extent);
+  QString question = extent.Whole() ? RecoveryQuestion(mapName, time) : DamagedCopyQuestion(mapName, time, read, extent);
   // A side file that is there but cannot be used is named, so that nobody wonders where the name went.
   if (!described && LookNoFollow(slot.InfoPath()).What != FileEntry::Kind::Absent)
     question += QStringLiteral("\n\nIts description \"%1\" could not be read (%2) and is set aside.")

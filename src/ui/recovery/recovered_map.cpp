@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "core/recovery/recovery_info.h"
@@ -59,14 +59,14 @@ bool ResumeSegmentWindow(EditorSession& session, const RecoveredSegmentWindow& w
 
 }  // namespace
 
-bool RestoreRecoveredMap(EditorSession& session, std::unique_ptr<MapDocument> read, const RecoveryInfo& info,
+bool RestoreRecoveredMap(EditorSession& session, MapValue read, const RecoveryInfo& info,
                          RecoveredCopy copy) {
   const bool whole = copy == RecoveredCopy::Whole;
   // The plan's own commands load the window as saved; the recovered cells then replace it.
   const bool resumed = whole && info.Segments && ResumeSegmentWindow(session, *info.Segments);
   MapDocument& doc = session.Map().Document();
-  doc.TakeMapFrom(*read);
-  session.Map().Document().SetFileName(whole && !info.Segments ? info.FileName : std::string());
+  doc.LoadMap(std::move(read));
+  doc.SetFileName(whole && !info.Segments ? info.FileName : std::string());
   doc.MarkUnsaved();
   return resumed;
 }

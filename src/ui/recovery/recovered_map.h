@@ -1,11 +1,9 @@
 #pragma once
 
-#include <memory>
-
 namespace tarnwick {
 
 class EditorSession;
-class MapDocument;
+class MapValue;
 struct RecoveryInfo;
 
 // How a recovery file was read.
@@ -23,7 +21,7 @@ enum class RecoveredCopy {
 // copy is always an ordinary map without a file name, so that a save asks where and never
 // replaces the intact file with what is left of the copy. Answers whether segment editing
 // resumed.
-bool RestoreRecoveredMap(EditorSession& session, std::unique_ptr<MapDocument> read, const RecoveryInfo& info,
+bool RestoreRecoveredMap(EditorSession& session, MapValue read, const RecoveryInfo& info,
                          RecoveredCopy copy);
 
 }  // namespace tarnwick

@@ -13,20 +13,9 @@ namespace tarnwick {
 
 namespace {
 
-// The cells that a map file holds: the map's columns, each cut to the map's rows.
-void CopyMap(const MapDocument& from, MapDocument& to) {
-  const int width = std::clamp(from.MapWidth(), 0, CellGrid::Size);
-  const int height = std::clamp(from.MapHeight(), 0, CellGrid::Size);
-  MapLoad load(to);
-  for (int x = 0; x < width; ++x)
-    std::memcpy(load.Grid().Column(x), from.MapGrid().Column(x), static_cast<std::size_t>(height) * sizeof(MapCell));
-  load.SetSize(from.MapWidth(), from.MapHeight());
-  load.SetXorWord(from.XorWord());
-}
-
 // The recovery folder is outside input too: the files are replaced at their own names, never
 // written through a link or into a FIFO that stands there.
-Result WriteRecoveryFiles(const MapDocument& copy, const std::string& info, const std::filesystem::path& mapPath,
+Result WriteRecoveryFiles(const MapValue& copy, const std::string& info, const std::filesystem::path& mapPath,
                           const std::filesystem::path& infoPath) {
   if (Result written = WriteFileAtomicallyNoFollow(infoPath, info); !written) return written;
   std::string bytes;
@@ -36,7 +25,7 @@ Result WriteRecoveryFiles(const MapDocument& copy, const std::string& info, cons
 
 }  // namespace
 
-RecoveryWriter::RecoveryWriter() : copy_(std::make_unique<MapDocument>()) {}
+RecoveryWriter::RecoveryWriter() = default;
 
 RecoveryWriter::~RecoveryWriter() { Wait(); }
 
@@ -44,13 +33,13 @@ bool RecoveryWriter::Start(const MapDocument& doc, std::string info, std::filesy
                            std::filesystem::path infoPath, Finished finished) {
   if (busy_) return false;
   Wait();
-  CopyMap(doc, *copy_);
+  copy_ = doc.Map();
   copySettled_ = false;
   busy_ = true;
   try {
     worker_ = std::thread([this, info = std::move(info), mapPath = std::move(mapPath), infoPath = std::move(infoPath),
                            finished] {
-      const Result written = WriteRecoveryFiles(*copy_, info, mapPath, infoPath);
+      const Result written = WriteRecoveryFiles(copy_, info, mapPath, infoPath);
       copySettled_ = written.Ok();
       busy_ = false;
       finished(written);
@@ -68,7 +57,7 @@ void RecoveryWriter::Wait() {
 
 bool RecoveryWriter::Unchanged(const MapDocument& doc) const {
   if (busy_ || !copySettled_) return false;
-  const MapDocument& copy = *copy_;
+  const MapValue& copy = copy_;
   if (doc.MapWidth() != copy.MapWidth() || doc.MapHeight() != copy.MapHeight() || doc.XorWord() != copy.XorWord()) return false;
   const int width = std::clamp(doc.MapWidth(), 0, CellGrid::Size);
   const int height = std::clamp(doc.MapHeight(), 0, CellGrid::Size);
@@ -81,7 +70,7 @@ bool RecoveryWriter::Unchanged(const MapDocument& doc) const {
 
 void RecoveryWriter::MarkSettled(const MapDocument& doc) {
   Wait();
-  CopyMap(doc, *copy_);
+  copy_ = doc.Map();
   copySettled_ = true;
 }
 

@@ -3,10 +3,10 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <thread>
 
+#include "core/document/map_value.h"
 #include "core/util/result.h"
 
 namespace tarnwick {
@@ -14,9 +14,9 @@ namespace tarnwick {
 class MapDocument;
 
 // Writes recovery files without stalling the window: the caller's thread copies the map (the
-// used part of each column, a memcpy each) and a worker thread writes the copy, the side file
-// first and then the map, each replacing its old file whole at its own name: a symbolic link,
-// FIFO or folder in its place is refused, not written through.
+// rows each column uses, as MapValue copies them) and a worker thread writes the copy, the side
+// file first and then the map, each replacing its old file whole at its own name: a symbolic
+// link, FIFO or folder in its place is refused, not written through.
 class RecoveryWriter {
  public:
   // Told how a write ended: on the worker thread, or on the caller's when no worker could start.
@@ -47,7 +47,7 @@ class RecoveryWriter {
 
  private:
   // The worker's own map; only the thread that holds `busy_` touches it.
-  std::unique_ptr<MapDocument> copy_;
+  MapValue copy_;
   std::thread worker_;
   std::atomic<bool> busy_{false};
   // The copy is the map last written or settled. Written by the worker before it clears `busy_`.

@@ -58,7 +58,7 @@ int Edit(TarnwickApplication& editor, tarnwick::testing::FakePrompter& prompter,
   Press(editor, {30, 20});
   editor.Session().Tools().SetToolMode(ToolMode::Eraser);
   Press(editor, {60, 40});
-  if (!Wrote(tarnwick::WriteMapFile(editor.Session().Map().Document(), PathOf(expected)), expected)) return 1;
+  if (!Wrote(tarnwick::WriteMapFile(editor.Session().Map().Document().Map(), PathOf(expected)), expected)) return 1;
   std::cout << "edited" << std::endl;
   return QApplication::exec();
 }
@@ -72,7 +72,7 @@ int Recover(TarnwickApplication& editor, tarnwick::testing::FakePrompter& prompt
   for (const QString& warning : prompter.warnings) std::cout << "warning " << warning.toStdString() << "\n";
   std::cout << "file " << doc.MapFileName() << "\n";
   std::cout << "modified " << doc.Modified() << "\n";
-  if (!Wrote(tarnwick::WriteMapFile(editor.Session().Map().Document(), PathOf(out)), out)) return 1;
+  if (!Wrote(tarnwick::WriteMapFile(editor.Session().Map().Document().Map(), PathOf(out)), out)) return 1;
   editor.EndCleanly();
   return 0;
 }
