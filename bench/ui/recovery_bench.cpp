@@ -58,7 +58,7 @@ void BM_RecoveryUnchangedLook(benchmark::State& state) {
   fixture.writer.MarkSettled(*fixture.doc);
   for (auto _ : state) benchmark::DoNotOptimize(fixture.writer.Unchanged(*fixture.doc));
 }
-BENCHMARK(BM_RecoveryUnchangedLook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecoveryUnchangedLook)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 }  // namespace tarnwick

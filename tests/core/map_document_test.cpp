@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -278,6 +279,39 @@ TEST_F(MapDocumentTest, LoadsAndNewMapsStartAFreshHistory) {
     EXPECT_EQ(fresh->MapWidth(), 30) << c.name;
     EXPECT_EQ(heard.replaced, 1) << c.name;
     fresh->SetObserver(nullptr);
+  }
+}
+
+// Whoever keeps a copy of the map (the recovery file) asks the revision instead of comparing
+// cells, so every change of cells, size or word must move it, and nothing else may.
+TEST(MapDocumentRevision, MovesWithEveryChangeOfTheMapAndOnlyThen) {
+  struct Case {
+    const char* name;
+    void (*act)(MapDocument&);
+    bool moves;
+  };
+  const Case cases[] = {
+      {"an edit", [](MapDocument& d) { d.BeginEdit("Light").SetLight(2, 2, 5); }, true},
+      {"an edit that changes nothing", [](MapDocument& d) { d.BeginEdit("Light").SetLight(1, 1, 4); }, false},
+      {"undo", [](MapDocument& d) { d.Undo(); }, true},
+      {"undo and redo", [](MapDocument& d) { d.Undo(), d.Redo(); }, true},
+      {"a resize", [](MapDocument& d) { d.Resize(12, 10); }, true},
+      {"a resize to the same size", [](MapDocument& d) { d.Resize(10, 10); }, false},
+      {"a new map", [](MapDocument& d) { d.NewMap(10, 10); }, true},
+      {"a value loaded", [](MapDocument& d) { d.LoadMap(MapValue(d.Map())); }, true},
+      {"a save", [](MapDocument& d) { d.MarkSaved(); }, false},
+      {"marked unsaved", [](MapDocument& d) { d.MarkUnsaved(); }, false},
+      {"a file name", [](MapDocument& d) { d.SetFileName("other.map"); }, false},
+      {"the history cleared", [](MapDocument& d) { d.ClearHistory(); }, false},
+  };
+  for (const Case& c : cases) {
+    MapDocument doc;
+    MapSetup{doc}.Size(10, 10);
+    doc.BeginEdit("Light").SetLight(1, 1, 4);
+    const std::uint64_t before = doc.Revision();
+    c.act(doc);
+    EXPECT_EQ(doc.Revision() != before, c.moves) << c.name;
+    EXPECT_GE(doc.Revision(), before) << c.name;
   }
 }
 

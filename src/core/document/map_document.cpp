@@ -111,6 +111,7 @@ void MapDocument::AbandonEdit() {
   lastTouched_ = 0;
   touched_ = {};
   editOpen_ = false;
+  ++revision_;  // some of its cells may have changed
   // Without the edit's step the history no longer leads back to the cells.
   StartHistoryAfresh(true);
   Announce([](MapDocumentObserver& o) { o.MapReplaced(); });
@@ -165,6 +166,7 @@ void MapDocument::StartHistoryAfresh(bool modified) {
 bool MapDocument::Resize(std::int32_t width, std::int32_t height) {
   if (width == map_.MapWidth() && height == map_.MapHeight()) return false;
   map_.SetSize(width, height);
+  ++revision_;
   changedOutsideHistory_ = true;
   Announce([](MapDocumentObserver& o) { o.SizeChanged(); });
   UpdateModified();
@@ -220,6 +222,7 @@ void MapDocument::BeginLoad() {
 
 void MapDocument::FinishLoad(bool loaded) {
   loadOpen_ = false;
+  ++revision_;  // a load that failed may have changed cells too
   changedOutsideHistory_ = !loaded && modifiedBeforeLoad_;
   Announce([](MapDocumentObserver& o) { o.MapReplaced(); });
   UpdateModified();
@@ -238,6 +241,7 @@ void MapDocument::UpdateModified() {
 void MapDocument::AnnounceCells() {
   const CellRegion region = region_.Take();
   if (region.empty()) return;
+  ++revision_;
   Announce([&region](MapDocumentObserver& o) { o.CellsChanged(region); });
 }
 

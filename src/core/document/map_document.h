@@ -49,6 +49,10 @@ class MapDocument {
   // Unsaved changes: the history is away from the step last saved or loaded, or a change that
   // takes no step (Resize) came since the last save.
   bool Modified() const { return modified_; }
+  // One more with every change of the map itself (its cells, size or scramble word: an edit's
+  // step, an undo or redo, a resize, a load), and never less: the same revision of this document
+  // is the same map, so whoever copies it can tell whether the copy is still current.
+  std::uint64_t Revision() const { return revision_; }
 
   // Reads, bounds 0..998, as MapValue answers them.
   std::int32_t GetFrontMark(std::int32_t x, std::int32_t y) const { return map_.GetFrontMark(x, y); }
@@ -138,6 +142,7 @@ class MapDocument {
   void Announce(Call call);
 
   MapValue map_;
+  std::uint64_t revision_ = 0;
   std::string fileName_;
   bool segmentEditing_ = false;
 

@@ -1,7 +1,5 @@
 #include "ui/recovery/recovery_writer.h"
 
-#include <algorithm>
-#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -34,13 +32,13 @@ bool RecoveryWriter::Start(const MapDocument& doc, std::string info, std::filesy
   if (busy_) return false;
   Wait();
   copy_ = doc.Map();
-  copySettled_ = false;
+  settledRevision_.reset();
   busy_ = true;
   try {
-    worker_ = std::thread([this, info = std::move(info), mapPath = std::move(mapPath), infoPath = std::move(infoPath),
-                           finished] {
+    worker_ = std::thread([this, revision = doc.Revision(), info = std::move(info), mapPath = std::move(mapPath),
+                           infoPath = std::move(infoPath), finished] {
       const Result written = WriteRecoveryFiles(copy_, info, mapPath, infoPath);
-      copySettled_ = written.Ok();
+      if (written) settledRevision_ = revision;
       busy_ = false;
       finished(written);
     });
@@ -56,27 +54,17 @@ void RecoveryWriter::Wait() {
 }
 
 bool RecoveryWriter::Unchanged(const MapDocument& doc) const {
-  if (busy_ || !copySettled_) return false;
-  const MapValue& copy = copy_;
-  if (doc.MapWidth() != copy.MapWidth() || doc.MapHeight() != copy.MapHeight() || doc.XorWord() != copy.XorWord()) return false;
-  const int width = std::clamp(doc.MapWidth(), 0, CellGrid::Size);
-  const int height = std::clamp(doc.MapHeight(), 0, CellGrid::Size);
-  for (int x = 0; x < width; ++x) {
-    if (std::memcmp(doc.MapGrid().Column(x), copy.MapGrid().Column(x), static_cast<std::size_t>(height) * sizeof(MapCell)) != 0)
-      return false;
-  }
-  return true;
+  return !busy_ && settledRevision_ == doc.Revision();
 }
 
 void RecoveryWriter::MarkSettled(const MapDocument& doc) {
   Wait();
-  copy_ = doc.Map();
-  copySettled_ = true;
+  settledRevision_ = doc.Revision();
 }
 
 void RecoveryWriter::ForgetSettled() {
   Wait();
-  copySettled_ = false;
+  settledRevision_.reset();
 }
 
 }  // namespace tarnwick

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -36,11 +38,10 @@ class RecoveryWriter {
              Finished finished);
   // Returns once no write is under way.
   void Wait();
-  // The map is the one last written whole, or marked settled since, and no write is under way:
-  // writing it would change nothing.
+  // The map is the revision last written whole, or marked settled since, and no write is under
+  // way: writing it would change nothing. The document's revision tells, not a look at its cells.
   bool Unchanged(const MapDocument& doc) const;
-  // The map needs no write as it stands (it was just read from its recovery file, or given up):
-  // later maps are compared with a copy of it.
+  // The map needs no write as it stands (it was just read from its recovery file, or given up).
   void MarkSettled(const MapDocument& doc);
   // Every map needs a write again.
   void ForgetSettled();
@@ -50,8 +51,9 @@ class RecoveryWriter {
   MapValue copy_;
   std::thread worker_;
   std::atomic<bool> busy_{false};
-  // The copy is the map last written or settled. Written by the worker before it clears `busy_`.
-  bool copySettled_ = false;
+  // The document's revision last written or settled. Written by the worker before it clears
+  // `busy_`.
+  std::optional<std::uint64_t> settledRevision_;
 };
 
 }  // namespace tarnwick
