@@ -1,6 +1,7 @@
 # Prints the include graph of src/ by folder, one line a folder: what its files include.
 #   cmake -D SOURCE_DIR=<the repository> -P cmake/include_graph.cmake
 # The build keeps it pointing one way (folder_libraries.cmake); this shows it.
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*.cpp ${SOURCE_DIR}/src/*.h)
 set(folders)
 foreach(file IN LISTS files)
