@@ -26,6 +26,8 @@ class OutlineLayer {
   };
 
   const Surface& Pixels() const { return pixels_; }
+  // What the pixels were last brought to.
+  const View& Shown() const { return shown_; }
   // Whether the pixels show `view` as they stand.
   bool Shows(const View& view) const { return valid_ && shown_ == view; }
 
