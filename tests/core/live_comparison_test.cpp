@@ -177,6 +177,9 @@ TEST(ConflictResolution, AListIsCheckedAgainstTheMapItIsResolvedIn) {
       {"no conflicts", ListOf(8, 6, {}), nullptr},
       {"another size", ListOf(8, 7, {light}), "8 x 7"},
       {"a layer twice", ListOf(8, 6, {light, tiles, {2, 3, CellLayer::Light, 1, 1, 1}}), "lights of cell (2, 3)"},
+      // Within the objects' largest value, but bit 15 is the front mark's, not the object's.
+      {"a value its layer cannot hold", ListOf(8, 6, {{5, 1, CellLayer::Object, 0, 0x8000, 1}}),
+       "objects of cell (5, 1) a value"},
   };
   for (const auto& c : cases) {
     const Result result = CheckConflictsFor(c.list, CellColumns::Of(doc));

@@ -40,6 +40,16 @@ Result CheckConflictsFor(const ConflictList& list, const CellColumns& map) {
     AppendNumber(text, map.Height);
     return Result::Failure(text);
   }
+  // A value with bits its layer does not keep could never be taken.
+  for (const MergeConflict& conflict : list.Conflicts) {
+    for (const std::uint32_t value : {conflict.Base, conflict.Ours, conflict.Theirs}) {
+      MapCell cell{};
+      SetLayerValue(cell, conflict.Layer, value);
+      if (LayerValue(cell, conflict.Layer) != value)
+        return Result::Failure("it gives the " + std::string(CellLayerName(conflict.Layer)) + " of cell " +
+                               ConflictCellText(conflict) + " a value that layer cannot hold");
+    }
+  }
   std::vector<MergeConflict> sorted = list.Conflicts;
   std::sort(sorted.begin(), sorted.end(),
             [](const MergeConflict& a, const MergeConflict& b) { return ConflictPlace(a) < ConflictPlace(b); });

@@ -11,7 +11,8 @@
 namespace tarnwick {
 
 // Whether the conflicts of `list` can be resolved in `map`, the merge's OUT: the map has the
-// merged size the list names, and no layer of a cell is listed twice. Names what is wrong.
+// merged size the list names, every value is one its layer can hold, and no layer of a cell is
+// listed twice. Names what is wrong.
 Result CheckConflictsFor(const ConflictList& list, const CellColumns& map);
 
 // The conflicts a merge left in its OUT map, resolved in the map being edited one by one. A
