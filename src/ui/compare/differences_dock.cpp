@@ -119,6 +119,9 @@ void DifferencesDock::ShowComparison() {
   following_ = true;
   rows_->Follow();
   following_ = false;
+  // The cell and its layers are short; the sides' words get the room. Only the rows in view are
+  // measured.
+  for (const int column : {0, 1}) list_->resizeColumnToContents(column);
   const QString source = QFileInfo(QPath(compare_.Source())).fileName();
   const QString count = QString::number(compare_.Marks().Count());
   switch (compare_.Shown()) {
