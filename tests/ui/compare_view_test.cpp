@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTreeView>
+#include <QTableView>
 
 #include "core/compare/change_outlines.h"
 #include "core/compare/conflict_list.h"

@@ -9,7 +9,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeView>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "ui/common/file_paths.h"
@@ -42,17 +42,20 @@ DifferencesDock::DifferencesDock(CompareModel& compare, CompareCommands& command
   summary_->setWordWrap(true);
   column->addWidget(summary_);
 
-  list_ = new QTreeView(body);
+  list_ = new QTableView(body);
   list_->setObjectName(QStringLiteral("DifferencesList"));
-  list_->setRootIsDecorated(false);
-  list_->setItemsExpandable(false);
-  // Every row is one line: the view need not measure a million of them.
-  list_->setUniformRowHeights(true);
+  // Every row is one line of one height: the table keeps no item of its own for a row, so a
+  // million of them cost what the rows in view do.
+  list_->verticalHeader()->hide();
+  list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 4);
+  list_->setShowGrid(false);
+  list_->setWordWrap(false);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setModel(rows_);
-  list_->header()->setStretchLastSection(true);
+  list_->horizontalHeader()->setStretchLastSection(true);
   column->addWidget(list_, 1);
 
   auto* walk = new QHBoxLayout;
@@ -80,7 +83,12 @@ DifferencesDock::DifferencesDock(CompareModel& compare, CompareCommands& command
   connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
     if (!following_ && current.isValid()) compare_.GoTo(rows_->CellOf(current.row()));
   });
-  connect(&compare_, &CompareModel::comparisonChanged, this, &DifferencesDock::ShowComparison);
+  connect(&compare_, &CompareModel::comparisonChanged, this, [this] {
+    ShowComparison();
+    // The cell and its layers are short; the sides' words get the room. Measured as a
+    // comparison opens, not at every edit: it costs as much as an edit's whole work.
+    for (const int column : {0, 1}) list_->resizeColumnToContents(column);
+  });
   connect(&compare_, &CompareModel::cellsCompared, this, &DifferencesDock::ShowComparison);
   connect(&compare_, &CompareModel::currentChanged, this, &DifferencesDock::ShowCurrent);
   ShowCaptions();
@@ -119,9 +127,6 @@ void DifferencesDock::ShowComparison() {
   following_ = true;
   rows_->Follow();
   following_ = false;
-  // The cell and its layers are short; the sides' words get the room. Only the rows in view are
-  // measured.
-  for (const int column : {0, 1}) list_->resizeColumnToContents(column);
   const QString source = QFileInfo(QPath(compare_.Source())).fileName();
   const QString count = QString::number(compare_.Marks().Count());
   switch (compare_.Shown()) {

@@ -6,7 +6,7 @@
 
 class QLabel;
 class QPushButton;
-class QTreeView;
+class QTableView;
 
 namespace tarnwick {
 
@@ -25,7 +25,7 @@ class DifferencesDock : public QDockWidget {
  public:
   DifferencesDock(CompareModel& compare, CompareCommands& commands, QWidget* parent);
 
-  QTreeView& List() { return *list_; }
+  QTableView& List() { return *list_; }
   const QLabel& Summary() const { return *summary_; }
   DifferenceListModel& Rows() { return *rows_; }
   // The button that takes `side`'s values; null for a side that none takes.
@@ -44,7 +44,7 @@ class DifferencesDock : public QDockWidget {
   CompareModel& compare_;
   DifferenceListModel* rows_;
   QLabel* summary_;
-  QTreeView* list_;
+  QTableView* list_;
   QPushButton* previous_;
   QPushButton* next_;
   QPushButton* takeOther_;

@@ -1,9 +1,14 @@
-// Frames of the map view, 1920 x 1080, over the full 999 x 999 map of the demo workspace while
-// the compare view holds it against a map that differs in every cell, in patches of every kind
-// of outline (so that lines run everywhere), beside the same frames with no comparison open.
-// A steady frame is what every update of the view shows again; a scroll of four cells draws
-// the map from its tiles and moves the outlines, drawing only the strips it uncovers; a jump
-// draws both afresh (at the smallest zooms the map is too small for one, and it scrolls).
+// The compare view over the full 999 x 999 map of the demo workspace, held against a map that
+// differs in every cell, in patches of every kind of outline (so that lines run everywhere),
+// beside the same work with no comparison open.
+//
+// Frames of the map view, 1920 x 1080: a steady frame is what every update of the view shows
+// again; a scroll of four cells draws the map from its tiles and moves the outlines, drawing
+// only the strips it uncovers; a jump draws both afresh (at the smallest zooms the map is too
+// small for one, and it scrolls).
+//
+// An edit of a cell in the whole editor with the Differences dock shown: the cell compared
+// again, its outline and the dock's rows, beside the same edit with nothing compared.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,9 +23,16 @@
 #include "core/document/map_file.h"
 #include "core/render/view_state.h"
 #include "full_map_workspace.h"
+#include "support/fake_prompter.h"
+#include "ui/commands/document_commands.h"
+#include "ui/compare/compare_commands.h"
+#include "ui/compare/compare_view.h"
 #include "ui/compare/difference_outlines.h"
 #include "ui/models/compare_model.h"
 #include "ui/models/document_model.h"
+#include "ui/models/editor_session.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/tarnwick_application.h"
 #include "ui/view/map_paint.h"
 
 namespace tarnwick {
@@ -135,6 +147,51 @@ void ZoomsWithAndWithoutOutlines(benchmark::internal::Benchmark* bench) {
 BENCHMARK(BM_CompareFrameSteady)->Apply(ZoomsWithAndWithoutOutlines)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareFrameScroll)->Apply(ZoomsWithAndWithoutOutlines)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareFrameJump)->Apply(ZoomsWithAndWithoutOutlines)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The whole editor on the full map, comparing it with the map that differs everywhere or not.
+class EditorComparing {
+ public:
+  explicit EditorComparing(bool comparing) : app_(&prompter_) {
+    app_.Main().show();
+    bench::FullMapWorkspace& workspace = bench::SharedFullMap();
+    static const std::filesystem::path other = DifferentEverywhere(workspace);
+    static const std::filesystem::path full = [&workspace] {
+      const std::filesystem::path path = workspace.dir / "full.map";
+      if (!WriteMapFile(*workspace.doc, path)) std::abort();
+      return path;
+    }();
+    app_.Commands().OpenFile(QString::fromStdString(full.string()));
+    if (comparing) {
+      prompter_.openChoices.push_back({QString::fromStdString(other.string())});
+      app_.Compare().Commands().CompareWith();
+      if (!app_.Session().Compare().Active()) std::abort();
+    }
+    QApplication::processEvents();
+  }
+
+  // An edit of one cell in view, a step of its own, and everything it sets off.
+  void Edit() {
+    MapEdit edit = app_.Session().Map().Document().BeginEdit("Light");
+    MapCell& cell = *edit.CellAt(5, 3);
+    cell.Light = static_cast<std::uint8_t>(cell.Light ^ 1);
+    edit.Commit();
+    QApplication::processEvents();
+  }
+  std::size_t Steps() { return app_.Session().Map().Document().History().Count(); }
+  std::int64_t Differences() { return app_.Session().Compare().Marks().Count(); }
+
+ private:
+  testing::FakePrompter prompter_;
+  TarnwickApplication app_;
+};
+
+void BM_EditWhileComparing(benchmark::State& state) {
+  EditorComparing editor(state.range(0) != 0);
+  for (auto _ : state) editor.Edit();
+  state.counters["differences"] = static_cast<double>(editor.Differences());
+  state.counters["steps"] = static_cast<double>(editor.Steps());
+}
+BENCHMARK(BM_EditWhileComparing)->ArgName("comparing")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace tarnwick
