@@ -65,12 +65,15 @@ TEST(MarkedCells, ACellOutsideIsNeverMarked) {
     EXPECT_EQ(marks.KindAt(x, y), 0);
   }
   EXPECT_EQ(marks.Count(), 0);
+  EXPECT_EQ(marks.At(0), (CellPoint{-1, -1}));
   EXPECT_EQ(marks.After(0, 0), std::nullopt);
   EXPECT_EQ(marks.Before(0, 0), std::nullopt);
   // The one marked cell follows and precedes itself.
   EXPECT_TRUE(marks.Mark(2, 1, 4));
   EXPECT_EQ(marks.After(2, 1), (CellPoint{2, 1}));
   EXPECT_EQ(marks.Before(2, 1), (CellPoint{2, 1}));
+  EXPECT_EQ(marks.At(1), (CellPoint{-1, -1}));
+  EXPECT_EQ(marks.At(-1), (CellPoint{-1, -1}));
   EXPECT_FALSE(marks.Mark(2, 1, 4)) << "the same kind again changes nothing";
   EXPECT_TRUE(marks.Mark(2, 1, 5));
   EXPECT_EQ(marks.Count(), 1) << "another kind is still one marked cell";

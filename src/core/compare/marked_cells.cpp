@@ -19,6 +19,7 @@ bool MarkedCells::Mark(std::int32_t x, std::int32_t y, std::uint8_t kind) {
 }
 
 CellPoint MarkedCells::At(std::int64_t index) const {
+  if (index < 0 || index >= count_) return {-1, -1};
   std::int32_t x = 0;
   for (; x < Width(); ++x) {
     const std::int32_t inColumn = columnCounts_[static_cast<std::size_t>(x)];

@@ -35,7 +35,7 @@ class MarkedCells {
   bool Mark(std::int32_t x, std::int32_t y, std::uint8_t kind);
 
   std::int64_t Count() const { return count_; }
-  // The marked cell at `index` in order (0 <= index < Count()).
+  // The marked cell at `index` in order; (-1, -1) for an index outside 0..Count()-1.
   CellPoint At(std::int64_t index) const;
   // How many marked cells come before (x, y) in order; Count() for a place past the cells.
   std::int64_t CountBefore(std::int32_t x, std::int32_t y) const;

@@ -74,7 +74,7 @@ DifferencesDock::DifferencesDock(CompareModel& compare, CompareCommands& command
 
   connect(previous_, &QPushButton::clicked, &compare_, &CompareModel::GoToPrevious);
   connect(next_, &QPushButton::clicked, &compare_, &CompareModel::GoToNext);
-  connect(close_, &QPushButton::clicked, &compare_, &CompareModel::Close);
+  connect(close_, &QPushButton::clicked, this, [&commands] { commands.Close(); });
   for (const auto& [button, side] : {std::pair(takeOther_, ComparedSide::Other), std::pair(takeOurs_, ComparedSide::Ours),
                                      std::pair(takeTheirs_, ComparedSide::Theirs)}) {
     const ComparedSide taken = side;
