@@ -12,7 +12,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_BUILD_
 nice cmake --build "$build" --target tarnwick-cli tarnwick-screenshots
 
 scenes=("$@")
-[ "${#scenes[@]}" -gt 0 ] || scenes=(editor painting objects object-editor segments history overview segments-english)
+[ "${#scenes[@]}" -gt 0 ] || scenes=(editor painting objects object-editor segments history overview segments-english compare)
 
 workspace="$(mktemp -d)"
 trap 'rm -rf "$workspace"' EXIT
@@ -20,6 +20,25 @@ trap 'rm -rf "$workspace"' EXIT
 # A 5 x 5 segment plan of the demo map, for the segments scene.
 "$build/tarnwick-cli" plan new "$workspace/demo.mp" --ident D --cols 5 --rows 5 >/dev/null
 "$build/tarnwick-cli" plan split "$workspace/demo.map" "$workspace/demo.mp" >/dev/null
+# The demo map after the script of edits the README's picture of a diff shows, for the compare scene.
+cat > "$workspace/edit.txt" <<'EOF'
+tile-set 2
+auto 60 20
+auto 64 20
+small-set 1
+small 90 70
+small 92 70
+sets quorv.set
+set 4
+place-set 20 40
+light 100 30 3
+light 102 31 3
+object 4
+place-object 30 75
+object 5
+place-object 34 75
+EOF
+"$build/tarnwick-cli" apply "$workspace/demo.map" "$workspace/edit.txt" -o "$workspace/edited.map" >/dev/null
 
 mkdir -p "$root/docs"
 for scene in "${scenes[@]}"; do

@@ -91,5 +91,109 @@
         <source>View Mask (atributes)</source>
         <translation>View Marks (attributes)</translation>
     </message>
+    <message>
+        <source>This map cannot be compared with &quot;%1&quot;.</source>
+        <translation>This map cannot be compared with &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>The conflict list &quot;%1&quot; cannot be used; nothing changed.</source>
+        <translation>The conflict list &quot;%1&quot; cannot be used; nothing changed.</translation>
+    </message>
+    <message>
+        <source>Compare With...</source>
+        <translation>Compare With...</translation>
+    </message>
+    <message>
+        <source>Open Conflicts...</source>
+        <translation>Open Conflicts...</translation>
+    </message>
+    <message>
+        <source>Close Comparison</source>
+        <translation>Close Comparison</translation>
+    </message>
+    <message>
+        <source>Next Difference</source>
+        <translation>Next Difference</translation>
+    </message>
+    <message>
+        <source>Previous Difference</source>
+        <translation>Previous Difference</translation>
+    </message>
+    <message>
+        <source>This map</source>
+        <translation>This map</translation>
+    </message>
+    <message>
+        <source>Other map</source>
+        <translation>Other map</translation>
+    </message>
+    <message>
+        <source>Ours</source>
+        <translation>Ours</translation>
+    </message>
+    <message>
+        <source>Theirs</source>
+        <translation>Theirs</translation>
+    </message>
+    <message>
+        <source>Base</source>
+        <translation>Base</translation>
+    </message>
+    <message>
+        <source>Cell</source>
+        <translation>Cell</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Layers</translation>
+    </message>
+    <message>
+        <source>Differences</source>
+        <translation>Differences</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Take Other</source>
+        <translation>Take Other</translation>
+    </message>
+    <message>
+        <source>Take Ours</source>
+        <translation>Take Ours</translation>
+    </message>
+    <message>
+        <source>Take Theirs</source>
+        <translation>Take Theirs</translation>
+    </message>
+    <message>
+        <source>Nothing is compared. File &gt; Compare With... holds this map against another one; File &gt; Open Conflicts... shows the conflicts a merge left in it.</source>
+        <translation>Nothing is compared. File &gt; Compare With... holds this map against another one; File &gt; Open Conflicts... shows the conflicts a merge left in it.</translation>
+    </message>
+    <message>
+        <source>The same as %1.</source>
+        <translation>The same as %1.</translation>
+    </message>
+    <message>
+        <source>%1 cells differ from %2.</source>
+        <translation>%1 cells differ from %2.</translation>
+    </message>
+    <message>
+        <source>Every conflict of %1 is resolved.</source>
+        <translation>Every conflict of %1 is resolved.</translation>
+    </message>
+    <message>
+        <source>%1 cells with conflicts left, from %2.</source>
+        <translation>%1 cells with conflicts left, from %2.</translation>
+    </message>
 </context>
 </TS>

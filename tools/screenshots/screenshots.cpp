@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -348,6 +349,28 @@ bool WholeMapAtTheSmallestZoom(TarnwickApplication& editor, ScriptedPrompter& pr
   return TakeScreenshot(main, main.frameGeometry(), output);
 }
 
+// The demo map after a script of edits (scripts/screenshot.sh writes it: Auto presses, small
+// tiles, the watchtower set, two lights and two objects) compared with the map as it was: the
+// cells that differ outlined over the map at 100:15, in the colour of their layer, the
+// Differences dock listing them, and F7 gone to the first, a cell of the watchtower set.
+bool ComparingWithAnEarlierVersion(TarnwickApplication& editor, ScriptedPrompter& prompter, const QString& output) {
+  tarnwick::MainWindow& main = editor.Main();
+  main.Overview().hide();
+  main.move(8, 8);
+  main.resize(1264, 700);
+  prompter.files = {QStringLiteral("edited.map"), QStringLiteral("demo.map")};
+  Named<QAction>(main, "Open1").trigger();
+  Named<QAction>(main, "CompareWith1").trigger();
+  // "ZoomIn" is the button captioned "Zoom Out": 100:15, the edited part of the map in view.
+  for (int i = 0; i < 2; ++i) Named<QToolButton>(main, "ZoomIn").click();
+  main.resizeDocks({&Named<QDockWidget>(main, "DifferencesDock")}, {470}, Qt::Horizontal);
+  main.RefreshMapName();
+  Settle(500);
+  Named<QAction>(main, "NextDifference1").trigger();
+  Settle(800);
+  return TakeScreenshot(main, main.frameGeometry(), output);
+}
+
 using Scene = std::function<bool(TarnwickApplication&, ScriptedPrompter&, const QString&)>;
 
 const std::map<std::string, Scene>& Scenes() {
@@ -362,6 +385,7 @@ const std::map<std::string, Scene>& Scenes() {
       {"segments-english", EditingSegmentsInEnglish},
       {"right-edge", RightEdgeOfTheView},
       {"smallest-zoom", WholeMapAtTheSmallestZoom},
+      {"compare", ComparingWithAnEarlierVersion},
   };
   return scenes;
 }

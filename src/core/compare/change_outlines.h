@@ -1,12 +1,15 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "core/document/cell_layers.h"
 #include "core/pixels/surface.h"
+#include "core/render/overview_export.h"
+#include "core/render/picture_extent.h"
 
 namespace tarnwick {
 
@@ -21,6 +24,10 @@ class OutlinedCells {
   // Outside the cells: nothing is marked, and the kind is 0.
   void Mark(std::int32_t x, std::int32_t y, std::uint8_t kind);
   std::uint8_t KindAt(std::int32_t x, std::int32_t y) const;
+  // The kinds of column x (0 <= x < Width()), Height() of them.
+  const std::uint8_t* Column(std::int32_t x) const {
+    return kinds_.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(height_);
+  }
 
  private:
   std::int32_t width_;
@@ -35,6 +42,26 @@ class OutlinedCells {
 // patch of cells is one outline. Lines are cut to the picture; a later cell's line covers an
 // earlier one's where they meet.
 void DrawOutlines(Surface& picture, const OutlinedCells& cells, std::span<const std::uint32_t> colours);
+
+// Where a picture of outlines lies over the map: cell (x, y) starts at the paint-area pixel
+// (Trunc(x * 48 * Zoom), Trunc(y * 32 * Zoom)), as the view places cells, and the picture's pixel
+// (0, 0) is the paint-area pixel (Left, Top). The overview is zoom 1/8 from (0, 0).
+struct OutlinePlacement {
+  double Zoom = OverviewZoom;
+  std::int64_t Left = 0;
+  std::int64_t Top = 0;
+  friend bool operator==(const OutlinePlacement&, const OutlinePlacement&) = default;
+};
+
+// The same lines for cells placed at any zoom, drawn only inside `clip` (picture pixels), where
+// they end exactly as a drawing of the whole picture leaves them: a part of a picture can be
+// cleared and drawn again alone. Only the cells whose lines reach the clip are visited.
+void DrawOutlines(Surface& picture, const OutlinedCells& cells, std::span<const std::uint32_t> colours,
+                  const OutlinePlacement& placement, const PixelRect& clip);
+
+// The picture pixels in which the lines of the cells of [left, right) x [top, bottom) can lie.
+PixelRect OutlinePixels(const OutlinePlacement& placement, std::int32_t left, std::int32_t top, std::int32_t right,
+                        std::int32_t bottom);
 
 // The kinds of a diff's picture: a cell changed in one layer has that layer's kind, one changed
 // in several layers the last kind.

@@ -8,15 +8,10 @@
 #include <vector>
 
 #include "core/compare/map_merge.h"
+#include "core/document/map_size.h"
 #include "core/util/result.h"
 
 namespace tarnwick {
-
-struct MapSize {
-  std::int32_t Width = 0;
-  std::int32_t Height = 0;
-  friend bool operator==(const MapSize&, const MapSize&) = default;
-};
 
 // What a merge leaves for whoever resolves its conflicts: the sizes of the three maps and of
 // the merged one, how many cells took changes from theirs, and every conflict in order of

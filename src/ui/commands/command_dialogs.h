@@ -3,12 +3,9 @@
 #include <cstdint>
 #include <optional>
 
-namespace tarnwick {
+#include "core/document/map_size.h"
 
-struct MapSize {
-  std::int32_t Width = 0;
-  std::int32_t Height = 0;
-};
+namespace tarnwick {
 
 struct MapShift {
   std::int32_t Dx = 0;

@@ -27,6 +27,7 @@ QStringList FiltersOf(FileKind kind) {
     case FileKind::Plan: return {QStringLiteral("Segment plan files (*.mp)"), all};
     case FileKind::ObjectSets: return {QStringLiteral("Object set files (*.set)"), all};
     case FileKind::Picture: return {QStringLiteral("BMP pictures (*.bmp)"), QStringLiteral("PNG pictures (*.png)")};
+    case FileKind::ConflictList: return {QStringLiteral("Conflict lists (*.json)"), all};
   }
   return {all};
 }
@@ -37,6 +38,7 @@ QString SuffixOf(FileKind kind) {
     case FileKind::Plan: return QStringLiteral("mp");
     case FileKind::ObjectSets: return QStringLiteral("set");
     case FileKind::Picture: return QStringLiteral("bmp");
+    case FileKind::ConflictList: return QStringLiteral("json");
   }
   return {};
 }

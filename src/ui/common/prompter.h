@@ -19,8 +19,9 @@ QString Reasoned(const QString& text, const std::string& reason);
 enum class PromptAnswer { Yes, No, Cancel };
 
 // The kinds of file the editor asks for, each with its default extension: maps ("map"),
-// segment plans ("mp"), object-set files ("set") and overview pictures ("bmp" or "png").
-enum class FileKind { Map, Plan, ObjectSets, Picture };
+// segment plans ("mp"), object-set files ("set"), overview pictures ("bmp" or "png") and a
+// merge's conflict lists ("json").
+enum class FileKind { Map, Plan, ObjectSets, Picture, ConflictList };
 
 // Every message box and file dialog of the editor goes through this seam, so tests can answer
 // without a blocking dialog.

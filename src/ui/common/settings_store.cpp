@@ -19,6 +19,7 @@ QString FolderKey(FileKind kind) {
     case FileKind::Plan: return keys::LastFolder("plan");
     case FileKind::ObjectSets: return keys::LastFolder("set");
     case FileKind::Picture: return keys::LastFolder("picture");
+    case FileKind::ConflictList: return keys::LastFolder("conflicts");
   }
   return {};
 }

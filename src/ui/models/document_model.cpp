@@ -61,7 +61,10 @@ void DocumentModel::GiveUpWork() { emit workGivenUp(); }
 
 void DocumentModel::CellsChanged(const CellRegion& region) { emit cellsChanged(region); }
 
-void DocumentModel::MapReplaced() { emit mapReplaced(); }
+void DocumentModel::MapReplaced() {
+  emit anotherMap();
+  emit mapReplaced();
+}
 
 // The paint area follows the size as it follows a new map.
 void DocumentModel::SizeChanged() { emit mapReplaced(); }

@@ -53,6 +53,9 @@ class DocumentModel : public QObject, private MapDocumentObserver, private Segme
   void cellsChanged(const tarnwick::CellRegion& region);
   // The map's size or whole contents changed.
   void mapReplaced();
+  // Just before mapReplaced when the map may be another one: opened, new, a segment window, or
+  // left behind by an edit the history could not keep. Not for the same map resized.
+  void anotherMap();
   // A step was recorded, undone or redone, or the history was cleared.
   void historyChanged();
   void modifiedChanged(bool modified);

@@ -14,7 +14,8 @@ EditorSession::EditorSession(std::string startDirectory)
     : map_(std::make_unique<DocumentModel>()),
       view_(std::make_unique<ViewModel>()),
       workspace_(std::make_unique<WorkspaceModel>(std::move(startDirectory))),
-      tools_(std::make_unique<ToolController>(map_->Document(), *view_, workspace_->ObjectSets())) {
+      tools_(std::make_unique<ToolController>(map_->Document(), *view_, workspace_->ObjectSets())),
+      compare_(std::make_unique<CompareModel>(*map_)) {
   // The status line counts cells of the whole segmented map.
   QObject::connect(map_.get(), &DocumentModel::segmentWindowChanged, tools_.get(), [this] {
     tools_->SetWindowOrigin(map_->Segments().WindowOriginX(), map_->Segments().WindowOriginY());

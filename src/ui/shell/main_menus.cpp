@@ -193,6 +193,7 @@ void MainMenus::BuildCommandMenus(QMainWindow& window) {
       if (item.shortcut != nullptr) action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
       connect(action, &QAction::triggered, this, [this, item] { item.handler(targets_); });
     }
+    if (QString::fromLatin1(entry.name) == QStringLiteral("File1")) fileMenu_ = menu;
     if (QString::fromLatin1(entry.name) == QStringLiteral("Edit1")) editMenu_ = menu;
   }
   toolsMenu_ = window.menuBar()->addMenu(QStringLiteral("Tools"));

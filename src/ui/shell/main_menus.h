@@ -71,6 +71,7 @@ class MainMenus : public QObject {
   QAction* Action(MenuAction id) const;
   QMenu* ToolsMenu() const { return toolsMenu_; }
   QMenu* OptionsMenu() const { return optionsMenu_; }
+  QMenu* FileMenu() const { return fileMenu_; }
   QMenu* EditMenu() const { return editMenu_; }
   // Where the main window adds the show/hide items of its docks.
   QMenu* ViewMenu() const { return viewMenu_; }
@@ -89,6 +90,7 @@ class MainMenus : public QObject {
 
   MenuTargets targets_;
   QMenu* toolsMenu_ = nullptr;
+  QMenu* fileMenu_ = nullptr;
   QMenu* editMenu_ = nullptr;
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;

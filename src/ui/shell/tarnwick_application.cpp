@@ -11,6 +11,7 @@
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/cell_move_window.h"
 #include "ui/commands/document_commands.h"
+#include "ui/compare/compare_view.h"
 #include "ui/models/editor_session.h"
 #include "ui/shell/editor_tool_bar.h"
 #include "ui/shell/file_drop.h"
@@ -115,6 +116,10 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter, const QString& star
   windows_.push_back(mainWindow_.get());
   if (ownPrompter_) ownPrompter_->SetParent(mainWindow_.get());
   AddLanguageMenu(*mainWindow_->Menus().OptionsMenu(), *languages_);
+  MainMenus& menus = mainWindow_->Menus();
+  compareView_ = new CompareView(*session_, *prompter_, *mainWindow_, mainWindow_->View(),
+                                 {*menus.FileMenu(), menus.Action(MenuAction::OpenWorkspace), *menus.EditMenu(),
+                                  *menus.ViewMenu()});
   MarkStartupPhase("main-window");
   session_->Workspace().OpenLibraries();
   commands_->ResetMap();
@@ -266,6 +271,7 @@ void TarnwickApplication::OpenFile(const QString& file) {
       break;
     case FileKind::Map:
     case FileKind::Picture:
+    case FileKind::ConflictList:
       commands_->OpenFile(file);
       break;
   }

@@ -11,6 +11,7 @@ namespace tarnwick {
 
 class AboutDialog;
 class CellMoveWindow;
+class CompareView;
 class CrashRecovery;
 class DialogQuestions;
 class DocumentCommands;
@@ -75,6 +76,7 @@ class TarnwickApplication {
   EditorSettings& Settings() { return *settings_; }
   RecentFiles& Recent() { return *recentFiles_; }
   WorkspaceCommands& Workspace() { return *workspaceCommands_; }
+  CompareView& Compare() { return *compareView_; }
 
   // A dropped file, or the one named at start: a plan opens in the segment window, a set file
   // loads as the set window's Load does, anything else opens as a map (the save question first).
@@ -122,6 +124,8 @@ class TarnwickApplication {
   std::unique_ptr<WorkspaceCommands> workspaceCommands_;
   std::unique_ptr<DialogQuestions> placementDialogs_;
   std::unique_ptr<MainWindow> mainWindow_;
+  // A child of the main window.
+  CompareView* compareView_ = nullptr;
   TileSetPalette* tileSetPalette_ = nullptr;
   ObjectPalette* objectPalette_ = nullptr;
   ObjectEditorWindow* objectEditor_ = nullptr;

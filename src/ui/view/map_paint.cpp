@@ -14,6 +14,7 @@
 #include "core/render/surface_canvas.h"
 #include "core/render/view_state.h"
 #include "ui/common/text_surface_canvas.h"
+#include "ui/view/map_overlay.h"
 
 namespace tarnwick {
 
@@ -155,6 +156,12 @@ void MapPaint::MapReplaced() {
 
 void MapPaint::PreviewChanged() { update(VisibleRect()); }
 
+void MapPaint::SetOverlay(MapOverlay* overlay) {
+  if (overlay == overlay_) return;
+  overlay_ = overlay;
+  update(VisibleRect());
+}
+
 DrawingPlan MapPaint::ExtentAt(double zoom) const {
   ViewState at = view_;
   at.ZoomFactor = zoom;
@@ -227,6 +234,7 @@ void MapPaint::paintEvent(QPaintEvent* event) {
     if (!event->rect().contains(visible)) update(visible);
   }
   if (!image_.isNull()) painter.drawImage(origin_, image_);
+  if (overlay_ != nullptr) overlay_->PaintOver(painter, visible);
   DrawPreview(painter);
 }
 

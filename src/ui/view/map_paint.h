@@ -17,6 +17,7 @@
 namespace tarnwick {
 
 class ImageLibraries;
+class MapOverlay;
 class TextSurfaceCanvas;
 class MapDocument;
 struct ViewState;
@@ -24,8 +25,8 @@ struct ViewState;
 // The paint area: as large as the whole map at the current zoom, inside the map view's scroll
 // box. It keeps a backing image the size of the scroll box's viewport: a full repaint renders
 // it, a change of cells renders again the part that those cells can reach, and paintEvent
-// shows it with the cursor preview on top. So the screen always shows the map as a full
-// repaint would.
+// shows it with the overlay, if any, and the cursor preview on top. So the screen always shows
+// the map as a full repaint would.
 class MapPaint : public QWidget {
   Q_OBJECT
 
@@ -40,6 +41,8 @@ class MapPaint : public QWidget {
   ~MapPaint() override;
 
   void SetPreviewSource(PreviewSource source) { preview_ = std::move(source); }
+  // Not owned; null for none. The view shows the change at once.
+  void SetOverlay(MapOverlay* overlay);
 
   // Asks for a full re-render at the next paint (the view moved or grew; the map did not change).
   void RepaintMap();
@@ -100,6 +103,7 @@ class MapPaint : public QWidget {
   ViewState& view_;
   ImageLibraries& libs_;
   PreviewSource preview_;
+  MapOverlay* overlay_ = nullptr;
   MapRenderer renderer_;
   ScaledImageCache cache_;
   Surface surface_;
