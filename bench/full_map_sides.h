@@ -5,8 +5,10 @@
 // every 16th cell and a light in every 97th, theirs an object in every 16th cell between ours'
 // and, in every 160th cell, the small tile ours changed to another value (a conflict).
 
+#include <cstddef>
 #include <cstdint>
 
+#include "core/document/cell_layers.h"
 #include "core/document/map_value.h"
 
 namespace tarnwick::bench {
@@ -27,6 +29,20 @@ inline void EditFullMap(MapValue& map, FullMapSide side) {
       }
     }
   }
+}
+
+// The map with one layer of every cell changed, for comparisons that find a difference in each:
+// the layer the same over patches of 3 x 2 cells and another in the next patch.
+inline MapValue DifferentInEveryCell(const MapValue& map) {
+  MapValue other = map;
+  for (int x = 0; x < other.MapWidth(); ++x) {
+    for (int y = 0; y < other.MapHeight(); ++y) {
+      MapCell& cell = other.Grid().At(x, y);
+      const CellLayer layer = AllCellLayers[static_cast<std::size_t>((x / 3 + y / 2) % CellLayerCount)];
+      SetLayerValue(cell, layer, LayerValue(cell, layer) ^ 1u);
+    }
+  }
+  return other;
 }
 
 }  // namespace tarnwick::bench

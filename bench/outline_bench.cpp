@@ -10,8 +10,8 @@
 
 #include "core/compare/map_comparison.h"
 #include "core/compare/outline_layer.h"
-#include "core/document/map_file.h"
 #include "core/render/view_state.h"
+#include "full_map_sides.h"
 #include "full_map_workspace.h"
 
 namespace tarnwick {
@@ -20,26 +20,12 @@ namespace {
 constexpr int ViewWidth = 1920;
 constexpr int ViewHeight = 1080;
 
-// The full map, and a comparison of it with a copy whose cells each differ in one layer: the
-// same layer over patches of 3 x 2 cells, another in the next patch.
+// The full map, and a comparison of it with a copy whose cells each differ in one layer.
 struct EverywhereDifferent {
   EverywhereDifferent() {
-    bench::FullMapWorkspace& workspace = bench::SharedFullMap();
-    auto other = std::make_unique<MapDocument>();
-    {
-      MapLoad load(*other);
-      load.SetSize(workspace.doc->MapWidth(), workspace.doc->MapHeight());
-      load.Grid().CopyFrom(workspace.doc->MapGrid());
-      for (int x = 0; x < other->MapWidth(); ++x) {
-        for (int y = 0; y < other->MapHeight(); ++y) {
-          MapCell& cell = load.Grid().At(x, y);
-          const CellLayer layer = AllCellLayers[static_cast<std::size_t>((x / 3 + y / 2) % CellLayerCount)];
-          SetLayerValue(cell, layer, LayerValue(cell, layer) ^ 1u);
-        }
-      }
-    }
-    comparison = std::make_unique<MapComparison>(std::move(other));
-    comparison->CompareAll(CellColumns::Of(*workspace.doc));
+    const MapValue& map = bench::SharedFullMap().doc->Map();
+    comparison = std::make_unique<MapComparison>(bench::DifferentInEveryCell(map));
+    comparison->CompareAll(CellColumns::Of(map));
   }
   std::unique_ptr<MapComparison> comparison;
 };
@@ -51,7 +37,7 @@ EverywhereDifferent& Shared() {
 
 void BM_CompareEveryCell(benchmark::State& state) {
   EverywhereDifferent& shared = Shared();
-  const CellColumns map = CellColumns::Of(*bench::SharedFullMap().doc);
+  const CellColumns map = CellColumns::Of(bench::SharedFullMap().doc->Map());
   for (auto _ : state) shared.comparison->CompareAll(map);
   state.counters["differences"] = static_cast<double>(shared.comparison->Marks().Count());
 }
@@ -60,7 +46,7 @@ BENCHMARK(BM_CompareEveryCell)->Unit(benchmark::kMillisecond);
 // An edit of a square of side N, compared again.
 void BM_CompareEditedCells(benchmark::State& state) {
   EverywhereDifferent& shared = Shared();
-  const CellColumns map = CellColumns::Of(*bench::SharedFullMap().doc);
+  const CellColumns map = CellColumns::Of(bench::SharedFullMap().doc->Map());
   const auto side = static_cast<std::int32_t>(state.range(0));
   for (auto _ : state) shared.comparison->CompareRect(map, {400, 400, 400 + side, 400 + side});
 }

@@ -22,6 +22,7 @@
 #include "core/document/map_document.h"
 #include "core/document/map_file.h"
 #include "core/render/view_state.h"
+#include "full_map_sides.h"
 #include "full_map_workspace.h"
 #include "support/fake_prompter.h"
 #include "ui/commands/document_commands.h"
@@ -41,24 +42,10 @@ namespace {
 constexpr int ViewWidth = 1920;
 constexpr int ViewHeight = 1080;
 
-// The full map with one layer of every cell changed, the layer the same over patches of 3 x 2
-// cells and another in the next patch.
+// The full map with one layer of every cell changed, as a file to compare with.
 std::filesystem::path DifferentEverywhere(bench::FullMapWorkspace& workspace) {
   const std::filesystem::path path = workspace.dir / "everywhere.map";
-  auto other = std::make_unique<MapDocument>();
-  if (!WriteMapFile(*workspace.doc, path) || !ReadMapFile(*other, path, false)) std::abort();
-  {
-    MapLoad load(*other);
-    for (int x = 0; x < other->MapWidth(); ++x) {
-      for (int y = 0; y < other->MapHeight(); ++y) {
-        MapCell& cell = load.Grid().At(x, y);
-        const CellLayer layer = AllCellLayers[static_cast<std::size_t>((x / 3 + y / 2) % CellLayerCount)];
-        SetLayerValue(cell, layer, LayerValue(cell, layer) ^ 1u);
-      }
-    }
-    load.MarkLoaded();
-  }
-  if (!WriteMapFile(*other, path)) std::abort();
+  if (!WriteMapFile(bench::DifferentInEveryCell(workspace.doc->Map()), path)) std::abort();
   return path;
 }
 
@@ -97,12 +84,7 @@ class ComparedView {
 
  private:
   // The document of the view is a copy of the shared full map.
-  void FillWholeMapLike(const MapDocument& full) {
-    MapLoad load(map_.Document());
-    load.SetSize(full.MapWidth(), full.MapHeight());
-    load.Grid().CopyFrom(full.MapGrid());
-    load.MarkLoaded();
-  }
+  void FillWholeMapLike(const MapDocument& full) { map_.Document().LoadMap(full.Map()); }
 
   DocumentModel map_;
   CompareModel compare_{map_};
@@ -157,7 +139,7 @@ class EditorComparing {
     static const std::filesystem::path other = DifferentEverywhere(workspace);
     static const std::filesystem::path full = [&workspace] {
       const std::filesystem::path path = workspace.dir / "full.map";
-      if (!WriteMapFile(*workspace.doc, path)) std::abort();
+      if (!WriteMapFile(workspace.doc->Map(), path)) std::abort();
       return path;
     }();
     app_.Commands().OpenFile(QString::fromStdString(full.string()));

@@ -31,7 +31,7 @@ std::vector<std::array<std::int32_t, 3>> MarksOf(const MarkedCells& marks) {
 }
 
 // What diff finds between the two maps, as marks.
-std::vector<std::array<std::int32_t, 3>> DiffMarks(const MapDocument& map, const MapDocument& other) {
+std::vector<std::array<std::int32_t, 3>> DiffMarks(const MapValue& map, const MapValue& other) {
   const MapDiff diff = MapDiff::Between(CellColumns::Of(map), CellColumns::Of(other));
   std::vector<std::array<std::int32_t, 3>> listed;
   for (std::size_t i = 0; i < diff.Count(); ++i)
@@ -65,9 +65,9 @@ TEST(MapComparison, MarksFollowEditsAsAWholeComparisonWouldMarkThem) {
     ProgramRandom random;
     auto doc = MapOf(c.width, c.height, random);
     auto other = MapOf(c.otherWidth, c.otherHeight, random);
-    const std::vector<std::array<std::int32_t, 3>> expectedAtStart = DiffMarks(*doc, *other);
-    MapComparison comparison(std::move(other));
-    comparison.CompareAll(CellColumns::Of(*doc));
+    const std::vector<std::array<std::int32_t, 3>> expectedAtStart = DiffMarks(doc->Map(), other->Map());
+    MapComparison comparison(other->Map());
+    comparison.CompareAll(CellColumns::Of(doc->Map()));
     EXPECT_EQ(MarksOf(comparison.Marks()), expectedAtStart);
     EXPECT_EQ(comparison.Marks().Width(), std::max(c.width, c.otherWidth));
     for (int round = 0; round < 30; ++round) {
@@ -79,8 +79,8 @@ TEST(MapComparison, MarksFollowEditsAsAWholeComparisonWouldMarkThem) {
           for (std::int32_t cy = touched.Top; cy < touched.Bottom; ++cy) Scribble(*edit.CellAt(cx, cy), random);
         edit.Commit();
       }
-      comparison.CompareRect(CellColumns::Of(*doc), touched);
-      ASSERT_EQ(MarksOf(comparison.Marks()), DiffMarks(*doc, comparison.Other())) << "round " << round;
+      comparison.CompareRect(CellColumns::Of(doc->Map()), touched);
+      ASSERT_EQ(MarksOf(comparison.Marks()), DiffMarks(doc->Map(), comparison.Other())) << "round " << round;
     }
   }
 }
@@ -102,18 +102,18 @@ TEST(MapComparison, TakingTheOthersValueCopiesTheLayersThatDiffer) {
     theirs(1, 1).Trailer = 7;
     theirs(5, 0).Light = 1;
   }
-  MapComparison comparison(std::move(other));
-  comparison.CompareAll(CellColumns::Of(*doc));
+  MapComparison comparison(other->Map());
+  comparison.CompareAll(CellColumns::Of(doc->Map()));
   EXPECT_EQ(comparison.Marks().KindAt(1, 1), SeveralLayersKind);
   EXPECT_EQ(comparison.Marks().KindAt(5, 0), DiffOutlineKind(CellLayerSet::Of(CellLayer::Light)));
   const std::vector<ListedLayer> expected = {{CellLayer::Object, {0, 2u << 16 | 3u}}, {CellLayer::Light, {2, 5}}};
-  EXPECT_EQ(comparison.ListedAt(CellColumns::Of(*doc), 1, 1), expected);
+  EXPECT_EQ(comparison.ListedAt(CellColumns::Of(doc->Map()), 1, 1), expected);
 
   {
     MapEdit edit = doc->BeginEdit("Take Other");
-    EXPECT_TRUE(comparison.Take(edit, CellColumns::Of(*doc), 1, 1, ComparedSide::Other));
-    EXPECT_FALSE(comparison.Take(edit, CellColumns::Of(*doc), 5, 0, ComparedSide::Other)) << "outside this map";
-    EXPECT_FALSE(comparison.Take(edit, CellColumns::Of(*doc), 1, 1, ComparedSide::Theirs)) << "no such side";
+    EXPECT_TRUE(comparison.Take(edit, CellColumns::Of(doc->Map()), 1, 1, ComparedSide::Other));
+    EXPECT_FALSE(comparison.Take(edit, CellColumns::Of(doc->Map()), 5, 0, ComparedSide::Other)) << "outside this map";
+    EXPECT_FALSE(comparison.Take(edit, CellColumns::Of(doc->Map()), 1, 1, ComparedSide::Theirs)) << "no such side";
     edit.Commit();
   }
   const MapCell& taken = doc->MapGrid().At(1, 1);
@@ -124,14 +124,14 @@ TEST(MapComparison, TakingTheOthersValueCopiesTheLayersThatDiffer) {
   EXPECT_EQ(taken.Trailer, 0) << "the trailer is no layer";
   EXPECT_EQ(doc->MapGrid().At(5, 0).Light, 0);
   EXPECT_EQ(doc->History().Count(), 1u);
-  comparison.CompareRect(CellColumns::Of(*doc), CellRect::OfCell(1, 1));
+  comparison.CompareRect(CellColumns::Of(doc->Map()), CellRect::OfCell(1, 1));
   EXPECT_EQ(comparison.Marks().KindAt(1, 1), 0);
-  EXPECT_TRUE(comparison.ListedAt(CellColumns::Of(*doc), 1, 1).empty());
+  EXPECT_TRUE(comparison.ListedAt(CellColumns::Of(doc->Map()), 1, 1).empty());
 }
 
 TEST(MapComparison, OnlyAWholeMapInTheCurrentFormatIsReadToCompareWith) {
   testing::TempDir dir;
-  MapDocument doc;
+  MapValue doc;
   MapSetup{doc}.Size(5, 4)(2, 3).Light = 9;
   ASSERT_TRUE(WriteMapFile(doc, dir / "whole.map"));
   std::string bytes;
@@ -143,16 +143,15 @@ TEST(MapComparison, OnlyAWholeMapInTheCurrentFormatIsReadToCompareWith) {
   std::ofstream(dir / "text.map") << "not a map at all";
   std::filesystem::create_directory(dir / "folder.map");
 
-  std::unique_ptr<MapDocument> read;
+  MapValue read;
   ASSERT_TRUE(ReadMapToCompareWith(dir / "whole.map", read));
-  ASSERT_NE(read, nullptr);
-  EXPECT_EQ(read->MapGrid().At(2, 3).Light, 9);
+  EXPECT_EQ(read.MapGrid().At(2, 3).Light, 9);
   for (const char* name : {"short.map", "text.map", "folder.map", "missing.map"}) {
-    std::unique_ptr<MapDocument> refused;
+    MapValue refused;
     const Result result = ReadMapToCompareWith(dir / name, refused);
     EXPECT_EQ(result.Kind(), ResultKind::Error) << name;
     EXPECT_FALSE(result.Reason().empty()) << name;
-    EXPECT_EQ(refused, nullptr) << name;
+    EXPECT_TRUE(refused == MapValue()) << name << ": the value is untouched";
   }
 }
 
@@ -182,7 +181,7 @@ TEST(ConflictResolution, AListIsCheckedAgainstTheMapItIsResolvedIn) {
        "objects of cell (5, 1) a value"},
   };
   for (const auto& c : cases) {
-    const Result result = CheckConflictsFor(c.list, CellColumns::Of(doc));
+    const Result result = CheckConflictsFor(c.list, CellColumns::Of(doc.Map()));
     if (c.problem == nullptr) {
       EXPECT_TRUE(result) << c.what << ": " << result.Reason();
     } else {
@@ -206,7 +205,7 @@ TEST(ConflictResolution, AConflictIsOpenUntilASideIsTakenAndAgainWhileTheLayerLe
   ConflictResolution conflicts({{6, 1, CellLayer::Animation, 0, 1u << 8, 2u << 8},
                                 {2, 3, CellLayer::Light, 0, 2, 3},
                                 {2, 3, CellLayer::BigTile, 0, 4, 5}});
-  const CellColumns map = CellColumns::Of(doc);
+  const CellColumns map = CellColumns::Of(doc.Map());
   conflicts.CompareAll(map);
   EXPECT_EQ(MarksOf(conflicts.Marks()), (std::vector<std::array<std::int32_t, 3>>{{2, 3, ConflictKind}, {6, 1, ConflictKind}}));
   const std::vector<ListedLayer> both = {{CellLayer::BigTile, {4, 4, 5, 0}}, {CellLayer::Light, {2, 2, 3, 0}}};

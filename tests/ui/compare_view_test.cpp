@@ -48,13 +48,13 @@ class CompareViewTest : public EditorTest {
 
   // Writes a map of 60 x 50 cells, the cells set by `fill`.
   void WriteMap(const std::string& name, const std::function<void(MapSetup&)>& fill) {
-    auto doc = std::make_unique<MapDocument>();
+    MapValue map;
     {
-      MapSetup setup{*doc};
+      MapSetup setup{map};
       setup.Size(60, 50);
       fill(setup);
     }
-    ASSERT_TRUE(WriteMapFile(*doc, Dir(name)));
+    ASSERT_TRUE(WriteMapFile(map, Dir(name)));
   }
   // This map and the other: they differ in the light of (3, 2), the tiles of (10, 4) and the
   // object of (40, 30), which lies out of sight at the start.

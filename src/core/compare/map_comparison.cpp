@@ -33,8 +33,7 @@ class DiffMarkingListener : public CellDiffListener {
 
 }  // namespace
 
-MapComparison::MapComparison(std::unique_ptr<MapDocument> other)
-    : other_(std::move(other)), otherCells_(CellColumns::Of(*other_)) {}
+MapComparison::MapComparison(MapValue other) : other_(std::move(other)), otherCells_(CellColumns::Of(other_)) {}
 
 std::span<const std::uint32_t> MapComparison::Colours() const { return DiffOutlineColours; }
 std::span<const ComparedSide> MapComparison::Sides() const { return MapSides; }
@@ -82,13 +81,13 @@ bool MapComparison::Take(MapEdit& edit, const CellColumns& map, std::int32_t x, 
   return true;
 }
 
-Result ReadMapToCompareWith(const std::filesystem::path& path, std::unique_ptr<MapDocument>& map) {
+Result ReadMapToCompareWith(const std::filesystem::path& path, MapValue& map) {
   if (KindOfFile(path) == ComparedKind::Segment)
     return Result::Failure("it is a segment file; a map is compared with a map");
-  auto read = std::make_unique<MapDocument>();
+  MapValue read;
   HeaderFacts header;
   MapBodyExtent extent;
-  if (Result result = ReadMapToCompare(path, *read, header, extent); !result) return result;
+  if (Result result = ReadMapToCompare(path, read, header, extent); !result) return result;
   if (Result whole = RequireWholeBody(extent); !whole) return whole;
   map = std::move(read);
   return Result::Success();

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 
 #include "core/compare/live_comparison.h"
-#include "core/document/map_document.h"
+#include "core/document/map_value.h"
 #include "core/util/result.h"
 
 namespace tarnwick {
@@ -15,9 +14,9 @@ namespace tarnwick {
 // and the other's; taking the other's value copies those layers.
 class MapComparison final : public LiveComparison {
  public:
-  explicit MapComparison(std::unique_ptr<MapDocument> other);
+  explicit MapComparison(MapValue other);
 
-  const MapDocument& Other() const { return *other_; }
+  const MapValue& Other() const { return other_; }
 
   std::span<const std::uint32_t> Colours() const override;
   std::span<const ComparedSide> Sides() const override;
@@ -28,13 +27,13 @@ class MapComparison final : public LiveComparison {
   bool Take(MapEdit& edit, const CellColumns& map, std::int32_t x, std::int32_t y, ComparedSide side) override;
 
  private:
-  std::unique_ptr<MapDocument> other_;
+  MapValue other_;
   CellColumns otherCells_;
 };
 
 // Reads the map to compare with: a regular file holding a map in the current format, read
 // whole (a map cut short would show its missing cells as removed). A segment file is refused.
 // `map` is untouched on failure.
-Result ReadMapToCompareWith(const std::filesystem::path& path, std::unique_ptr<MapDocument>& map);
+Result ReadMapToCompareWith(const std::filesystem::path& path, MapValue& map);
 
 }  // namespace tarnwick

@@ -47,10 +47,10 @@ CompareModel::~CompareModel() = default;
 
 const MarkedCells& CompareModel::Marks() const { return comparison_ ? comparison_->Marks() : NoMarks; }
 
-CellColumns CompareModel::MapCells() const { return CellColumns::Of(map_.Document()); }
+CellColumns CompareModel::MapCells() const { return CellColumns::Of(map_.Document().Map()); }
 
 Result CompareModel::CompareWith(const std::filesystem::path& path) {
-  std::unique_ptr<MapDocument> other;
+  MapValue other;
   if (Result read = ReadMapToCompareWith(path, other); !read) return read;
   Open(std::make_unique<MapComparison>(std::move(other)), Kind::OtherMap, path);
   return Result::Success();
