@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <benchmark/benchmark.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -290,6 +293,10 @@ void BM_FrameDuringWarmUp(benchmark::State& state) {
   std::jthread background;
   if (state.range(0) != 0) {
     background = std::jthread([&] {
+      // The editor gathers a warm-up's pictures between frames, never beside one: here its
+      // gathering runs beside every frame, so it yields to them as the drawing does.
+      sched_param idle{};
+      (void)pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
       TileWarmer warmer;
       while (!stop) {
         warming.renderer.Tiles()->Clear();
