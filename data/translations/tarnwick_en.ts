@@ -91,5 +91,10 @@
         <source>View Mask (atributes)</source>
         <translation>View Marks (attributes)</translation>
     </message>
+    <message>
+        <source>Original</source>
+        <comment>the name of the language in force</comment>
+        <translation>English</translation>
+    </message>
 </context>
 </TS>

@@ -40,7 +40,7 @@ TEST_F(SettingsTest, TheViewAndTheWindowsComeBackAsTheyWereLeft) {
   Action("ShowAttribMarks1")->trigger();
   Action("ShowMiddleTile1")->trigger();
   Action("ObjectViewNormalSize1")->trigger();
-  App().Languages().Apply(Language::English);
+  App().Languages().Choose(Language::English);
   Main().resize(700, 500);
   Main().move(20, 30);
   Action("Tile1")->trigger();

@@ -67,13 +67,14 @@ Window* TarnwickApplication::Create(Args&&... args) {
   return window;
 }
 
-TarnwickApplication::TarnwickApplication(Prompter* prompter, const QString& startFile) : startFile_(startFile) {
+TarnwickApplication::TarnwickApplication(Prompter* prompter, const QString& startFile, std::optional<Language> language)
+    : startFile_(startFile) {
   QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
   QApplication::setApplicationName(QStringLiteral("Tarnwick"));
   QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
-  // Before any window, so that every caption starts in the language of the last run.
+  // Before any window, so that every caption starts in its language.
   languages_ = std::make_unique<LanguageSwitcher>();
-  languages_->Apply(LanguageSwitcher::Remembered());
+  languages_->Use(LanguageSwitcher::AtStart(language));
   settings_ = std::make_unique<EditorSettings>();
   recentFiles_ = std::make_unique<RecentFiles>(*settings_);
   MarkStartupPhase("settings");
