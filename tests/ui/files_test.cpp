@@ -71,7 +71,7 @@ TEST_F(FilesTest, OpenRecentListsTheLastMapsAndOpensThem) {
   WriteMarkedMap(Dir("first.map"), 11, 10);
   WriteMarkedMap(Dir("second.map"), 12, 10);
   Start();
-  EXPECT_EQ(RecentItems(), QStringList{"No recent files"});
+  EXPECT_EQ(RecentItems(), QStringList{"&No recent files"});
   prompter.openChoices = {{QDir("first.map")}, {QDir("second.map")}};
   Named<QAction>(Main(), "Open1")->trigger();
   Named<QAction>(Main(), "Open1")->trigger();

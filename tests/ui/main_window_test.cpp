@@ -67,7 +67,8 @@ TEST_F(MainWindowTest, StartsWithTheDocumentAndViewDefaults) {
   EXPECT_TRUE(Button("SpeedButton2")->isChecked());
   EXPECT_EQ(Session().Tools().State().Tool, ToolMode::Normal);
   EXPECT_EQ(Session().Tools().State().Draw, DrawMode::BigTile);
-  EXPECT_EQ(DrawModeItems()->checkedAction(), nullptr);
+  EXPECT_EQ(DrawModeItems()->checkedAction(), Action("DrawBigTile1")) << "the Tools menu shows what is in force";
+  EXPECT_EQ(Main().Menus().ToolItems()->checkedAction(), Action("ToolNormal1"));
 
   EXPECT_TRUE(Action("ShowBackgroundTile1")->isChecked());
   EXPECT_TRUE(Action("ShowMiddleTile1")->isChecked());
@@ -173,11 +174,12 @@ TEST_F(MainWindowTest, ATileClickInTheTilesPaletteMovesTheToolBarToNormal) {
   EXPECT_TRUE(Button("SpeedButton2")->isChecked()) << "the tool bar heard of the palette's choice";
   EXPECT_FALSE(Button("SpeedButton3")->isChecked());
   EXPECT_EQ(Session().Tools().State().Draw, DrawMode::BigTile);
-  EXPECT_EQ(DrawModeItems()->checkedAction(), Action("DrawObject1")) << "the Tools menu's check stays";
+  EXPECT_EQ(DrawModeItems()->checkedAction(), Action("DrawBigTile1")) << "the Tools menu follows the palette";
+  EXPECT_EQ(Main().Menus().ToolItems()->checkedAction(), Action("ToolNormal1"));
   EXPECT_EQ(Session().Tools().State().SelectedTile, 7) << "the palette wrote its choice into the tool state";
 }
 
-TEST_F(MainWindowTest, ToolsMenuItemsSetTheModeAndASecondClickUnchecksIt) {
+TEST_F(MainWindowTest, ToolsMenuItemsSetTheModeAndStayCheckedWhileItIsInForce) {
   Start();
   const std::vector<std::pair<const char*, DrawMode>> table = {
       {"DrawBigTile1", DrawMode::BigTile},           {"DrawObject1", DrawMode::Object},
@@ -190,9 +192,41 @@ TEST_F(MainWindowTest, ToolsMenuItemsSetTheModeAndASecondClickUnchecksIt) {
   }
   Action("DrawObject1")->trigger();
   Action("DrawObject1")->trigger();
-  EXPECT_FALSE(Action("DrawObject1")->isChecked());
-  EXPECT_EQ(DrawModeItems()->checkedAction(), nullptr);
+  EXPECT_TRUE(Action("DrawObject1")->isChecked()) << "a second click keeps the mode, and so its check";
   EXPECT_EQ(Session().Tools().State().Draw, DrawMode::Object);
+  // However the mode is chosen, the menu shows it; one no item names leaves none checked.
+  Session().Tools().SetDrawMode(DrawMode::SmallTile);
+  EXPECT_EQ(DrawModeItems()->checkedAction(), Action("DrawSmTile1"));
+  Session().Tools().SetDrawMode(static_cast<DrawMode>(2));
+  EXPECT_EQ(DrawModeItems()->checkedAction(), nullptr);
+}
+
+TEST_F(MainWindowTest, EveryToolHasAMenuItemAndAKeyThatFollowTheToolBar) {
+  Start();
+  struct Case {
+    const char* item;
+    const char* button;
+    Qt::Key key;
+    ToolMode mode;
+  };
+  const Case table[] = {{"ToolAuto1", "SpeedButton1", Qt::Key_1, ToolMode::Auto},
+                        {"ToolNormal1", "SpeedButton2", Qt::Key_2, ToolMode::Normal},
+                        {"ToolFill1", "SpeedButton3", Qt::Key_3, ToolMode::Fill},
+                        {"ToolFillAttribute1", "SpeedButton6", Qt::Key_4, ToolMode::FillAttribute},
+                        {"ToolAttribute1", "SpeedButton4", Qt::Key_5, ToolMode::Attribute},
+                        {"ToolEraser1", "SpeedButton5", Qt::Key_6, ToolMode::Eraser}};
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.item);
+    EXPECT_EQ(Action(c.item)->shortcut(), QKeySequence(QKeyCombination(Qt::ControlModifier, c.key)));
+    TypeKey(&Paint(), c.key, Qt::ControlModifier);
+    EXPECT_EQ(Session().Tools().State().Tool, c.mode);
+    EXPECT_TRUE(Button(c.button)->isChecked()) << "the tool bar follows the key";
+    EXPECT_TRUE(Action(c.item)->isChecked());
+  }
+  for (const Case& c : table) {
+    Button(c.button)->click();
+    EXPECT_EQ(Main().Menus().ToolItems()->checkedAction(), Action(c.item)) << "the menu follows the tool bar";
+  }
 }
 
 TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndStandardKeys) {
@@ -203,29 +237,33 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndStandardKeys) {
     const char* keys;
   };
   const std::vector<Item> table = {
-      {"New1", "New", "Ctrl+N"},
-      {"ClearEditSegments1", "Clear Segments", ""},
-      {"NewSegmentMap1", "New Segment Map", ""},
-      {"Resize1", "Resize", ""},
-      {"Open1", "Open", "Ctrl+O"},
-      {"OpenOldFormatFile1", "Open Old Format", ""},
-      {"Save1", "Save", "Ctrl+S"},
-      {"SaveAs1", "Save As", "Ctrl+Shift+S"},
-      {"OldFromatBatchConvert1", "Old Batch Convert", ""},
-      {"SaveToBitmap1", "Save To BMP", ""},
-      {"Exit1", "Exit", "Ctrl+Q"},
-      {"Undo1", "Undo", "Ctrl+Z"},
-      {"Redo1", "Redo", "Ctrl+Y"},
-      {"Tile1", "Tile", ""},
-      {"TileDetail1", "Tile Details", ""},
-      {"ObjectSet1", "Object Sets", ""},
-      {"Object1", "Objects", ""},
-      {"SmallTile1", "Small Tiles", ""},
-      {"RunObjEditer1", "Object Editor", ""},
-      {"MapScroll1", "Map Scroll", ""},
-      {"CellMove1", "Cell Move", ""},
-      {"ObjectViewNormalSize1", "View Normal Object Size", ""},
-      {"N10", "About", ""}};
+      {"New1", "&New", "Ctrl+N"},
+      {"ClearEditSegments1", "&Clear Segments", ""},
+      {"NewSegmentMap1", "New Segment &Map", ""},
+      {"Resize1", "&Resize", ""},
+      {"Open1", "&Open", "Ctrl+O"},
+      {"OpenOldFormatFile1", "Open Old &Format", ""},
+      {"Save1", "&Save", "Ctrl+S"},
+      {"SaveAs1", "Save &As", "Ctrl+Shift+S"},
+      {"OldFromatBatchConvert1", "Old &Batch Convert", ""},
+      {"SaveToBitmap1", "Save &To BMP", ""},
+      {"Exit1", "E&xit", "Ctrl+Q"},
+      {"Undo1", "&Undo", "Ctrl+Z"},
+      {"Redo1", "&Redo", "Ctrl+Y"},
+      {"Tile1", "&Tile", ""},
+      {"TileDetail1", "Tile &Details", ""},
+      {"ObjectSet1", "Object &Sets", ""},
+      {"Object1", "&Objects", ""},
+      {"SmallTile1", "S&mall Tiles", ""},
+      {"RunObjEditer1", "Object &Editor", ""},
+      {"ToolAuto1", "&Auto", "Ctrl+1"},
+      {"ToolEraser1", "&Eraser", "Ctrl+6"},
+      {"DrawBigTile1", "Draw Bi&g Tile", ""},
+      {"UpdateDoor1", "&Update Door", ""},
+      {"MapScroll1", "Map Sc&roll", ""},
+      {"CellMove1", "&Cell Move", ""},
+      {"ObjectViewNormalSize1", "View &Normal Object Size", ""},
+      {"N10", "&About", ""}};
   for (const Item& item : table) {
     QAction* action = Action(item.name);
     ASSERT_NE(action, nullptr);
@@ -234,7 +272,7 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndStandardKeys) {
   }
   QStringList menus;
   for (const QAction* menu : Main().menuBar()->actions()) menus << menu->text();
-  EXPECT_EQ(menus, QStringList({"File", "Edit", "Palette", "Objects", "Tools", "View", "Options", "Help"}));
+  EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&Palette", "&Objects", "&Tools", "&View", "Opt&ions", "&Help"}));
 }
 
 TEST_F(MainWindowTest, CtrlQClosesAfterTheSaveQuestion) {

@@ -79,13 +79,12 @@ TEST_F(ObjectsTest, DefaultSetsAreLoadedWhenTheEditorIsFirstShown) {
   EXPECT_TRUE(prompter.warnings.empty());
 }
 
-TEST_F(ObjectsTest, ASetClickChoosesDrawTileSetWithoutMovingTheToolsMenusCheck) {
+TEST_F(ObjectsTest, ASetClickChoosesDrawTileSetAndTheToolsMenuShowsIt) {
   StartWithSets();
-  QAction* drawObject = MainNamed<QAction>("DrawObject1");
-  drawObject->trigger();
+  MainNamed<QAction>("DrawObject1")->trigger();
   ClickRow(2);
   EXPECT_EQ(Session().Tools().State().Draw, DrawMode::ObjectSet);
-  EXPECT_EQ(Main().Menus().DrawModeItems()->checkedAction(), drawObject);
+  EXPECT_EQ(Main().Menus().DrawModeItems()->checkedAction(), MainNamed<QAction>("DrawObjectTileSet1"));
   EXPECT_FALSE(Session().View().State().FootprintEmpty());
   EXPECT_EQ(Session().View().State().FootprintRects[0].Left, 1) << "the third set's object at (1, 0)";
   ASSERT_TRUE(Session().Tools().State().CurrentObjectSet.has_value());

@@ -149,15 +149,15 @@ void LanguageSwitcher::Use(Language language) {
 }
 
 void AddLanguageMenu(QMenu& options, LanguageSwitcher& switcher) {
-  QMenu* menu = options.addMenu(QStringLiteral("Language"));
+  QMenu* menu = options.addMenu(QStringLiteral("&Language"));
   menu->setObjectName(QStringLiteral("Language1"));
   auto* group = new QActionGroup(menu);
   const struct {
     const char* caption;
     const char* name;
     Language language;
-  } entries[] = {{"Original", "LanguageOriginal1", Language::Original},
-                 {"English", "LanguageEnglish1", Language::English}};
+  } entries[] = {{"&Original", "LanguageOriginal1", Language::Original},
+                 {"&English", "LanguageEnglish1", Language::English}};
   for (const auto& entry : entries) {
     QAction* item = menu->addAction(QString::fromLatin1(entry.caption));
     item->setObjectName(QString::fromLatin1(entry.name));
