@@ -69,7 +69,7 @@ TEST_F(BulkCommandsUiTest, SizeDialogLimitsWhatIsTyped) {
   Start();
   MapSizeDialog& dialog = App().MapSize();
   EXPECT_EQ(dialog.windowTitle(), "Map Size (999x999)");
-  EXPECT_EQ(Named<QPushButton>(dialog, "BitBtn1")->text(), "Go/Save/Done");
+  EXPECT_EQ(Named<QPushButton>(dialog, "BitBtn1")->text(), "&Go/Save/Done");
   struct Case {
     const char* typed;
     std::int32_t size;
@@ -129,7 +129,7 @@ TEST_F(BulkCommandsUiTest, MapScrollShiftsTheContentAndCanBeUndone) {
   Start();
   MapScrollDialog& dialog = App().MapScroll();
   EXPECT_EQ(dialog.windowTitle(), "Edit Map X,Y");
-  EXPECT_EQ(Named<QPushButton>(dialog, "Button1")->text(), "Save");
+  EXPECT_EQ(Named<QPushButton>(dialog, "Button1")->text(), "&Save");
   MapSetup{Doc()}(0, 10).FrontImage = 6;
   MapSetup{Doc()}(0, 10).ObjectLibrary = 1;
   AnswerShift("3", "-5");

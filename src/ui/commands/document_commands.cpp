@@ -79,7 +79,7 @@ void DocumentCommands::ResetMap() {
 void DocumentCommands::New() {
   if (!AskToSave()) return;
   if (RefuseWhileSegmentEditing()) return;
-  const std::optional<MapSize> size = dialogs_.AskMapSize();
+  const std::optional<MapSize> size = dialogs_.AskMapSize(std::nullopt);
   if (!size) return;
   session_.Map().Document().SetFileName({});
   session_.Map().Document().NewMap(size->Width, size->Height);
@@ -225,7 +225,8 @@ void DocumentCommands::ExportOverviewTo(const QString& file) {
 
 // The document announces what these change, and marks the map modified when they do.
 void DocumentCommands::Resize() {
-  const std::optional<MapSize> size = dialogs_.AskMapSize();
+  const MapDocument& doc = session_.Map().Document();
+  const std::optional<MapSize> size = dialogs_.AskMapSize(MapSize{doc.MapWidth(), doc.MapHeight()});
   if (!size) return;
   (void)ResizeMap(session_.Map().Document(), size->Width, size->Height);
 }

@@ -38,23 +38,21 @@ bool IsOriginalsLanguage(const QString& language) {
   return language == QStringLiteral("zh") || language == QStringLiteral("ko");
 }
 
-// Sets a caption again when the widget hears of a language change.
-class CaptionFollower : public QObject {
+// Runs its work again when the widget hears of a language change.
+class LanguageFollower : public QObject {
  public:
-  CaptionFollower(QWidget* owner, const char* text, std::function<void(const QString&)> show)
-      : QObject(owner), text_(text), show_(std::move(show)) {
+  LanguageFollower(QWidget* owner, std::function<void()> follow) : QObject(owner), follow_(std::move(follow)) {
     owner->installEventFilter(this);
-    show_(Translated(text_));
+    follow_();
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::LanguageChange) show_(Translated(text_));
+    if (event->type() == QEvent::LanguageChange) follow_();
     return QObject::eventFilter(watched, event);
   }
 
  private:
-  const char* text_;
-  std::function<void(const QString&)> show_;
+  std::function<void()> follow_;
 };
 
 }  // namespace
@@ -105,8 +103,10 @@ QString MessagesLocale() {
   return MessagesLocale([](const char* name) { return qEnvironmentVariable(name); });
 }
 
+void FollowLanguage(QWidget* owner, std::function<void()> follow) { new LanguageFollower(owner, std::move(follow)); }
+
 void KeepTranslated(QWidget* owner, const char* text, std::function<void(const QString&)> show) {
-  new CaptionFollower(owner, text, std::move(show));
+  FollowLanguage(owner, [text, show = std::move(show)] { show(Translated(text)); });
 }
 
 void KeepCaptionTranslated(QWidget* widget, const char* text) {

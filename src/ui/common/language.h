@@ -39,6 +39,8 @@ QString MessagesLocale();
 QString KeyOf(Language language);
 std::optional<Language> LanguageNamed(const QString& key);
 
+// Runs `follow` now and again whenever the language changes, for as long as `owner` lives.
+void FollowLanguage(QWidget* owner, std::function<void()> follow);
 // Shows `text` (a literal) through `show` now and again whenever the language changes, for as
 // long as `owner` lives.
 void KeepTranslated(QWidget* owner, const char* text, std::function<void(const QString&)> show);

@@ -54,13 +54,14 @@ ObjectSetWindow::ObjectSetWindow(EditorSession& session, ObjectSetCommands& comm
     const char* caption;
     const char* name;
     QRect geometry;
-  } buttons[] = {{"Save", "BtnSave", {8, 8, 71, 25}}, {"Load", "BtnLoad", {80, 8, 71, 25}}};
+  } buttons[] = {{"&Save", "BtnSave", {8, 8, 71, 25}}, {"&Load", "BtnLoad", {80, 8, 71, 25}}};
   for (const auto& entry : buttons) {
     auto* button = new QToolButton(this);
     button->setObjectName(QString::fromLatin1(entry.name));
     button->setText(QString::fromLatin1(entry.caption));
     button->setGeometry(entry.geometry);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab; a click leaves the focus in the grid, where the keys edit the list.
+    button->setFocusPolicy(Qt::TabFocus);
   }
   connect(findChild<QToolButton*>(QStringLiteral("BtnSave")), &QToolButton::clicked, this,
           [this] { (void)commands_.Save(); });
