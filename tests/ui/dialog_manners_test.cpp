@@ -10,14 +10,17 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QSet>
+#include <QStatusBar>
 #include <QtTest/QTest>
 
 #include "core/document/map_cell.h"
 #include "editor_fixture.h"
 #include "support/map_fixture.h"
 #include "ui/common/mnemonics.h"
+#include "ui/common/prompter.h"
 #include "ui/dialogs/map_size_dialog.h"
 #include "ui/objects/object_editor_window.h"
 #include "ui/placement/door_dialog.h"
@@ -157,6 +160,17 @@ TEST_F(DialogMannersTest, AStrayEnterInTheSizeDialogNeverShrinksTheMap) {
     EXPECT_EQ(Doc().MapWidth(), c.width);
     EXPECT_EQ(okDefault, c.okDefault);
   }
+}
+
+TEST(QtPrompterTest, APassingWordShowsInTheMainWindowsStatusBar) {
+  QMainWindow window;
+  QtPrompter prompter(&window);
+  prompter.Tell(QStringLiteral("The overview was written to \"map.bmp\"."));
+  EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("The overview was written to \"map.bmp\"."));
+  QWidget plain;
+  QtPrompter beside(&plain);
+  beside.Tell(QStringLiteral("nowhere to show it"));  // no status bar: nothing, and no box
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // Every button and every captioned field of the windows besides the main one, where its

@@ -56,6 +56,7 @@ class ScriptedPrompter : public tarnwick::Prompter {
   }
   void Notice(const QString& text) override { Print("notice", text); }
   void Warning(const QString& text) override { Print("warning", text); }
+  void Tell(const QString& text) override { Print("status", text); }
   QStringList ChooseOpenFiles(tarnwick::FileKind) override { return Take(); }
   QString ChooseFolder(const QString&) override { return {}; }
   QString PickSaveFile(tarnwick::FileKind, const QString&) override {

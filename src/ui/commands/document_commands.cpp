@@ -220,7 +220,12 @@ void DocumentCommands::ExportOverviewTo(const QString& file) {
   dialogs_.ShowExportProgress(0, 1);
   const Result written = ExportOverview(session_.Map().Document(), session_.Workspace().Libraries(), PathOf(file));
   dialogs_.ShowExportProgress(1, 1);
-  if (!written) prompter_.Warning(Reasoned(QStringLiteral("\"%1\" could not be written.").arg(file), written.Reason()));
+  if (!written) {
+    prompter_.Warning(Reasoned(QStringLiteral("\"%1\" could not be written.").arg(file), written.Reason()));
+    return;
+  }
+  // Save To BMP names no file: where it went is worth a word.
+  prompter_.Tell(QStringLiteral("The overview was written to \"%1\".").arg(file));
 }
 
 // The document announces what these change, and marks the map modified when they do.
