@@ -471,6 +471,49 @@ TEST_F(MainWindowTest, NameLabelShowsUntitledUntilTheNextTickAndMarksAnEditAtOnc
   EXPECT_EQ(Label("LbMapName")->text(), "Map Name: forest") << "no wait for the tick";
 }
 
+// As a user sees it: sampled each time the event loop is left alone, the label changes only
+// when the map's name or its unsaved state does, whatever ticks, moves and redraws come between.
+TEST_F(MainWindowTest, TheNameLabelChangesOnlyWithTheMap) {
+  WriteMarkedMap(Dir("forest.map"), 30, 20);
+  Start();
+  QLabel* label = Label("LbMapName");
+  std::vector<std::string> shown;
+  const auto look = [&] {
+    QApplication::processEvents();
+    const std::string now = label->text().toStdString();
+    if (shown.empty() || shown.back() != now) shown.push_back(now);
+  };
+  // Ticks of the label's timer, the pointer over the map, a zoom and a repaint: nothing the label names.
+  const auto meanwhile = [&] {
+    for (int i = 0; i < 2; ++i) {
+      look();
+      Main().RefreshMapName();
+      look();
+      MoveMouse({60 + 10 * i, 40});
+      look();
+    }
+    Session().View().ZoomIn();
+    TypeKey(&Paint(), Qt::Key_F5, Qt::NoModifier);
+    Session().View().ZoomOut();
+    look();
+  };
+  meanwhile();
+  App().Commands().OpenFile(QDir("forest.map"));
+  meanwhile();
+  Session().Tools().ChooseTile(0);
+  PressMouse({100, 50});
+  meanwhile();
+  Action("Undo1")->trigger();  // back to the file as read
+  meanwhile();
+  Action("Redo1")->trigger();
+  meanwhile();
+  prompter.saveChoices = {QDir("forest.map")};
+  Action("Save1")->trigger();
+  meanwhile();
+  EXPECT_EQ(shown, (std::vector<std::string>{"Untitled.map", "Map Name: ", "forest", "Map Name: forest", "forest",
+                                             "Map Name: forest", "forest"}));
+}
+
 TEST_F(MainWindowTest, UndoAndRepaintKeysWorkWhicheverControlHasTheFocus) {
   Start();
   struct Case {
