@@ -92,7 +92,9 @@ std::int32_t SegmentWindow::LeftColumn() const { return segmentGrid_->horizontal
 std::int32_t SegmentWindow::TopRow() const { return segmentGrid_->verticalScrollBar()->value(); }
 
 void SegmentWindow::NewPlan() {
-  commands_.Report(session_.Map().Segments().NewPlan(Text(identEdit_), Text(columnsEdit_), Text(rowsEdit_)));
+  const Result made = session_.Map().Segments().NewPlan(Text(identEdit_), Text(columnsEdit_), Text(rowsEdit_));
+  commands_.Report(made);
+  if (made) planFile_.clear();
 }
 
 void SegmentWindow::OpenPlan() {
@@ -104,6 +106,7 @@ void SegmentWindow::OpenPlanFile(const QString& file) {
   const Result opened = session_.Map().Segments().OpenPlan(PathOf(file));
   commands_.Report(opened);
   if (!opened) return;
+  planFile_ = file;
   // The boxes show the plan file; after "新建" they stay as typed.
   const SegmentPlan& plan = session_.Map().Segments();
   identEdit_->setText(QString::fromStdString(plan.Ident()));
@@ -114,7 +117,9 @@ void SegmentWindow::OpenPlanFile(const QString& file) {
 void SegmentWindow::SavePlan() {
   const QString file = prompter_.ChooseSaveFile(FileKind::Plan);
   if (file.isEmpty()) return;
-  commands_.Report(session_.Map().Segments().SavePlan(PathOf(file), Text(identEdit_), Text(columnsEdit_), Text(rowsEdit_)));
+  const Result saved = session_.Map().Segments().SavePlan(PathOf(file), Text(identEdit_), Text(columnsEdit_), Text(rowsEdit_));
+  commands_.Report(saved);
+  if (saved) planFile_ = file;
 }
 
 void SegmentWindow::EditSegments() {

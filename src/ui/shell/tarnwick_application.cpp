@@ -187,6 +187,7 @@ void TarnwickApplication::ShowTitle() {
 void TarnwickApplication::RememberSettings() {
   windowPlaces_->Store();
   StoreViewSettings(*settings_, *session_);
+  settings_->SetLastPlanFile(segmentWindow_->PlanFile());
   settings_->Sync();
 }
 
@@ -227,6 +228,10 @@ void TarnwickApplication::FirstShow() {
   session_->Tools().SetToolMode(ToolMode::Normal);
   LoadWorkspace();
   windowPlaces_->Restore();
+  // The segment window left open shows the plan it showed.
+  if (const QString plan = settings_->LastPlanFile();
+      segmentWindow_->isVisible() && !plan.isEmpty() && QFileInfo::exists(plan))
+    segmentWindow_->OpenPlanFile(plan);
   MarkStartupPhase("workspace-loaded");
   // Once the window is on screen: these may ask questions.
   QMetaObject::invokeMethod(mainWindow_.get(), [this] {
