@@ -115,6 +115,10 @@ TEST_F(MainWindowTest, AnImageTooLargeToDrawIsNamedOnceAndTheRestIsDrawn) {
 
 TEST_F(MainWindowTest, ToolBarCarriesTheButtonsAtTheirPlaces) {
   Start();
+  // At the design's width: the screen of the tests leaves less beside the overview.
+  Main().Overview().hide();
+  Main().resize(762, Main().height());
+  ASSERT_TRUE(WaitUntil([&] { return Main().centralWidget()->width() == 762; }));
   struct Expected {
     const char* name;
     const char* caption;
@@ -319,6 +323,42 @@ TEST_F(MainWindowTest, ResizingKeepsTheScrollBoxAndLabelsInPlace) {
   EXPECT_EQ(Label("LbMapName")->y(), 642);
   EXPECT_EQ(Label("Label1")->y(), 661);
   EXPECT_EQ(Label("Label2")->y(), 661);
+}
+
+TEST_F(MainWindowTest, EveryToolBarButtonStaysWholeAtEveryWidthWithTheOverviewBeside) {
+  Start();
+  Main().Overview().show();
+  const QList<QToolButton*> buttons = Main().ToolBar().findChildren<QToolButton*>();
+  ASSERT_EQ(buttons.size(), 12);
+  struct Case {
+    int width;  // of the client area
+    int rows;
+  };
+  // The design's width and more: one row; less, the zoom buttons with the arrows go on to the
+  // next row, and narrower still the last three tools before them, then the zoom buttons and
+  // the arrows on a third.
+  for (const Case& c : {Case{1000, 1}, Case{742, 1}, Case{741, 2}, Case{503, 2}, Case{502, 2}, Case{498, 3},
+                        Case{400, 3}}) {
+    SCOPED_TRACE(c.width);
+    Main().resize(c.width + Main().width() - Main().centralWidget()->width(), Main().height());
+    ASSERT_TRUE(WaitUntil([&] { return Main().centralWidget()->width() == c.width; }));
+    ASSERT_TRUE(Main().Overview().isVisible());
+    EXPECT_EQ(Main().ToolBar().height(), 37 * c.rows);
+    const QRect client = Main().centralWidget()->geometry();
+    const QRect overview = Main().Overview().geometry();
+    for (const QToolButton* button : buttons) {
+      const std::string name = button->objectName().toStdString();
+      const QRect place(button->mapTo(&Main(), QPoint(0, 0)), button->size());
+      EXPECT_TRUE(client.contains(place)) << name << " cut off by the client's edge";
+      EXPECT_FALSE(place.intersects(overview)) << name << " under the overview";
+      for (const QToolButton* other : buttons) {
+        if (other == button) continue;
+        EXPECT_FALSE(button->geometry().intersects(other->geometry())) << name;
+      }
+      EXPECT_FALSE(place.intersects(QRect(Main().View().mapTo(&Main(), QPoint(0, 0)), Main().View().size())))
+          << name << " over the map";
+    }
+  }
 }
 
 TEST_F(MainWindowTest, PaletteMenuShowsThePaletteWindows) {
