@@ -165,7 +165,10 @@ TEST_F(BulkCommandsUiTest, CellMoveWindowMovesAndRemovesObjects) {
   moveImage->setText("stale");
   Trigger("CellMove1");
   EXPECT_TRUE(window.isVisible());
-  EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  // Above the main window, as its tool window, but not above the dialogs it opens.
+  EXPECT_EQ(window.windowType(), Qt::Tool);
+  EXPECT_EQ(window.parentWidget(), &Main());
+  EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(moveImage->text().isEmpty());
 
   // Out-of-range rows do nothing.

@@ -162,6 +162,27 @@ TEST_F(DialogMannersTest, AStrayEnterInTheSizeDialogNeverShrinksTheMap) {
   }
 }
 
+// A window kept above all would cover the modal dialogs, the maximized object editor first;
+// the tool windows keep above the main window as its own.
+TEST_F(DialogMannersTest, NoToolWindowStaysAboveTheModalDialogs) {
+  Start();
+  for (const char* item : {"Tile1", "TileDetail1", "ObjectSet1", "Object1", "SmallTile1", "NewSegmentMap1", "CellMove1"})
+    Trigger(item);
+  QStringList above;
+  EXPECT_TRUE(OnNextDialog(
+      [&](QDialog& editor) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+          if (window == &editor || !window->isVisible()) continue;
+          if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) above << window->objectName();
+          if (window == &Main()) continue;
+          EXPECT_EQ(window->parentWidget(), &Main()) << window->objectName().toStdString();
+        }
+        editor.reject();
+      },
+      [this] { Trigger("RunObjEditer1"); }));
+  EXPECT_TRUE(above.isEmpty()) << above.join(' ').toStdString();
+}
+
 TEST(QtPrompterTest, APassingWordShowsInTheMainWindowsStatusBar) {
   QMainWindow window;
   QtPrompter prompter(&window);

@@ -18,7 +18,9 @@ std::int32_t NumberIn(const QLineEdit* edit, std::int32_t otherwise) {
 
 }  // namespace
 
-CellMoveWindow::CellMoveWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+// As a tool window of the main window it stays above that window, but not above the dialogs the
+// main window opens, as a window kept above all would.
+CellMoveWindow::CellMoveWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
   setObjectName(QStringLiteral("TFrmMoveObj"));
   setWindowTitle(QStringLiteral("Cell Move"));
   setFixedSize(300, 196);

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
 #include <QToolTip>
 
 namespace tarnwick {
@@ -27,6 +28,7 @@ void ObjectStrip::SetColumns(int count, int width) {
   columns_ = std::max(1, count);
   columnWidth_ = std::max(1, width);
   column_ = std::min(column_, columns_ - 1);
+  DescribeCurrent();
   UpdateScrollRange();
   viewport()->update();
 }
@@ -52,6 +54,7 @@ void ObjectStrip::UpdateScrollRange() {
 
 void ObjectStrip::SetCurrentColumn(int column) {
   column_ = std::clamp(column, 0, columns_ - 1);
+  DescribeCurrent();
   QScrollBar* bar = horizontalScrollBar();
   if (column_ < bar->value()) bar->setValue(column_);
   if (column_ >= bar->value() + VisibleColumns()) bar->setValue(column_ - VisibleColumns() + 1);
@@ -75,9 +78,18 @@ void ObjectStrip::paintEvent(QPaintEvent*) {
     }
   }
   if (column_ >= first && column_ < last) {
+    // The chosen column keeps a visible frame whether or not the strip has the focus.
+    const QRect current = CellRect(column_);
     painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(CellRect(column_).adjusted(1, 1, -1, -1));
+    painter.drawRect(current.adjusted(1, 1, -1, -1));
+    if (hasFocus()) {
+      QStyleOptionFocusRect option;
+      option.initFrom(this);
+      option.rect = current.adjusted(2, 2, -2, -2);
+      option.backgroundColor = background;
+      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
   }
 }
 
@@ -123,6 +135,11 @@ void ObjectStrip::keyPressEvent(QKeyEvent* event) {
   if (column == column_) return;
   SetCurrentColumn(column);
   emit clicked();
+}
+
+void ObjectStrip::DescribeCurrent() {
+  const QString tip = cellTip_ ? cellTip_(column_) : QString();
+  setAccessibleDescription(tip.isEmpty() ? QStringLiteral("Column %1 of %2").arg(column_).arg(columns_) : tip);
 }
 
 void ObjectStrip::resizeEvent(QResizeEvent* event) {

@@ -27,6 +27,7 @@ void PaletteGrid::SetRowCount(int rows) {
   rows_ = std::max(1, rows);
   row_ = std::min(row_, rows_ - 1);
   UpdateScrollRange();
+  DescribeCurrent();
   viewport()->update();
 }
 
@@ -34,7 +35,15 @@ void PaletteGrid::SetCurrentCell(int row, int column) {
   row_ = std::clamp(row, 0, rows_ - 1);
   column_ = std::clamp(column, 0, columns_ - 1);
   EnsureRowVisible(row_);
+  DescribeCurrent();
   viewport()->update();
+}
+
+void PaletteGrid::DescribeCurrent() {
+  // Grids whose owner describes them otherwise (the set grid lists its sets) have no tips.
+  if (!cellTip_) return;
+  const QString tip = cellTip_(row_, column_);
+  setAccessibleDescription(tip.isEmpty() ? QStringLiteral("Row %1, column %2: empty").arg(row_).arg(column_) : tip);
 }
 
 int PaletteGrid::TopRow() const { return verticalScrollBar()->value(); }
@@ -160,8 +169,16 @@ void PaletteGrid::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down: row += 1; break;
     case Qt::Key_PageUp: row -= VisibleRows(); break;
     case Qt::Key_PageDown: row += VisibleRows(); break;
-    case Qt::Key_Home: column = 0; if (event->modifiers() & Qt::ControlModifier) row = 0; break;
-    case Qt::Key_End: column = columns_ - 1; if (event->modifiers() & Qt::ControlModifier) row = rows_ - 1; break;
+    // Along the row, and with Ctrl to the first or last cell; a grid of one column has nowhere to
+    // go along its rows, so there they go to its first and last row.
+    case Qt::Key_Home:
+      column = 0;
+      if ((event->modifiers() & Qt::ControlModifier) || columns_ == 1) row = 0;
+      break;
+    case Qt::Key_End:
+      column = columns_ - 1;
+      if ((event->modifiers() & Qt::ControlModifier) || columns_ == 1) row = rows_ - 1;
+      break;
     default: QAbstractScrollArea::keyPressEvent(event); return;
   }
   event->accept();

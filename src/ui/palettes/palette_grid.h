@@ -30,7 +30,11 @@ class PaletteGrid : public QAbstractScrollArea {
 
   void SetCellPainter(CellPainter painter) { cellPainter_ = std::move(painter); }
   void SetRowsPainter(RowsPainter painter) { rowsPainter_ = std::move(painter); }
-  void SetCellTip(CellTip tip) { cellTip_ = std::move(tip); }
+  // Also what a screen reader hears of the current cell.
+  void SetCellTip(CellTip tip) {
+    cellTip_ = std::move(tip);
+    DescribeCurrent();
+  }
   // The hook sees keys before the grid. The keys it names in `ownKeys` stay with it even where
   // the main window has a shortcut on the same key.
   void SetKeyHook(KeyHook hook, QList<int> ownKeys = {}) {
@@ -78,6 +82,7 @@ class PaletteGrid : public QAbstractScrollArea {
   int VisibleRows() const;
   void UpdateScrollRange();
   void EnsureRowVisible(int row);
+  void DescribeCurrent();
 
   int columns_;
   int lineWidth_;

@@ -32,7 +32,7 @@ std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
 SegmentWindow::SegmentWindow(EditorSession& session, SegmentCommands& commands, Prompter& prompter,
                              QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Tool),
       session_(session),
       commands_(commands),
       prompter_(prompter) {
@@ -49,6 +49,7 @@ SegmentWindow::SegmentWindow(EditorSession& session, SegmentCommands& commands, 
 
   segmentGrid_ = new QTableWidget(3, 3, this);
   segmentGrid_->setObjectName(QStringLiteral("SegGrid"));
+  segmentGrid_->setAccessibleName(QStringLiteral("Segments of the plan"));
   segmentGrid_->setGeometry(13, 76, 383, 145);
   segmentGrid_->horizontalHeader()->hide();
   segmentGrid_->verticalHeader()->hide();

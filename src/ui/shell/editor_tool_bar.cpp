@@ -72,18 +72,22 @@ EditorToolBar::EditorToolBar(EditorSession& session, QWidget* parent)
     QRect geometry;
     void (EditorToolBar::*clicked)();
     const char* tip;
+    const char* does;
   } segmentArrows[] = {
       {"<", "BtnLeftSeg", {669, 3, 19, 31}, &EditorToolBar::segmentLeftClicked,
-       "Move the segment window one segment left"},
-      {"/\\", "BtnUpSeg", {689, 0, 25, 15}, &EditorToolBar::segmentUpClicked, "Move the segment window one segment up"},
+       "Move the segment window one segment left", "Segment window left"},
+      {"/\\", "BtnUpSeg", {689, 0, 25, 15}, &EditorToolBar::segmentUpClicked, "Move the segment window one segment up",
+       "Segment window up"},
       {"\\/", "BtnDownSeg", {689, 16, 25, 21}, &EditorToolBar::segmentDownClicked,
-       "Move the segment window one segment down"},
+       "Move the segment window one segment down", "Segment window down"},
       {">", "BtnRightSeg", {715, 3, 19, 31}, &EditorToolBar::segmentRightClicked,
-       "Move the segment window one segment right"},
+       "Move the segment window one segment right", "Segment window right"},
   };
   for (const auto& arrow : segmentArrows) {
     QToolButton* button = AddButton(arrow.caption, arrow.name, arrow.geometry, ZoomAndArrows);
     button->setToolTip(QString::fromLatin1(arrow.tip));
+    // The caption is an arrow: a screen reader says what it does.
+    button->setAccessibleName(QString::fromLatin1(arrow.does));
     connect(button, &QToolButton::clicked, this, arrow.clicked);
   }
 }
@@ -122,7 +126,8 @@ QToolButton* EditorToolBar::AddButton(const char* caption, const char* name, con
   button->setText(QString::fromLatin1(caption));
   button->setGeometry(geometry);
   button->setAutoRaise(false);
-  button->setFocusPolicy(Qt::NoFocus);
+  // Reached by Tab; a click leaves the focus on the map, where Space pans.
+  button->setFocusPolicy(Qt::TabFocus);
   return button;
 }
 
