@@ -56,6 +56,8 @@ SegmentWindow::SegmentWindow(EditorSession& session, SegmentCommands& commands, 
   segmentGrid_->horizontalHeader()->setDefaultSectionSize(GridCellWidth);
   segmentGrid_->verticalHeader()->setDefaultSectionSize(GridCellHeight);
   segmentGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab goes on to the buttons; the arrow keys go from name to name.
+  segmentGrid_->setTabKeyNavigation(false);
   // Whole cells a step, so the scroll position names the visible top-left segment.
   segmentGrid_->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
   segmentGrid_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
