@@ -7,8 +7,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleOptionFocusRect>
 #include <QToolTip>
+
+#include "ui/palettes/palette_grid.h"
 
 namespace tarnwick {
 
@@ -77,20 +78,7 @@ void ObjectStrip::paintEvent(QPaintEvent*) {
       painter.restore();
     }
   }
-  if (column_ >= first && column_ < last) {
-    // The chosen column keeps a visible frame whether or not the strip has the focus.
-    const QRect current = CellRect(column_);
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(current.adjusted(1, 1, -1, -1));
-    if (hasFocus()) {
-      QStyleOptionFocusRect option;
-      option.initFrom(this);
-      option.rect = current.adjusted(2, 2, -2, -2);
-      option.backgroundColor = background;
-      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
-  }
+  if (column_ >= first && column_ < last) PaintCurrentCell(painter, *this, CellRect(column_), background);
 }
 
 int ObjectStrip::ColumnAt(const QPoint& point) const {

@@ -11,6 +11,18 @@
 
 namespace tarnwick {
 
+void PaintCurrentCell(QPainter& painter, const QWidget& grid, const QRect& cell, const QColor& background) {
+  painter.setPen(QPen(grid.palette().color(QPalette::Highlight), 2));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(cell.adjusted(1, 1, -1, -1));
+  if (!grid.hasFocus()) return;
+  QStyleOptionFocusRect option;
+  option.initFrom(&grid);
+  option.rect = cell.adjusted(2, 2, -2, -2);
+  option.backgroundColor = background;
+  grid.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, &grid);
+}
+
 PaletteGrid::PaletteGrid(int columns, int gridLineWidth, QWidget* parent, QSize cellSize)
     : QAbstractScrollArea(parent),
       columns_(std::max(1, columns)),
@@ -121,20 +133,7 @@ void PaletteGrid::paintEvent(QPaintEvent*) {
       }
     }
   }
-  if (row_ >= top && row_ < last) {
-    // The chosen cell keeps a visible frame whether or not the grid has the focus.
-    const QRect current = CellRect(row_, column_);
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(current.adjusted(1, 1, -1, -1));
-    if (hasFocus()) {
-      QStyleOptionFocusRect option;
-      option.initFrom(this);
-      option.rect = current.adjusted(2, 2, -2, -2);
-      option.backgroundColor = background;
-      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
-  }
+  if (row_ >= top && row_ < last) PaintCurrentCell(painter, *this, CellRect(row_, column_), background);
 }
 
 void PaletteGrid::mousePressEvent(QMouseEvent* event) {
