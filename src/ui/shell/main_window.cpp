@@ -79,8 +79,10 @@ MainWindow::MainWindow(MenuTargets targets) : session_(targets.session), command
   showHistory->setObjectName(QStringLiteral("History1"));
   menus_->EditMenu()->addSeparator();
   menus_->EditMenu()->addAction(showHistory);
-  // The client area shrinks when the history dock is shown, and grows when it goes.
+  // The client area shrinks when the history dock is shown, and grows when it goes; the tool bar
+  // takes more rows or fewer as its width changes.
   client->installEventFilter(this);
+  toolBar_->installEventFilter(this);
   // The labels along the bottom and the map above them need this much room, however the window
   // is sized or whatever place the settings name.
   client->setMinimumSize(MinimumClientWidth, MinimumClientHeight);
@@ -154,7 +156,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == centralWidget() && event->type() == QEvent::Resize) LayOut();
+  if ((watched == centralWidget() || watched == toolBar_) && event->type() == QEvent::Resize) LayOut();
   return QMainWindow::eventFilter(watched, event);
 }
 
