@@ -16,6 +16,7 @@
 #include "core/tools/tool_state.h"
 #include "editor_fixture.h"
 #include "support/library_fixture.h"
+#include "ui/commands/document_commands.h"
 #include "ui/dialogs/about_dialog.h"
 #include "ui/shell/editor_tool_bar.h"
 #include "ui/overview/overview_dock.h"
