@@ -23,9 +23,9 @@ StartOptions ParseStartOptions(const QStringList& arguments) {
   const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Prints the version and exits."));
   const QCommandLineOption language(
       QStringLiteral("language"),
-      QStringLiteral("The interface's language for this run: \"original\" (the original texts, Chinese and Korean\n"
-                     "included) or \"english\". Without it the editor starts in the language last chosen in\n"
-                     "Options > Language, else in the system's: Original for a Chinese or Korean locale and\n"
+      QStringLiteral("The interface's language for this run: \"original\" (the original texts, Chinese and Korean "
+                     "included) or \"english\". Without it the editor starts in the language last chosen in "
+                     "Options > Language, else in the system's: Original for a Chinese or Korean locale and "
                      "for one that names no language (C, POSIX), English for any other."),
       QStringLiteral("LANGUAGE"));
   parser.addOption(help);
