@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the editor and photographs it in a fresh demo workspace under a virtual X server:
+# Builds the editor and photographs it in a fresh demo workspace under a virtual X server, in
+# English (one scene in the original texts):
 #   scripts/screenshot.sh [SCENE...]     (all scenes when none is named)
-# Each scene's picture goes to docs/SCENE.png.
+# Each scene's picture goes to docs/SCENE.png. JOBS (6 unless set) bounds the build's jobs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh" --gui
@@ -9,10 +10,10 @@ bash "$root/scripts/setup.sh" --gui
 build="$root/build/ui"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_BUILD_BENCH=OFF \
       -DTARNWICK_BUILD_TESTS=OFF >/dev/null
-nice cmake --build "$build" --target tarnwick-cli tarnwick-screenshots
+nice cmake --build "$build" --parallel "${JOBS:-6}" --target tarnwick-cli tarnwick-screenshots
 
 scenes=("$@")
-[ "${#scenes[@]}" -gt 0 ] || scenes=(editor painting objects object-editor segments history overview segments-english compare)
+[ "${#scenes[@]}" -gt 0 ] || scenes=(editor painting objects object-editor segments history overview segments-original compare)
 
 workspace="$(mktemp -d)"
 trap 'rm -rf "$workspace"' EXIT

@@ -17,39 +17,39 @@
     </message>
     <message>
         <source>识别号</source>
-        <translation>Identifier</translation>
+        <translation>&amp;Identifier</translation>
     </message>
     <message>
         <source>列数目</source>
-        <translation>Columns</translation>
+        <translation>&amp;Columns</translation>
     </message>
     <message>
         <source>行数目</source>
-        <translation>Rows</translation>
+        <translation>&amp;Rows</translation>
     </message>
     <message>
         <source>新建</source>
-        <translation>New</translation>
+        <translation>&amp;New</translation>
     </message>
     <message>
         <source>打开</source>
-        <translation>Open</translation>
+        <translation>&amp;Open</translation>
     </message>
     <message>
         <source>保存</source>
-        <translation>Save</translation>
+        <translation>&amp;Save</translation>
     </message>
     <message>
         <source>进行编辑</source>
-        <translation>Edit</translation>
+        <translation>&amp;Edit</translation>
     </message>
     <message>
         <source>保存编辑方案</source>
-        <translation>Save Segments</translation>
+        <translation>Save Se&amp;gments</translation>
     </message>
     <message>
         <source>取消数据编辑</source>
-        <translation>Stop Editing</translation>
+        <translation>S&amp;top Editing</translation>
     </message>
     <message>
         <source>작업중인 맵을 저장하시겠습니까?</source>
@@ -69,7 +69,7 @@
     </message>
     <message>
         <source>巩娄</source>
-        <translation>Door Core</translation>
+        <translation>&amp;Door Core</translation>
     </message>
     <message>
         <source>确定(&amp;O)</source>
@@ -80,16 +80,25 @@
         <translation>Object Editor     (+[Ctrl] Delete)</translation>
     </message>
     <message>
-        <source>Ligght</source>
-        <translation>Light</translation>
+        <source>Original</source>
+        <comment>the name of the language in force</comment>
+        <translation>English</translation>
     </message>
     <message>
-        <source>Alpha??</source>
-        <translation>Alpha</translation>
+        <source>Li&amp;gght</source>
+        <translation>Li&amp;ght</translation>
     </message>
     <message>
-        <source>View Mask (atributes)</source>
-        <translation>View Marks (attributes)</translation>
+        <source>E&amp;xit</source>
+        <translation>C&amp;ancel</translation>
+    </message>
+    <message>
+        <source>Al&amp;pha??</source>
+        <translation>Al&amp;pha</translation>
+    </message>
+    <message>
+        <source>&amp;View Mask (atributes)</source>
+        <translation>&amp;View Marks (attributes)</translation>
     </message>
     <message>
         <source>This map cannot be compared with &quot;%1&quot;.</source>

@@ -92,7 +92,19 @@ void AppendPlanHeader(std::string& text, bool json, const PlanFile& a, const Pla
       text += std::string("\"") + name + "\":{\"old\":" + (quoted ? JsonText(old) : old) + ",\"new\":" +
               (quoted ? JsonText(now) : now) + "}";
     } else {
-      text += std::string(name) + ": " + (quoted ? "\"" + Shown(old) + "\" -> \"" + Shown(now) + "\"" : old + " -> " + now) + "\n";
+      // Appended piece by piece: a literal added in front of a temporary string makes GCC warn of
+      // an overlapping copy that cannot happen.
+      text += name;
+      text += ": ";
+      const char* quote = quoted ? "\"" : "";
+      text += quote;
+      text += quoted ? Shown(old) : old;
+      text += quote;
+      text += " -> ";
+      text += quote;
+      text += quoted ? Shown(now) : now;
+      text += quote;
+      text += '\n';
     }
   };
   if (json) text += "\"plan\":{";

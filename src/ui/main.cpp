@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     }
     EditorQApplication app(argc, argv);
     tarnwick::MarkStartupPhase("qapplication");
-    tarnwick::TarnwickApplication editor(nullptr, options.file);
+    tarnwick::TarnwickApplication editor(nullptr, options.file, options.language);
     tarnwick::MarkStartupPhase("windows-built");
     if (auto* mapPaint = editor.Main().findChild<QWidget*>(QStringLiteral("MapPaint")); mapPaint && tarnwick::StartupTraceOn())
       new QuitAfterMapPaint(*mapPaint, editor.Session(), !options.file.isEmpty());

@@ -13,8 +13,9 @@ namespace tarnwick::testing {
 // dialog would: no size, no shift.
 class FakeCommandDialogs : public CommandDialogs {
  public:
-  std::optional<MapSize> AskMapSize() override {
+  std::optional<MapSize> AskMapSize(std::optional<MapSize> resizing) override {
     ++sizeDialogs;
+    resized.push_back(resizing);
     if (sizes.empty()) return std::nullopt;
     const std::optional<MapSize> size = sizes.front();
     sizes.pop_front();
@@ -32,6 +33,7 @@ class FakeCommandDialogs : public CommandDialogs {
   std::deque<std::optional<MapSize>> sizes;
   std::deque<MapShift> shifts;
   int sizeDialogs = 0;
+  std::vector<std::optional<MapSize>> resized;  // what each size dialog was told it resizes
   std::vector<std::pair<int, int>> progress;
   std::vector<std::pair<int, int>> exportProgress;
 };

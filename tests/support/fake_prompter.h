@@ -24,6 +24,7 @@ class FakePrompter : public Prompter {
   }
   void Notice(const QString& text) override { notices.push_back(text); }
   void Warning(const QString& text) override { warnings.push_back(text); }
+  void Tell(const QString& text) override { told.push_back(text); }
   QStringList ChooseOpenFiles(FileKind kind) override {
     ++openDialogs;
     fileKinds.push_back(kind);
@@ -49,6 +50,7 @@ class FakePrompter : public Prompter {
   std::vector<QString> questions;
   std::vector<QString> notices;
   std::vector<QString> warnings;
+  std::vector<QString> told;  // in the status bar
   std::vector<FileKind> fileKinds;  // of every file dialog, in order
   std::vector<QString> yesNoQuestions;
   std::vector<QString> saveSuggestions;  // of every save dialog, in order

@@ -69,7 +69,7 @@ TEST_F(BulkCommandsUiTest, SizeDialogLimitsWhatIsTyped) {
   Start();
   MapSizeDialog& dialog = App().MapSize();
   EXPECT_EQ(dialog.windowTitle(), "Map Size (999x999)");
-  EXPECT_EQ(Named<QPushButton>(dialog, "BitBtn1")->text(), "Go/Save/Done");
+  EXPECT_EQ(Named<QPushButton>(dialog, "BitBtn1")->text(), "&Go/Save/Done");
   struct Case {
     const char* typed;
     std::int32_t size;
@@ -129,7 +129,7 @@ TEST_F(BulkCommandsUiTest, MapScrollShiftsTheContentAndCanBeUndone) {
   Start();
   MapScrollDialog& dialog = App().MapScroll();
   EXPECT_EQ(dialog.windowTitle(), "Edit Map X,Y");
-  EXPECT_EQ(Named<QPushButton>(dialog, "Button1")->text(), "Save");
+  EXPECT_EQ(Named<QPushButton>(dialog, "Button1")->text(), "&Save");
   MapSetup{Doc()}(0, 10).FrontImage = 6;
   MapSetup{Doc()}(0, 10).ObjectLibrary = 1;
   AnswerShift("3", "-5");
@@ -165,7 +165,10 @@ TEST_F(BulkCommandsUiTest, CellMoveWindowMovesAndRemovesObjects) {
   moveImage->setText("stale");
   Trigger("CellMove1");
   EXPECT_TRUE(window.isVisible());
-  EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  // Above the main window, as its tool window, but not above the dialogs it opens.
+  EXPECT_EQ(window.windowType(), Qt::Tool);
+  EXPECT_EQ(window.parentWidget(), &Main());
+  EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(moveImage->text().isEmpty());
 
   // Out-of-range rows do nothing.

@@ -435,12 +435,15 @@ TEST_F(DocumentCommandsTest, SaveToBitmapWritesTheOverviewOrSaysWhyNot) {
   commands.SaveToBitmap();
   EXPECT_TRUE(std::filesystem::exists(Dir("map.bmp")));
   EXPECT_TRUE(prompter.warnings.empty());
+  ASSERT_EQ(prompter.told.size(), 1u) << "where it went, in the status bar";
+  EXPECT_EQ(prompter.told[0], QStringLiteral("The overview was written to \"%1\".").arg(QString::fromStdString(Dir("map.bmp").string())));
   std::filesystem::remove(Dir("map.bmp"));
   std::filesystem::create_directory(Dir("map.bmp"));
   commands.SaveToBitmap();
   std::filesystem::current_path(previous);
   ASSERT_EQ(prompter.warnings.size(), 1u);
   EXPECT_TRUE(prompter.warnings[0].contains("map.bmp"));
+  EXPECT_EQ(prompter.told.size(), 1u) << "a failure is no passing word";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "support/forget_settings.h"
 #include "support/library_fixture.h"
 #include "support/ui_waits.h"
+#include "ui/common/language.h"
 #include "ui/models/editor_session.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/tarnwick_application.h"
@@ -40,10 +42,11 @@ class EditorTest : public ::testing::Test {
     std::filesystem::current_path(previous_);
   }
 
-  // Starts the editor, after any earlier one ended, with `startFile` as named on its command line.
-  void Start(const QString& startFile = QString()) {
+  // Starts the editor, after any earlier one ended, with `startFile` and `language` as named on
+  // its command line.
+  void Start(const QString& startFile = QString(), std::optional<Language> language = std::nullopt) {
     app_.reset();
-    app_ = std::make_unique<TarnwickApplication>(&prompter, startFile);
+    app_ = std::make_unique<TarnwickApplication>(&prompter, startFile, language);
     Main().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main()));
   }

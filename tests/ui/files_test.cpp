@@ -19,6 +19,7 @@
 #include "ui/commands/document_commands.h"
 #include "ui/shell/file_drop.h"
 #include "ui/commands/recent_files_list.h"
+#include "ui/shell/recent_files_menu.h"
 #include "ui/common/settings_store.h"
 #include "ui/objects/object_set_window.h"
 #include "ui/segments/segment_window.h"
@@ -71,7 +72,7 @@ TEST_F(FilesTest, OpenRecentListsTheLastMapsAndOpensThem) {
   WriteMarkedMap(Dir("first.map"), 11, 10);
   WriteMarkedMap(Dir("second.map"), 12, 10);
   Start();
-  EXPECT_EQ(RecentItems(), QStringList{"No recent files"});
+  EXPECT_EQ(RecentItems(), QStringList{"&No recent files"});
   prompter.openChoices = {{QDir("first.map")}, {QDir("second.map")}};
   Named<QAction>(Main(), "Open1")->trigger();
   Named<QAction>(Main(), "Open1")->trigger();
@@ -107,6 +108,30 @@ TEST_F(FilesTest, TheRecentListKeepsTenMapsTheLastFirstAndEachOnce) {
   EXPECT_EQ(files.count(QDir("map5.map")), 1);
   EXPECT_FALSE(files.contains(QDir("map1.map"))) << "the oldest went";
   EXPECT_EQ(RecentMenu()->actions().size(), RecentFiles::Capacity);
+}
+
+TEST(RecentFileCaptionsTest, ANameTwoFilesShareIsFollowedByItsFolder) {
+  const QString home = QDir::homePath();
+  struct Case {
+    QStringList files;
+    QStringList captions;
+  };
+  const std::vector<Case> table = {
+      {{"/maps/a/demo.map", "/maps/b/forest.map"}, {"&1 demo.map", "&2 forest.map"}},
+      {{"/maps/a/demo.map", "/maps/b/forest.map", "/maps/b/demo.map"},
+       {"&1 demo.map (/maps/a)", "&2 forest.map", "&3 demo.map (/maps/b)"}},
+      {{home + "/demo.map", home + "/old/demo.map"}, {"&1 demo.map (~)", "&2 demo.map (~/old)"}},
+      // Names that differ in case are different files here.
+      {{"/a/Demo.map", "/b/demo.map"}, {"&1 Demo.map", "&2 demo.map"}},
+      // An ampersand in a name is shown as one, not taken for a mnemonic.
+      {{"/r&d/a&b.map", "/x/a&b.map"}, {"&1 a&&b.map (/r&&d)", "&2 a&&b.map (/x)"}},
+  };
+  for (const Case& c : table) EXPECT_EQ(RecentFileCaptions(c.files), c.captions) << c.files.join(' ').toStdString();
+  QStringList eleven;
+  for (int i = 0; i < 11; ++i) eleven << QStringLiteral("/maps/m%1.map").arg(i);
+  const QStringList captions = RecentFileCaptions(eleven);
+  EXPECT_EQ(captions[8], "&9 m8.map");
+  EXPECT_EQ(captions[9], "10 m9.map") << "past the ninth, no number key";
 }
 
 TEST_F(FilesTest, ADroppedMapOpensAfterTheSaveQuestion) {

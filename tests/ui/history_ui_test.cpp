@@ -43,20 +43,20 @@ class HistoryUiTest : public EditorTest {
 
 TEST_F(HistoryUiTest, TheEditMenuNamesTheStepsAndFollowsTheHistory) {
   Start();
-  EXPECT_EQ(Action("Undo1")->text(), "Undo");
+  EXPECT_EQ(Action("Undo1")->text(), "&Undo");
   EXPECT_FALSE(Action("Undo1")->isEnabled());
   EXPECT_FALSE(Action("Redo1")->isEnabled());
 
   Session().Tools().SetToolMode(ToolMode::Auto);
   PressMouse({100, 50});
-  EXPECT_EQ(Action("Undo1")->text(), "Undo Auto");
+  EXPECT_EQ(Action("Undo1")->text(), "&Undo Auto");
   EXPECT_TRUE(Action("Undo1")->isEnabled());
-  EXPECT_EQ(Action("Redo1")->text(), "Redo");
+  EXPECT_EQ(Action("Redo1")->text(), "&Redo");
 
   Action("Undo1")->trigger();
   EXPECT_EQ(Doc().GetBackImage(4, 0), -1);
   EXPECT_FALSE(Action("Undo1")->isEnabled());
-  EXPECT_EQ(Action("Redo1")->text(), "Redo Auto");
+  EXPECT_EQ(Action("Redo1")->text(), "&Redo Auto");
   Action("Redo1")->trigger();
   EXPECT_GE(Doc().GetBackImage(4, 0), 0);
   EXPECT_FALSE(Action("Redo1")->isEnabled());

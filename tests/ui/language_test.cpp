@@ -5,12 +5,81 @@
 #include <QSettings>
 #include <QToolButton>
 
+#include <map>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "editor_fixture.h"
 
 namespace tarnwick::testing {
 namespace {
+
+// Sets an environment variable for as long as it lives, then puts back what was there.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name), had_(qEnvironmentVariableIsSet(name)) {
+    if (had_) before_ = qgetenv(name);
+    qputenv(name, value);
+  }
+  ~ScopedVariable() {
+    if (had_) {
+      qputenv(name_, before_);
+    } else {
+      qunsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  bool had_;
+  QByteArray before_;
+};
+
+TEST(LanguageOfLocaleTest, ChineseKoreanAndNoLanguageGetTheOriginalEveryOtherLanguageEnglish) {
+  struct Case {
+    const char* locale;
+    Language language;
+  };
+  const Case table[] = {
+      {"en_US.UTF-8", Language::English},  {"de_DE", Language::English},
+      {"fr_FR@euro", Language::English},   {"sr_RS.UTF-8@latin", Language::English},
+      {"pt", Language::English},           {"kok_IN", Language::English},  // Konkani, not Korean
+      {"zu_ZA.UTF-8", Language::English},  {"zh_CN.GB18030", Language::Original},
+      {"zh_TW.UTF-8", Language::Original}, {"zh", Language::Original},
+      {"ZH_cn", Language::Original},       {"ko_KR.EUC-KR", Language::Original},
+      {"ko", Language::Original},          {"C", Language::Original},
+      {"POSIX", Language::Original},       {"C.UTF-8", Language::Original},
+      {"", Language::Original},
+  };
+  for (const Case& c : table) EXPECT_EQ(LanguageOfLocale(QString::fromLatin1(c.locale)), c.language) << c.locale;
+}
+
+TEST(LanguageOfLocaleTest, TheMessagesLocaleIsLookedUpAsGettextDoes) {
+  struct Case {
+    std::map<std::string, std::string> variables;
+    const char* locale;
+  };
+  const Case table[] = {
+      {{}, ""},
+      {{{"LANG", "de_DE.UTF-8"}}, "de_DE.UTF-8"},
+      {{{"LANG", "de_DE.UTF-8"}, {"LC_MESSAGES", "ko_KR"}}, "ko_KR"},
+      {{{"LANG", "de_DE.UTF-8"}, {"LC_MESSAGES", "ko_KR"}, {"LC_ALL", "C"}}, "C"},
+      {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "zh_CN:en_US:en"}}, "zh_CN"},
+      // A locale that names no language leaves LANGUAGE unread.
+      {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "de"}}, "C.UTF-8"},
+      {{{"LANGUAGE", "de"}}, ""},
+  };
+  for (const Case& c : table) {
+    const QString locale = MessagesLocale([&](const char* name) {
+      const auto found = c.variables.find(name);
+      return found == c.variables.end() ? QString() : QString::fromStdString(found->second);
+    });
+    EXPECT_EQ(locale, QString::fromLatin1(c.locale)) << c.locale;
+  }
+}
 
 class LanguageTest : public EditorTest {
  protected:
@@ -46,25 +115,26 @@ struct CaptionCase {
 
 const CaptionCase Captions[] = {
     {"TFrmSegment", nullptr, "Map方案设置", "Segment Plan"},
-    {"TFrmSegment", "Label1", "识别号", "Identifier"},
-    {"TFrmSegment", "Label2", "列数目", "Columns"},
-    {"TFrmSegment", "Label3", "行数目", "Rows"},
-    {"TFrmSegment", "BtnNew", "新建", "New"},
-    {"TFrmSegment", "BtnOpen", "打开", "Open"},
-    {"TFrmSegment", "BtnSave", "保存", "Save"},
-    {"TFrmSegment", "BtnEdit", "进行编辑", "Edit"},
-    {"TFrmSegment", "BtnSaveSegs", "保存编辑方案", "Save Segments"},
-    {"TFrmSegment", "BtnCancel", "取消数据编辑", "Stop Editing"},
+    {"TFrmSegment", "Label1", "识别号", "&Identifier"},
+    {"TFrmSegment", "Label2", "列数目", "&Columns"},
+    {"TFrmSegment", "Label3", "行数目", "&Rows"},
+    {"TFrmSegment", "BtnNew", "新建", "&New"},
+    {"TFrmSegment", "BtnOpen", "打开", "&Open"},
+    {"TFrmSegment", "BtnSave", "保存", "&Save"},
+    {"TFrmSegment", "BtnEdit", "进行编辑", "&Edit"},
+    {"TFrmSegment", "BtnSaveSegs", "保存编辑方案", "Save Se&gments"},
+    {"TFrmSegment", "BtnCancel", "取消数据编辑", "S&top Editing"},
     {"TFrmDoorDlg", nullptr, "FrmDoorDlg", "Door"},
-    {"TFrmDoorDlg", "CkDoor", "巩娄", "Door Core"},
+    {"TFrmDoorDlg", "CkDoor", "巩娄", "&Door Core"},
     {"TFrmDoorDlg", "BitBtn1", "确定(&O)", "&OK"},
     {"TFrmObjEdit", nullptr, "???????     (+[Ctrl] ???\?)", "Object Editor     (+[Ctrl] Delete)"},
-    {"TFrmObjEdit", "BLight", "Ligght", "Light"},
-    {"TFrmObjEdit", "CkAlpha", "Alpha??", "Alpha"},
-    {"TFrmObjEdit", "CkViewMark", "View Mask (atributes)", "View Marks (attributes)"},
+    {"TFrmObjEdit", "BLight", "Li&gght", "Li&ght"},
+    {"TFrmObjEdit", "CkAlpha", "Al&pha??", "Al&pha"},
+    {"TFrmObjEdit", "CkViewMark", "&View Mask (atributes)", "&View Marks (attributes)"},
+    {"TFrmObjEdit", "BitBtn1", "E&xit", "C&ancel"},
     // Texts that are English already stay as they are in both.
-    {"TFrmObjEdit", "BTile", "Tile", "Tile"},
-    {"TFrmDoorDlg", "Label1", "Index", "Index"},
+    {"TFrmObjEdit", "BTile", "Til&e", "Til&e"},
+    {"TFrmDoorDlg", "Label1", "&Index", "&Index"},
 };
 
 void LanguageTest::ExpectCaptions(bool english) {
@@ -95,6 +165,50 @@ TEST_F(LanguageTest, TheChoiceIsRememberedForTheNextStart) {
   Start();  // a new editor in the same settings
   EXPECT_TRUE(MainNamed<QAction>("LanguageEnglish1")->isChecked());
   EXPECT_EQ(Caption("TFrmSegment", nullptr), QStringLiteral("Segment Plan"));
+}
+
+TEST_F(LanguageTest, AFirstStartFollowsTheSystemsLocaleWithoutRememberingIt) {
+  struct Case {
+    const char* locale;
+    bool english;
+  };
+  const Case table[] = {{"en_US.UTF-8", true}, {"de_DE.UTF-8", true}, {"fr_FR", true},
+                        {"zh_CN.UTF-8", false}, {"ko_KR.UTF-8", false}, {"C", false}, {"POSIX", false}};
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.locale);
+    const ScopedVariable locale("LC_ALL", c.locale);
+    Start();
+    ExpectCaptions(c.english);
+    EXPECT_TRUE(MainNamed<QAction>(c.english ? "LanguageEnglish1" : "LanguageOriginal1")->isChecked());
+    EXPECT_EQ(App().Languages().Current(), c.english ? Language::English : Language::Original);
+    EXPECT_FALSE(QSettings().contains(QStringLiteral("language"))) << "the next start follows the system again";
+  }
+  {
+    const ScopedVariable unset("LC_ALL", "");
+    const ScopedVariable noLanguage("LANG", "");
+    Start();
+    EXPECT_EQ(App().Languages().Current(), Language::Original) << "no locale at all";
+  }
+}
+
+TEST_F(LanguageTest, AChoiceFromTheMenuGoesBeforeTheSystemsLocale) {
+  const ScopedVariable locale("LC_ALL", "de_DE.UTF-8");
+  Start();
+  Choose("LanguageOriginal1");
+  Start();
+  EXPECT_EQ(App().Languages().Current(), Language::Original);
+  ExpectCaptions(false);
+}
+
+TEST_F(LanguageTest, TheCommandLinesLanguageHoldsForOneRun) {
+  Start();
+  Choose("LanguageOriginal1");
+  Start(QString(), Language::English);
+  ExpectCaptions(true);
+  EXPECT_TRUE(MainNamed<QAction>("LanguageEnglish1")->isChecked());
+  EXPECT_EQ(QSettings().value(QStringLiteral("language")).toString(), QStringLiteral("original"));
+  Start();
+  EXPECT_EQ(App().Languages().Current(), Language::Original) << "the next run without it";
 }
 
 TEST_F(LanguageTest, MessagesOfTheCoreAreShownInTheLanguageInForce) {

@@ -16,6 +16,7 @@
 #include "core/tools/tool_state.h"
 #include "editor_fixture.h"
 #include "support/library_fixture.h"
+#include "ui/commands/document_commands.h"
 #include "ui/dialogs/about_dialog.h"
 #include "ui/shell/editor_tool_bar.h"
 #include "ui/overview/overview_dock.h"
@@ -67,7 +68,8 @@ TEST_F(MainWindowTest, StartsWithTheDocumentAndViewDefaults) {
   EXPECT_TRUE(Button("SpeedButton2")->isChecked());
   EXPECT_EQ(Session().Tools().State().Tool, ToolMode::Normal);
   EXPECT_EQ(Session().Tools().State().Draw, DrawMode::BigTile);
-  EXPECT_EQ(DrawModeItems()->checkedAction(), nullptr);
+  EXPECT_EQ(DrawModeItems()->checkedAction(), Action("DrawBigTile1")) << "the Tools menu shows what is in force";
+  EXPECT_EQ(Main().Menus().ToolItems()->checkedAction(), Action("ToolNormal1"));
 
   EXPECT_TRUE(Action("ShowBackgroundTile1")->isChecked());
   EXPECT_TRUE(Action("ShowMiddleTile1")->isChecked());
@@ -114,6 +116,10 @@ TEST_F(MainWindowTest, AnImageTooLargeToDrawIsNamedOnceAndTheRestIsDrawn) {
 
 TEST_F(MainWindowTest, ToolBarCarriesTheButtonsAtTheirPlaces) {
   Start();
+  // At the design's width: the screen of the tests leaves less beside the overview.
+  Main().Overview().hide();
+  Main().resize(762, Main().height());
+  ASSERT_TRUE(WaitUntil([&] { return Main().centralWidget()->width() == 762; }));
   struct Expected {
     const char* name;
     const char* caption;
@@ -173,11 +179,12 @@ TEST_F(MainWindowTest, ATileClickInTheTilesPaletteMovesTheToolBarToNormal) {
   EXPECT_TRUE(Button("SpeedButton2")->isChecked()) << "the tool bar heard of the palette's choice";
   EXPECT_FALSE(Button("SpeedButton3")->isChecked());
   EXPECT_EQ(Session().Tools().State().Draw, DrawMode::BigTile);
-  EXPECT_EQ(DrawModeItems()->checkedAction(), Action("DrawObject1")) << "the Tools menu's check stays";
+  EXPECT_EQ(DrawModeItems()->checkedAction(), Action("DrawBigTile1")) << "the Tools menu follows the palette";
+  EXPECT_EQ(Main().Menus().ToolItems()->checkedAction(), Action("ToolNormal1"));
   EXPECT_EQ(Session().Tools().State().SelectedTile, 7) << "the palette wrote its choice into the tool state";
 }
 
-TEST_F(MainWindowTest, ToolsMenuItemsSetTheModeAndASecondClickUnchecksIt) {
+TEST_F(MainWindowTest, ToolsMenuItemsSetTheModeAndStayCheckedWhileItIsInForce) {
   Start();
   const std::vector<std::pair<const char*, DrawMode>> table = {
       {"DrawBigTile1", DrawMode::BigTile},           {"DrawObject1", DrawMode::Object},
@@ -190,9 +197,41 @@ TEST_F(MainWindowTest, ToolsMenuItemsSetTheModeAndASecondClickUnchecksIt) {
   }
   Action("DrawObject1")->trigger();
   Action("DrawObject1")->trigger();
-  EXPECT_FALSE(Action("DrawObject1")->isChecked());
-  EXPECT_EQ(DrawModeItems()->checkedAction(), nullptr);
+  EXPECT_TRUE(Action("DrawObject1")->isChecked()) << "a second click keeps the mode, and so its check";
   EXPECT_EQ(Session().Tools().State().Draw, DrawMode::Object);
+  // However the mode is chosen, the menu shows it; one no item names leaves none checked.
+  Session().Tools().SetDrawMode(DrawMode::SmallTile);
+  EXPECT_EQ(DrawModeItems()->checkedAction(), Action("DrawSmTile1"));
+  Session().Tools().SetDrawMode(static_cast<DrawMode>(2));
+  EXPECT_EQ(DrawModeItems()->checkedAction(), nullptr);
+}
+
+TEST_F(MainWindowTest, EveryToolHasAMenuItemAndAKeyThatFollowTheToolBar) {
+  Start();
+  struct Case {
+    const char* item;
+    const char* button;
+    Qt::Key key;
+    ToolMode mode;
+  };
+  const Case table[] = {{"ToolAuto1", "SpeedButton1", Qt::Key_1, ToolMode::Auto},
+                        {"ToolNormal1", "SpeedButton2", Qt::Key_2, ToolMode::Normal},
+                        {"ToolFill1", "SpeedButton3", Qt::Key_3, ToolMode::Fill},
+                        {"ToolFillAttribute1", "SpeedButton6", Qt::Key_4, ToolMode::FillAttribute},
+                        {"ToolAttribute1", "SpeedButton4", Qt::Key_5, ToolMode::Attribute},
+                        {"ToolEraser1", "SpeedButton5", Qt::Key_6, ToolMode::Eraser}};
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.item);
+    EXPECT_EQ(Action(c.item)->shortcut(), QKeySequence(QKeyCombination(Qt::ControlModifier, c.key)));
+    TypeKey(&Paint(), c.key, Qt::ControlModifier);
+    EXPECT_EQ(Session().Tools().State().Tool, c.mode);
+    EXPECT_TRUE(Button(c.button)->isChecked()) << "the tool bar follows the key";
+    EXPECT_TRUE(Action(c.item)->isChecked());
+  }
+  for (const Case& c : table) {
+    Button(c.button)->click();
+    EXPECT_EQ(Main().Menus().ToolItems()->checkedAction(), Action(c.item)) << "the menu follows the tool bar";
+  }
 }
 
 TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndStandardKeys) {
@@ -203,29 +242,33 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndStandardKeys) {
     const char* keys;
   };
   const std::vector<Item> table = {
-      {"New1", "New", "Ctrl+N"},
-      {"ClearEditSegments1", "Clear Segments", ""},
-      {"NewSegmentMap1", "New Segment Map", ""},
-      {"Resize1", "Resize", ""},
-      {"Open1", "Open", "Ctrl+O"},
-      {"OpenOldFormatFile1", "Open Old Format", ""},
-      {"Save1", "Save", "Ctrl+S"},
-      {"SaveAs1", "Save As", "Ctrl+Shift+S"},
-      {"OldFromatBatchConvert1", "Old Batch Convert", ""},
-      {"SaveToBitmap1", "Save To BMP", ""},
-      {"Exit1", "Exit", "Ctrl+Q"},
-      {"Undo1", "Undo", "Ctrl+Z"},
-      {"Redo1", "Redo", "Ctrl+Y"},
-      {"Tile1", "Tile", ""},
-      {"TileDetail1", "Tile Details", ""},
-      {"ObjectSet1", "Object Sets", ""},
-      {"Object1", "Objects", ""},
-      {"SmallTile1", "Small Tiles", ""},
-      {"RunObjEditer1", "Object Editor", ""},
-      {"MapScroll1", "Map Scroll", ""},
-      {"CellMove1", "Cell Move", ""},
-      {"ObjectViewNormalSize1", "View Normal Object Size", ""},
-      {"N10", "About", ""}};
+      {"New1", "&New", "Ctrl+N"},
+      {"ClearEditSegments1", "&Clear Segments", ""},
+      {"NewSegmentMap1", "New Segment &Map", ""},
+      {"Resize1", "&Resize", ""},
+      {"Open1", "&Open", "Ctrl+O"},
+      {"OpenOldFormatFile1", "Open Old &Format", ""},
+      {"Save1", "&Save", "Ctrl+S"},
+      {"SaveAs1", "Save &As", "Ctrl+Shift+S"},
+      {"OldFromatBatchConvert1", "Old &Batch Convert", ""},
+      {"SaveToBitmap1", "Save &To BMP", ""},
+      {"Exit1", "E&xit", "Ctrl+Q"},
+      {"Undo1", "&Undo", "Ctrl+Z"},
+      {"Redo1", "&Redo", "Ctrl+Y"},
+      {"Tile1", "&Tile", ""},
+      {"TileDetail1", "Tile &Details", ""},
+      {"ObjectSet1", "Object &Sets", ""},
+      {"Object1", "&Objects", ""},
+      {"SmallTile1", "S&mall Tiles", ""},
+      {"RunObjEditer1", "Object &Editor", ""},
+      {"ToolAuto1", "&Auto", "Ctrl+1"},
+      {"ToolEraser1", "&Eraser", "Ctrl+6"},
+      {"DrawBigTile1", "Draw Bi&g Tile", ""},
+      {"UpdateDoor1", "&Update Door", ""},
+      {"MapScroll1", "Map Sc&roll", ""},
+      {"CellMove1", "&Cell Move", ""},
+      {"ObjectViewNormalSize1", "View &Normal Object Size", ""},
+      {"N10", "&About", ""}};
   for (const Item& item : table) {
     QAction* action = Action(item.name);
     ASSERT_NE(action, nullptr);
@@ -234,7 +277,7 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndStandardKeys) {
   }
   QStringList menus;
   for (const QAction* menu : Main().menuBar()->actions()) menus << menu->text();
-  EXPECT_EQ(menus, QStringList({"File", "Edit", "Palette", "Objects", "Tools", "View", "Options", "Help"}));
+  EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&Palette", "&Objects", "&Tools", "&View", "Opt&ions", "&Help"}));
 }
 
 TEST_F(MainWindowTest, CtrlQClosesAfterTheSaveQuestion) {
@@ -281,6 +324,42 @@ TEST_F(MainWindowTest, ResizingKeepsTheScrollBoxAndLabelsInPlace) {
   EXPECT_EQ(Label("LbMapName")->y(), 642);
   EXPECT_EQ(Label("Label1")->y(), 661);
   EXPECT_EQ(Label("Label2")->y(), 661);
+}
+
+TEST_F(MainWindowTest, EveryToolBarButtonStaysWholeAtEveryWidthWithTheOverviewBeside) {
+  Start();
+  Main().Overview().show();
+  const QList<QToolButton*> buttons = Main().ToolBar().findChildren<QToolButton*>();
+  ASSERT_EQ(buttons.size(), 12);
+  struct Case {
+    int width;  // of the client area
+    int rows;
+  };
+  // The design's width and more: one row; less, the zoom buttons with the arrows go on to the
+  // next row, and narrower still the last three tools before them, then the zoom buttons and
+  // the arrows on a third.
+  for (const Case& c : {Case{1000, 1}, Case{742, 1}, Case{741, 2}, Case{503, 2}, Case{502, 2}, Case{498, 3},
+                        Case{400, 3}}) {
+    SCOPED_TRACE(c.width);
+    Main().resize(c.width + Main().width() - Main().centralWidget()->width(), Main().height());
+    ASSERT_TRUE(WaitUntil([&] { return Main().centralWidget()->width() == c.width; }));
+    ASSERT_TRUE(Main().Overview().isVisible());
+    EXPECT_EQ(Main().ToolBar().height(), 37 * c.rows);
+    const QRect client = Main().centralWidget()->geometry();
+    const QRect overview = Main().Overview().geometry();
+    for (const QToolButton* button : buttons) {
+      const std::string name = button->objectName().toStdString();
+      const QRect place(button->mapTo(&Main(), QPoint(0, 0)), button->size());
+      EXPECT_TRUE(client.contains(place)) << name << " cut off by the client's edge";
+      EXPECT_FALSE(place.intersects(overview)) << name << " under the overview";
+      for (const QToolButton* other : buttons) {
+        if (other == button) continue;
+        EXPECT_FALSE(button->geometry().intersects(other->geometry())) << name;
+      }
+      EXPECT_FALSE(place.intersects(QRect(Main().View().mapTo(&Main(), QPoint(0, 0)), Main().View().size())))
+          << name << " over the map";
+    }
+  }
 }
 
 TEST_F(MainWindowTest, PaletteMenuShowsThePaletteWindows) {
@@ -431,6 +510,49 @@ TEST_F(MainWindowTest, NameLabelShowsUntitledUntilTheNextTickAndMarksAnEditAtOnc
   Session().Tools().ChooseTile(0);
   PressMouse({100, 50});
   EXPECT_EQ(Label("LbMapName")->text(), "Map Name: forest") << "no wait for the tick";
+}
+
+// As a user sees it: sampled each time the event loop is left alone, the label changes only
+// when the map's name or its unsaved state does, whatever ticks, moves and redraws come between.
+TEST_F(MainWindowTest, TheNameLabelChangesOnlyWithTheMap) {
+  WriteMarkedMap(Dir("forest.map"), 30, 20);
+  Start();
+  QLabel* label = Label("LbMapName");
+  std::vector<std::string> shown;
+  const auto look = [&] {
+    QApplication::processEvents();
+    const std::string now = label->text().toStdString();
+    if (shown.empty() || shown.back() != now) shown.push_back(now);
+  };
+  // Ticks of the label's timer, the pointer over the map, a zoom and a repaint: nothing the label names.
+  const auto meanwhile = [&] {
+    for (int i = 0; i < 2; ++i) {
+      look();
+      Main().RefreshMapName();
+      look();
+      MoveMouse({60 + 10 * i, 40});
+      look();
+    }
+    Session().View().ZoomIn();
+    TypeKey(&Paint(), Qt::Key_F5, Qt::NoModifier);
+    Session().View().ZoomOut();
+    look();
+  };
+  meanwhile();
+  App().Commands().OpenFile(QDir("forest.map"));
+  meanwhile();
+  Session().Tools().ChooseTile(0);
+  PressMouse({100, 50});
+  meanwhile();
+  Action("Undo1")->trigger();  // back to the file as read
+  meanwhile();
+  Action("Redo1")->trigger();
+  meanwhile();
+  prompter.saveChoices = {QDir("forest.map")};
+  Action("Save1")->trigger();
+  meanwhile();
+  EXPECT_EQ(shown, (std::vector<std::string>{"Untitled.map", "Map Name: ", "forest", "Map Name: forest", "forest",
+                                             "Map Name: forest", "forest"}));
 }
 
 TEST_F(MainWindowTest, UndoAndRepaintKeysWorkWhicheverControlHasTheFocus) {

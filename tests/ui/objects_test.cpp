@@ -79,13 +79,12 @@ TEST_F(ObjectsTest, DefaultSetsAreLoadedWhenTheEditorIsFirstShown) {
   EXPECT_TRUE(prompter.warnings.empty());
 }
 
-TEST_F(ObjectsTest, ASetClickChoosesDrawTileSetWithoutMovingTheToolsMenusCheck) {
+TEST_F(ObjectsTest, ASetClickChoosesDrawTileSetAndTheToolsMenuShowsIt) {
   StartWithSets();
-  QAction* drawObject = MainNamed<QAction>("DrawObject1");
-  drawObject->trigger();
+  MainNamed<QAction>("DrawObject1")->trigger();
   ClickRow(2);
   EXPECT_EQ(Session().Tools().State().Draw, DrawMode::ObjectSet);
-  EXPECT_EQ(Main().Menus().DrawModeItems()->checkedAction(), drawObject);
+  EXPECT_EQ(Main().Menus().DrawModeItems()->checkedAction(), MainNamed<QAction>("DrawObjectTileSet1"));
   EXPECT_FALSE(Session().View().State().FootprintEmpty());
   EXPECT_EQ(Session().View().State().FootprintRects[0].Left, 1) << "the third set's object at (1, 0)";
   ASSERT_TRUE(Session().Tools().State().CurrentObjectSet.has_value());
@@ -153,6 +152,52 @@ TEST_F(ObjectsTest, SaveAndLoadGoThroughTheFileDialogs) {
   Named<QToolButton>(SetWindow(), "BtnLoad")->click();
   EXPECT_EQ(Sets().Count(), 3);
   EXPECT_EQ(SetGrid().RowCount(), 4);
+}
+
+TEST_F(ObjectsTest, SaveOffersTheFileInUseAndReplacesItWithoutAQuestion) {
+  StartWithSets();
+  const std::size_t asked = prompter.yesNoQuestions.size();
+  SetKey(Qt::Key_Insert);
+  prompter.saveChoices = {QDir("quorv.set")};
+  Named<QToolButton>(SetWindow(), "BtnSave")->click();
+  ASSERT_FALSE(prompter.saveSuggestions.empty());
+  EXPECT_EQ(prompter.saveSuggestions.back(), QDir("quorv.set")) << "the file the sets were read from";
+  EXPECT_EQ(prompter.yesNoQuestions.size(), asked) << "their own file is replaced without a question";
+  EXPECT_FALSE(Sets().Modified());
+
+  // Loaded from another file, that is the one offered next.
+  WriteBytes(Dir("other.set"), ThreeSets);
+  prompter.openChoices = {{QDir("other.set")}};
+  Named<QToolButton>(SetWindow(), "BtnLoad")->click();
+  Named<QToolButton>(SetWindow(), "BtnSave")->click();  // and cancelled
+  EXPECT_EQ(prompter.saveSuggestions.back(), QDir("other.set"));
+}
+
+TEST_F(ObjectsTest, ADamagedDefaultFileIsOfferedButNotReplacedWithoutAQuestion) {
+  std::filesystem::create_directory(Dir("quorv.set"));  // there, but no file that can be read
+  Start();
+  ASSERT_EQ(prompter.warnings.size(), 1u);
+  prompter.saveChoices = {QDir("quorv.set")};
+  const std::size_t asked = prompter.yesNoQuestions.size();
+  Named<QToolButton>(SetWindow(), "BtnSave")->click();
+  EXPECT_EQ(prompter.saveSuggestions.back(), QDir("quorv.set"));
+  EXPECT_EQ(prompter.yesNoQuestions.size(), asked + 1) << "asked before replacing what could not be read";
+}
+
+TEST_F(ObjectsTest, HomeAndEndGoToTheFirstAndLastSet) {
+  StartWithSets();
+  SetGrid().SetCurrentCell(1, 0);
+  SetKey(Qt::Key_End);
+  EXPECT_EQ(SetGrid().Row(), 2) << "the last set, not the blank row after it";
+  ASSERT_TRUE(Session().Tools().State().CurrentObjectSet.has_value()) << "chosen as a click chooses it";
+  EXPECT_EQ(*Session().Tools().State().CurrentObjectSet, *Sets().GetObjectSet(2));
+  SetKey(Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(SetGrid().Row(), 3) << "the blank row";
+  EXPECT_FALSE(Session().Tools().State().CurrentObjectSet.has_value());
+  SetKey(Qt::Key_Home);
+  EXPECT_EQ(SetGrid().Row(), 0);
+  ASSERT_TRUE(Session().Tools().State().CurrentObjectSet.has_value()) << "chosen as a click chooses it";
+  EXPECT_EQ(*Session().Tools().State().CurrentObjectSet, *Sets().GetObjectSet(0));
 }
 
 TEST_F(ObjectsTest, LoadAsksFirstWhenTheSetsChanged) {

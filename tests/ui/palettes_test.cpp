@@ -489,7 +489,9 @@ TEST_F(PalettesTest, AboutBoxOkCloses) {
   AboutDialog about(&mainWindow);
   using testing::Named;
   EXPECT_EQ(Named<QLabel>(about, "AboutLabel")->text(), "Tarnwick");
-  EXPECT_EQ(Named<QPushButton>(about, "OKButton")->text(), "OK");
+  EXPECT_EQ(Named<QPushButton>(about, "OKButton")->text(), "&OK");
+  // Wide enough for a title bar to show its title whole beside its buttons.
+  EXPECT_GE(about.width(), about.fontMetrics().horizontalAdvance(about.windowTitle()) + 200);
   EXPECT_FALSE(Named<QLabel>(about, "AboutImage")->pixmap().isNull());
   about.show();
   ASSERT_TRUE(about.isVisible());

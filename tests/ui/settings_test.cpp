@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTableWidget>
 #include <QtTest/QTest>
 
 #include "editor_fixture.h"
@@ -24,6 +25,7 @@
 #include "ui/shell/window_places.h"
 #include "ui/palettes/small_tile_palette.h"
 #include "ui/palettes/tile_set_palette.h"
+#include "ui/segments/segment_window.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -40,7 +42,7 @@ TEST_F(SettingsTest, TheViewAndTheWindowsComeBackAsTheyWereLeft) {
   Action("ShowAttribMarks1")->trigger();
   Action("ShowMiddleTile1")->trigger();
   Action("ObjectViewNormalSize1")->trigger();
-  App().Languages().Apply(Language::English);
+  App().Languages().Choose(Language::English);
   Main().resize(700, 500);
   Main().move(20, 30);
   Action("Tile1")->trigger();
@@ -63,6 +65,36 @@ TEST_F(SettingsTest, TheViewAndTheWindowsComeBackAsTheyWereLeft) {
   EXPECT_TRUE(App().TileSets().isVisible());
   EXPECT_EQ(App().TileSets().geometry(), paletteGeometry);
   EXPECT_FALSE(App().SmallTiles().isVisible()) << "closed windows stay closed";
+}
+
+TEST_F(SettingsTest, TheSegmentWindowLeftOpenShowsItsPlanAgain) {
+  Start();
+  Action("NewSegmentMap1")->trigger();
+  SegmentWindow& segments = App().Segments();
+  Named<QLineEdit>(segments, "EdIdent")->setText("W");
+  Named<QLineEdit>(segments, "EdCol")->setText("5");
+  prompter.saveChoices = {QDir("world.mp")};
+  Named<QPushButton>(segments, "BtnSave")->click();
+  ASSERT_TRUE(Main().close());
+
+  Start();
+  ASSERT_TRUE(App().Segments().isVisible());
+  EXPECT_EQ(Named<QLineEdit>(App().Segments(), "EdIdent")->text(), "W");
+  EXPECT_EQ(Named<QLineEdit>(App().Segments(), "EdCol")->text(), "5");
+  EXPECT_EQ(Named<QTableWidget>(App().Segments(), "SegGrid")->item(0, 4)->text(), "W100104");
+  EXPECT_TRUE(Session().Map().Segments().HasPlanFolder()) << "ready for editing, as after opening it";
+
+  // Closed, or showing a plan never saved, it opens as it always did.
+  Named<QPushButton>(App().Segments(), "BtnNew")->click();
+  ASSERT_TRUE(Main().close());
+  Start();
+  EXPECT_TRUE(App().Segments().isVisible());
+  EXPECT_EQ(Named<QLineEdit>(App().Segments(), "EdIdent")->text(), "A");
+  EXPECT_FALSE(Session().Map().Segments().HasPlanFolder());
+  App().Segments().close();
+  ASSERT_TRUE(Main().close());
+  Start();
+  EXPECT_FALSE(App().Segments().isVisible());
 }
 
 TEST_F(SettingsTest, AStoredZoomOffTheLadderOrAWindowLargerThanTheScreenIsNotTakenAsItIs) {

@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
   if (!QDir().mkpath(runtime) || !QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
     return 1;
   qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+  // A first start follows the system's language: the tests start as on a system whose locale
+  // names none (Original), and name one where they mean to.
+  qputenv("LC_ALL", "C.UTF-8");
+  qunsetenv("LANGUAGE");
   QApplication app(argc, argv);
   for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
     QSettings::setPath(format, QSettings::UserScope, home.filePath(QStringLiteral("config")));

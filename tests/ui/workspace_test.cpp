@@ -103,6 +103,9 @@ TEST(StartOptionsTest, CommandLine) {
       {{"tarnwick", "--version"}, true, 0, "tarnwick " TARNWICK_VERSION "\n", false},
       {{"tarnwick", "--frobnicate"}, true, 2, "frobnicate", true},
       {{"tarnwick", "a.map", "b.map"}, true, 2, "one file at most", true},
+      {{"tarnwick", "--help"}, true, 0, "--language <LANGUAGE>", false},
+      {{"tarnwick", "--language", "klingon"}, true, 2, "--language takes \"original\" or \"english\", not \"klingon\"", true},
+      {{"tarnwick", "--language"}, true, 2, "language", true},
       {{"tarnwick"}, false, 0, "", false},
   };
   for (const Case& c : table) {
@@ -117,6 +120,13 @@ TEST(StartOptionsTest, CommandLine) {
   const StartOptions withFile = ParseStartOptions({"tarnwick", "maps/demo.map"});
   EXPECT_FALSE(withFile.exitNow);
   EXPECT_EQ(withFile.file, QDir::current().absoluteFilePath("maps/demo.map")) << "made absolute at once";
+  EXPECT_EQ(withFile.language, std::nullopt);
+  for (const auto& [key, language] : {std::pair{"english", Language::English}, {"original", Language::Original}}) {
+    const StartOptions chosen = ParseStartOptions({"tarnwick", "--language", key, "maps/demo.map"});
+    EXPECT_FALSE(chosen.exitNow) << key;
+    EXPECT_EQ(chosen.language, language) << key;
+    EXPECT_EQ(chosen.file, QDir::current().absoluteFilePath("maps/demo.map"));
+  }
 }
 
 TEST_F(WorkspaceTest, AStartFolderWithLibrariesIsTheWorkspaceAndIsRemembered) {

@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 #include "core/tools/tool_state.h"
+#include "ui/common/language.h"
 #include "ui/models/editor_session.h"
 #include "ui/shell/main_window.h"
 #include "ui/common/prompter.h"
@@ -57,6 +58,7 @@ class ScriptedPrompter : public tarnwick::Prompter {
   }
   void Notice(const QString& text) override { Print("notice", text); }
   void Warning(const QString& text) override { Print("warning", text); }
+  void Tell(const QString& text) override { Print("status", text); }
   QStringList ChooseOpenFiles(tarnwick::FileKind) override { return Take(); }
   QString ChooseFolder(const QString&) override { return {}; }
   QString PickSaveFile(tarnwick::FileKind, const QString&) override {
@@ -233,10 +235,13 @@ bool ObjectEditorWithACottage(TarnwickApplication& editor, ScriptedPrompter&, co
 }
 
 // Editing a 5 x 5 segment plan made from the demo map (scripts/screenshot.sh splits it into
-// "demo.mp"): the plan opened in "Map方案设置", the window of 3 x 3 segments moved one column right,
-// and the segment window shown again beside the map with its grid following the window.
+// "demo.mp"): the plan opened in the segment window, the window of 3 x 3 segments moved one column
+// right, and the segment window shown again beside the map with its grid following the window. The
+// overview is put away, so that the segment window fits beside the main window.
 bool EditingSegments(TarnwickApplication& editor, ScriptedPrompter& prompter, const QString& output) {
   tarnwick::MainWindow& main = editor.Main();
+  main.Overview().hide();
+  main.resize(762, main.height());  // the design's width, as without the dock
   main.move(8, 8);
   QWidget& segments = editor.Segments();
   Named<QAction>(main, "NewSegmentMap1").trigger();
@@ -310,13 +315,10 @@ bool EditorWithTheOverview(TarnwickApplication& editor, ScriptedPrompter& prompt
   return TakeScreenshot(main, main.frameGeometry(), output);
 }
 
-// The segments scene with Options > Language > English chosen first, the overview put away so
-// that the segment window fits beside the main window.
-bool EditingSegmentsInEnglish(TarnwickApplication& editor, ScriptedPrompter& prompter, const QString& output) {
-  tarnwick::MainWindow& main = editor.Main();
-  Named<QAction>(main, "LanguageEnglish1").trigger();
-  main.Overview().hide();
-  main.resize(762, main.height());  // the design's width, as without the dock
+// The segments scene with Options > Language > Original chosen first: the original texts, Chinese
+// and Korean ones included.
+bool EditingSegmentsInTheOriginal(TarnwickApplication& editor, ScriptedPrompter& prompter, const QString& output) {
+  Named<QAction>(editor.Main(), "LanguageOriginal1").trigger();
   return EditingSegments(editor, prompter, output);
 }
 
@@ -382,7 +384,7 @@ const std::map<std::string, Scene>& Scenes() {
       {"segments", EditingSegments},
       {"history", HistoryOfEdits},
       {"overview", EditorWithTheOverview},
-      {"segments-english", EditingSegmentsInEnglish},
+      {"segments-original", EditingSegmentsInTheOriginal},
       {"right-edge", RightEdgeOfTheView},
       {"smallest-zoom", WholeMapAtTheSmallestZoom},
       {"compare", ComparingWithAnEarlierVersion},
@@ -403,7 +405,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   ScriptedPrompter prompter;
-  TarnwickApplication editor(&prompter);
+  // As on an English desktop; the one scene of the original texts chooses them from the menu.
+  TarnwickApplication editor(&prompter, QString(), tarnwick::Language::English);
   editor.Main().show();
   Settle(300);
   const bool written = scene->second(editor, prompter, args[2]) && !QImage(args[2]).isNull();

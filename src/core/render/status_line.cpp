@@ -12,7 +12,20 @@ namespace {
 const char* const Caption = "Map Information: ";
 
 std::string CoordinatesOnly(std::int64_t col, std::int64_t row) {
-  return Caption + std::to_string(col) + " : " + std::to_string(row);
+  std::string text = Caption;
+  text += std::to_string(col);
+  text += " : ";
+  text += std::to_string(row);
+  return text;
+}
+
+// "label(number)", appended piece by piece: a literal added in front of a temporary string
+// makes GCC warn of an overlapping copy that cannot happen.
+void AppendBracketed(std::string& text, const char* label, std::int64_t number) {
+  text += label;
+  text += '(';
+  text += std::to_string(number);
+  text += ')';
 }
 
 }  // namespace
@@ -28,14 +41,14 @@ std::string StatusLineText(const MapDocument& doc, int col, int row, std::int32_
   const std::string library = std::to_string(cell->ObjectLibrary);
   std::string text = Caption;
   text += std::to_string(cell->BackImage);
-  text += "(" + std::to_string(cell->FrontImage & ImageMask) + ")";
+  AppendBracketed(text, "", cell->FrontImage & ImageMask);
   text += library;
-  text += "D(" + std::to_string(cell->BackImage & ImageMask) + ")";
+  AppendBracketed(text, "D", cell->BackImage & ImageMask);
   text += library;
-  text += "(" + std::to_string(cell->MiddleImage) + ")";
-  text += "Light:(" + std::to_string(cell->Light) + ")";
-  text += "AniFrame:(" + std::to_string(cell->AniFrame) + ")";
-  text += "AniTick:(" + std::to_string(cell->AniTick) + ")";
+  AppendBracketed(text, "", cell->MiddleImage);
+  AppendBracketed(text, "Light:", cell->Light);
+  AppendBracketed(text, "AniFrame:", cell->AniFrame);
+  AppendBracketed(text, "AniTick:", cell->AniTick);
   return text;
 }
 

@@ -19,7 +19,8 @@ class CommandDialogs {
   virtual ~CommandDialogs() = default;
 
   // The map size dialog of New and Resize, as read (clamped to 0..999); nothing when cancelled.
-  virtual std::optional<MapSize> AskMapSize() = 0;
+  // `resizing` is the size of the map that Resize would change; none for New.
+  virtual std::optional<MapSize> AskMapSize(std::optional<MapSize> resizing) = 0;
   // The Map Scroll dialog, which cannot be cancelled: the shift typed, 0 for an empty box.
   virtual MapShift AskMapShift() = 0;
   // Old Batch Convert's progress: `done` of `total` files. Called with done == total at the end.

@@ -79,7 +79,7 @@ void DocumentCommands::ResetMap() {
 void DocumentCommands::New() {
   if (!AskToSave()) return;
   if (RefuseWhileSegmentEditing()) return;
-  const std::optional<MapSize> size = dialogs_.AskMapSize();
+  const std::optional<MapSize> size = dialogs_.AskMapSize(std::nullopt);
   if (!size) return;
   session_.Map().Document().SetFileName({});
   session_.Map().Document().NewMap(size->Width, size->Height);
@@ -220,12 +220,18 @@ void DocumentCommands::ExportOverviewTo(const QString& file) {
   dialogs_.ShowExportProgress(0, 1);
   const Result written = ExportOverview(session_.Map().Document().Map(), session_.Workspace().Libraries(), PathOf(file));
   dialogs_.ShowExportProgress(1, 1);
-  if (!written) prompter_.Warning(Reasoned(QStringLiteral("\"%1\" could not be written.").arg(file), written.Reason()));
+  if (!written) {
+    prompter_.Warning(Reasoned(QStringLiteral("\"%1\" could not be written.").arg(file), written.Reason()));
+    return;
+  }
+  // Save To BMP names no file: where it went is worth a word.
+  prompter_.Tell(QStringLiteral("The overview was written to \"%1\".").arg(file));
 }
 
 // The document announces what these change, and marks the map modified when they do.
 void DocumentCommands::Resize() {
-  const std::optional<MapSize> size = dialogs_.AskMapSize();
+  const MapDocument& doc = session_.Map().Document();
+  const std::optional<MapSize> size = dialogs_.AskMapSize(MapSize{doc.MapWidth(), doc.MapHeight()});
   if (!size) return;
   (void)ResizeMap(session_.Map().Document(), size->Width, size->Height);
 }

@@ -54,7 +54,7 @@ class DocumentCommands {
   // any other file that exists is replaced only after a question. The map is written to a
   // regular file only: a FIFO or a device in its place is refused without waiting on it.
   bool SaveAs();
-  // The overview picture "map.bmp" in the workspace.
+  // The overview picture "map.bmp" in the workspace. Both say where they wrote in the status bar.
   void SaveToBitmap();
   // The overview picture as a chosen BMP or PNG file.
   void SaveOverviewAs();

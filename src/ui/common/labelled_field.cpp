@@ -26,6 +26,8 @@ QLineEdit* AddLabelledField(QWidget* parent, const char* caption, const QRect& l
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(editName));
   edit->setGeometry(editAt);
+  // The caption names the box to a screen reader, and its mnemonic puts the cursor there.
+  label->setBuddy(edit);
   return edit;
 }
 

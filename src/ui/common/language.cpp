@@ -10,9 +10,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
+#include <QWidget>
 
 #include "ui/common/settings_keys.h"
-#include <QWidget>
 
 namespace tarnwick {
 
@@ -26,35 +26,87 @@ const QString LanguageKey = settings_keys::Language();
     QT_TRANSLATE_NOOP("Tarnwick", "취소 되었습니다"),
 };
 
-// Sets a caption again when the widget hears of a language change.
-class CaptionFollower : public QObject {
+// Its translation names the language in force.
+struct CommentedText {
+  const char* source;
+  const char* comment;
+};
+constexpr CommentedText LanguageProbe = QT_TRANSLATE_NOOP3("Tarnwick", "Original", "the name of the language in force");
+
+// The languages the original texts are written in, besides English.
+bool IsOriginalsLanguage(const QString& language) {
+  return language == QStringLiteral("zh") || language == QStringLiteral("ko");
+}
+
+// Runs its work again when the widget hears of a language change.
+class LanguageFollower : public QObject {
  public:
-  CaptionFollower(QWidget* owner, const char* text, std::function<void(const QString&)> show)
-      : QObject(owner), text_(text), show_(std::move(show)) {
+  LanguageFollower(QWidget* owner, std::function<void()> follow) : QObject(owner), follow_(std::move(follow)) {
     owner->installEventFilter(this);
-    show_(Translated(text_));
+    follow_();
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::LanguageChange) show_(Translated(text_));
+    if (event->type() == QEvent::LanguageChange) follow_();
     return QObject::eventFilter(watched, event);
   }
 
  private:
-  const char* text_;
-  std::function<void(const QString&)> show_;
+  std::function<void()> follow_;
 };
+
+}  // namespace
 
 QString KeyOf(Language language) {
   return language == Language::English ? QStringLiteral("english") : QStringLiteral("original");
 }
 
-}  // namespace
+std::optional<Language> LanguageNamed(const QString& key) {
+  for (const Language language : {Language::Original, Language::English})
+    if (key == KeyOf(language)) return language;
+  return std::nullopt;
+}
 
 QString Translated(const char* text) { return QCoreApplication::translate(TranslationContext, text); }
 
+Language LanguageInForce() {
+  return QCoreApplication::translate(TranslationContext, LanguageProbe.source, LanguageProbe.comment) ==
+                 QLatin1String(LanguageProbe.source)
+             ? Language::Original
+             : Language::English;
+}
+
+Language LanguageOfLocale(const QString& locale) {
+  // language[_territory][.codeset][@modifier]
+  const QString name = locale.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+  const QString language = name.section(QLatin1Char('_'), 0, 0).toLower();
+  if (language.isEmpty() || language == QStringLiteral("c") || language == QStringLiteral("posix") ||
+      IsOriginalsLanguage(language))
+    return Language::Original;
+  return Language::English;
+}
+
+QString MessagesLocale(const std::function<QString(const char* name)>& variable) {
+  QString locale;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    locale = variable(name);
+    if (!locale.isEmpty()) break;
+  }
+  // LANGUAGE's list of preferences counts only where the locale names a language at all.
+  const QString preferred = variable("LANGUAGE").section(QLatin1Char(':'), 0, 0);
+  const QString name = locale.section(QLatin1Char('.'), 0, 0);
+  const bool namesALanguage = !name.isEmpty() && name != QStringLiteral("C") && name != QStringLiteral("POSIX");
+  return namesALanguage && !preferred.isEmpty() ? preferred : locale;
+}
+
+QString MessagesLocale() {
+  return MessagesLocale([](const char* name) { return qEnvironmentVariable(name); });
+}
+
+void FollowLanguage(QWidget* owner, std::function<void()> follow) { new LanguageFollower(owner, std::move(follow)); }
+
 void KeepTranslated(QWidget* owner, const char* text, std::function<void(const QString&)> show) {
-  new CaptionFollower(owner, text, std::move(show));
+  FollowLanguage(owner, [text, show = std::move(show)] { show(Translated(text)); });
 }
 
 void KeepCaptionTranslated(QWidget* widget, const char* text) {
@@ -69,13 +121,22 @@ void KeepCaptionTranslated(QWidget* widget, const char* text) {
 
 LanguageSwitcher::LanguageSwitcher(QObject* parent) : QObject(parent) {}
 
-Language LanguageSwitcher::Remembered() {
-  return QSettings().value(LanguageKey).toString() == KeyOf(Language::English) ? Language::English
-                                                                              : Language::Original;
+std::optional<Language> LanguageSwitcher::Remembered() {
+  return LanguageNamed(QSettings().value(LanguageKey).toString());
 }
 
-void LanguageSwitcher::Apply(Language language) {
+Language LanguageSwitcher::AtStart(std::optional<Language> forThisRun) {
+  if (forThisRun) return *forThisRun;
+  if (const std::optional<Language> remembered = Remembered()) return *remembered;
+  return LanguageOfLocale(MessagesLocale());
+}
+
+void LanguageSwitcher::Choose(Language language) {
   QSettings().setValue(LanguageKey, KeyOf(language));
+  Use(language);
+}
+
+void LanguageSwitcher::Use(Language language) {
   if (language == current_) return;
   if (language == Language::English) {
     if (translator_.isEmpty() && !translator_.load(QStringLiteral(":/i18n/tarnwick_en.qm"))) return;
@@ -88,15 +149,15 @@ void LanguageSwitcher::Apply(Language language) {
 }
 
 void AddLanguageMenu(QMenu& options, LanguageSwitcher& switcher) {
-  QMenu* menu = options.addMenu(QStringLiteral("Language"));
+  QMenu* menu = options.addMenu(QStringLiteral("&Language"));
   menu->setObjectName(QStringLiteral("Language1"));
   auto* group = new QActionGroup(menu);
   const struct {
     const char* caption;
     const char* name;
     Language language;
-  } entries[] = {{"Original", "LanguageOriginal1", Language::Original},
-                 {"English", "LanguageEnglish1", Language::English}};
+  } entries[] = {{"&Original", "LanguageOriginal1", Language::Original},
+                 {"&English", "LanguageEnglish1", Language::English}};
   for (const auto& entry : entries) {
     QAction* item = menu->addAction(QString::fromLatin1(entry.caption));
     item->setObjectName(QString::fromLatin1(entry.name));
@@ -104,7 +165,7 @@ void AddLanguageMenu(QMenu& options, LanguageSwitcher& switcher) {
     item->setChecked(switcher.Current() == entry.language);
     group->addAction(item);
     const Language language = entry.language;
-    QObject::connect(item, &QAction::triggered, &switcher, [&switcher, language] { switcher.Apply(language); });
+    QObject::connect(item, &QAction::triggered, &switcher, [&switcher, language] { switcher.Choose(language); });
   }
 }
 

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QStatusBar>
 
 #include "ui/common/settings_store.h"
 
@@ -78,6 +80,12 @@ bool QtPrompter::AskYesNo(const QString& text) {
 void QtPrompter::Notice(const QString& text) { QMessageBox::information(parent_, Title(), text); }
 
 void QtPrompter::Warning(const QString& text) { QMessageBox::warning(parent_, Title(), text); }
+
+void QtPrompter::Tell(const QString& text) {
+  // Long enough to be read, short enough not to stand for what the bar shows next.
+  constexpr int ShownMilliseconds = 10'000;
+  if (auto* window = qobject_cast<QMainWindow*>(parent_)) window->statusBar()->showMessage(text, ShownMilliseconds);
+}
 
 QStringList QtPrompter::ChooseOpenFiles(FileKind kind) {
   QFileDialog dialog(parent_, QString(), StartFolder(kind));

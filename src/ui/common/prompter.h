@@ -37,6 +37,9 @@ class Prompter {
   virtual void Notice(const QString& text) = 0;
   // A warning box with OK.
   virtual void Warning(const QString& text) = 0;
+  // A passing word in the main window's status bar, where a box would be in the way: nothing to
+  // answer or to close.
+  virtual void Tell(const QString& text) = 0;
   // The chosen files, in the dialog's order (several only for maps); empty when cancelled.
   virtual QStringList ChooseOpenFiles(FileKind kind) = 0;
   // The chosen path to save to, with the kind's extension when none was typed; empty when
@@ -72,6 +75,8 @@ class QtPrompter : public Prompter {
   bool AskYesNo(const QString& text) override;
   void Notice(const QString& text) override;
   void Warning(const QString& text) override;
+  // In the status bar of the parent, when it is a main window.
+  void Tell(const QString& text) override;
   QStringList ChooseOpenFiles(FileKind kind) override;
   QString ChooseFolder(const QString& caption) override;
 

@@ -19,6 +19,8 @@ inline QString ToolWindow(const QString& name, const char* field) {
   return QStringLiteral("toolWindows/%1/%2").arg(name, QString::fromLatin1(field));
 }
 inline QString Language() { return QStringLiteral("language"); }
+// The plan file the segment window showed last.
+inline QString SegmentPlan() { return QStringLiteral("segments/planFile"); }
 // For tests: how often the recovery copy may be written, in milliseconds.
 inline QString RecoveryInterval() { return QStringLiteral("recovery/intervalMs"); }
 

@@ -12,6 +12,7 @@ const QString RecentFilesKey = keys::RecentFiles();
 const QString GeometryKey = keys::MainWindowGeometry();
 const QString StateKey = keys::MainWindowState();
 const QString ZoomKey = keys::Zoom();
+const QString PlanKey = keys::SegmentPlan();
 
 QString FolderKey(FileKind kind) {
   switch (kind) {
@@ -71,6 +72,10 @@ std::optional<double> EditorSettings::Zoom() const {
 }
 
 void EditorSettings::SetZoom(double zoom) { settings_.setValue(ZoomKey, zoom); }
+
+QString EditorSettings::LastPlanFile() const { return settings_.value(PlanKey).toString(); }
+
+void EditorSettings::SetLastPlanFile(const QString& file) { settings_.setValue(PlanKey, file); }
 
 std::optional<bool> EditorSettings::ViewSwitch(const QString& name) const {
   const QVariant on = settings_.value(ViewSwitchKey(name));

@@ -49,6 +49,10 @@ class EditorSettings {
   std::optional<double> Zoom() const;
   void SetZoom(double zoom);
 
+  // The plan file the segment window last opened or saved; empty for none.
+  QString LastPlanFile() const;
+  void SetLastPlanFile(const QString& file);
+
   // A check item of the View or Options menu, by its object name.
   std::optional<bool> ViewSwitch(const QString& name) const;
   void SetViewSwitch(const QString& name, bool on);

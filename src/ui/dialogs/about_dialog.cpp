@@ -1,5 +1,8 @@
 #include "ui/dialogs/about_dialog.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -10,6 +13,10 @@
 namespace tarnwick {
 
 namespace {
+
+// A title bar holds its window's buttons and icon beside the title: this much room beyond the
+// title keeps the title whole.
+constexpr int TitleBarControls = 200;
 
 // A small emblem: four tiles of a map, one of them raised.
 QPixmap DrawEmblem() {
@@ -44,7 +51,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   nameLabel->setObjectName(QStringLiteral("AboutLabel"));
   auto* versionLabel = new QLabel(QStringLiteral("Version %1").arg(QStringLiteral(TARNWICK_VERSION)), this);
   versionLabel->setObjectName(QStringLiteral("VersionLabel"));
-  auto* okButton = new QPushButton(QStringLiteral("OK"), this);
+  auto* okButton = new QPushButton(QStringLiteral("&OK"), this);
   okButton->setObjectName(QStringLiteral("OKButton"));
   okButton->setDefault(true);
 
@@ -57,7 +64,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(okButton, 0, Qt::AlignHCenter);
-  setFixedSize(sizeHint());
+  const int titleWidth = fontMetrics().horizontalAdvance(windowTitle());
+  setFixedSize(std::max(sizeHint().width(), titleWidth + TitleBarControls), sizeHint().height());
 
   connect(okButton, &QPushButton::clicked, this, &QDialog::close);
   hide();

@@ -9,7 +9,7 @@ class QLineEdit;
 namespace tarnwick {
 
 // "Cell Move": moves every object of one image number down a few rows, or removes them. It
-// stays open on top beside the map; each button press is one undoable step.
+// stays open above the main window beside the map; each button press is one undoable step.
 class CellMoveWindow : public QWidget {
   Q_OBJECT
 

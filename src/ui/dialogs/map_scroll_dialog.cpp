@@ -18,9 +18,9 @@ MapScrollDialog::MapScrollDialog(QWidget* parent) : QDialog(parent) {
   auto* caption = new QLabel(QStringLiteral("Edit map X and Y"), this);
   caption->setObjectName(QStringLiteral("Label1"));
   caption->setGeometry(16, 10, 180, 16);
-  xEdit_ = AddLabelledField(this, "Map X:", {16, 40, 50, 16}, "Label2", "EdX", {72, 36, 121, 23});
-  yEdit_ = AddLabelledField(this, "Map Y:", {16, 70, 50, 16}, "Label3", "EdY", {72, 66, 121, 23});
-  auto* saveButton = new QPushButton(QStringLiteral("Save"), this);
+  xEdit_ = AddLabelledField(this, "Map &X:", {16, 40, 50, 16}, "Label2", "EdX", {72, 36, 121, 23});
+  yEdit_ = AddLabelledField(this, "Map &Y:", {16, 70, 50, 16}, "Label3", "EdY", {72, 66, 121, 23});
+  auto* saveButton = new QPushButton(QStringLiteral("&Save"), this);
   saveButton->setObjectName(QStringLiteral("Button1"));
   saveButton->setGeometry(72, 98, 75, 28);
   saveButton->setDefault(true);

@@ -7,11 +7,13 @@
 #include "ui/commands/command_dialogs.h"
 
 class QLineEdit;
+class QPushButton;
 
 namespace tarnwick {
 
 // "Map Size (999x999)", the size dialog of New and Resize. It offers 20 x 20 every time,
-// whatever the map.
+// whatever the map; when that would shrink the map being resized, Enter does not take the offer
+// (Cancel is the default button) until a size is typed.
 class MapSizeDialog : public QDialog {
   Q_OBJECT
 
@@ -19,7 +21,8 @@ class MapSizeDialog : public QDialog {
   explicit MapSizeDialog(QWidget* parent = nullptr);
 
   // Shows the dialog modally: the typed size, clamped to 0..999, or nothing when cancelled.
-  std::optional<MapSize> Run();
+  // `resizing` is the size of the map Resize changes; none for a new map.
+  std::optional<MapSize> Run(std::optional<MapSize> resizing = std::nullopt);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -27,6 +30,8 @@ class MapSizeDialog : public QDialog {
  private:
   QLineEdit* widthEdit_;
   QLineEdit* heightEdit_;
+  QPushButton* okButton_;
+  QPushButton* cancelButton_;
 };
 
 }  // namespace tarnwick

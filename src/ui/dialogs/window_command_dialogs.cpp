@@ -24,8 +24,8 @@ void WindowCommandDialogs::Attach(MapSizeDialog* mapSize, MapScrollDialog* mapSc
   progressParent_ = progressParent;
 }
 
-std::optional<MapSize> WindowCommandDialogs::AskMapSize() {
-  return mapSize_ != nullptr ? mapSize_->Run() : std::nullopt;
+std::optional<MapSize> WindowCommandDialogs::AskMapSize(std::optional<MapSize> resizing) {
+  return mapSize_ != nullptr ? mapSize_->Run(resizing) : std::nullopt;
 }
 
 MapShift WindowCommandDialogs::AskMapShift() { return mapScroll_ != nullptr ? mapScroll_->Run() : MapShift{}; }

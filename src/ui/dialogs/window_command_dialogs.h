@@ -24,7 +24,7 @@ class WindowCommandDialogs : public CommandDialogs {
 
   void Attach(MapSizeDialog* mapSize, MapScrollDialog* mapScroll, QWidget* progressParent);
 
-  std::optional<MapSize> AskMapSize() override;
+  std::optional<MapSize> AskMapSize(std::optional<MapSize> resizing) override;
   MapShift AskMapShift() override;
   void ShowProgress(int done, int total) override;
   void ShowExportProgress(int done, int total) override;

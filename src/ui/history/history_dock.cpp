@@ -15,6 +15,7 @@ HistoryDock::HistoryDock(EditorSession& session, QWidget* parent)
       list_(new QListView(this)) {
   setObjectName(QStringLiteral("HistoryDock"));
   list_->setObjectName(QStringLiteral("HistoryList"));
+  list_->setAccessibleName(QStringLiteral("Edit history"));
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Every row is one line of text: the view need not measure a million of them.

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,15 +44,24 @@ QToolButton* AddToolButton(QWidget* parent, QLayout* layout, const char* caption
   button->setObjectName(QString::fromLatin1(name));
   KeepCaptionTranslated(button, caption);
   button->setCheckable(checkable);
-  button->setFocusPolicy(Qt::NoFocus);
+  // Reached by Tab; a click leaves the focus where it was, in a spin edit or the strip.
+  button->setFocusPolicy(Qt::TabFocus);
   layout->addWidget(button);
   return button;
+}
+
+// A button whose caption is a symbol or an abbreviation, named for a screen reader and the
+// pointer by what it does.
+void NameByWhatItDoes(QAbstractButton& button, const char* does, const char* tip) {
+  button.setAccessibleName(QString::fromLatin1(does));
+  button.setToolTip(QStringLiteral("%1: %2").arg(QString::fromLatin1(does), QString::fromLatin1(tip)));
 }
 
 // Enter presses no button here: a default button would turn Enter typed in a spin edit or in
 // the strip into a click on "Clear".
 QPushButton* AddPushButton(QWidget* parent, QLayout* layout, const char* caption, const char* name) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+  auto* button = new QPushButton(parent);
+  KeepCaptionTranslated(button, caption);
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoDefault(false);
   layout->addWidget(button);
@@ -66,11 +76,13 @@ QLabel* AddLabel(QWidget* parent, QLayout* layout, const char* caption, const ch
   return label;
 }
 
-// Spin edits hold any integer unless the window gives them a range.
-QSpinBox* AddSpinEdit(QWidget* parent, QLayout* layout, const char* name, int low = INT_MIN, int high = INT_MAX) {
+// Spin edits hold any integer unless the window gives them a range. The label above names them.
+QSpinBox* AddSpinEdit(QWidget* parent, QLayout* layout, const char* name, QLabel* label, int low = INT_MIN,
+                      int high = INT_MAX) {
   auto* edit = new QSpinBox(parent);
   edit->setObjectName(QString::fromLatin1(name));
   edit->setRange(low, high);
+  label->setBuddy(edit);
   layout->addWidget(edit);
   return edit;
 }
@@ -119,6 +131,10 @@ ObjectEditorWindow::ObjectEditorWindow(EditorSession& session, Prompter& prompte
   setPalette(white);
 
   canvas_ = new EditorCanvas(editor_, session_.Workspace().Libraries(), [this] { return ReadControls(); }, this);
+  canvas_->setAccessibleName(QStringLiteral("Object set canvas"));
+  canvas_->setAccessibleDescription(
+      QStringLiteral("The set at full size around its origin: a click places what the mode buttons choose, "
+                     "Ctrl with a click empties the cell"));
   topBar_ = BuildTopBar();
   BuildStrip();
   auto* layout = new QVBoxLayout(this);
@@ -154,19 +170,21 @@ QWidget* ObjectEditorWindow::BuildTopBar() {
   row->setContentsMargins(2, 0, 2, 0);
   row->setSpacing(2);
 
-  frontMarkButton_ = AddToolButton(bar, row, "MFR", "BtnMark1", true);
-  backMarkButton_ = AddToolButton(bar, row, "MBK", "BtnMark2", true);
+  frontMarkButton_ = AddToolButton(bar, row, "&MFR", "BtnMark1", true);
+  backMarkButton_ = AddToolButton(bar, row, "MB&K", "BtnMark2", true);
+  NameByWhatItDoes(*frontMarkButton_, "Mark front", "A click toggles the front mark of the cell (F3, F7)");
+  NameByWhatItDoes(*backMarkButton_, "Mark back", "A click toggles the back mark of the cell (F4, F8)");
   modeButtons_ = new QButtonGroup(this);
   modeButtons_->setExclusive(true);
   const struct {
     const char* caption;
     const char* name;
     EditorMode mode;
-  } modes[] = {{"Object", "BObj", EditorMode::Object},
-               {"Tile", "BTile", EditorMode::Tile},
-               {"Door", "BDoor", EditorMode::Door},
-               {"Door Core", "BDoorCore", EditorMode::DoorCore},
-               {QT_TRANSLATE_NOOP("Tarnwick", "Ligght"), "BLight", EditorMode::Light}};
+  } modes[] = {{"&Object", "BObj", EditorMode::Object},
+               {"Til&e", "BTile", EditorMode::Tile},
+               {"&Door", "BDoor", EditorMode::Door},
+               {"Door &Core", "BDoorCore", EditorMode::DoorCore},
+               {QT_TRANSLATE_NOOP("Tarnwick", "Li&gght"), "BLight", EditorMode::Light}};
   for (const auto& modeButton : modes)
     modeButtons_->addButton(AddToolButton(bar, row, modeButton.caption, modeButton.name, true),
                             static_cast<int>(modeButton.mode));
@@ -175,14 +193,17 @@ QWidget* ObjectEditorWindow::BuildTopBar() {
   cellLabel_ = AddLabel(bar, row, "X:Y", "Label1");
   cellLabel_->setWordWrap(false);
   cellLabel_->setMinimumWidth(60);
-  connect(AddToolButton(bar, row, "Show Tile", "BtnTile", false), &QToolButton::clicked, this,
+  connect(AddToolButton(bar, row, "Sho&w Tile", "BtnTile", false), &QToolButton::clicked, this,
           &ObjectEditorWindow::PlaceTilePalette);
   AddLabel(bar, row, "Object Index:", "Label7")->setWordWrap(false);
   indexLabel_ = AddLabel(bar, row, "", "LabelIndex");
   indexLabel_->setFixedWidth(89);
+  indexLabel_->setAccessibleName(QStringLiteral("Object index"));
+  cellLabel_->setAccessibleName(QStringLiteral("Cell under the pointer"));
 
   libraryList_ = new QComboBox(bar);
   libraryList_->setObjectName(QStringLiteral("CbQblIndexList"));
+  libraryList_->setAccessibleName(QStringLiteral("Object library"));
   for (int library = 0; library < ObjectLibraryCount; ++library)
     libraryList_->addItem(library == 0 ? QStringLiteral("Objects.qbl") : QStringLiteral("Objects%1.qbl").arg(library + 1));
   row->addWidget(libraryList_);
@@ -191,10 +212,11 @@ QWidget* ObjectEditorWindow::BuildTopBar() {
   });
   row->addStretch(1);
 
-  connect(AddPushButton(bar, row, "Clear", "BtnClear"), &QPushButton::clicked, this, &ObjectEditorWindow::ClearPieces);
-  doneButton_ = AddPushButton(bar, row, "Done/Save", "BtnOk");
+  connect(AddPushButton(bar, row, "C&lear", "BtnClear"), &QPushButton::clicked, this, &ObjectEditorWindow::ClearPieces);
+  doneButton_ = AddPushButton(bar, row, "Done/&Save", "BtnOk");
   connect(doneButton_, &QPushButton::clicked, this, &QDialog::accept);
-  QPushButton* exitButton = AddPushButton(bar, row, "Exit", "BitBtn1");
+  // In English it is the Cancel that every dialog has.
+  QPushButton* exitButton = AddPushButton(bar, row, QT_TRANSLATE_NOOP("Tarnwick", "E&xit"), "BitBtn1");
   exitButton->setToolTip(QStringLiteral("Leaves the editor without storing the set"));
   connect(exitButton, &QPushButton::clicked, this, [this] {
     exiting_ = true;
@@ -211,11 +233,11 @@ QWidget* ObjectEditorWindow::BuildLeftPanel() {
   column->setContentsMargins(2, 2, 2, 2);
   column->setSpacing(1);
 
-  AddLabel(panel, column, "Frames", "Label2");
-  framesEdit_ = AddSpinEdit(panel, column, "SeAniFrame");
-  AddLabel(panel, column, "Ticks", "Label3");
-  ticksEdit_ = AddSpinEdit(panel, column, "SeAniTick");
-  alphaBox_ = AddCheckBox(panel, column, QT_TRANSLATE_NOOP("Tarnwick", "Alpha?\?"), "CkAlpha");
+  QLabel* framesLabel = AddLabel(panel, column, "F&rames", "Label2");
+  framesEdit_ = AddSpinEdit(panel, column, "SeAniFrame", framesLabel);
+  QLabel* ticksLabel = AddLabel(panel, column, "T&icks", "Label3");
+  ticksEdit_ = AddSpinEdit(panel, column, "SeAniTick", ticksLabel);
+  alphaBox_ = AddCheckBox(panel, column, QT_TRANSLATE_NOOP("Tarnwick", "Al&pha?\?"), "CkAlpha");
 
   auto* arrows = new QGridLayout;
   arrows->setSpacing(0);
@@ -225,15 +247,17 @@ QWidget* ObjectEditorWindow::BuildLeftPanel() {
     int row;
     int column;
     ShiftDirection direction;
-  } shifts[] = {{"^", "BtnUp", 0, 1, ShiftDirection::Up},
-                {"<", "BtnLeft", 1, 0, ShiftDirection::Left},
-                {">", "BtnRight", 1, 2, ShiftDirection::Right},
-                {"V", "BtnDown", 2, 1, ShiftDirection::Down}};
+    const char* does;
+  } shifts[] = {{"^", "BtnUp", 0, 1, ShiftDirection::Up, "Move pieces up"},
+                {"<", "BtnLeft", 1, 0, ShiftDirection::Left, "Move pieces left"},
+                {">", "BtnRight", 1, 2, ShiftDirection::Right, "Move pieces right"},
+                {"V", "BtnDown", 2, 1, ShiftDirection::Down, "Move pieces down"}};
   for (const auto& arrow : shifts) {
     auto* button = new QToolButton(panel);
     button->setObjectName(QString::fromLatin1(arrow.name));
     button->setText(QString::fromLatin1(arrow.caption));
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
+    NameByWhatItDoes(*button, arrow.does, "Every piece without a tile moves one cell; tiles stay");
     arrows->addWidget(button, arrow.row, arrow.column);
     const ShiftDirection direction = arrow.direction;
     connect(button, &QToolButton::clicked, this, [this, direction] {
@@ -243,20 +267,20 @@ QWidget* ObjectEditorWindow::BuildLeftPanel() {
   }
   column->addLayout(arrows);
 
-  viewMarksBox_ = AddCheckBox(panel, column, QT_TRANSLATE_NOOP("Tarnwick", "View Mask (atributes)"), "CkViewMark");
+  viewMarksBox_ = AddCheckBox(panel, column, QT_TRANSLATE_NOOP("Tarnwick", "&View Mask (atributes)"), "CkViewMark");
   viewMarksBox_->setChecked(true);
-  lineNumbersBox_ = AddCheckBox(panel, column, "Line numbers", "CkViewLineNumber");
+  lineNumbersBox_ = AddCheckBox(panel, column, "Line n&umbers", "CkViewLineNumber");
   connect(viewMarksBox_, &QCheckBox::clicked, canvas_, &EditorCanvas::Repaint);
   connect(lineNumbersBox_, &QCheckBox::toggled, this, [this] { strip_->viewport()->update(); });
-  AddLabel(panel, column, "Light(0-4) (can be more)", "Label4");
-  lightEdit_ = AddSpinEdit(panel, column, "SeLight");
-  AddLabel(panel, column, "Door Number", "Label5");
-  doorEdit_ = AddSpinEdit(panel, column, "SeDoor", 0, MaxDoorNumber);
-  AddLabel(panel, column, "Door offset", "Label6");
-  doorOffsetEdit_ = AddSpinEdit(panel, column, "SeDoorOffset");
+  QLabel* lightLabel = AddLabel(panel, column, "Lig&ht(0-4) (can be more)", "Label4");
+  lightEdit_ = AddSpinEdit(panel, column, "SeLight", lightLabel);
+  QLabel* doorLabel = AddLabel(panel, column, "Door &Number", "Label5");
+  doorEdit_ = AddSpinEdit(panel, column, "SeDoor", doorLabel, 0, MaxDoorNumber);
+  QLabel* offsetLabel = AddLabel(panel, column, "Door o&ffset", "Label6");
+  doorOffsetEdit_ = AddSpinEdit(panel, column, "SeDoorOffset", offsetLabel);
 
   // Alone in an exclusive group: once down, a second click does not release it.
-  doorTestButton_ = AddToolButton(panel, column, "Door Test", "BtnDoorTest", true);
+  doorTestButton_ = AddToolButton(panel, column, "Door &Test", "BtnDoorTest", true);
   auto* doorTestGroup = new QButtonGroup(this);
   doorTestGroup->setExclusive(true);
   doorTestGroup->addButton(doorTestButton_);
@@ -268,6 +292,7 @@ QWidget* ObjectEditorWindow::BuildLeftPanel() {
 void ObjectEditorWindow::BuildStrip() {
   strip_ = new ObjectStrip(this);
   strip_->setObjectName(QStringLiteral("DetailGrid"));
+  strip_->setAccessibleName(QStringLiteral("Object library images"));
   strip_->setFixedHeight(StripHeight);
   strip_->SetColumns(1, StripColWidth);
   strip_->SetRowHeight(StripRowHeight);

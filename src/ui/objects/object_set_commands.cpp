@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "core/objects/object_set_file.h"
+#include "core/util/file_access.h"
 #include "ui/models/editor_session.h"
 #include "ui/common/file_paths.h"
 #include "ui/common/prompter.h"
@@ -22,9 +23,15 @@ const QString SaveSetsQuestion = QStringLiteral("The object sets were changed. S
 ObjectSetCommands::ObjectSetCommands(EditorSession& session, Prompter& prompter)
     : session_(session), prompter_(prompter) {}
 
+QString ObjectSetCommands::DefaultFile() const {
+  return QPath(ResolveCaseInsensitive(std::filesystem::path(session_.Workspace().Folder()) / DefaultObjectSetFile));
+}
+
 void ObjectSetCommands::LoadDefaults() {
   SetFileProblems problems;
   const Result loaded = LoadDefaultObjectSets(session_.Workspace().ObjectSets(), session_.Workspace().Folder(), &problems);
+  // A file that could not be read is not one to write over without a question.
+  inUse_ = loaded && QFileInfo::exists(DefaultFile()) ? DefaultFile() : QString();
   if (!loaded) prompter_.Warning(Reasoned(QStringLiteral("The object sets \"%1\" could not be read.").arg(QStringLiteral("quorv.set")),
                                           loaded.Reason()));
   else
@@ -53,12 +60,13 @@ void ObjectSetCommands::TellProblems(const QString& file, const SetFileProblems&
 }
 
 bool ObjectSetCommands::Save() {
-  const QString file = prompter_.ChooseSaveFile(FileKind::ObjectSets);
+  const QString file = prompter_.ChooseSaveFile(FileKind::ObjectSets, inUse_.isEmpty() ? DefaultFile() : inUse_, inUse_);
   if (file.isEmpty()) return false;
   if (const Result saved = SaveObjectSets(session_.Workspace().ObjectSets(), PathOf(file)); !saved) {
     prompter_.Warning(Reasoned(QStringLiteral("The object sets could not be saved to \"%1\".").arg(file), saved.Reason()));
     return false;
   }
+  inUse_ = file;
   return true;
 }
 
@@ -78,6 +86,7 @@ void ObjectSetCommands::LoadChosenFile(const QString& file) {
     prompter_.Warning(Reasoned(QStringLiteral("The object sets \"%1\" could not be read.").arg(file), loaded.Reason()));
     return;
   }
+  inUse_ = file;
   TellProblems(QFileInfo(file).fileName(), problems);
 }
 

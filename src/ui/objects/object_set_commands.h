@@ -18,7 +18,9 @@ class ObjectSetCommands {
   // The workspace's "quorv.set". A file that loads but had lines it could not take as written
   // is named in one warning, here and by the loads below.
   void LoadDefaults();
-  // False when cancelled or failed.
+  // False when cancelled or failed. The dialog offers the file in use (the one the sets were
+  // read from or saved to, which Enter replaces without a question), else the workspace's
+  // "quorv.set".
   bool Save();
   // The set window's Load: the save question first, as any command that replaces the sets asks.
   void Load();
@@ -29,10 +31,13 @@ class ObjectSetCommands {
 
  private:
   void LoadChosenFile(const QString& file);
+  QString DefaultFile() const;
   void TellProblems(const QString& file, const SetFileProblems& problems);
 
   EditorSession& session_;
   Prompter& prompter_;
+  // The file the sets were read from or saved to; empty while they are of no file.
+  QString inUse_;
 };
 
 }  // namespace tarnwick

@@ -1,5 +1,7 @@
 #include "ui/objects/object_set_window.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -32,6 +34,9 @@ SetGridKey KeyOf(const QKeyEvent& event) {
   }
 }
 
+// A screen reader reads this many sets of the list and counts the rest.
+constexpr int ListedSets = 100;
+
 ShiftState HeldOf(const QKeyEvent& event) {
   ShiftState held;
   held.Shift = event.modifiers().testFlag(Qt::ShiftModifier);
@@ -42,8 +47,22 @@ ShiftState HeldOf(const QKeyEvent& event) {
 
 }  // namespace
 
+QString SetGridDescription(const ObjectSetList& list, int row) {
+  QStringList parts;
+  parts << (row < list.Count() ? QStringLiteral("Set %1 of %2 chosen.").arg(row + 1).arg(list.Count())
+                               : QStringLiteral("The blank row for a new set chosen; %1 sets.").arg(list.Count()));
+  const int listed = std::min(list.Count(), ListedSets);
+  for (int slot = 0; slot < listed; ++slot) {
+    const std::optional<PackedEntries> entries = list.Store().Entries(static_cast<std::size_t>(slot));
+    parts << (entries ? QStringLiteral("Set %1: %2 pieces.").arg(slot + 1).arg(entries->size())
+                      : QStringLiteral("Set %1: an empty slot.").arg(slot + 1));
+  }
+  if (list.Count() > listed) parts << QStringLiteral("And %1 sets more.").arg(list.Count() - listed);
+  return parts.join(QLatin1Char(' '));
+}
+
 ObjectSetWindow::ObjectSetWindow(EditorSession& session, ObjectSetCommands& commands, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Tool),
       session_(session),
       commands_(commands),
       setGrid_(new PaletteGrid(1, 1, this, QSize(SetGridColWidth, SetGridRowHeight))) {
@@ -54,25 +73,27 @@ ObjectSetWindow::ObjectSetWindow(EditorSession& session, ObjectSetCommands& comm
     const char* caption;
     const char* name;
     QRect geometry;
-  } buttons[] = {{"Save", "BtnSave", {8, 8, 71, 25}}, {"Load", "BtnLoad", {80, 8, 71, 25}}};
+  } buttons[] = {{"&Save", "BtnSave", {8, 8, 71, 25}}, {"&Load", "BtnLoad", {80, 8, 71, 25}}};
   for (const auto& entry : buttons) {
     auto* button = new QToolButton(this);
     button->setObjectName(QString::fromLatin1(entry.name));
     button->setText(QString::fromLatin1(entry.caption));
     button->setGeometry(entry.geometry);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab; a click leaves the focus in the grid, where the keys edit the list.
+    button->setFocusPolicy(Qt::TabFocus);
   }
   connect(findChild<QToolButton*>(QStringLiteral("BtnSave")), &QToolButton::clicked, this,
           [this] { (void)commands_.Save(); });
   connect(findChild<QToolButton*>(QStringLiteral("BtnLoad")), &QToolButton::clicked, this, [this] { commands_.Load(); });
 
   setGrid_->setObjectName(QStringLiteral("SetGrid"));
+  setGrid_->setAccessibleName(QStringLiteral("Object sets"));
   setGrid_->setGeometry(8, 42, 142, 405);
   setGrid_->setFrameShape(QFrame::NoFrame);
   setGrid_->SetRowsPainter([this](QPainter& painter, int first, int last) { DrawRows(painter, first, last); });
   setGrid_->SetKeyHook([this](QKeyEvent& event) { return SetGridKeyDown(event); },
                        {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F5, Qt::Key_Z, Qt::Key_Y});
-  connect(setGrid_, &PaletteGrid::CellClicked, this, [this] { session_.Tools().ChooseObjectSet(setGrid_->Row()); });
+  connect(setGrid_, &PaletteGrid::CellClicked, this, &ObjectSetWindow::ChooseCurrentRow);
   connect(setGrid_, &PaletteGrid::CellDoubleClicked, this, &ObjectSetWindow::OpenInEditor);
   connect(&session_.Workspace(), &WorkspaceModel::objectSetsChanged, this, &ObjectSetWindow::ShowList);
   connect(&session_.Workspace(), &WorkspaceModel::librariesOpened, this, [this] { setGrid_->viewport()->update(); });
@@ -88,12 +109,23 @@ void ObjectSetWindow::AddAfterCurrent(ObjectSet set) {
   if (row < 0) return;
   setGrid_->SetRowCount(session_.Workspace().ObjectSets().RowCount());
   setGrid_->SetCurrentCell(row, 0);
+  DescribeList();
 }
 
 void ObjectSetWindow::ShowList() {
   setGrid_->SetRowCount(session_.Workspace().ObjectSets().RowCount());
   session_.Tools().FollowObjectSetRow(setGrid_->Row());
+  DescribeList();
   setGrid_->viewport()->update();
+}
+
+void ObjectSetWindow::ChooseCurrentRow() {
+  session_.Tools().ChooseObjectSet(setGrid_->Row());
+  DescribeList();
+}
+
+void ObjectSetWindow::DescribeList() {
+  setGrid_->setAccessibleDescription(SetGridDescription(session_.Workspace().ObjectSets(), setGrid_->Row()));
 }
 
 void ObjectSetWindow::DrawRows(QPainter& painter, int firstRow, int lastRow) {
@@ -120,6 +152,13 @@ void ObjectSetWindow::DrawRows(QPainter& painter, int firstRow, int lastRow) {
 }
 
 bool ObjectSetWindow::SetGridKeyDown(QKeyEvent& event) {
+  const int count = session_.Workspace().ObjectSets().Count();
+  if (event.key() == Qt::Key_End && !event.modifiers().testFlag(Qt::ControlModifier) && count > 0) {
+    // The last set; the blank row after it is one Down (or Ctrl+End) further.
+    setGrid_->SetCurrentCell(count - 1, 0);
+    ChooseCurrentRow();
+    return true;
+  }
   const int row = setGrid_->Row();
   switch (tarnwick::SetGridKeyDown(session_.Workspace().ObjectSets(), row, KeyOf(event), HeldOf(event))) {
     case SetGridKeyResult::NotHandled:

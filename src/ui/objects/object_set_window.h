@@ -17,10 +17,15 @@ class EditorSession;
 class ObjectSetCommands;
 class PaletteGrid;
 
+// What a screen reader hears of the set grid: the row chosen, then the sets one by one with
+// their pieces, the first hundred of them.
+QString SetGridDescription(const ObjectSetList& list, int row);
+
 // "Object Sets": every set of the session's list as a small picture, one a row, with a blank
 // row at the end for a new set. A click chooses the row's set for "Draw Tile Set", a double
 // click or Enter opens it in the object editor, and Insert and Delete (with Ctrl or Shift)
-// insert, copy, paste and delete sets. Save and Load write and read the whole list.
+// insert, copy, paste and delete sets; Home and End go to the first and the last set. Save and
+// Load write and read the whole list.
 class ObjectSetWindow : public QWidget {
   Q_OBJECT
 
@@ -44,6 +49,9 @@ class ObjectSetWindow : public QWidget {
   bool SetGridKeyDown(QKeyEvent& event);
   void OpenInEditor();
   void ShowList();
+  void DescribeList();
+  // The current row's set is chosen for "Draw Tile Set", as a click chooses it.
+  void ChooseCurrentRow();
 
   EditorSession& session_;
   ObjectSetCommands& commands_;

@@ -28,6 +28,10 @@ OverviewDock::OverviewDock(EditorSession& session, QScrollArea& mapView, QWidget
     : QDockWidget(QStringLiteral("Overview"), parent), session_(session), mapView_(mapView) {
   setObjectName(QStringLiteral("OverviewDock"));
   map_ = new OverviewMap(this);
+  map_->setAccessibleName(QStringLiteral("Overview of the whole map"));
+  map_->setAccessibleDescription(
+      QStringLiteral("The part the map view shows is outlined; a click brings the cell under the pointer to the "
+                     "middle of the view."));
   map_->resize(map_->sizeHint());
   setWidget(map_);
 

@@ -27,6 +27,7 @@ ObjectPalette::ObjectPalette(EditorSession& session, QWidget* parent)
   SetUpWindow(*this, QStringLiteral("Objects"), QSize(468, 166), WindowBorder::Dialog);
 
   libraryList_->setObjectName(QStringLiteral("CbQblIndexList"));
+  libraryList_->setAccessibleName(QStringLiteral("Object library"));
   libraryList_->setGeometry(8, 8, 185, libraryList_->sizeHint().height());
   libraryList_->setEditable(false);
   // The range stays first; the file name beside it says which library the range is.
@@ -39,6 +40,7 @@ ObjectPalette::ObjectPalette(EditorSession& session, QWidget* parent)
   connect(libraryList_, &QComboBox::activated, this, &ObjectPalette::ChooseLibrary);
 
   strip_->setObjectName(QStringLiteral("ObjGrid"));
+  strip_->setAccessibleName(QStringLiteral("Objects"));
   strip_->setGeometry(8, 35, 449, 122);
   strip_->SetCellPainter([this](QPainter& painter, const QRect& cell, int column) { DrawCell(painter, cell, column); });
   strip_->SetCellTip([this](int column) {

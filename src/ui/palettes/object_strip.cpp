@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include "ui/palettes/palette_grid.h"
+
 namespace tarnwick {
 
 namespace {
@@ -27,6 +29,7 @@ void ObjectStrip::SetColumns(int count, int width) {
   columns_ = std::max(1, count);
   columnWidth_ = std::max(1, width);
   column_ = std::min(column_, columns_ - 1);
+  DescribeCurrent();
   UpdateScrollRange();
   viewport()->update();
 }
@@ -52,6 +55,7 @@ void ObjectStrip::UpdateScrollRange() {
 
 void ObjectStrip::SetCurrentColumn(int column) {
   column_ = std::clamp(column, 0, columns_ - 1);
+  DescribeCurrent();
   QScrollBar* bar = horizontalScrollBar();
   if (column_ < bar->value()) bar->setValue(column_);
   if (column_ >= bar->value() + VisibleColumns()) bar->setValue(column_ - VisibleColumns() + 1);
@@ -74,11 +78,7 @@ void ObjectStrip::paintEvent(QPaintEvent*) {
       painter.restore();
     }
   }
-  if (column_ >= first && column_ < last) {
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(CellRect(column_).adjusted(1, 1, -1, -1));
-  }
+  if (column_ >= first && column_ < last) PaintCurrentCell(painter, *this, CellRect(column_), background);
 }
 
 int ObjectStrip::ColumnAt(const QPoint& point) const {
@@ -123,6 +123,11 @@ void ObjectStrip::keyPressEvent(QKeyEvent* event) {
   if (column == column_) return;
   SetCurrentColumn(column);
   emit clicked();
+}
+
+void ObjectStrip::DescribeCurrent() {
+  const QString tip = cellTip_ ? cellTip_(column_) : QString();
+  setAccessibleDescription(tip.isEmpty() ? QStringLiteral("Column %1 of %2").arg(column_).arg(columns_) : tip);
 }
 
 void ObjectStrip::resizeEvent(QResizeEvent* event) {

@@ -21,7 +21,10 @@ class ObjectStrip : public QAbstractScrollArea {
   explicit ObjectStrip(QWidget* parent);
 
   void SetCellPainter(CellPainter painter) { cellPainter_ = std::move(painter); }
-  void SetCellTip(CellTip tip) { cellTip_ = std::move(tip); }
+  void SetCellTip(CellTip tip) {
+    cellTip_ = std::move(tip);
+    DescribeCurrent();
+  }
   // At least one column; the current column stays inside.
   void SetColumns(int count, int width);
   void SetRowHeight(int height);
@@ -51,6 +54,8 @@ class ObjectStrip : public QAbstractScrollArea {
   int ColumnAt(const QPoint& point) const;
   void UpdateScrollRange();
   void SetCurrentColumn(int column);
+  // For a screen reader: the current column, as its tooltip says it.
+  void DescribeCurrent();
 
   int columns_ = 1;
   int columnWidth_ = 24;

@@ -11,6 +11,18 @@
 
 namespace tarnwick {
 
+void PaintCurrentCell(QPainter& painter, const QWidget& grid, const QRect& cell, const QColor& background) {
+  painter.setPen(QPen(grid.palette().color(QPalette::Highlight), 2));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(cell.adjusted(1, 1, -1, -1));
+  if (!grid.hasFocus()) return;
+  QStyleOptionFocusRect option;
+  option.initFrom(&grid);
+  option.rect = cell.adjusted(2, 2, -2, -2);
+  option.backgroundColor = background;
+  grid.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, &grid);
+}
+
 PaletteGrid::PaletteGrid(int columns, int gridLineWidth, QWidget* parent, QSize cellSize)
     : QAbstractScrollArea(parent),
       columns_(std::max(1, columns)),
@@ -27,6 +39,7 @@ void PaletteGrid::SetRowCount(int rows) {
   rows_ = std::max(1, rows);
   row_ = std::min(row_, rows_ - 1);
   UpdateScrollRange();
+  DescribeCurrent();
   viewport()->update();
 }
 
@@ -34,7 +47,15 @@ void PaletteGrid::SetCurrentCell(int row, int column) {
   row_ = std::clamp(row, 0, rows_ - 1);
   column_ = std::clamp(column, 0, columns_ - 1);
   EnsureRowVisible(row_);
+  DescribeCurrent();
   viewport()->update();
+}
+
+void PaletteGrid::DescribeCurrent() {
+  // Grids whose owner describes them otherwise (the set grid lists its sets) have no tips.
+  if (!cellTip_) return;
+  const QString tip = cellTip_(row_, column_);
+  setAccessibleDescription(tip.isEmpty() ? QStringLiteral("Row %1, column %2: empty").arg(row_).arg(column_) : tip);
 }
 
 int PaletteGrid::TopRow() const { return verticalScrollBar()->value(); }
@@ -112,20 +133,7 @@ void PaletteGrid::paintEvent(QPaintEvent*) {
       }
     }
   }
-  if (row_ >= top && row_ < last) {
-    // The chosen cell keeps a visible frame whether or not the grid has the focus.
-    const QRect current = CellRect(row_, column_);
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(current.adjusted(1, 1, -1, -1));
-    if (hasFocus()) {
-      QStyleOptionFocusRect option;
-      option.initFrom(this);
-      option.rect = current.adjusted(2, 2, -2, -2);
-      option.backgroundColor = background;
-      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
-  }
+  if (row_ >= top && row_ < last) PaintCurrentCell(painter, *this, CellRect(row_, column_), background);
 }
 
 void PaletteGrid::mousePressEvent(QMouseEvent* event) {
@@ -160,8 +168,16 @@ void PaletteGrid::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down: row += 1; break;
     case Qt::Key_PageUp: row -= VisibleRows(); break;
     case Qt::Key_PageDown: row += VisibleRows(); break;
-    case Qt::Key_Home: column = 0; if (event->modifiers() & Qt::ControlModifier) row = 0; break;
-    case Qt::Key_End: column = columns_ - 1; if (event->modifiers() & Qt::ControlModifier) row = rows_ - 1; break;
+    // Along the row, and with Ctrl to the first or last cell; a grid of one column has nowhere to
+    // go along its rows, so there they go to its first and last row.
+    case Qt::Key_Home:
+      column = 0;
+      if ((event->modifiers() & Qt::ControlModifier) || columns_ == 1) row = 0;
+      break;
+    case Qt::Key_End:
+      column = columns_ - 1;
+      if ((event->modifiers() & Qt::ControlModifier) || columns_ == 1) row = rows_ - 1;
+      break;
     default: QAbstractScrollArea::keyPressEvent(event); return;
   }
   event->accept();

@@ -6,6 +6,10 @@
 
 namespace tarnwick {
 
+// The chosen cell of a grid or strip: a frame that shows whether or not it has the focus, and
+// inside it the style's focus frame while it does.
+void PaintCurrentCell(QPainter& painter, const QWidget& grid, const QRect& cell, const QColor& background);
+
 // A draw grid of cells of one size (48 x 32 unless told) without fixed rows or columns: a
 // current cell moved by mouse and keys, whole-row vertical scrolling, and cells painted by the
 // owner.
@@ -30,7 +34,11 @@ class PaletteGrid : public QAbstractScrollArea {
 
   void SetCellPainter(CellPainter painter) { cellPainter_ = std::move(painter); }
   void SetRowsPainter(RowsPainter painter) { rowsPainter_ = std::move(painter); }
-  void SetCellTip(CellTip tip) { cellTip_ = std::move(tip); }
+  // Also what a screen reader hears of the current cell.
+  void SetCellTip(CellTip tip) {
+    cellTip_ = std::move(tip);
+    DescribeCurrent();
+  }
   // The hook sees keys before the grid. The keys it names in `ownKeys` stay with it even where
   // the main window has a shortcut on the same key.
   void SetKeyHook(KeyHook hook, QList<int> ownKeys = {}) {
@@ -78,6 +86,7 @@ class PaletteGrid : public QAbstractScrollArea {
   int VisibleRows() const;
   void UpdateScrollRange();
   void EnsureRowVisible(int row);
+  void DescribeCurrent();
 
   int columns_;
   int lineWidth_;

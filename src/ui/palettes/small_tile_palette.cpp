@@ -12,6 +12,7 @@ SmallTilePalette::SmallTilePalette(EditorSession& session, QWidget* parent)
   setObjectName(QStringLiteral("TFrmSmTile"));
   SetUpWindow(*this, QStringLiteral("Small Tile"), QSize(178, 301), WindowBorder::Sizeable);
   Grid()->setObjectName(QStringLiteral("TileGrid"));
+  Grid()->setAccessibleName(QStringLiteral("Small tile sets"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(Grid());

@@ -19,6 +19,7 @@ TilePalette::TilePalette(EditorSession& session, QWidget* parent)
   setObjectName(QStringLiteral("TFrmTile"));
   SetUpWindow(*this, QStringLiteral("Tiles"), QSize(280, 275), WindowBorder::Dialog);
   grid_->setObjectName(QStringLiteral("TileGrid"));
+  grid_->setAccessibleName(QStringLiteral("Big tiles"));
   grid_->setGeometry(8, 8, 263, 257);
   grid_->SetCellPainter(
       [this](QPainter& painter, const QRect& cell, int row, int column) { DrawCell(painter, cell, row, column); });

@@ -18,6 +18,7 @@ TileSetPalette::TileSetPalette(EditorSession& session, QWidget* parent)
   SetUpWindow(*this, QStringLiteral("Palette"), QSize(181, 220), WindowBorder::Dialog);
   PaletteGrid* grid = Grid();
   grid->setObjectName(QStringLiteral("MainPalGrid"));
+  grid->setAccessibleName(QStringLiteral("Big tile sets"));
   grid->setGeometry(8, 8, 163, 204);
   // No thumb tracking here: the grid scrolls when the thumb is let go.
   grid->verticalScrollBar()->setTracking(false);

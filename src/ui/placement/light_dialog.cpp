@@ -29,9 +29,9 @@ LightDialog::LightDialog(QWidget* parent) : QDialog(parent) {
   setModal(true);
   SetUpWindow(*this, QStringLiteral("Edit Light"), QSize(228, 78), WindowBorder::Dialog);
   valueEdit_ =
-      AddLabelledField(this, "Light Value (0..4)", {8, 12, 120, 16}, "Label1", "Edit1", {8, 36, 121, 23});
+      AddLabelledField(this, "&Light Value (0..4)", {8, 12, 120, 16}, "Label1", "Edit1", {8, 36, 121, 23});
   valueEdit_->setText(QStringLiteral("0"));
-  auto* okButton = new QPushButton(QStringLiteral("OK"), this);
+  auto* okButton = new QPushButton(QStringLiteral("&OK"), this);
   okButton->setObjectName(QStringLiteral("BitBtn1"));
   okButton->setGeometry(144, 34, 75, 27);
   okButton->setDefault(true);

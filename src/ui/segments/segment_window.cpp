@@ -32,7 +32,7 @@ std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
 SegmentWindow::SegmentWindow(EditorSession& session, SegmentCommands& commands, Prompter& prompter,
                              QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Tool),
       session_(session),
       commands_(commands),
       prompter_(prompter) {
@@ -49,12 +49,15 @@ SegmentWindow::SegmentWindow(EditorSession& session, SegmentCommands& commands, 
 
   segmentGrid_ = new QTableWidget(3, 3, this);
   segmentGrid_->setObjectName(QStringLiteral("SegGrid"));
+  segmentGrid_->setAccessibleName(QStringLiteral("Segments of the plan"));
   segmentGrid_->setGeometry(13, 76, 383, 145);
   segmentGrid_->horizontalHeader()->hide();
   segmentGrid_->verticalHeader()->hide();
   segmentGrid_->horizontalHeader()->setDefaultSectionSize(GridCellWidth);
   segmentGrid_->verticalHeader()->setDefaultSectionSize(GridCellHeight);
   segmentGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab goes on to the buttons; the arrow keys go from name to name.
+  segmentGrid_->setTabKeyNavigation(false);
   // Whole cells a step, so the scroll position names the visible top-left segment.
   segmentGrid_->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
   segmentGrid_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -92,7 +95,9 @@ std::int32_t SegmentWindow::LeftColumn() const { return segmentGrid_->horizontal
 std::int32_t SegmentWindow::TopRow() const { return segmentGrid_->verticalScrollBar()->value(); }
 
 void SegmentWindow::NewPlan() {
-  commands_.Report(session_.Map().Segments().NewPlan(Text(identEdit_), Text(columnsEdit_), Text(rowsEdit_)));
+  const Result made = session_.Map().Segments().NewPlan(Text(identEdit_), Text(columnsEdit_), Text(rowsEdit_));
+  commands_.Report(made);
+  if (made) planFile_.clear();
 }
 
 void SegmentWindow::OpenPlan() {
@@ -104,6 +109,7 @@ void SegmentWindow::OpenPlanFile(const QString& file) {
   const Result opened = session_.Map().Segments().OpenPlan(PathOf(file));
   commands_.Report(opened);
   if (!opened) return;
+  planFile_ = file;
   // The boxes show the plan file; after "新建" they stay as typed.
   const SegmentPlan& plan = session_.Map().Segments();
   identEdit_->setText(QString::fromStdString(plan.Ident()));
@@ -114,7 +120,9 @@ void SegmentWindow::OpenPlanFile(const QString& file) {
 void SegmentWindow::SavePlan() {
   const QString file = prompter_.ChooseSaveFile(FileKind::Plan);
   if (file.isEmpty()) return;
-  commands_.Report(session_.Map().Segments().SavePlan(PathOf(file), Text(identEdit_), Text(columnsEdit_), Text(rowsEdit_)));
+  const Result saved = session_.Map().Segments().SavePlan(PathOf(file), Text(identEdit_), Text(columnsEdit_), Text(rowsEdit_));
+  commands_.Report(saved);
+  if (saved) planFile_ = file;
 }
 
 void SegmentWindow::EditSegments() {

@@ -11,6 +11,13 @@ namespace tarnwick {
 namespace {
 
 constexpr int BarHeight = 37;
+// Room kept left of the first button of a row, and right of its last.
+constexpr int RowMargin = 8;
+// The groups that move on to a row of their own when the bar is too narrow for them.
+constexpr int FirstTools = 0;
+constexpr int LastTools = 1;
+constexpr int ZoomAndArrows = 2;
+constexpr int GroupCount = 3;
 
 struct ToolButtonEntry {
   const char* caption;
@@ -37,8 +44,9 @@ EditorToolBar::EditorToolBar(EditorSession& session, QWidget* parent)
   setFixedHeight(BarHeight);
 
   toolButtons_->setExclusive(true);
+  int index = 0;
   for (const ToolButtonEntry& tool : ToolButtonTable) {
-    QToolButton* button = AddButton(tool.caption, tool.name, tool.geometry);
+    QToolButton* button = AddButton(tool.caption, tool.name, tool.geometry, index++ < 3 ? FirstTools : LastTools);
     button->setCheckable(true);
     button->setToolTip(QString::fromLatin1(tool.tip));
     toolButtons_->addButton(button, static_cast<int>(tool.mode));
@@ -51,8 +59,8 @@ EditorToolBar::EditorToolBar(EditorSession& session, QWidget* parent)
   });
 
   // The names are crossed on purpose: the button named ZoomIn reads "Zoom Out" and does that.
-  QToolButton* zoomOutButton = AddButton("Zoom Out", "ZoomIn", {501, 3, 61, 31});
-  QToolButton* zoomInButton = AddButton("Zoom In", "ZoomOut", {562, 3, 61, 31});
+  QToolButton* zoomOutButton = AddButton("Zoom Out", "ZoomIn", {501, 3, 61, 31}, ZoomAndArrows);
+  QToolButton* zoomInButton = AddButton("Zoom In", "ZoomOut", {562, 3, 61, 31}, ZoomAndArrows);
   zoomOutButton->setToolTip(QStringLiteral("Zoom out: show the map smaller (Ctrl+-, Ctrl+wheel)"));
   zoomInButton->setToolTip(QStringLiteral("Zoom in: show the map larger (Ctrl++, Ctrl+wheel)"));
   connect(zoomOutButton, &QToolButton::clicked, &session.View(), &ViewModel::ZoomOut);
@@ -64,18 +72,22 @@ EditorToolBar::EditorToolBar(EditorSession& session, QWidget* parent)
     QRect geometry;
     void (EditorToolBar::*clicked)();
     const char* tip;
+    const char* does;
   } segmentArrows[] = {
       {"<", "BtnLeftSeg", {669, 3, 19, 31}, &EditorToolBar::segmentLeftClicked,
-       "Move the segment window one segment left"},
-      {"/\\", "BtnUpSeg", {689, 0, 25, 15}, &EditorToolBar::segmentUpClicked, "Move the segment window one segment up"},
+       "Move the segment window one segment left", "Segment window left"},
+      {"/\\", "BtnUpSeg", {689, 0, 25, 15}, &EditorToolBar::segmentUpClicked, "Move the segment window one segment up",
+       "Segment window up"},
       {"\\/", "BtnDownSeg", {689, 16, 25, 21}, &EditorToolBar::segmentDownClicked,
-       "Move the segment window one segment down"},
+       "Move the segment window one segment down", "Segment window down"},
       {">", "BtnRightSeg", {715, 3, 19, 31}, &EditorToolBar::segmentRightClicked,
-       "Move the segment window one segment right"},
+       "Move the segment window one segment right", "Segment window right"},
   };
   for (const auto& arrow : segmentArrows) {
-    QToolButton* button = AddButton(arrow.caption, arrow.name, arrow.geometry);
+    QToolButton* button = AddButton(arrow.caption, arrow.name, arrow.geometry, ZoomAndArrows);
     button->setToolTip(QString::fromLatin1(arrow.tip));
+    // The caption is an arrow: a screen reader says what it does.
+    button->setAccessibleName(QString::fromLatin1(arrow.does));
     connect(button, &QToolButton::clicked, this, arrow.clicked);
   }
 }
@@ -84,13 +96,38 @@ QToolButton* EditorToolBar::ToolButton(ToolMode mode) const {
   return static_cast<QToolButton*>(toolButtons_->button(static_cast<int>(mode)));
 }
 
-QToolButton* EditorToolBar::AddButton(const char* caption, const char* name, const QRect& geometry) {
+void EditorToolBar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOutButtons(width());
+}
+
+void EditorToolBar::LayOutButtons(int width) {
+  int row = 0;
+  int shift = 0;
+  for (int group = 0; group < GroupCount; ++group) {
+    QRect extent;
+    for (const Placed& placed : placed_)
+      if (placed.group == group) extent = extent.united(placed.designed);
+    // Each group keeps its place beside the one before while it fits, else starts a row.
+    if (group != FirstTools && extent.right() + 1 + shift + RowMargin > width) {
+      ++row;
+      shift = RowMargin - extent.left();
+    }
+    for (const Placed& placed : placed_)
+      if (placed.group == group) placed.button->setGeometry(placed.designed.translated(shift, row * BarHeight));
+  }
+  setFixedHeight((row + 1) * BarHeight);
+}
+
+QToolButton* EditorToolBar::AddButton(const char* caption, const char* name, const QRect& geometry, int group) {
   auto* button = new QToolButton(this);
+  placed_.push_back({button, geometry, group});
   button->setObjectName(QString::fromLatin1(name));
   button->setText(QString::fromLatin1(caption));
   button->setGeometry(geometry);
   button->setAutoRaise(false);
-  button->setFocusPolicy(Qt::NoFocus);
+  // Reached by Tab; a click leaves the focus on the map, where Space pans.
+  button->setFocusPolicy(Qt::TabFocus);
   return button;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QWidget>
 
 #include "core/tools/tool_state.h"
@@ -12,7 +14,10 @@ namespace tarnwick {
 class EditorSession;
 
 // The strip across the top of the main window: the six tool buttons (one down at a time, kept
-// in step with the session's tool), the two zoom buttons and the four segment arrows.
+// in step with the session's tool), the two zoom buttons and the four segment arrows, where the
+// design puts them. Narrower than that, it grows by a row for each group of buttons that no
+// longer fits (the last three tools; the zoom buttons with the arrows), so that every button
+// stays whole and none covers another.
 class EditorToolBar : public QWidget {
   Q_OBJECT
 
@@ -27,10 +32,22 @@ class EditorToolBar : public QWidget {
   void segmentDownClicked();
   void segmentRightClicked();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
-  QToolButton* AddButton(const char* caption, const char* name, const QRect& geometry);
+  // A button and where the design puts it; `group` moves with it to a row of their own.
+  struct Placed {
+    QToolButton* button;
+    QRect designed;
+    int group;
+  };
+
+  QToolButton* AddButton(const char* caption, const char* name, const QRect& geometry, int group);
+  void LayOutButtons(int width);
 
   QButtonGroup* toolButtons_;
+  std::vector<Placed> placed_;
 };
 
 }  // namespace tarnwick

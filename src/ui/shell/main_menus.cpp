@@ -13,6 +13,7 @@
 #include "core/render/view_state.h"
 #include "core/tools/tool_state.h"
 #include "ui/commands/document_commands.h"
+#include "ui/common/mnemonics.h"
 #include "ui/models/editor_session.h"
 #include "ui/segments/segment_commands.h"
 
@@ -44,55 +45,72 @@ void Show(MenuTargets& t, EditorWindow window) { t.showWindow(window); }
 
 // The Tools menu sits between Objects and View; it is built by BuildToolsMenu.
 const MenuEntry CommandMenus[] = {
-    {"File",
+    {"&File",
      "File1",
      {
-         {"New", "New1", "Ctrl+N", [](MenuTargets& t) { t.commands.New(); }, MenuAction::New},
+         {"&New", "New1", "Ctrl+N", [](MenuTargets& t) { t.commands.New(); }, MenuAction::New},
          Separator,
-         {"Clear Segments", "ClearEditSegments1", nullptr, [](MenuTargets& t) { t.segments.ClearSegments(); }, MenuAction::ClearSegments},
-         {"New Segment Map", "NewSegmentMap1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::SegmentWindow); }, MenuAction::NewSegmentMap},
-         {"Resize", "Resize1", nullptr, [](MenuTargets& t) { t.commands.Resize(); }, MenuAction::Resize},
+         {"&Clear Segments", "ClearEditSegments1", nullptr, [](MenuTargets& t) { t.segments.ClearSegments(); }, MenuAction::ClearSegments},
+         {"New Segment &Map", "NewSegmentMap1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::SegmentWindow); }, MenuAction::NewSegmentMap},
+         {"&Resize", "Resize1", nullptr, [](MenuTargets& t) { t.commands.Resize(); }, MenuAction::Resize},
          Separator,
-         {"Open", "Open1", "Ctrl+O", [](MenuTargets& t) { t.commands.Open(); }, MenuAction::Open},
-         {"Open Recent", "OpenRecent1", nullptr, nullptr},
-         {"Open Old Format", "OpenOldFormatFile1", nullptr, [](MenuTargets& t) { t.commands.OpenOldFormat(); }, MenuAction::OpenOldFormat},
-         {"Save", "Save1", "Ctrl+S", [](MenuTargets& t) { t.commands.Save(); }, MenuAction::Save},
-         {"Save As", "SaveAs1", "Ctrl+Shift+S", [](MenuTargets& t) { (void)t.commands.SaveAs(); }, MenuAction::SaveAs},
+         {"&Open", "Open1", "Ctrl+O", [](MenuTargets& t) { t.commands.Open(); }, MenuAction::Open},
+         {"Open Rec&ent", "OpenRecent1", nullptr, nullptr},
+         {"Open Old &Format", "OpenOldFormatFile1", nullptr, [](MenuTargets& t) { t.commands.OpenOldFormat(); }, MenuAction::OpenOldFormat},
+         {"&Save", "Save1", "Ctrl+S", [](MenuTargets& t) { t.commands.Save(); }, MenuAction::Save},
+         {"Save &As", "SaveAs1", "Ctrl+Shift+S", [](MenuTargets& t) { (void)t.commands.SaveAs(); }, MenuAction::SaveAs},
          Separator,
-         {"Open Workspace...", "OpenWorkspace1", nullptr,
+         {"Open &Workspace...", "OpenWorkspace1", nullptr,
           [](MenuTargets& t) {
             if (t.openWorkspace) t.openWorkspace();
           }, MenuAction::OpenWorkspace},
          Separator,
-         {"Old Batch Convert", "OldFromatBatchConvert1", nullptr,
+         {"Old &Batch Convert", "OldFromatBatchConvert1", nullptr,
           [](MenuTargets& t) { t.commands.OldBatchConvert(); }, MenuAction::OldBatchConvert},
          Separator,
-         {"Save To BMP", "SaveToBitmap1", nullptr, [](MenuTargets& t) { t.commands.SaveToBitmap(); }, MenuAction::SaveToBitmap},
-         {"Save Overview As...", "SaveOverviewAs1", nullptr, [](MenuTargets& t) { t.commands.SaveOverviewAs(); }, MenuAction::SaveOverviewAs},
+         {"Save &To BMP", "SaveToBitmap1", nullptr, [](MenuTargets& t) { t.commands.SaveToBitmap(); }, MenuAction::SaveToBitmap},
+         {"Save O&verview As...", "SaveOverviewAs1", nullptr, [](MenuTargets& t) { t.commands.SaveOverviewAs(); }, MenuAction::SaveOverviewAs},
          Separator,
-         {"Exit", "Exit1", "Ctrl+Q", [](MenuTargets& t) { t.exit(); }, MenuAction::Exit},
+         {"E&xit", "Exit1", "Ctrl+Q", [](MenuTargets& t) { t.exit(); }, MenuAction::Exit},
      }},
     // The captions of Undo and Redo name the step they take back or apply again.
-    {"Edit",
+    {"&Edit",
      "Edit1",
      {
-         {"Undo", "Undo1", "Ctrl+Z", [](MenuTargets& t) { t.session.Map().Document().Undo(); }, MenuAction::Undo},
-         {"Redo", "Redo1", "Ctrl+Y", [](MenuTargets& t) { t.session.Map().Document().Redo(); }, MenuAction::Redo},
+         {"&Undo", "Undo1", "Ctrl+Z", [](MenuTargets& t) { t.session.Map().Document().Undo(); }, MenuAction::Undo},
+         {"&Redo", "Redo1", "Ctrl+Y", [](MenuTargets& t) { t.session.Map().Document().Redo(); }, MenuAction::Redo},
      }},
-    {"Palette",
+    {"&Palette",
      "Palette1",
      {
-         {"Tile", "Tile1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::TileSetPalette); }, MenuAction::TileSetPalette},
-         {"Tile Details", "TileDetail1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::TilePalette); }, MenuAction::TilePalette},
-         {"Object Sets", "ObjectSet1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::ObjectSetWindow); }, MenuAction::ObjectSetWindow},
-         {"Objects", "Object1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::ObjectPalette); }, MenuAction::ObjectPalette},
-         {"Small Tiles", "SmallTile1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::SmallTilePalette); }, MenuAction::SmallTilePalette},
+         {"&Tile", "Tile1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::TileSetPalette); }, MenuAction::TileSetPalette},
+         {"Tile &Details", "TileDetail1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::TilePalette); }, MenuAction::TilePalette},
+         {"Object &Sets", "ObjectSet1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::ObjectSetWindow); }, MenuAction::ObjectSetWindow},
+         {"&Objects", "Object1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::ObjectPalette); }, MenuAction::ObjectPalette},
+         {"S&mall Tiles", "SmallTile1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::SmallTilePalette); }, MenuAction::SmallTilePalette},
      }},
-    {"Objects",
+    {"&Objects",
      "Objects1",
      {
-         {"Object Editor", "RunObjEditer1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::ObjectEditor); }, MenuAction::ObjectEditor},
+         {"Object &Editor", "RunObjEditer1", nullptr, [](MenuTargets& t) { Show(t, EditorWindow::ObjectEditor); }, MenuAction::ObjectEditor},
      }},
+};
+
+// The tool bar's six tools, for the keyboard.
+struct ToolItemEntry {
+  const char* caption;
+  const char* name;
+  const char* shortcut;
+  ToolMode mode;
+};
+
+constexpr ToolItemEntry ToolItemTable[] = {
+    {"&Auto", "ToolAuto1", "Ctrl+1", ToolMode::Auto},
+    {"&Normal", "ToolNormal1", "Ctrl+2", ToolMode::Normal},
+    {"&Fill", "ToolFill1", "Ctrl+3", ToolMode::Fill},
+    {"Fill A&ttribute", "ToolFillAttribute1", "Ctrl+4", ToolMode::FillAttribute},
+    {"Attri&bute", "ToolAttribute1", "Ctrl+5", ToolMode::Attribute},
+    {"&Eraser", "ToolEraser1", "Ctrl+6", ToolMode::Eraser},
 };
 
 struct DrawModeItemEntry {
@@ -102,9 +120,9 @@ struct DrawModeItemEntry {
 };
 
 constexpr DrawModeItemEntry DrawModeItemTable[] = {
-    {"Draw Big Tile", "DrawBigTile1", DrawMode::BigTile},  {"Draw Object", "DrawObject1", DrawMode::Object},
-    {"Draw Tile Set", "DrawObjectTileSet1", DrawMode::ObjectSet}, {"Draw Small Tile", "DrawSmTile1", DrawMode::SmallTile},
-    {"Set Light Effect", "SetLightEffect1", DrawMode::Light},     {"Update Door", "UpdateDoor1", DrawMode::Door},
+    {"Draw Bi&g Tile", "DrawBigTile1", DrawMode::BigTile},  {"Draw &Object", "DrawObject1", DrawMode::Object},
+    {"Draw Tile &Set", "DrawObjectTileSet1", DrawMode::ObjectSet}, {"Draw S&mall Tile", "DrawSmTile1", DrawMode::SmallTile},
+    {"Set &Light Effect", "SetLightEffect1", DrawMode::Light},     {"&Update Door", "UpdateDoor1", DrawMode::Door},
 };
 
 struct ViewSwitchEntry {
@@ -114,12 +132,12 @@ struct ViewSwitchEntry {
 };
 
 constexpr ViewSwitchEntry ViewSwitchTable[] = {
-    {"Show Background Tiles", "ShowBackgroundTile1", &ViewState::ShowBackgroundTiles},
-    {"Show Middle Tiles", "ShowMiddleTile1", &ViewState::ShowMiddleTiles},
-    {"Show Objects", "ShowObject1", &ViewState::ShowObjects},
-    {"Show Attributes", "ShowAttribMarks1", &ViewState::ShowAttributes},
+    {"Show &Background Tiles", "ShowBackgroundTile1", &ViewState::ShowBackgroundTiles},
+    {"Show &Middle Tiles", "ShowMiddleTile1", &ViewState::ShowMiddleTiles},
+    {"Show &Objects", "ShowObject1", &ViewState::ShowObjects},
+    {"Show A&ttributes", "ShowAttribMarks1", &ViewState::ShowAttributes},
     {nullptr, nullptr, nullptr},
-    {"Transparent Middle", "MiddleTransparent1", &ViewState::TransparentMiddle},
+    {"Trans&parent Middle", "MiddleTransparent1", &ViewState::TransparentMiddle},
 };
 
 // "Undo Auto", or "Undo" alone when there is no step to undo.
@@ -127,6 +145,17 @@ QString StepCaption(const char* verb, const std::string* stepName) {
   QString caption = QString::fromLatin1(verb);
   if (stepName != nullptr) caption += QStringLiteral(" ") + QString::fromStdString(*stepName);
   return caption;
+}
+
+// Checks the item whose data is `value`, or none when no item has it.
+void CheckItemOf(QActionGroup& items, int value) {
+  for (QAction* item : items.actions()) {
+    if (item->data().toInt() == value) {
+      item->setChecked(true);
+      return;
+    }
+  }
+  if (QAction* checked = items.checkedAction()) checked->setChecked(false);
 }
 
 QAction* AddMenuItem(QMenu* menu, const char* caption, const char* name) {
@@ -154,6 +183,7 @@ MainMenus::MainMenus(QMainWindow& window, MenuTargets targets) : QObject(&window
   BuildCommandMenus(window);
   BuildViewMenus(window);
   BuildKeys(window);
+  KeepMnemonics(*window.menuBar());
   connect(&targets_.session.Map(), &DocumentModel::historyChanged, this, &MainMenus::ShowHistorySteps);
   ShowHistorySteps();
 }
@@ -168,9 +198,9 @@ QAction* MainMenus::Action(MenuAction id) const { return actions_[static_cast<st
 void MainMenus::ShowHistorySteps() {
   const EditHistory& history = targets_.session.Map().Document().History();
   const std::size_t current = history.Current();
-  undo_->setText(StepCaption("Undo", history.CanUndo() ? &history.Step(current - 1).Name() : nullptr));
+  undo_->setText(StepCaption("&Undo", history.CanUndo() ? &history.Step(current - 1).Name() : nullptr));
   undo_->setEnabled(history.CanUndo());
-  redo_->setText(StepCaption("Redo", history.CanRedo() ? &history.Step(current).Name() : nullptr));
+  redo_->setText(StepCaption("&Redo", history.CanRedo() ? &history.Step(current).Name() : nullptr));
   redo_->setEnabled(history.CanRedo());
 }
 
@@ -196,7 +226,7 @@ void MainMenus::BuildCommandMenus(QMainWindow& window) {
     if (QString::fromLatin1(entry.name) == QStringLiteral("File1")) fileMenu_ = menu;
     if (QString::fromLatin1(entry.name) == QStringLiteral("Edit1")) editMenu_ = menu;
   }
-  toolsMenu_ = window.menuBar()->addMenu(QStringLiteral("Tools"));
+  toolsMenu_ = window.menuBar()->addMenu(QStringLiteral("&Tools"));
   toolsMenu_->setObjectName(QStringLiteral("Tool1"));
   // Opening the Tools menu moves the segment window down, as the down arrow does.
   connect(toolsMenu_, &QMenu::aboutToShow, this, [this] { targets_.segments.MoveDown(); });
@@ -204,27 +234,46 @@ void MainMenus::BuildCommandMenus(QMainWindow& window) {
 }
 
 void MainMenus::BuildToolsMenu(QMenu* tools) {
+  ToolController& controller = targets_.session.Tools();
+  // Both groups show what is in force, however it was chosen (a palette click chooses the
+  // drawing mode too); a mode no item names leaves none checked.
+  toolItems_ = new QActionGroup(this);
+  for (const ToolItemEntry& toolItem : ToolItemTable) {
+    QAction* item = AddMenuItem(tools, toolItem.caption, toolItem.name);
+    item->setCheckable(true);
+    item->setShortcut(QKeySequence(QString::fromLatin1(toolItem.shortcut)));
+    item->setData(static_cast<int>(toolItem.mode));
+    toolItems_->addAction(item);
+    const ToolMode mode = toolItem.mode;
+    connect(item, &QAction::triggered, this, [&controller, mode] { controller.SetToolMode(mode); });
+  }
+  tools->addSeparator();
   drawModeItems_ = new QActionGroup(this);
-  // A second click on the checked item unchecks it; the mode is set either way.
-  drawModeItems_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
   for (const DrawModeItemEntry& modeItem : DrawModeItemTable) {
     QAction* item = AddMenuItem(tools, modeItem.caption, modeItem.name);
     item->setCheckable(true);
+    item->setData(static_cast<int>(modeItem.mode));
     drawModeItems_->addAction(item);
     const DrawMode mode = modeItem.mode;
-    connect(item, &QAction::triggered, this, [this, mode] { targets_.session.Tools().SetDrawMode(mode); });
+    connect(item, &QAction::triggered, this, [&controller, mode] { controller.SetDrawMode(mode); });
   }
+  connect(&controller, &ToolController::toolModeChanged, this,
+          [this](ToolMode mode) { CheckItemOf(*toolItems_, static_cast<int>(mode)); });
+  connect(&controller, &ToolController::drawModeChanged, this,
+          [this](DrawMode mode) { CheckItemOf(*drawModeItems_, static_cast<int>(mode)); });
+  CheckItemOf(*toolItems_, static_cast<int>(controller.State().Tool));
+  CheckItemOf(*drawModeItems_, static_cast<int>(controller.State().Draw));
   tools->addSeparator();
-  connect(Keep(MenuAction::MapScroll, AddMenuItem(tools, "Map Scroll", "MapScroll1")), &QAction::triggered, this,
+  connect(Keep(MenuAction::MapScroll, AddMenuItem(tools, "Map Sc&roll", "MapScroll1")), &QAction::triggered, this,
           [this] { targets_.commands.MapScroll(); });
   tools->addSeparator();
-  connect(Keep(MenuAction::CellMove, AddMenuItem(tools, "Cell Move", "CellMove1")), &QAction::triggered, this,
+  connect(Keep(MenuAction::CellMove, AddMenuItem(tools, "&Cell Move", "CellMove1")), &QAction::triggered, this,
           [this] { targets_.showWindow(EditorWindow::CellMove); });
 }
 
 void MainMenus::BuildViewMenus(QMainWindow& window) {
   EditorSession& session = targets_.session;
-  QMenu* view = window.menuBar()->addMenu(QStringLiteral("View"));
+  QMenu* view = window.menuBar()->addMenu(QStringLiteral("&View"));
   view->setObjectName(QStringLiteral("View1"));
   for (const ViewSwitchEntry& viewSwitch : ViewSwitchTable) {
     if (viewSwitch.caption == nullptr) {
@@ -239,26 +288,26 @@ void MainMenus::BuildViewMenus(QMainWindow& window) {
   }
   // The zoom buttons' work from the keyboard; "=" is "+" without Shift on most layouts.
   view->addSeparator();
-  QAction* zoomIn = Keep(MenuAction::ZoomIn, AddMenuItem(view, "Zoom In", "ViewZoomIn1"));
+  QAction* zoomIn = Keep(MenuAction::ZoomIn, AddMenuItem(view, "Zoom &In", "ViewZoomIn1"));
   zoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
   connect(zoomIn, &QAction::triggered, &session.View(), &ViewModel::ZoomIn);
-  QAction* zoomOut = Keep(MenuAction::ZoomOut, AddMenuItem(view, "Zoom Out", "ViewZoomOut1"));
+  QAction* zoomOut = Keep(MenuAction::ZoomOut, AddMenuItem(view, "Zoom O&ut", "ViewZoomOut1"));
   zoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
   connect(zoomOut, &QAction::triggered, &session.View(), &ViewModel::ZoomOut);
   view->addSeparator();
   viewMenu_ = view;
 
-  QMenu* options = window.menuBar()->addMenu(QStringLiteral("Options"));
+  QMenu* options = window.menuBar()->addMenu(QStringLiteral("Opt&ions"));
   options->setObjectName(QStringLiteral("Options1"));
   optionsMenu_ = options;
-  QAction* normalSize = Keep(MenuAction::ObjectsAtNormalSize, AddMenuItem(options, "View Normal Object Size", "ObjectViewNormalSize1"));
+  QAction* normalSize = Keep(MenuAction::ObjectsAtNormalSize, AddMenuItem(options, "View &Normal Object Size", "ObjectViewNormalSize1"));
   normalSize->setCheckable(true);
   normalSize->setChecked(session.View().ObjectsAtNormalSize());
   connect(normalSize, &QAction::toggled, &session.View(), &ViewModel::SetObjectsAtNormalSize);
 
-  QMenu* help = window.menuBar()->addMenu(QStringLiteral("Help"));
+  QMenu* help = window.menuBar()->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("Help1"));
-  connect(Keep(MenuAction::About, AddMenuItem(help, "About", "N10")), &QAction::triggered, this,
+  connect(Keep(MenuAction::About, AddMenuItem(help, "&About", "N10")), &QAction::triggered, this,
           [this] { targets_.showWindow(EditorWindow::About); });
 }
 

@@ -59,7 +59,8 @@ struct MenuTargets {
 
 // The main window's menu bar and its keys, made from tables: File, Edit, Palette, Objects,
 // Tools, View, Options and Help, plus F5 (repaint), which no menu shows. Edit's Undo and Redo
-// name their step and answer Ctrl+Z / Ctrl+F11 and Ctrl+Y / Ctrl+Shift+Z.
+// name their step and answer Ctrl+Z / Ctrl+F11 and Ctrl+Y / Ctrl+Shift+Z; the Tools menu
+// chooses the tool bar's tools too (Ctrl+1 .. Ctrl+6). Every item has a mnemonic.
 // Every action carries its design name as its object name ("New1", "DrawObject1", ...).
 class MainMenus : public QObject {
   Q_OBJECT
@@ -75,7 +76,9 @@ class MainMenus : public QObject {
   QMenu* EditMenu() const { return editMenu_; }
   // Where the main window adds the show/hide items of its docks.
   QMenu* ViewMenu() const { return viewMenu_; }
-  // The Tools menu's radio items; none is checked at start.
+  // The Tools menu's radio items of the tools and of the drawing modes, each checked at the one
+  // in force.
+  QActionGroup* ToolItems() const { return toolItems_; }
   QActionGroup* DrawModeItems() const { return drawModeItems_; }
 
  private:
@@ -97,6 +100,7 @@ class MainMenus : public QObject {
   QMenu* viewMenu_ = nullptr;
   QMenu* optionsMenu_ = nullptr;
   std::array<QAction*, static_cast<std::size_t>(MenuAction::Count)> actions_{};
+  QActionGroup* toolItems_ = nullptr;
   QActionGroup* drawModeItems_ = nullptr;
 };
 

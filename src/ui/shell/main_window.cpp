@@ -32,6 +32,10 @@ constexpr int MinimumClientHeight = 280;
 // and drawing rules count in.
 constexpr int FrameWidth = 8;
 constexpr int FrameHeight = 34;
+// The map's top lies this far below the tool bar, and its bottom this far above the outer
+// frame's, where the labels are.
+constexpr int MapBelowToolBar = 6;
+constexpr int LabelsBelowMap = 117;
 
 QLabel* AddLabel(QWidget* parent, const QString& text, const char* name, const QRect& geometry) {
   auto* label = new QLabel(text, parent);
@@ -75,8 +79,10 @@ MainWindow::MainWindow(MenuTargets targets) : session_(targets.session), command
   showHistory->setObjectName(QStringLiteral("History1"));
   menus_->EditMenu()->addSeparator();
   menus_->EditMenu()->addAction(showHistory);
-  // The client area shrinks when the history dock is shown, and grows when it goes.
+  // The client area shrinks when the history dock is shown, and grows when it goes; the tool bar
+  // takes more rows or fewer as its width changes.
   client->installEventFilter(this);
+  toolBar_->installEventFilter(this);
   // The labels along the bottom and the map above them need this much room, however the window
   // is sized or whatever place the settings name.
   client->setMinimumSize(MinimumClientWidth, MinimumClientHeight);
@@ -150,7 +156,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == centralWidget() && event->type() == QEvent::Resize) LayOut();
+  if ((watched == centralWidget() || watched == toolBar_) && event->type() == QEvent::Resize) LayOut();
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -163,12 +169,15 @@ void MainWindow::LayOut() {
   const QSize outer = OuterSize();
   const int h = outer.height();
   const int w = outer.width();
-  mapView_->resize(std::max(0, w - 20), std::max(0, h - 160));
+  // First the tool bar, which takes more rows when the window is too narrow for one; the map
+  // starts below it.
+  toolBar_->resize(centralWidget()->width(), toolBar_->height());
+  const int mapTop = toolBar_->height() + MapBelowToolBar;
+  mapView_->setGeometry(mapView_->x(), mapTop, std::max(0, w - 20), std::max(0, h - LabelsBelowMap - mapTop));
   statusLabel_->setGeometry(statusLabel_->x(), h - 111, std::max(0, w - 24 - FrameWidth), statusLabel_->height());
   mapNameLabel_->move(mapNameLabel_->x(), h - 92);
   zoomLabel_->move(zoomLabel_->x(), h - 73);
   zoomCaptionLabel_->move(zoomCaptionLabel_->x(), h - 73);
-  toolBar_->resize(centralWidget()->width(), toolBar_->height());
 }
 
 }  // namespace tarnwick

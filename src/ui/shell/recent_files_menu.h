@@ -4,12 +4,18 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QMenu;
 
 namespace tarnwick {
 
 class RecentFiles;
+
+// The items' captions, in the list's order: "&1 demo.map", the first nine with their number as
+// the mnemonic; a name two files share is followed by the file's folder ("&2 demo.map
+// (~/maps/old)"), the home folder written "~".
+QStringList RecentFileCaptions(const QStringList& files);
 
 // File > Open Recent: one item per recent map, "1 demo.map" with the whole path as its tip,
 // kept in step with the list.

@@ -21,8 +21,16 @@ StartOptions ParseStartOptions(const QStringList& arguments) {
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                 QStringLiteral("Prints this help and exits."));
   const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Prints the version and exits."));
+  const QCommandLineOption language(
+      QStringLiteral("language"),
+      QStringLiteral("The interface's language for this run: \"original\" (the original texts, Chinese and Korean "
+                     "included) or \"english\". Without it the editor starts in the language last chosen in "
+                     "Options > Language, else in the system's: Original for a Chinese or Korean locale and "
+                     "for one that names no language (C, POSIX), English for any other."),
+      QStringLiteral("LANGUAGE"));
   parser.addOption(help);
   parser.addOption(version);
+  parser.addOption(language);
   parser.addPositionalArgument(QStringLiteral("FILE"),
                                QStringLiteral("A map to open, or a segment plan (*.mp) to open in the segment window."),
                                QStringLiteral("[MAP | PLAN.mp]"));
@@ -48,6 +56,11 @@ StartOptions ParseStartOptions(const QStringList& arguments) {
     options.exitNow = true;
     options.text = QStringLiteral("tarnwick %1\n").arg(QStringLiteral(TARNWICK_VERSION));
     return options;
+  }
+  if (parser.isSet(language)) {
+    options.language = LanguageNamed(parser.value(language));
+    if (!options.language)
+      return usageError(QStringLiteral("--language takes \"original\" or \"english\", not \"%1\"").arg(parser.value(language)));
   }
   const QStringList files = parser.positionalArguments();
   if (files.size() > 1) return usageError(QStringLiteral("one file at most, not %1").arg(files.size()));

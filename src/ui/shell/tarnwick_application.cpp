@@ -68,13 +68,14 @@ Window* TarnwickApplication::Create(Args&&... args) {
   return window;
 }
 
-TarnwickApplication::TarnwickApplication(Prompter* prompter, const QString& startFile) : startFile_(startFile) {
+TarnwickApplication::TarnwickApplication(Prompter* prompter, const QString& startFile, std::optional<Language> language)
+    : startFile_(startFile) {
   QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
   QApplication::setApplicationName(QStringLiteral("Tarnwick"));
   QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
-  // Before any window, so that every caption starts in the language of the last run.
+  // Before any window, so that every caption starts in its language.
   languages_ = std::make_unique<LanguageSwitcher>();
-  languages_->Apply(LanguageSwitcher::Remembered());
+  languages_->Use(LanguageSwitcher::AtStart(language));
   settings_ = std::make_unique<EditorSettings>();
   recentFiles_ = std::make_unique<RecentFiles>(*settings_);
   MarkStartupPhase("settings");
@@ -191,6 +192,7 @@ void TarnwickApplication::ShowTitle() {
 void TarnwickApplication::RememberSettings() {
   windowPlaces_->Store();
   StoreViewSettings(*settings_, *session_);
+  settings_->SetLastPlanFile(segmentWindow_->PlanFile());
   settings_->Sync();
 }
 
@@ -231,6 +233,10 @@ void TarnwickApplication::FirstShow() {
   session_->Tools().SetToolMode(ToolMode::Normal);
   LoadWorkspace();
   windowPlaces_->Restore();
+  // The segment window left open shows the plan it showed.
+  if (const QString plan = settings_->LastPlanFile();
+      segmentWindow_->isVisible() && !plan.isEmpty() && QFileInfo::exists(plan))
+    segmentWindow_->OpenPlanFile(plan);
   MarkStartupPhase("workspace-loaded");
   // Once the window is on screen: these may ask questions.
   QMetaObject::invokeMethod(mainWindow_.get(), [this] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -39,6 +40,7 @@ class WindowCommandDialogs;
 class WindowPlaces;
 class WorkspaceCommands;
 enum class EditorWindow;
+enum class Language;
 struct RecoverySettings;
 
 // The running editor. It creates the session first, then every window once, the main window
@@ -49,7 +51,9 @@ class TarnwickApplication {
   // With no prompter the real message boxes and file dialogs are used. `startFile` (a map or a
   // plan) is opened once the main window shows; its folder is the workspace when it holds the
   // libraries, else the working directory when it does, else the workspace used last.
-  explicit TarnwickApplication(Prompter* prompter = nullptr, const QString& startFile = QString());
+  // `language` is the interface's for this run; without it the one chosen last, else the system's.
+  explicit TarnwickApplication(Prompter* prompter = nullptr, const QString& startFile = QString(),
+                               std::optional<Language> language = std::nullopt);
   ~TarnwickApplication();
   TarnwickApplication(const TarnwickApplication&) = delete;
   TarnwickApplication& operator=(const TarnwickApplication&) = delete;

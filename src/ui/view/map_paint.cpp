@@ -236,6 +236,22 @@ void MapPaint::paintEvent(QPaintEvent* event) {
   if (!image_.isNull()) painter.drawImage(origin_, image_);
   if (overlay_ != nullptr) overlay_->PaintOver(painter, visible);
   DrawPreview(painter);
+  DrawFocusFrame(painter);
+}
+
+void MapPaint::ShowFocusFrame(bool shown) {
+  if (shown == focusFrame_) return;
+  focusFrame_ = shown;
+  update(VisibleRect());
+}
+
+void MapPaint::DrawFocusFrame(QPainter& painter) const {
+  if (!focusFrame_) return;
+  // On the edge of what the view shows, where it covers the least of the map.
+  constexpr int Width = 2;
+  painter.setPen(QPen(palette().color(QPalette::Highlight), Width));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(VisibleRect().adjusted(Width / 2, Width / 2, -Width / 2, -Width / 2));
 }
 
 void MapPaint::DrawPreview(QPainter& painter) const {

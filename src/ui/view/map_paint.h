@@ -52,6 +52,9 @@ class MapPaint : public QWidget {
   void MapReplaced();
   // The preview state changed: show the overlay as it now is.
   void PreviewChanged();
+  // A frame round the part shown, for the keyboard's focus on the view.
+  void ShowFocusFrame(bool shown);
+  bool FocusFrameShown() const { return focusFrame_; }
 
   // The backing image and where it lies on the paint area (for tests and grabs).
   const QImage& BackingImage() const { return image_; }
@@ -87,6 +90,7 @@ class MapPaint : public QWidget {
   std::uint32_t BackgroundPixel() const;
   TextSurfaceCanvas Canvas();
   void DrawPreview(QPainter& painter) const;
+  void DrawFocusFrame(QPainter& painter) const;
 
   // While the editor is idle, the tiles of the zooms the view may go to next are drawn: the
   // whole map at the smallest zoom, and around what the view shows at the zooms next to its own.
@@ -110,6 +114,7 @@ class MapPaint : public QWidget {
   QImage image_;
   QPoint origin_;
   bool fullPending_ = true;
+  bool focusFrame_ = false;
   int fullRepaints_ = 0;
   QTimer idle_;
   QTimer gathering_;

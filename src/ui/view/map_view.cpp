@@ -14,6 +14,10 @@ namespace tarnwick {
 MapView::MapView(EditorSession& session, QWidget* parent)
     : QScrollArea(parent), session_(session), shownZoom_(session.View().State().ZoomFactor) {
   setObjectName(QStringLiteral("MainScroll"));
+  setAccessibleName(QStringLiteral("Map"));
+  setAccessibleDescription(QStringLiteral(
+      "The map at the current zoom. The arrow keys and Page Up and Page Down scroll it; Ctrl+plus and "
+      "Ctrl+minus zoom; Space with a drag pans."));
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(false);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -133,10 +137,17 @@ void MapView::keyReleaseEvent(QKeyEvent* event) {
   QScrollArea::keyReleaseEvent(event);
 }
 
+void MapView::focusInEvent(QFocusEvent* event) {
+  QScrollArea::focusInEvent(event);
+  // Shown as the style shows focus: once the keyboard moved it, not on every click.
+  paint_->ShowFocusFrame(window()->testAttribute(Qt::WA_KeyboardFocusChange));
+}
+
 void MapView::focusOutEvent(QFocusEvent* event) {
   // The release of a Space held while focus left would never arrive.
   spaceHeld_ = false;
   paint_->unsetCursor();
+  paint_->ShowFocusFrame(false);
   QScrollArea::focusOutEvent(event);
 }
 

@@ -13,7 +13,7 @@ class MapPaint;
 // The map as the main window shows it: the scroll box, the paint area inside it sized to the
 // whole map at the current zoom, and the view's side of the session (redraws, repaints, the
 // cursor preview, zoom). Mouse presses and moves on the paint area go to the session's mouse
-// dispatch.
+// dispatch. Reached by the keyboard, it shows a focus frame; the arrow keys scroll it.
 class MapView : public QScrollArea {
   Q_OBJECT
 
@@ -30,6 +30,7 @@ class MapView : public QScrollArea {
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   // Panning on the paint area: a middle-button drag, or a left drag while Space is held.
   bool eventFilter(QObject* watched, QEvent* event) override;
