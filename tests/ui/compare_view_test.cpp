@@ -147,7 +147,7 @@ TEST_F(CompareViewTest, ComparingWalksTakesUndoesAndFollowsEdits) {
   Dock().TakeButton(ComparedSide::Other)->click();
   EXPECT_EQ(Doc().MapGrid().At(3, 2).Light, 6);
   EXPECT_EQ(Rows(), (QStringList{"10, 4 tiles", "40, 30 objects"}));
-  EXPECT_EQ(Action("Undo1")->text(), "Undo Take Other (3, 2)");
+  EXPECT_EQ(Action("Undo1")->text(), "&Undo Take Other (3, 2)");
   EXPECT_FALSE(Dock().TakeButton(ComparedSide::Other)->isEnabled()) << "the difference gone to is resolved";
   // The outline went without a trail.
   F7();
@@ -245,7 +245,7 @@ TEST_F(ConflictsTest, TheListBesideTheMapIsShownAndResolvedOneByOne) {
 
   // Ours was already there: the one step is the take of theirs, and undoing it opens that
   // conflict again.
-  EXPECT_EQ(Action("Undo1")->text(), "Undo Take Theirs (2, 2)");
+  EXPECT_EQ(Action("Undo1")->text(), "&Undo Take Theirs (2, 2)");
   Action("Undo1")->trigger();
   EXPECT_EQ(Rows(), (QStringList{"2, 2 lights"}));
 }

@@ -44,6 +44,7 @@ DifferencesDock::DifferencesDock(CompareModel& compare, CompareCommands& command
 
   list_ = new QTableView(body);
   list_->setObjectName(QStringLiteral("DifferencesList"));
+  list_->setAccessibleName(QStringLiteral("Differences"));
   // Every row is one line of one height: the table keeps no item of its own for a row, so a
   // million of them cost what the rows in view do.
   list_->verticalHeader()->hide();
