@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/models/document_model.h"
+#include "ui/models/region_model.h"
 #include "ui/models/tool_controller.h"
 #include "ui/models/view_model.h"
 #include "ui/models/workspace_model.h"
@@ -11,7 +12,7 @@
 namespace tarnwick {
 
 // The editor's models for the whole run, each announcing its own changes: the map and its
-// segment plan, how it is seen, the tools, and the workspace. The session makes them and the
+// segment plan, how it is seen, the tools, the selection tool's cells, and the workspace. The session makes them and the
 // few connections between them (the status line counts cells of the whole segmented map); it
 // relays nothing and answers nothing. The application creates it before any window and
 // destroys it after the last, and every window reaches the models through it.
@@ -31,12 +32,15 @@ class EditorSession {
   const ToolController& Tools() const { return *tools_; }
   WorkspaceModel& Workspace() { return *workspace_; }
   const WorkspaceModel& Workspace() const { return *workspace_; }
+  RegionModel& Regions() { return *regions_; }
+  const RegionModel& Regions() const { return *regions_; }
 
  private:
   std::unique_ptr<DocumentModel> map_;
   std::unique_ptr<ViewModel> view_;
   std::unique_ptr<WorkspaceModel> workspace_;
   std::unique_ptr<ToolController> tools_;
+  std::unique_ptr<RegionModel> regions_;
 };
 
 }  // namespace tarnwick

@@ -27,6 +27,8 @@ constexpr ToolButtonEntry ToolButtonTable[] = {
     {"Fill Attribute", "SpeedButton6", {251, 4, 80, 31}, ToolMode::FillAttribute, "Fill Attribute: marks a connected area (left: back mark, right: front mark)"},
     {"Attribute", "SpeedButton4", {333, 3, 80, 31}, ToolMode::Attribute, "Attribute: sets or clears the marks of the cells the mouse moves over"},
     {"Eraser", "SpeedButton5", {415, 3, 80, 31}, ToolMode::Eraser, "Eraser: clears objects, animation and doors (Alt: small tiles)"},
+    {QT_TRANSLATE_NOOP("Tarnwick", "Select"), "SpeedButtonSelect", {624, 3, 44, 31}, ToolMode::Select,
+     "Select (S): drag over cells (Shift adds, Ctrl takes out); drag inside the selection to move what it holds"},
 };
 
 }  // namespace

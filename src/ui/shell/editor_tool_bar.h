@@ -11,7 +11,7 @@ namespace tarnwick {
 
 class EditorSession;
 
-// The strip across the top of the main window: the six tool buttons (one down at a time, kept
+// The strip across the top of the main window: the seven tool buttons (one down at a time, kept
 // in step with the session's tool), the two zoom buttons and the four segment arrows.
 class EditorToolBar : public QWidget {
   Q_OBJECT

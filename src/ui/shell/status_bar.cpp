@@ -25,6 +25,8 @@ QString ToolWords(ToolMode tool) {
       return QStringLiteral("Attribute tool");
     case ToolMode::Eraser:
       return QStringLiteral("Eraser");
+    case ToolMode::Select:
+      return QStringLiteral("Selection tool");
   }
   return {};
 }
@@ -66,6 +68,8 @@ QString ToolModeWords(ToolMode tool, DrawMode draw) {
 }
 
 QString ChoiceWords(const ToolState& tools) {
+  // Selecting puts nothing down.
+  if (tools.Tool == ToolMode::Select) return {};
   switch (tools.Draw) {
     case DrawMode::BigTile:
       // Auto and Fill take the set, Normal the tile of "Tiles".

@@ -29,6 +29,7 @@ class ObjectSetWindow;
 class Prompter;
 class QtPrompter;
 class RecentFiles;
+class RegionTool;
 class SegmentCommands;
 class SegmentWindow;
 class SmallTilePalette;
@@ -75,6 +76,7 @@ class TarnwickApplication {
   EditorSettings& Settings() { return *settings_; }
   RecentFiles& Recent() { return *recentFiles_; }
   WorkspaceCommands& Workspace() { return *workspaceCommands_; }
+  RegionTool& Regions() { return *regionTool_; }
 
   // A dropped file, or the one named at start: a plan opens in the segment window, a set file
   // loads as the set window's Load does, anything else opens as a map (the save question first).
@@ -138,6 +140,7 @@ class TarnwickApplication {
   std::unique_ptr<WindowPlaces> windowPlaces_;
   std::vector<QWidget*> windows_;
   std::unique_ptr<CrashRecovery> recovery_;
+  RegionTool* regionTool_ = nullptr;
 };
 
 }  // namespace tarnwick

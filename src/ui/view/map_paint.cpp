@@ -227,6 +227,7 @@ void MapPaint::paintEvent(QPaintEvent* event) {
     if (!event->rect().contains(visible)) update(visible);
   }
   if (!image_.isNull()) painter.drawImage(origin_, image_);
+  for (const std::unique_ptr<MapPaintOverlay>& overlay : overlays_) overlay->PaintOver(painter, event->rect());
   DrawPreview(painter);
 }
 
@@ -260,23 +261,31 @@ ShiftState MapPaint::ShiftStateOf(const QMouseEvent& event) {
   return shift;
 }
 
-void MapPaint::mousePressEvent(QMouseEvent* event) {
-  MouseButton button = MouseButton::None;
-  switch (event->button()) {
+MouseButton MapPaint::ButtonOf(const QMouseEvent& event) {
+  switch (event.button()) {
     case Qt::LeftButton:
-      button = MouseButton::Left;
-      break;
+      return MouseButton::Left;
     case Qt::RightButton:
-      button = MouseButton::Right;
-      break;
+      return MouseButton::Right;
     case Qt::MiddleButton:
-      button = MouseButton::Middle;
-      break;
+      return MouseButton::Middle;
     default:
-      return;
+      return MouseButton::None;
   }
+}
+
+void MapPaint::mousePressEvent(QMouseEvent* event) {
+  const MouseButton button = ButtonOf(*event);
+  if (button == MouseButton::None) return;
   const QPoint at = event->position().toPoint();
   emit mousePressed(button, ShiftStateOf(*event), at.x(), at.y());
+}
+
+void MapPaint::mouseReleaseEvent(QMouseEvent* event) {
+  const MouseButton button = ButtonOf(*event);
+  if (button == MouseButton::None) return;
+  const QPoint at = event->position().toPoint();
+  emit mouseReleased(button, ShiftStateOf(*event), at.x(), at.y());
 }
 
 void MapPaint::mouseMoveEvent(QMouseEvent* event) {

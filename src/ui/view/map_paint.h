@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QImage>
 #include <QTimer>
@@ -18,6 +19,17 @@ namespace tarnwick {
 
 class ImageLibraries;
 class TextSurfaceCanvas;
+
+// Something drawn over the map as paintEvent shows it, after the map's pixels and before the
+// cursor preview, and never into the backing image: the map's pixels stay those of a full
+// repaint. When it changes, it asks the paint area to paint again what it covered before and
+// what it covers now, so that it leaves no trail.
+class MapPaintOverlay {
+ public:
+  virtual ~MapPaintOverlay() = default;
+  // Paints over `area` of the paint area (the painter's coordinates are the paint area's).
+  virtual void PaintOver(QPainter& painter, const QRect& area) = 0;
+};
 class MapDocument;
 struct ViewState;
 
@@ -40,6 +52,10 @@ class MapPaint : public QWidget {
   ~MapPaint() override;
 
   void SetPreviewSource(PreviewSource source) { preview_ = std::move(source); }
+  // Kept for as long as the paint area lives, painted in the order added.
+  void AddOverlay(std::unique_ptr<MapPaintOverlay> overlay) { overlays_.push_back(std::move(overlay)); }
+  // The part of the paint area the scroll box shows.
+  QRect VisibleRect() const;
 
   // Asks for a full re-render at the next paint (the view moved or grew; the map did not change).
   void RepaintMap();
@@ -68,16 +84,15 @@ class MapPaint : public QWidget {
  signals:
   void mousePressed(MouseButton button, const ShiftState& shift, int x, int y);
   void mouseMoved(const ShiftState& shift, int x, int y);
+  void mouseReleased(MouseButton button, const ShiftState& shift, int x, int y);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-
-  // The part of the paint area the scroll box shows.
-  QRect VisibleRect() const;
   ViewportGeometry Geometry() const;
   bool BackingMatches(const QRect& visible) const;
   void RenderFull(const QRect& visible);
@@ -95,11 +110,13 @@ class MapPaint : public QWidget {
   DrawingPlan ExtentAt(double zoom) const;
   TileLook LookAt(const DrawingPlan& extent) const;
   static ShiftState ShiftStateOf(const QMouseEvent& event);
+  static MouseButton ButtonOf(const QMouseEvent& event);
 
   const MapDocument& doc_;
   ViewState& view_;
   ImageLibraries& libs_;
   PreviewSource preview_;
+  std::vector<std::unique_ptr<MapPaintOverlay>> overlays_;
   MapRenderer renderer_;
   ScaledImageCache cache_;
   Surface surface_;
