@@ -10,7 +10,8 @@
 # It stops at the first phase that fails and says which.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/setup.sh"
+# The clipboard between two editors is tested under an X server of its own.
+bash "$root/scripts/setup.sh" --tests
 jobs="$(nproc)"
 fuzz_seconds="${FUZZ_SECONDS:-20}"
 

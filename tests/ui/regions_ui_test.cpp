@@ -24,6 +24,7 @@
 #include "editor_fixture.h"
 #include "support/visible_layers.h"
 #include "ui/models/region_model.h"
+#include "ui/overview/overview_dock.h"
 #include "ui/regions/region_overlay.h"
 #include "ui/regions/region_tool.h"
 
