@@ -13,6 +13,7 @@
 namespace tarnwick {
 
 class DocumentModel;
+class MapDocument;
 class ToolController;
 
 // The selection tool's state: the cells selected, the layers a paste writes and a cut or delete
