@@ -376,10 +376,10 @@ bool CopyAndPaste(TarnwickApplication& editor, ScriptedPrompter& prompter, const
   main.View().horizontalScrollBar()->setValue(static_cast<int>(4 * 48 * 0.4));
   main.View().verticalScrollBar()->setValue(static_cast<int>(16 * 32 * 0.4));
   Named<QToolButton>(main, "SpeedButtonSelect").click();
-  DragOverMap(editor, 12, 24, 19, 31);
+  DragOverMap(editor, 12, 26, 19, 31);
   Named<QAction>(main, "Copy1").trigger();
   Named<QAction>(main, "Paste1").trigger();
-  for (const auto& [col, row] : {std::pair{22, 24}, {14, 36}}) {
+  for (const auto& [col, row] : {std::pair{22, 26}, {14, 36}}) {
     MoveMouseOverMap(editor, QPointF(col * 48 * 0.4 + 2, row * 32 * 0.4 + 2));
     ClickMap(editor, col, row);
   }

@@ -37,7 +37,10 @@ QRect Covering(const QRect& cells) { return cells.isNull() ? QRect() : cells.adj
 RegionOverlay::RegionOverlay(const RegionModel& regions, const ViewState& view, ImageLibraries& libraries,
                              MapPaint& paint)
     : regions_(regions), view_(view), paint_(paint), stamp_(libraries) {
-  connect(&regions, &RegionModel::selectionChanged, this, [this] { Renew(paintedSelection_, SelectionArea()); });
+  connect(&regions, &RegionModel::selectionChanged, this, [this] {
+    outline_ = regions_.Selection().Outline();
+    Renew(paintedSelection_, SelectionArea());
+  });
   connect(&regions, &RegionModel::pieceChanged, this, [this] {
     stamp_.SetPiece(regions_.FloatingPiece(), regions_.Pasting() ? regions_.Layers() : CellLayerSet::All());
     Renew(paintedPiece_, PieceArea());
@@ -93,12 +96,11 @@ void RegionOverlay::PaintOver(QPainter& painter, const QRect& area) {
 }
 
 void RegionOverlay::PaintSelection(QPainter& painter) const {
-  const std::vector<OutlineEdge> edges = regions_.Selection().Outline();
-  if (edges.empty()) return;
+  if (outline_.empty()) return;
   const double zoom = view_.ZoomFactor;
   std::vector<QLine> lines;
-  lines.reserve(edges.size());
-  for (const OutlineEdge& edge : edges) {
+  lines.reserve(outline_.size());
+  for (const OutlineEdge& edge : outline_) {
     if (edge.Horizontal) {
       lines.emplace_back(PixelX(edge.From, zoom), PixelY(edge.At, zoom), PixelX(edge.To, zoom), PixelY(edge.At, zoom));
     } else {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include <QObject>
 #include <QRect>
 
+#include "core/regions/cell_selection.h"
 #include "core/regions/clip_stamp.h"
 #include "ui/view/map_paint.h"
 
@@ -42,6 +45,8 @@ class RegionOverlay : public QObject, public MapPaintOverlay {
   const ViewState& view_;
   MapPaint& paint_;
   ClipStamp stamp_;
+  // The selection's outline in cells, worked out when it changes rather than at every paint.
+  std::vector<OutlineEdge> outline_;
   // What the last paint showed, in paint-area pixels.
   QRect paintedSelection_;
   QRect paintedPiece_;

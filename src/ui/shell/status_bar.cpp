@@ -64,11 +64,12 @@ QLabel* AddPart(QStatusBar& bar, const char* name, bool permanent) {
 }  // namespace
 
 QString ToolModeWords(ToolMode tool, DrawMode draw) {
+  // Selecting draws nothing, whatever the drawing mode.
+  if (tool == ToolMode::Select) return ToolWords(tool);
   return ToolWords(tool) + QStringLiteral(" \u00B7 ") + DrawWords(draw);
 }
 
 QString ChoiceWords(const ToolState& tools) {
-  // Selecting puts nothing down.
   if (tools.Tool == ToolMode::Select) return {};
   switch (tools.Draw) {
     case DrawMode::BigTile:
