@@ -87,6 +87,9 @@ class ClipboardProcessTest : public ::testing::Test {
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QPath(dir_ / "config"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), QPath(dir_ / "data"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QPath(dir_ / "runtime"));
+    // Qt's X11 platform opens D-Bus, whose caches the leak checker sees at exit, as it sees Qt's.
+    environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                       QStringLiteral("suppressions=" TARNWICK_LSAN_SUPPRESSIONS ":print_suppressions=0"));
     child->setProcessEnvironment(environment);
     child->setWorkingDirectory(QPath(dir_ / "work"));
     child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
