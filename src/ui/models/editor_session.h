@@ -12,9 +12,9 @@
 namespace tarnwick {
 
 // The editor's models for the whole run, each announcing its own changes: the map and its
-// segment plan, how it is seen, the tools, the selection tool's cells, and the workspace. The session makes them and the
-// few connections between them (the status line counts cells of the whole segmented map); it
-// relays nothing and answers nothing. The application creates it before any window and
+// segment plan, how it is seen, the tools, the selection tool's cells, and the workspace. The
+// session makes them and the few connections between them (the status line counts cells of the
+// whole segmented map); it relays nothing and answers nothing. The application creates it before any window and
 // destroys it after the last, and every window reaches the models through it.
 class EditorSession {
  public:
