@@ -25,9 +25,12 @@ struct HistoryEditor : bench::BenchEditor {
   using BenchEditor::BenchEditor;
   // A step of one cell on top, so that the step below it is packed as the history keeps it.
   void PackNewestStep() {
-    MapEdit edit = doc->BeginEdit("Light");
-    MapCell& cell = *edit.CellAt(1010, 1010);
-    cell.Light = static_cast<std::uint8_t>(cell.Light + 1);
+    {
+      MapEdit edit = doc->BeginEdit("Light");
+      MapCell& cell = *edit.CellAt(1010, 1010);
+      cell.Light = static_cast<std::uint8_t>(cell.Light + 1);
+    }
+    doc->FinishHistoryPacking();
   }
   // What step `index` keeps.
   double StepBytes(std::size_t index) const { return static_cast<double>(doc->History().Step(index).Bytes()); }

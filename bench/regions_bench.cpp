@@ -1,6 +1,10 @@
 // Region operations on a fully populated 999 x 999 map, each with its history step: the copy
 // and the put-down of a 400 x 400 piece and the move of the whole map should each fit one frame
 // (16.7 ms). The clipboard's forms are measured for the same piece.
+//
+// The step below a new one is packed on a thread of its own while the editor goes on; an edit
+// waits for it only when it comes before that is done. The put-downs and moves here come as a
+// user's do, after it: the packing is left out of their time (BM_PackStep measures it).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -36,6 +40,13 @@ std::unique_ptr<MapDocument> EveryLayerMap() {
   return doc;
 }
 
+// Between two timed edits, as a user's come: the step below the newest is packed by then.
+void PackedBefore(benchmark::State& state, MapDocument& doc) {
+  state.PauseTiming();
+  doc.FinishHistoryPacking();
+  state.ResumeTiming();
+}
+
 CellSelection Square(std::int32_t left, std::int32_t top, std::int32_t side) {
   CellSelection selection;
   selection.Replace({left, top, left + side, top + side});
@@ -61,6 +72,7 @@ void BM_PasteRegion400(benchmark::State& state) {
   const auto layers = static_cast<bool>(state.range(0)) ? CellLayerSet::All() : *ParseCellLayerSet("tiles,objects");
   int n = 0;
   for (auto _ : state) {
+    PackedBefore(state, *doc);
     if (!PasteClip(*doc, pieces[n++ % 2], 500, 500, layers)) state.SkipWithError("no step");
   }
   state.counters["cells"] = PieceSide * PieceSide;
@@ -74,12 +86,31 @@ void BM_MoveWholeMap(benchmark::State& state) {
   selection.SelectAll(doc->MapWidth(), doc->MapHeight());
   int n = 0;
   for (auto _ : state) {
+    PackedBefore(state, *doc);
     const std::int32_t dx = n++ % 2 == 0 ? 2 : -2;
     if (!MoveRegion(*doc, selection, dx, 0, CellLayerSet::All())) state.SkipWithError("no step");
   }
   state.counters["cells"] = static_cast<double>(MapDocument::MaxMapSize) * MapDocument::MaxMapSize;
 }
 BENCHMARK(BM_MoveWholeMap)->Unit(benchmark::kMillisecond);
+
+// The packing of a whole-map move's step, which runs beside the editor once the next step comes.
+void BM_PackStep(benchmark::State& state) {
+  const auto doc = EveryLayerMap();
+  CellSelection selection;
+  selection.SelectAll(doc->MapWidth(), doc->MapHeight());
+  (void)MoveRegion(*doc, selection, 2, 0, CellLayerSet::All());
+  const EditStep& step = doc->History().Step(0);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string packed = step.PackedForm();
+    bytes = packed.size();
+    benchmark::DoNotOptimize(packed.data());
+  }
+  state.counters["cells"] = static_cast<double>(step.CellCount());
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PackStep)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeClip400(benchmark::State& state) {
   const auto doc = EveryLayerMap();

@@ -13,7 +13,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_BUILD_
 nice cmake --build "$build" --parallel "${JOBS:-6}" --target tarnwick-cli tarnwick-screenshots
 
 scenes=("$@")
-[ "${#scenes[@]}" -gt 0 ] || scenes=(editor painting objects object-editor segments history overview segments-original compare)
+[ "${#scenes[@]}" -gt 0 ] || scenes=(editor painting objects object-editor segments history overview segments-original compare copy-paste)
 
 workspace="$(mktemp -d)"
 trap 'rm -rf "$workspace"' EXIT

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests and the editor need, and nothing when all is there.
+# Installs what the build, the tests and the editor need, and nothing when all is there:
+#   setup.sh          the build and the editor
+#   setup.sh --tests  and an X server of its own for the tests that run editors side by side
+#   setup.sh --gui    and what the screenshots are taken with
 set -euo pipefail
 
 packages=(cmake g++ ninja-build pkg-config dpkg-dev qt6-base-dev qt6-tools-dev qt6-l10n-tools libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev nlohmann-json3-dev zlib1g-dev libpng-dev clang-14 libclang-rt-14-dev fonts-noto-cjk
           fonts-dejavu-core desktop-file-utils libxml2-utils git)
-if [ "${1:-}" = "--gui" ]; then
-  packages+=(xvfb xauth imagemagick)
-fi
+case "${1:-}" in
+  --tests) packages+=(xvfb) ;;
+  --gui) packages+=(xvfb xauth imagemagick) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

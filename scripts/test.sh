@@ -10,7 +10,8 @@
 # It stops at the first phase that fails and says which.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/setup.sh"
+# The clipboard between two editors is tested under an X server of its own.
+bash "$root/scripts/setup.sh" --tests
 jobs="$(nproc)"
 fuzz_seconds="${FUZZ_SECONDS:-20}"
 
@@ -38,9 +39,10 @@ thread_sanitizer() {
   cmake --build "$tsan" -j "$jobs" --target threaded_tests
   # The PNG tests whose bands are handed between threads: in order, and when the writing stops;
   # a PNG deflated while its picture is drawn; the overview drawn on another thread beside the
-  # editor's own drawing; tiles of other zooms drawn while the editor is idle.
+  # editor's own drawing; tiles of other zooms drawn while the editor is idle; history steps
+  # packed beside the edits that follow.
   TSAN_OPTIONS="halt_on_error=1" "$tsan/threaded_tests" \
-    --gtest_filter='ThreadedRepaintTest.*:PngWriterTest.BandsDeflatedApart*:PngWriterTest.AFailingSink*:PngWriterTest.ColoursGatheredBandByBand*:PngWriterTest.DrawnPng*:OverviewTest.APng*:OverviewPictureTest.AWholeDrawingOnAnotherThread*:TileWarmerTest.*'
+    --gtest_filter='ThreadedRepaintTest.*:PngWriterTest.BandsDeflatedApart*:PngWriterTest.AFailingSink*:PngWriterTest.ColoursGatheredBandByBand*:PngWriterTest.DrawnPng*:OverviewTest.APng*:OverviewPictureTest.AWholeDrawingOnAnotherThread*:TileWarmerTest.*:EditHistory*:EditStep*'
 }
 
 # The Debian package, made from the sanitizer build (the install rules and files of a Release

@@ -25,6 +25,7 @@
 #include "full_map_sides.h"
 #include "full_map_workspace.h"
 #include "support/fake_prompter.h"
+#include "view_size.h"
 #include "ui/commands/document_commands.h"
 #include "ui/compare/compare_commands.h"
 #include "ui/compare/compare_view.h"
@@ -39,8 +40,8 @@
 namespace tarnwick {
 namespace {
 
-constexpr int ViewWidth = 1920;
-constexpr int ViewHeight = 1080;
+using bench::ViewHeight;
+using bench::ViewWidth;
 
 // The full map with one layer of every cell changed, as a file to compare with.
 std::filesystem::path DifferentEverywhere(bench::FullMapWorkspace& workspace) {

@@ -204,5 +204,81 @@
         <source>%1 cells with conflicts left, from %2.</source>
         <translation>%1 cells with conflicts left, from %2.</translation>
     </message>
+    <message>
+        <source>Nothing was pasted: the clipboard holds no copied cells.</source>
+        <translation>Nothing was pasted: the clipboard holds no copied cells.</translation>
+    </message>
+    <message>
+        <source>Selection %1</source>
+        <translation>Selection %1</translation>
+    </message>
+    <message>
+        <source>Pasting %1 x %2: click to put down, Esc to stop</source>
+        <translation>Pasting %1 x %2: click to put down, Esc to stop</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Tiles</source>
+        <translation>Tiles</translation>
+    </message>
+    <message>
+        <source>Small Tiles</source>
+        <translation>Small Tiles</translation>
+    </message>
+    <message>
+        <source>Objects</source>
+        <translation>Objects</translation>
+    </message>
+    <message>
+        <source>Marks</source>
+        <translation>Marks</translation>
+    </message>
+    <message>
+        <source>Animation</source>
+        <translation>Animation</translation>
+    </message>
+    <message>
+        <source>Lights</source>
+        <translation>Lights</translation>
+    </message>
+    <message>
+        <source>Doors</source>
+        <translation>Doors</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>Select None</source>
+        <translation>Select None</translation>
+    </message>
+    <message>
+        <source>Paste Layers</source>
+        <translation>Paste Layers</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>&amp;Select</source>
+        <translation>&amp;Select</translation>
+    </message>
 </context>
 </TS>

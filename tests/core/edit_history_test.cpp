@@ -166,6 +166,8 @@ TEST(EditHistoryBudget, TheOldestStepsGoFirstAndNeverTheNewest) {
 
   EditHistory history(all / 2);
   RecordSteps(history, 40, 300);
+  // The step below the newest is packed beside the caller; the oldest go once it is.
+  history.FinishPacking();
   EXPECT_LT(history.Count(), 40u) << "the budget holds half the bytes";
   EXPECT_GE(history.Count(), 2u);
   EXPECT_LE(history.KeptBytes(), all / 2);
@@ -176,6 +178,7 @@ TEST(EditHistoryBudget, TheOldestStepsGoFirstAndNeverTheNewest) {
 
   EditHistory tiny(1);
   RecordSteps(tiny, 5, 300);
+  tiny.FinishPacking();
   EXPECT_EQ(tiny.Count(), 1u) << "one step alone above the budget is still kept";
   EXPECT_TRUE(tiny.CanUndo());
 }
@@ -197,6 +200,39 @@ TEST(EditHistoryBudget, ADocumentUndoesOnlyTheStepsItKept) {
   EXPECT_EQ(doc->MapGrid().At(0, static_cast<int>(steps - kept - 1)).Light, steps - kept)
       << "a dropped step stays done";
   EXPECT_TRUE(doc->Modified()) << "the loaded map is out of reach";
+}
+
+// Large steps one after another, each packed beside the edits that follow while they are undone
+// and redone: every map comes back, the steps below the newest end packed, and the newest stays
+// open for a stroke to join.
+TEST(EditHistoryProperty, StepsPackedBesideTheEditsGiveBackEveryMap) {
+  auto doc = std::make_unique<MapDocument>();
+  doc->NewMap(200, 200);
+  std::vector<Window> maps = {WindowOf(*doc)};
+  for (int s = 0; s < 6; ++s) {
+    {
+      MapEdit edit = doc->BeginEdit("Rows");
+      for (int x = 0; x < Reach; ++x) {
+        MapCell* column = edit.ColumnRows(x, 0, Reach);
+        for (int y = 0; y < Reach; ++y) column[y].Light = static_cast<std::uint8_t>(s * 40 + (x + y) % 37);
+      }
+    }
+    maps.push_back(WindowOf(*doc));
+    // At once, while the step below may still be packing.
+    ASSERT_TRUE(doc->Undo());
+    ASSERT_TRUE(Same(WindowOf(*doc), maps[maps.size() - 2])) << "step " << s << " undone";
+    ASSERT_TRUE(doc->Redo());
+    ASSERT_TRUE(Same(WindowOf(*doc), maps.back())) << "step " << s << " redone";
+  }
+  doc->FinishHistoryPacking();
+  const EditHistory& history = doc->History();
+  ASSERT_EQ(history.Count(), 6u);
+  for (std::size_t i = 0; i + 1 < history.Count(); ++i) EXPECT_TRUE(history.Step(i).Packed()) << "step " << i;
+  EXPECT_FALSE(history.Step(5).Packed()) << "the newest stays open";
+  for (std::size_t back = maps.size() - 1; back-- > 0;) {
+    ASSERT_TRUE(doc->Undo());
+    ASSERT_TRUE(Same(WindowOf(*doc), maps[back])) << "back to " << back;
+  }
 }
 
 TEST(EditStepPacking, PackedStepsGiveBackTheSameChanges) {

@@ -9,21 +9,23 @@ namespace {
 
 // Which tool answers each pair of tool mode and drawing mode, by the step its changes make.
 TEST(ToolTableTest, EveryPairFindsItsTool) {
-  const ToolMode modes[] = {ToolMode::Auto, ToolMode::Normal, ToolMode::Fill, ToolMode::FillAttribute,
-                            ToolMode::Attribute, ToolMode::Eraser};
+  const ToolMode modes[] = {ToolMode::Auto,      ToolMode::Normal, ToolMode::Fill,  ToolMode::FillAttribute,
+                            ToolMode::Attribute, ToolMode::Eraser, ToolMode::Select};
   const DrawMode draws[] = {DrawMode::BigTile, DrawMode::SmallTile, static_cast<DrawMode>(2), DrawMode::Object,
                             DrawMode::ObjectSet, DrawMode::Light, DrawMode::Door, static_cast<DrawMode>(7)};
   // Rows: tool modes in the order above; columns: drawing modes in the order above.
-  const char* expected[6][8] = {
+  const char* expected[7][8] = {
       {"Auto", "Small Tile", "", "Place Object", "Place Set", "Light", "Door", ""},
       {"Normal", "", "", "Place Object", "Place Set", "Light", "Door", ""},
       {"Fill", "", "", "Place Object", "Place Set", "Light", "Door", ""},
       {"Fill Attribute", "", "", "Place Object", "Place Set", "Light", "Door", ""},
       {"Attribute", "Attribute", "Attribute", "Attribute", "Attribute", "Attribute", "Attribute", "Attribute"},
       {"Eraser", "Eraser", "Eraser", "Eraser", "Eraser", "Eraser", "Eraser", "Eraser"},
+      // Selecting places nothing, whatever the drawing mode.
+      {"", "", "", "", "", "", "", ""},
   };
   const ToolTable table;
-  for (int m = 0; m < 6; ++m)
+  for (int m = 0; m < 7; ++m)
     for (int d = 0; d < 8; ++d)
       EXPECT_EQ(std::string(table.Find(modes[m], draws[d]).StepName()), expected[m][d])
           << "tool " << static_cast<int>(modes[m]) << ", drawing " << static_cast<int>(draws[d]);
@@ -44,6 +46,7 @@ TEST(ToolTableTest, ThePreviewFollowsTheTool) {
       {"the eraser is one cell in any mode", ToolMode::Eraser, DrawMode::ObjectSet, {true, {7, 6}, false}},
       {"the attribute brush shows none", ToolMode::Attribute, DrawMode::BigTile, {false, {7, 6}, false}},
       {"no tool still shows the cell", ToolMode::Fill, DrawMode::SmallTile, {true, {7, 6}, false}},
+      {"selecting starts on an even cell", ToolMode::Select, DrawMode::ObjectSet, {true, {6, 6}, false}},
   };
   const ToolTable table;
   for (const Case& c : cases) {

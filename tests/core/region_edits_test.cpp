@@ -243,16 +243,22 @@ TEST_F(RegionEditsTest, AMoveOverItselfTakesTheContentAsItWasBefore) {
       {8, 6, 8, 6, CellLayerSet::All()},    // partly off the map's far edges
       {-6, 0, -6, 0, CellLayerSet::All()},    // partly off its left edge
   };
-  for (const Case& c : cases) {
-    MakeMap(21, 15, {{5, 5}});
-    CellSelection selection;
-    selection.Replace({4, 4, 12, 10});
-    selection.Remove({6, 6, 8, 8});
-    const CellSnapshot before = Snapshot();
-    EXPECT_TRUE(MoveRegion(*doc, selection, c.dx, c.dy, c.layers));
-    ExpectCells(
-        [&](int x, int y) { return MovedCell(before, selection, x, y, c.evenDx, c.evenDy, c.layers, 21, 15); },
-        "move by " + std::to_string(c.dx) + ", " + std::to_string(c.dy));
+  // A rectangle with a hole, two whose cells land on each other's, and the whole map.
+  CellSelection holed;
+  holed.Replace({4, 4, 12, 10});
+  holed.Remove({6, 6, 8, 8});
+  CellSelection whole;
+  whole.SelectAll(21, 15);
+  const std::pair<const char*, CellSelection> selections[] = {{"holed", holed}, {"two", TwoRectangles()}, {"whole", whole}};
+  for (const auto& [name, selection] : selections) {
+    for (const Case& c : cases) {
+      MakeMap(21, 15, {{5, 5}});
+      const CellSnapshot before = Snapshot();
+      EXPECT_TRUE(MoveRegion(*doc, selection, c.dx, c.dy, c.layers));
+      ExpectCells(
+          [&](int x, int y) { return MovedCell(before, selection, x, y, c.evenDx, c.evenDy, c.layers, 21, 15); },
+          std::string(name) + " moved by " + std::to_string(c.dx) + ", " + std::to_string(c.dy));
+    }
   }
 }
 

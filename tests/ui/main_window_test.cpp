@@ -330,7 +330,7 @@ TEST_F(MainWindowTest, EveryToolBarButtonStaysWholeAtEveryWidthWithTheOverviewBe
   Start();
   Main().Overview().show();
   const QList<QToolButton*> buttons = Main().ToolBar().findChildren<QToolButton*>();
-  ASSERT_EQ(buttons.size(), 12);
+  ASSERT_EQ(buttons.size(), 13);
   struct Case {
     int width;  // of the client area
     int rows;

@@ -373,6 +373,47 @@ bool ComparingWithAnEarlierVersion(TarnwickApplication& editor, ScriptedPrompter
   return TakeScreenshot(main, main.frameGeometry(), output);
 }
 
+void DragOverMap(TarnwickApplication& editor, int fromCol, int fromRow, int toCol, int toRow) {
+  tarnwick::MapPaint& paint = editor.Main().View().Paint();
+  const double zoom = editor.Session().View().State().ZoomFactor;
+  const QPointF from(fromCol * 48 * zoom + 2, fromRow * 32 * zoom + 2);
+  const QPointF to(toCol * 48 * zoom + 2, toRow * 32 * zoom + 2);
+  QMouseEvent press(QEvent::MouseButtonPress, from, paint.mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&paint, &press);
+  QMouseEvent move(QEvent::MouseMove, to, paint.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&paint, &move);
+  QMouseEvent release(QEvent::MouseButtonRelease, to, paint.mapToGlobal(to), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&paint, &release);
+}
+
+// The demo's lone cottage with its garden selected and copied, pasted twice on the grass beside
+// it and a third time floating under the pointer, faded, where a click would put it down; the
+// selection's outline around the first.
+bool CopyAndPaste(TarnwickApplication& editor, ScriptedPrompter& prompter, const QString& output) {
+  tarnwick::MainWindow& main = editor.Main();
+  main.Overview().hide();
+  main.move(8, 8);
+  main.resize(1100, 700);
+  prompter.files = {QStringLiteral("demo.map")};
+  Named<QAction>(main, "Open1").trigger();
+  main.RefreshMapName();
+  Settle(300);
+  main.View().horizontalScrollBar()->setValue(static_cast<int>(4 * 48 * 0.4));
+  main.View().verticalScrollBar()->setValue(static_cast<int>(16 * 32 * 0.4));
+  Named<QToolButton>(main, "SpeedButtonSelect").click();
+  DragOverMap(editor, 12, 26, 19, 31);
+  Named<QAction>(main, "Copy1").trigger();
+  Named<QAction>(main, "Paste1").trigger();
+  for (const auto& [col, row] : {std::pair{22, 26}, {14, 36}}) {
+    MoveMouseOverMap(editor, QPointF(col * 48 * 0.4 + 2, row * 32 * 0.4 + 2));
+    ClickMap(editor, col, row);
+  }
+  Settle(300);
+  MoveMouseOverMap(editor, QPointF(40 * 48 * 0.4 + 2, 30 * 32 * 0.4 + 2));
+  Settle(800);
+  return TakeScreenshot(main, main.frameGeometry(), output);
+}
+
 using Scene = std::function<bool(TarnwickApplication&, ScriptedPrompter&, const QString&)>;
 
 const std::map<std::string, Scene>& Scenes() {
@@ -388,6 +429,7 @@ const std::map<std::string, Scene>& Scenes() {
       {"right-edge", RightEdgeOfTheView},
       {"smallest-zoom", WholeMapAtTheSmallestZoom},
       {"compare", ComparingWithAnEarlierVersion},
+      {"copy-paste", CopyAndPaste},
   };
   return scenes;
 }

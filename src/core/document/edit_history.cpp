@@ -1,9 +1,17 @@
 #include "core/document/edit_history.h"
 
+#include <chrono>
+#include <system_error>
+
 namespace tarnwick {
+
+EditHistory::~EditHistory() {
+  if (packing_) packing_->Packed.wait();
+}
 
 void EditHistory::SetBudget(std::size_t budgetBytes) {
   budget_ = budgetBytes;
+  TakePacked(true);
   Trim();
 }
 
@@ -11,8 +19,10 @@ bool EditHistory::Joins(StepId joinStep) const {
   return joinStep != NoStep && current_ == steps_.size() && !steps_.empty() && steps_.back().Id == joinStep;
 }
 
-EditHistory::StepId EditHistory::Record(std::string name, std::vector<CellChange> changes, StepId joinStep) {
+EditHistory::StepId EditHistory::Record(std::string name, std::vector<CellChange> changes, StepId joinStep,
+                                        bool sorted) {
   if (Joins(joinStep)) {
+    TakePacked(false);
     EditStep& step = steps_.back().Step;
     keptBytes_ -= step.Bytes();
     step.Join(changes);
@@ -20,18 +30,15 @@ EditHistory::StepId EditHistory::Record(std::string name, std::vector<CellChange
     Trim();
     return joinStep;
   }
+  // The step packed last may be among those dropped below.
+  TakePacked(true);
   while (steps_.size() > current_) {
     keptBytes_ -= steps_.back().Step.Bytes();
     steps_.pop_back();
   }
   // The step below can no longer be joined: it is packed now, once.
-  if (!steps_.empty()) {
-    EditStep& below = steps_.back().Step;
-    keptBytes_ -= below.Bytes();
-    below.Pack();
-    keptBytes_ += below.Bytes();
-  }
-  steps_.push_back(Entry{++lastId_, EditStep(std::move(name), std::move(changes))});
+  if (!steps_.empty() && !steps_.back().Step.Packed()) PackNewest();
+  steps_.push_back(Entry{++lastId_, EditStep(std::move(name), std::move(changes), sorted)});
   keptBytes_ += steps_.back().Step.Bytes();
   ++current_;
   Trim();
@@ -39,20 +46,58 @@ EditHistory::StepId EditHistory::Record(std::string name, std::vector<CellChange
 }
 
 const EditStep& EditHistory::StepBack() {
+  TakePacked(false);
   --current_;
   return steps_[current_].Step;
 }
 
-const EditStep& EditHistory::StepForward() { return steps_[current_++].Step; }
+const EditStep& EditHistory::StepForward() {
+  TakePacked(false);
+  return steps_[current_++].Step;
+}
 
 void EditHistory::Clear() {
+  TakePacked(true);
   steps_.clear();
   current_ = 0;
   dropped_ = 0;
   keptBytes_ = 0;
 }
 
+void EditHistory::FinishPacking() { TakePacked(true); }
+
+void EditHistory::PackNewest() {
+  Entry& newest = steps_.back();
+  const EditStep* step = &newest.Step;
+  try {
+    packing_ = Packing{newest.Id, std::async(std::launch::async, [step] { return step->PackedForm(); })};
+  } catch (const std::system_error&) {
+    keptBytes_ -= newest.Step.Bytes();
+    newest.Step.Pack();
+    keptBytes_ += newest.Step.Bytes();
+  }
+}
+
+void EditHistory::TakePacked(bool wait) {
+  if (!packing_) return;
+  if (!wait && packing_->Packed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  std::string packed = packing_->Packed.get();
+  const StepId id = packing_->Id;
+  packing_.reset();
+  // Just below the newest, unless steps came since.
+  for (auto entry = steps_.rbegin(); entry != steps_.rend(); ++entry) {
+    if (entry->Id != id) continue;
+    keptBytes_ -= entry->Step.Bytes();
+    spare_ = entry->Step.TakePacked(std::move(packed));
+    keptBytes_ += entry->Step.Bytes();
+    break;
+  }
+  Trim();
+}
+
 void EditHistory::Trim() {
+  // Until the step being packed is, its open size would drop steps that its packed one leaves room for.
+  if (packing_) return;
   // The newest step stays even alone above the budget: its edit can still be undone.
   while (keptBytes_ > budget_ && steps_.size() > 1 && current_ > 0) {
     keptBytes_ -= steps_.front().Step.Bytes();

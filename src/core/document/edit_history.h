@@ -3,7 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <future>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/document/edit_step.h"
@@ -14,6 +17,11 @@ namespace tarnwick {
 // the ones after it have been undone. A new step drops the undone ones. The history keeps as
 // many steps as its byte budget holds, dropping the oldest first; it never counts steps. The
 // newest step is always kept, however large.
+//
+// A step is packed once a newer one comes, on a thread of its own while the editor goes on (on
+// this one when no thread can be had): a large edit's step costs the next edit nothing. Until it
+// is packed it counts at its open size, and the oldest steps go for the budget only once it is
+// packed, so that the history keeps as many steps as when steps were packed at once.
 class EditHistory {
  public:
   // Names a step for joining; 0 is none.
@@ -22,6 +30,9 @@ class EditHistory {
   static constexpr std::size_t DefaultBudget = std::size_t{256} << 20;
 
   explicit EditHistory(std::size_t budgetBytes = DefaultBudget) : budget_(budgetBytes) {}
+  ~EditHistory();
+  EditHistory(const EditHistory&) = delete;
+  EditHistory& operator=(const EditHistory&) = delete;
 
   std::size_t Count() const { return steps_.size(); }
   // The steps applied, 0..Count(): the step that undo takes back is Step(Current() - 1).
@@ -45,8 +56,11 @@ class EditHistory {
   // Whether Record with `joinStep` would join it: it is the newest step and the current one.
   bool Joins(StepId joinStep) const;
   // Records changes (not empty) as a new step after the current position, or as part of
-  // `joinStep` when it Joins. Answers the step's id.
-  StepId Record(std::string name, std::vector<CellChange> changes, StepId joinStep = NoStep);
+  // `joinStep` when it Joins. Answers the step's id. `sorted`: they are in slot order.
+  StepId Record(std::string name, std::vector<CellChange> changes, StepId joinStep = NoStep, bool sorted = false);
+  // The memory of the open changes of the step packed last, emptied, for the next edit's records:
+  // a large edit after a large edit finds its room already there. Empty when there is none.
+  std::vector<CellChange> TakeSpareChanges() { return std::exchange(spare_, {}); }
 
   // Moves one step back (CanUndo) or forward (CanRedo) and answers the step to take back or to
   // apply again.
@@ -55,20 +69,39 @@ class EditHistory {
 
   void Clear();
 
+  // Waits for the step being packed, if any, and keeps it packed: for measuring what steps keep.
+  void FinishPacking();
+
  private:
   struct Entry {
     StepId Id;
     EditStep Step;
   };
 
-  void Trim();
+  // A step being packed beside this thread. The thread only reads the step; the step takes the
+  // packed form here, so nothing else ever touches it there.
+  struct Packing {
+    StepId Id;
+    std::future<std::string> Packed;
+  };
 
+  void Trim();
+  // Starts packing the newest step.
+  void PackNewest();
+  // Takes the packed form when it is ready, or (`wait`) once it is; then trims to the budget.
+  void TakePacked(bool wait);
+
+  // Steps are never moved: the packing thread holds a step of the deque while others come and go
+  // at its ends.
   std::deque<Entry> steps_;
   std::size_t current_ = 0;
   std::uint64_t dropped_ = 0;
   std::size_t keptBytes_ = 0;
   std::size_t budget_;
   StepId lastId_ = NoStep;
+  std::vector<CellChange> spare_;
+  // Last, so that it ends before the steps go.
+  std::optional<Packing> packing_;
 };
 
 }  // namespace tarnwick

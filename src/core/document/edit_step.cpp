@@ -110,9 +110,10 @@ constexpr auto BySlot = [](const CellChange& a, const CellChange& b) { return a.
 
 }  // namespace
 
-EditStep::EditStep(std::string name, std::vector<CellChange> changes)
+EditStep::EditStep(std::string name, std::vector<CellChange> changes, bool sorted)
     : name_(std::move(name)), cellCount_(changes.size()), changes_(std::move(changes)) {
-  if (!std::is_sorted(changes_.begin(), changes_.end(), BySlot)) std::sort(changes_.begin(), changes_.end(), BySlot);
+  if (!sorted && !std::is_sorted(changes_.begin(), changes_.end(), BySlot))
+    std::sort(changes_.begin(), changes_.end(), BySlot);
 }
 
 std::size_t EditStep::Bytes() const {
@@ -202,6 +203,10 @@ void EditStep::Join(const std::vector<CellChange>& later) {
 
 void EditStep::Pack() {
   if (Packed() || changes_.empty()) return;
+  (void)TakePacked(PackedForm());
+}
+
+std::string EditStep::PackedForm() const {
   std::string plain;
   // At most: the count, a slot difference of up to 5 bytes a cell, and two sides of full planes.
   plain.reserve(10 + changes_.size() * (5 + 2 * CellBytes) + 4 * CellBytes);
@@ -225,8 +230,15 @@ void EditStep::Pack() {
     packed.push_back(PlainForm);
     packed += plain;
   }
+  return packed;
+}
+
+std::vector<CellChange> EditStep::TakePacked(std::string packed) {
   packed_ = std::move(packed);
-  std::vector<CellChange>().swap(changes_);
+  std::vector<CellChange> open = std::move(changes_);
+  changes_ = {};
+  open.clear();
+  return open;
 }
 
 }  // namespace tarnwick

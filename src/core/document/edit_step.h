@@ -26,7 +26,8 @@ struct CellChange {
 // of the grid.
 class EditStep {
  public:
-  EditStep(std::string name, std::vector<CellChange> changes);
+  // `sorted`: the changes are known to be in slot order already.
+  EditStep(std::string name, std::vector<CellChange> changes, bool sorted = false);
 
   const std::string& Name() const { return name_; }
   std::size_t CellCount() const { return cellCount_; }
@@ -45,6 +46,11 @@ class EditStep {
   void Join(const std::vector<CellChange>& later);
 
   void Pack();
+  // Pack in two halves, so that the work can run on another thread while this one goes on: the
+  // packed form of the open step (which only reads it), then the step taking it.
+  // The step gives back the memory of its open changes, for another edit to reuse.
+  std::string PackedForm() const;
+  std::vector<CellChange> TakePacked(std::string packed);
 
  private:
   std::string name_;

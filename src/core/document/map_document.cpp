@@ -24,9 +24,6 @@ std::uint16_t WithValue(std::uint16_t kept, std::int32_t value) {
   return static_cast<std::uint16_t>(kept + static_cast<std::uint32_t>(value));
 }
 
-// A large edit's record is not kept for the next one.
-constexpr std::size_t KeptTouchedCapacity = std::size_t{1} << 16;
-
 }  // namespace
 
 // The index is left uninitialised: only the slots an edit records are ever written and read, so
@@ -52,6 +49,7 @@ MapCell& MapDocument::Touch(int x, int y) {
   MapCell& cell = map_.Grid().At(x, y);
   if ((word & bit) == 0) {
     word |= bit;
+    touchedInOrder_ = touchedInOrder_ && (touched_.empty() || slot > touched_.back().Slot);
     touchedIndex_[slot] = static_cast<std::uint32_t>(touched_.size());
     touched_.push_back(TouchedCell{slot, cell});
     firstTouched_ = std::min(firstTouched_, slot);
@@ -61,35 +59,79 @@ MapCell& MapDocument::Touch(int x, int y) {
 }
 
 MapCell* MapDocument::TouchRows(int x, int first, int end) {
-  for (int y = first; y < end; ++y) (void)Touch(x, y);
-  // Touch has marked the rows the caller may write.
-  return map_.Grid().UnmarkedColumn(x);
+  MapCell* column = map_.Grid().UnmarkedColumn(x);
+  if (first >= end) return column;
+  map_.Grid().MarkRows(x, first, end);
+  const std::uint32_t from = SlotOf(x, first);
+  const std::uint32_t to = SlotOf(x, end);
+  // A word of the bitmap at a time: where none of its cells is recorded yet, all are at once.
+  for (std::uint32_t slot = from; slot < to;) {
+    const std::uint32_t wordEnd = std::min<std::uint32_t>(to, (slot / BitsPerWord + 1) * BitsPerWord);
+    const unsigned low = slot % BitsPerWord;
+    const unsigned count = wordEnd - slot;
+    const std::uint64_t bits = (count == BitsPerWord ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1) << low;
+    std::uint64_t& word = touchedBits_[slot / BitsPerWord];
+    const std::uint64_t fresh = bits & ~word;
+    word |= bits;
+    const MapCell* cells = column + (slot - from) + first;
+    if (fresh != 0) {
+      // The new records follow each other in slot order; the first says whether they follow the last.
+      const auto firstFresh = static_cast<std::uint32_t>(slot - low + static_cast<unsigned>(std::countr_zero(fresh)));
+      if (!touched_.empty() && firstFresh < touched_.back().Slot) touchedInOrder_ = false;
+    }
+    if (fresh == bits) {
+      for (std::uint32_t s = slot; s < wordEnd; ++s) {
+        touchedIndex_[s] = static_cast<std::uint32_t>(touched_.size());
+        touched_.push_back(TouchedCell{s, *cells++});
+      }
+    } else if (fresh != 0) {
+      for (std::uint32_t s = slot; s < wordEnd; ++s, ++cells) {
+        if ((fresh >> (s % BitsPerWord) & 1) == 0) continue;
+        touchedIndex_[s] = static_cast<std::uint32_t>(touched_.size());
+        touched_.push_back(TouchedCell{s, *cells});
+      }
+    }
+    slot = wordEnd;
+  }
+  firstTouched_ = std::min(firstTouched_, from);
+  lastTouched_ = std::max(lastTouched_, to - 1);
+  return column;
 }
 
 MapDocument::StepId MapDocument::FinishEdit(std::string name, StepId joinStep) {
-  // The bitmap gives the recorded cells in slot order, the order steps keep, and is cleared
-  // on the way; only the words between the first and the last recorded slot are visited.
-  std::vector<CellChange> changes;
+  // The cells that changed become the step's changes, in the room of the step packed last when
+  // there is one; the region gathers runs of a column at a time.
+  std::vector<CellChange> changes = history_.TakeSpareChanges();
   changes.reserve(touched_.size());
-  const std::size_t lastWord = touched_.empty() ? 0 : lastTouched_ / BitsPerWord + 1;
-  for (std::size_t w = touched_.empty() ? 0 : firstTouched_ / BitsPerWord; w < lastWord; ++w) {
-    std::uint64_t bits = touchedBits_[w];
-    touchedBits_[w] = 0;
-    while (bits != 0) {
-      const auto slot = static_cast<std::uint32_t>(w * BitsPerWord + static_cast<std::size_t>(std::countr_zero(bits)));
-      bits &= bits - 1;
-      const TouchedCell& touched = touched_[touchedIndex_[slot]];
-      const MapCell& now = map_.Grid().At(ColumnOf(slot), RowOf(slot));
-      if (SameBytes(now, touched.Before)) continue;
-      changes.push_back(CellChange{slot, touched.Before, now});
-      region_.Add(ColumnOf(slot), RowOf(slot));
+  const CellGrid& grid = map_.MapGrid();
+  int runColumn = -1;
+  int runFirst = 0;
+  int runEnd = 0;
+  for (const TouchedCell& touched : touched_) {
+    const int x = ColumnOf(touched.Slot);
+    const int y = RowOf(touched.Slot);
+    const MapCell& now = grid.At(x, y);
+    if (SameBytes(now, touched.Before)) continue;
+    changes.push_back(CellChange{touched.Slot, touched.Before, now});
+    if (x == runColumn && y == runEnd) {
+      ++runEnd;
+      continue;
     }
+    if (runColumn >= 0) region_.AddRows(runColumn, runFirst, runEnd);
+    runColumn = x;
+    runFirst = y;
+    runEnd = y + 1;
   }
+  if (runColumn >= 0) region_.AddRows(runColumn, runFirst, runEnd);
+  if (firstTouched_ <= lastTouched_)
+    std::fill(touchedBits_.begin() + firstTouched_ / BitsPerWord, touchedBits_.begin() + lastTouched_ / BitsPerWord + 1,
+              std::uint64_t{0});
   firstTouched_ = std::numeric_limits<std::uint32_t>::max();
   lastTouched_ = 0;
   touched_.clear();
-  if (touched_.capacity() > KeptTouchedCapacity) touched_.shrink_to_fit();
-  // Room was made for every recorded cell; the step keeps only what changed.
+  const bool inOrder = touchedInOrder_;
+  touchedInOrder_ = true;
+  // The step keeps only what changed.
   if (changes.capacity() > 2 * changes.size()) changes.shrink_to_fit();
   editOpen_ = false;
   if (changes.empty()) return joinStep;
@@ -98,7 +140,7 @@ MapDocument::StepId MapDocument::FinishEdit(std::string name, StepId joinStep) {
   if (cleanPosition_ && (*cleanPosition_ > history_.Position() ||
                          (*cleanPosition_ == history_.Position() && history_.Joins(joinStep))))
     cleanPosition_.reset();
-  const StepId step = history_.Record(std::move(name), std::move(changes), joinStep);
+  const StepId step = history_.Record(std::move(name), std::move(changes), joinStep, inOrder);
   AnnounceCells();
   UpdateModified();
   Announce([](MapDocumentObserver& o) { o.HistoryChanged(); });
@@ -110,6 +152,7 @@ void MapDocument::AbandonEdit() {
   firstTouched_ = std::numeric_limits<std::uint32_t>::max();
   lastTouched_ = 0;
   touched_ = {};
+  touchedInOrder_ = true;
   editOpen_ = false;
   ++revision_;  // some of its cells may have changed
   // Without the edit's step the history no longer leads back to the cells.

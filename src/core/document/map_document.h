@@ -88,6 +88,8 @@ class MapDocument {
   // announcement for all of them.
   void GoToStep(std::size_t current);
   void SetHistoryBudget(std::size_t bytes) { history_.SetBudget(bytes); }
+  // The step packed beside the editor is finished: for measuring what the history keeps.
+  void FinishHistoryPacking() { history_.FinishPacking(); }
   // Forgets every step; Modified stays as it is.
   void ClearHistory();
 
@@ -117,16 +119,16 @@ class MapDocument {
   friend class MapEdit;
   friend class MapLoad;
 
-  // A cell an open edit is about to change, with its bytes from before the edit.
-  struct TouchedCell {
-    std::uint32_t Slot;
-    MapCell Before;
-  };
-
   // Records the cell's bytes before its first change in the open edit; unchecked.
   MapCell& Touch(int x, int y);
   // Rows [first, end) of column x, recorded as Touch does; unchecked.
   MapCell* TouchRows(int x, int first, int end);
+  // The cell's bytes when the open edit began; unchecked.
+  const MapCell& Original(int x, int y) const {
+    const auto slot = static_cast<std::size_t>(x) * CellGrid::Size + static_cast<std::size_t>(y);
+    if ((touchedBits_[slot / 64] >> (slot % 64) & 1) != 0) return touched_[touchedIndex_[slot]].Before;
+    return map_.MapGrid().At(x, y);
+  }
   StepId FinishEdit(std::string name, StepId joinStep);
   // When an edit cannot become a step (no memory left): its cells stay as they are.
   void AbandonEdit();
@@ -160,7 +162,17 @@ class MapDocument {
   // the cell's record is. Allocated once.
   std::vector<std::uint64_t> touchedBits_;
   std::unique_ptr<std::uint32_t[]> touchedIndex_;
+  // A cell an open edit has reached, with its bytes from before the edit.
+  struct TouchedCell {
+    std::uint32_t Slot;
+    MapCell Before;
+  };
+  // The open edit's records, in the order it reached the cells. Their room is kept from one edit
+  // to the next (at most a record a grid slot): a large edit after a large edit finds it there.
   std::vector<TouchedCell> touched_;
+  // Whether every record so far came after the one before it in slot order, as the step keeps
+  // them: an edit that goes column by column down each leaves nothing to sort.
+  bool touchedInOrder_ = true;
   std::uint32_t firstTouched_ = std::numeric_limits<std::uint32_t>::max();
   std::uint32_t lastTouched_ = 0;
   RegionBuilder region_;
@@ -195,6 +207,9 @@ class MapEdit {
   // Rows [first, end) of column x for bulk writes (0 <= x < 1011, 0 <= first <= end <= 1011):
   // the column's first cell, of which only those rows may be written.
   MapCell* ColumnRows(int x, int first, int end);
+  // A cell's bytes as they were when the edit began, whatever it wrote since (0 <= x, y < 1011,
+  // unchecked): what a move reads where it may already have written.
+  const MapCell& Original(int x, int y) const { return doc_->Original(x, y); }
 
   // Ends the edit. When `joinStep` is still the newest and current step, the changes join it
   // (a brush stroke); otherwise they are a new step. Answers the step they went to, `joinStep`

@@ -15,14 +15,21 @@ constexpr int BlocksPerSide = (CellGrid::Size + RegionBuilder::BlockSize - 1) / 
 RegionBuilder::RegionBuilder()
     : boxes_(static_cast<std::size_t>(BlocksPerSide) * BlocksPerSide, Box{CellGrid::Size, CellGrid::Size, 0, 0}) {}
 
-void RegionBuilder::Add(int col, int row) {
-  const int block = (row / BlockSize) * BlocksPerSide + col / BlockSize;
-  Box& box = boxes_[static_cast<std::size_t>(block)];
-  if (box.Left >= box.Right) touchedBlocks_.push_back(block);
-  box.Left = static_cast<std::int16_t>(std::min<int>(box.Left, col));
-  box.Top = static_cast<std::int16_t>(std::min<int>(box.Top, row));
-  box.Right = static_cast<std::int16_t>(std::max<int>(box.Right, col + 1));
-  box.Bottom = static_cast<std::int16_t>(std::max<int>(box.Bottom, row + 1));
+void RegionBuilder::Add(int col, int row) { AddRows(col, row, row + 1); }
+
+void RegionBuilder::AddRows(int col, int first, int end) {
+  // The part of the run inside each block it crosses.
+  for (int top = first; top < end;) {
+    const int bottom = std::min(end, (top / BlockSize + 1) * BlockSize);
+    const int block = (top / BlockSize) * BlocksPerSide + col / BlockSize;
+    Box& box = boxes_[static_cast<std::size_t>(block)];
+    if (box.Left >= box.Right) touchedBlocks_.push_back(block);
+    box.Left = static_cast<std::int16_t>(std::min<int>(box.Left, col));
+    box.Top = static_cast<std::int16_t>(std::min<int>(box.Top, top));
+    box.Right = static_cast<std::int16_t>(std::max<int>(box.Right, col + 1));
+    box.Bottom = static_cast<std::int16_t>(std::max<int>(box.Bottom, bottom));
+    top = bottom;
+  }
 }
 
 CellRegion RegionBuilder::Take() {

@@ -21,6 +21,8 @@ class RegionBuilder {
 
   // A cell of the grid (0 <= col, row < CellGrid::Size).
   void Add(int col, int row);
+  // Rows [first, end) of a column of the grid, as Add of each (first < end).
+  void AddRows(int col, int first, int end);
   // The region of the cells added since the last call; empties the builder.
   CellRegion Take();
 

@@ -1,11 +1,9 @@
 #include "core/regions/region_edits.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
-#include <limits>
 #include <string>
 
 #include "core/document/map_document.h"
@@ -15,27 +13,47 @@ namespace tarnwick {
 namespace {
 
 // The bits of a cell's bytes that a set of layers owns. Writing layers is then a merge of bytes,
-// the same few instructions for any set.
+// the same few instructions for any set: the 15 bytes as words of 8, 4, 2 and 1.
 class LayerBits {
  public:
   explicit LayerBits(CellLayerSet layers) {
     MapCell all{};
     for (const CellLayer layer : AllCellLayers)
       if (layers.Has(layer)) SetLayerValue(all, layer, LayerValueLimit(layer));
-    std::memcpy(bits_.data(), &all, sizeof all);
+    std::memcpy(&low_, BytesOf(all), sizeof low_);
+    std::memcpy(&middle_, BytesOf(all) + 8, sizeof middle_);
+    std::memcpy(&high_, BytesOf(all) + 12, sizeof high_);
+    last_ = BytesOf(all)[14];
   }
 
   // The owned bits of `to` become those of `from`.
   void Merge(MapCell& to, const MapCell& from) const {
-    auto* out = reinterpret_cast<unsigned char*>(&to);
-    const auto* in = reinterpret_cast<const unsigned char*>(&from);
-    for (std::size_t i = 0; i < sizeof(MapCell); ++i)
-      out[i] = static_cast<unsigned char>((out[i] & ~bits_[i]) | (in[i] & bits_[i]));
+    unsigned char* out = BytesOf(to);
+    const unsigned char* in = BytesOf(from);
+    MergeWord(out, in, low_);
+    MergeWord(out + 8, in + 8, middle_);
+    MergeWord(out + 12, in + 12, high_);
+    out[14] = static_cast<unsigned char>((out[14] & ~last_) | (in[14] & last_));
   }
   void ClearOwned(MapCell& cell) const { Merge(cell, MapCell{}); }
 
  private:
-  std::array<unsigned char, sizeof(MapCell)> bits_{};
+  static unsigned char* BytesOf(MapCell& cell) { return reinterpret_cast<unsigned char*>(&cell); }
+  static const unsigned char* BytesOf(const MapCell& cell) { return reinterpret_cast<const unsigned char*>(&cell); }
+  template <typename Word>
+  static void MergeWord(unsigned char* out, const unsigned char* in, Word mask) {
+    Word to;
+    Word from;
+    std::memcpy(&to, out, sizeof to);
+    std::memcpy(&from, in, sizeof from);
+    to = static_cast<Word>((to & ~mask) | (from & mask));
+    std::memcpy(out, &to, sizeof to);
+  }
+
+  std::uint64_t low_ = 0;
+  std::uint32_t middle_ = 0;
+  std::uint16_t high_ = 0;
+  unsigned char last_ = 0;
 };
 
 struct MapBounds {
@@ -47,12 +65,14 @@ MapBounds BoundsOf(const MapDocument& doc) {
   return {std::clamp(doc.MapWidth(), 0, MapDocument::MaxMapSize), std::clamp(doc.MapHeight(), 0, MapDocument::MaxMapSize)};
 }
 
+void EmptyRows(MapEdit& edit, std::int32_t x, std::int32_t first, std::int32_t end, const LayerBits& bits) {
+  MapCell* column = edit.ColumnRows(x, first, end);
+  for (std::int32_t y = first; y < end; ++y) bits.ClearOwned(column[y]);
+}
+
 void EmptyLayers(MapEdit& edit, const CellSelection& onMap, const LayerBits& bits) {
   for (const CellRect& rect : onMap.Rects())
-    for (std::int32_t x = rect.Left; x < rect.Right; ++x) {
-      MapCell* column = edit.ColumnRows(x, rect.Top, rect.Bottom);
-      for (std::int32_t y = rect.Top; y < rect.Bottom; ++y) bits.ClearOwned(column[y]);
-    }
+    for (std::int32_t x = rect.Left; x < rect.Right; ++x) EmptyRows(edit, x, rect.Top, rect.Bottom, bits);
 }
 
 void PutDown(MapEdit& edit, MapBounds map, const CellClip& clip, std::int32_t col, std::int32_t row,
@@ -79,14 +99,6 @@ void PutDown(MapEdit& edit, MapBounds map, const CellClip& clip, std::int32_t co
     for (std::int64_t r = begin; r < end; ++r)
       if (holds[r] != 0) bits.Merge(column[top + r], cells[r]);
   }
-}
-
-// Where a side at `start` goes when shifted by `by` rounded down to even; far shifts stop at the
-// ends of the 32-bit range, far off any map.
-std::int32_t ShiftedBy(std::int32_t start, std::int32_t by) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{start} + EvenFloor(by),
-                                                            std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -130,14 +142,33 @@ bool MoveRegion(MapDocument& doc, const CellSelection& selection, std::int32_t d
                 CellLayerSet layers) {
   const MapBounds map = BoundsOf(doc);
   const CellSelection onMap = selection.ClippedTo(map.Width, map.Height);
-  // The piece is copied whole before its cells are emptied, so an overlapping target reads
-  // nothing the move has already written.
-  const CellClip piece = CopyRegion(doc, onMap);
   const CellRect from = onMap.Bounds();
+  if (from.Empty()) return false;
+  const std::int64_t byX = EvenFloor(dx);
+  const std::int64_t byY = EvenFloor(dy);
   const LayerBits bits(layers);
   MapEdit edit = doc.BeginEdit(std::string(MoveStepName));
-  EmptyLayers(edit, onMap, bits);
-  if (!piece.Empty()) PutDown(edit, map, piece, ShiftedBy(from.Left, dx), ShiftedBy(from.Top, dy), bits);
+  // Column by column across the piece and where it goes, each column emptied, then given the
+  // cells that land in it, while its cells are at hand. A cell is read as it was before the
+  // edit (Original), so a target overlapping the piece reads nothing the move has written, and a
+  // column is done once passed: neither step reaches back.
+  const std::int64_t firstColumn = std::min<std::int64_t>(from.Left, std::max<std::int64_t>(0, from.Left + byX));
+  const std::int64_t endColumn = std::max<std::int64_t>(from.Right, std::min<std::int64_t>(map.Width, from.Right + byX));
+  for (std::int64_t x = firstColumn; x < endColumn; ++x) {
+    const auto column = static_cast<std::int32_t>(x);
+    for (const CellRect& rect : onMap.Rects())
+      if (rect.Left <= column && column < rect.Right) EmptyRows(edit, column, rect.Top, rect.Bottom, bits);
+    const std::int64_t source = x - byX;
+    for (const CellRect& rect : onMap.Rects()) {
+      if (source < rect.Left || source >= rect.Right) continue;
+      const std::int64_t top = std::max<std::int64_t>(rect.Top, -byY);
+      const std::int64_t bottom = std::min<std::int64_t>(rect.Bottom, map.Height - byY);
+      if (top >= bottom) continue;
+      MapCell* cells = edit.ColumnRows(column, static_cast<int>(top + byY), static_cast<int>(bottom + byY));
+      for (std::int64_t y = top; y < bottom; ++y)
+        bits.Merge(cells[y + byY], edit.Original(static_cast<int>(source), static_cast<int>(y)));
+    }
+  }
   return edit.Commit() != MapDocument::NoStep;
 }
 

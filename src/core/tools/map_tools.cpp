@@ -162,6 +162,16 @@ class NoTool : public MapTool {
   void Press(ToolContext&, ToolCell, MouseButton, const ShiftState&) override {}
 };
 
+// The selection tool: what its presses and drags select and move is the window's to work out
+// (a drag spans a rectangle; no edit comes of a press); the preview shows the even cell a
+// selection starts from, as big tiles stand on even cells.
+class SelectionTool : public NoTool {
+ public:
+  CursorPreview Cursor(ToolCell cell, const ToolState&) const override {
+    return CursorPreview{true, ToolCell{cell.col / 2 * 2, cell.row / 2 * 2}, false};
+  }
+};
+
 template <typename Tool, typename... Args>
 std::unique_ptr<MapTool> Make(Args... args) {
   return std::make_unique<Tool>(args...);
@@ -172,7 +182,9 @@ std::unique_ptr<MapTool> Make(Args... args) {
 ToolTable::ToolTable() : none_(Make<NoTool>()) {
   constexpr std::optional<ToolMode> AnyTool;
   constexpr std::optional<DrawMode> AnyDrawing;
-  // The Eraser and the Attribute brush answer whatever is drawn; the others by drawing mode.
+  // The selection tool, the Eraser and the Attribute brush answer whatever is drawn; the others by
+  // drawing mode.
+  entries_.push_back({ToolMode::Select, AnyDrawing, Make<SelectionTool>()});
   entries_.push_back({ToolMode::Eraser, AnyDrawing, Make<EraserTool>()});
   entries_.push_back({ToolMode::Attribute, AnyDrawing, Make<AttributeTool>()});
   entries_.push_back({ToolMode::Auto, DrawMode::BigTile, Make<AutoBigTileTool>()});

@@ -11,7 +11,8 @@
 
 namespace tarnwick {
 
-enum class ToolMode : std::uint8_t { Auto = 0, Normal = 1, Fill = 2, FillAttribute = 3, Attribute = 4, Eraser = 5 };
+// Select picks cells for copying, moving and pasting; its presses change no cell by themselves.
+enum class ToolMode : std::uint8_t { Auto = 0, Normal = 1, Fill = 2, FillAttribute = 3, Attribute = 4, Eraser = 5, Select = 6 };
 
 // What the left button places. Value 2 is never set.
 enum class DrawMode : std::uint8_t { BigTile = 0, SmallTile = 1, Object = 3, ObjectSet = 4, Light = 5, Door = 6 };

@@ -31,11 +31,11 @@ DifferenceOutlines::~DifferenceOutlines() = default;
 void DifferenceOutlines::ComparisonChanged() {
   if (compare_.Active()) {
     layer_.Forget();
-    paint_.SetOverlay(this);
+    paint_.AddOverlay(*this);
     paint_.update();
   } else {
     layer_.Release();
-    paint_.SetOverlay(nullptr);
+    paint_.RemoveOverlay(*this);
   }
 }
 
@@ -64,7 +64,7 @@ void DifferenceOutlines::CurrentChanged() {
   if (framed_) paint_.update(FrameRect(*framed_).adjusted(-1, -1, 1, 1));
 }
 
-void DifferenceOutlines::PaintOver(QPainter& painter, const QRect& visible) {
+void DifferenceOutlines::PaintOver(QPainter& painter, const QRect& visible, const QRect& /*painted*/) {
   const LiveComparison* comparison = compare_.Comparison();
   if (comparison == nullptr) return;
   layer_.Show(compare_.Marks().Kinds(), comparison->Colours(),

@@ -28,7 +28,7 @@ class DifferenceOutlines : public QObject, public MapOverlay {
   DifferenceOutlines(const CompareModel& compare, const ViewState& view, MapPaint& paint);
   ~DifferenceOutlines() override;
 
-  void PaintOver(QPainter& painter, const QRect& visible) override;
+  void PaintOver(QPainter& painter, const QRect& visible, const QRect& painted) override;
   const OutlineLayer& Layer() const { return layer_; }
 
  private:

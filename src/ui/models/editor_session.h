@@ -5,6 +5,7 @@
 
 #include "ui/models/compare_model.h"
 #include "ui/models/document_model.h"
+#include "ui/models/region_model.h"
 #include "ui/models/tool_controller.h"
 #include "ui/models/view_model.h"
 #include "ui/models/workspace_model.h"
@@ -12,11 +13,11 @@
 namespace tarnwick {
 
 // The editor's models for the whole run, each announcing its own changes: the map and its
-// segment plan, how it is seen, the tools, the workspace, and the comparison a compare view
-// holds the map against. The session makes them and the few connections between them (the
-// status line counts cells of the whole segmented map); it relays nothing and answers nothing.
-// The application creates it before any window and destroys it after the last, and every
-// window reaches the models through it.
+// segment plan, how it is seen, the tools, the selection tool's cells, the workspace, and the
+// comparison a compare view holds the map against. The session makes them and the few
+// connections between them (the status line counts cells of the whole segmented map); it relays
+// nothing and answers nothing. The application creates it before any window and destroys it
+// after the last, and every window reaches the models through it.
 class EditorSession {
  public:
   // `startDirectory` is the workspace: where the libraries and "Tile.Atr" live.
@@ -35,6 +36,8 @@ class EditorSession {
   const WorkspaceModel& Workspace() const { return *workspace_; }
   CompareModel& Compare() { return *compare_; }
   const CompareModel& Compare() const { return *compare_; }
+  RegionModel& Regions() { return *regions_; }
+  const RegionModel& Regions() const { return *regions_; }
 
  private:
   std::unique_ptr<DocumentModel> map_;
@@ -42,6 +45,7 @@ class EditorSession {
   std::unique_ptr<WorkspaceModel> workspace_;
   std::unique_ptr<ToolController> tools_;
   std::unique_ptr<CompareModel> compare_;
+  std::unique_ptr<RegionModel> regions_;
 };
 
 }  // namespace tarnwick

@@ -16,6 +16,7 @@ constexpr int RowMargin = 8;
 // The groups that move on to a row of their own when the bar is too narrow for them.
 constexpr int FirstTools = 0;
 constexpr int LastTools = 1;
+// Select sits between the zoom buttons and the arrows, and moves with them.
 constexpr int ZoomAndArrows = 2;
 constexpr int GroupCount = 3;
 
@@ -24,16 +25,19 @@ struct ToolButtonEntry {
   const char* name;
   QRect geometry;
   ToolMode mode;
+  int group;
   const char* tip;
 };
 
 constexpr ToolButtonEntry ToolButtonTable[] = {
-    {"Auto", "SpeedButton1", {8, 4, 80, 31}, ToolMode::Auto, "Auto: tiles join their neighbours; Ctrl+drag paints big tiles"},
-    {"Normal", "SpeedButton2", {89, 4, 80, 31}, ToolMode::Normal, "Normal: places what the drawing mode chooses; Ctrl or Alt+drag paints"},
-    {"Fill", "SpeedButton3", {169, 4, 80, 31}, ToolMode::Fill, "Fill: fills a connected area with the chosen big-tile set"},
-    {"Fill Attribute", "SpeedButton6", {251, 4, 80, 31}, ToolMode::FillAttribute, "Fill Attribute: marks a connected area (left: back mark, right: front mark)"},
-    {"Attribute", "SpeedButton4", {333, 3, 80, 31}, ToolMode::Attribute, "Attribute: sets or clears the marks of the cells the mouse moves over"},
-    {"Eraser", "SpeedButton5", {415, 3, 80, 31}, ToolMode::Eraser, "Eraser: clears objects, animation and doors (Alt: small tiles)"},
+    {"Auto", "SpeedButton1", {8, 4, 80, 31}, ToolMode::Auto, FirstTools, "Auto: tiles join their neighbours; Ctrl+drag paints big tiles"},
+    {"Normal", "SpeedButton2", {89, 4, 80, 31}, ToolMode::Normal, FirstTools, "Normal: places what the drawing mode chooses; Ctrl or Alt+drag paints"},
+    {"Fill", "SpeedButton3", {169, 4, 80, 31}, ToolMode::Fill, FirstTools, "Fill: fills a connected area with the chosen big-tile set"},
+    {"Fill Attribute", "SpeedButton6", {251, 4, 80, 31}, ToolMode::FillAttribute, LastTools, "Fill Attribute: marks a connected area (left: back mark, right: front mark)"},
+    {"Attribute", "SpeedButton4", {333, 3, 80, 31}, ToolMode::Attribute, LastTools, "Attribute: sets or clears the marks of the cells the mouse moves over"},
+    {"Eraser", "SpeedButton5", {415, 3, 80, 31}, ToolMode::Eraser, LastTools, "Eraser: clears objects, animation and doors (Alt: small tiles)"},
+    {QT_TRANSLATE_NOOP("Tarnwick", "Select"), "SpeedButtonSelect", {624, 3, 44, 31}, ToolMode::Select, ZoomAndArrows,
+     "Select (S): drag over cells (Shift adds, Ctrl takes out); drag inside the selection to move what it holds"},
 };
 
 }  // namespace
@@ -44,9 +48,8 @@ EditorToolBar::EditorToolBar(EditorSession& session, QWidget* parent)
   setFixedHeight(BarHeight);
 
   toolButtons_->setExclusive(true);
-  int index = 0;
   for (const ToolButtonEntry& tool : ToolButtonTable) {
-    QToolButton* button = AddButton(tool.caption, tool.name, tool.geometry, index++ < 3 ? FirstTools : LastTools);
+    QToolButton* button = AddButton(tool.caption, tool.name, tool.geometry, tool.group);
     button->setCheckable(true);
     button->setToolTip(QString::fromLatin1(tool.tip));
     toolButtons_->addButton(button, static_cast<int>(tool.mode));

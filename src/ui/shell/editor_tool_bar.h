@@ -13,11 +13,11 @@ namespace tarnwick {
 
 class EditorSession;
 
-// The strip across the top of the main window: the six tool buttons (one down at a time, kept
+// The strip across the top of the main window: the seven tool buttons (one down at a time, kept
 // in step with the session's tool), the two zoom buttons and the four segment arrows, where the
 // design puts them. Narrower than that, it grows by a row for each group of buttons that no
-// longer fits (the last three tools; the zoom buttons with the arrows), so that every button
-// stays whole and none covers another.
+// longer fits (the last tools; the zoom buttons with the arrows), so that every button stays
+// whole and none covers another.
 class EditorToolBar : public QWidget {
   Q_OBJECT
 

@@ -121,7 +121,7 @@ struct DrawModeItemEntry {
 
 constexpr DrawModeItemEntry DrawModeItemTable[] = {
     {"Draw Bi&g Tile", "DrawBigTile1", DrawMode::BigTile},  {"Draw &Object", "DrawObject1", DrawMode::Object},
-    {"Draw Tile &Set", "DrawObjectTileSet1", DrawMode::ObjectSet}, {"Draw S&mall Tile", "DrawSmTile1", DrawMode::SmallTile},
+    {"Draw T&ile Set", "DrawObjectTileSet1", DrawMode::ObjectSet}, {"Draw S&mall Tile", "DrawSmTile1", DrawMode::SmallTile},
     {"Set &Light Effect", "SetLightEffect1", DrawMode::Light},     {"&Update Door", "UpdateDoor1", DrawMode::Door},
 };
 

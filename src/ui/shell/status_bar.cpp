@@ -25,6 +25,8 @@ QString ToolWords(ToolMode tool) {
       return QStringLiteral("Attribute tool");
     case ToolMode::Eraser:
       return QStringLiteral("Eraser");
+    case ToolMode::Select:
+      return QStringLiteral("Selection tool");
   }
   return {};
 }
@@ -62,10 +64,13 @@ QLabel* AddPart(QStatusBar& bar, const char* name, bool permanent) {
 }  // namespace
 
 QString ToolModeWords(ToolMode tool, DrawMode draw) {
+  // Selecting draws nothing, whatever the drawing mode.
+  if (tool == ToolMode::Select) return ToolWords(tool);
   return ToolWords(tool) + QStringLiteral(" \u00B7 ") + DrawWords(draw);
 }
 
 QString ChoiceWords(const ToolState& tools) {
+  if (tools.Tool == ToolMode::Select) return {};
   switch (tools.Draw) {
     case DrawMode::BigTile:
       // Auto and Fill take the set, Normal the tile of "Tiles".

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/cell_move_window.h"
@@ -38,6 +39,7 @@
 #include "ui/palettes/tile_palette.h"
 #include "ui/palettes/tile_set_palette.h"
 #include "ui/recovery/crash_recovery.h"
+#include "ui/regions/region_tool.h"
 #include "ui/segments/segment_commands.h"
 #include "ui/segments/segment_window.h"
 #include "ui/placement/dialog_questions.h"
@@ -166,6 +168,12 @@ void TarnwickApplication::WireWindows() {
   objectSetWindow_->SetSetEditor([this](const ObjectSet* set) { return objectEditor_->Edit(set); });
   placementDialogs_ = std::make_unique<DialogQuestions>(*lightDialog_, *doorDialog_);
   session_->Tools().SetPlacementQuestions(placementDialogs_.get());
+  MainMenus& menus = mainWindow_->Menus();
+  // Owned by the main window.
+  regionTool_ = new RegionTool(*session_,
+                               {*mainWindow_, *menus.EditMenu(), menus.Action(MenuAction::Redo), *menus.ToolsMenu(),
+                                mainWindow_->View(), *mainWindow_->statusBar()},
+                               *prompter_);
 
   QObject::connect(cellMoveWindow_, &CellMoveWindow::moveRequested, cellMoveWindow_,
                    [this](std::int32_t image, std::int32_t rows) { commands_->MoveObjects(image, rows); });

@@ -31,6 +31,7 @@ class ObjectSetWindow;
 class Prompter;
 class QtPrompter;
 class RecentFiles;
+class RegionTool;
 class SegmentCommands;
 class SegmentWindow;
 class SmallTilePalette;
@@ -81,6 +82,7 @@ class TarnwickApplication {
   RecentFiles& Recent() { return *recentFiles_; }
   WorkspaceCommands& Workspace() { return *workspaceCommands_; }
   CompareView& Compare() { return *compareView_; }
+  RegionTool& Regions() { return *regionTool_; }
 
   // A dropped file, or the one named at start: a plan opens in the segment window, a set file
   // loads as the set window's Load does, anything else opens as a map (the save question first).
@@ -146,6 +148,7 @@ class TarnwickApplication {
   std::unique_ptr<WindowPlaces> windowPlaces_;
   std::vector<QWidget*> windows_;
   std::unique_ptr<CrashRecovery> recovery_;
+  RegionTool* regionTool_ = nullptr;
 };
 
 }  // namespace tarnwick

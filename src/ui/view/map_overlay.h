@@ -10,8 +10,10 @@ namespace tarnwick {
 class MapOverlay {
  public:
   virtual ~MapOverlay() = default;
-  // `visible` is the part of the paint area the frame shows, in the painter's coordinates.
-  virtual void PaintOver(QPainter& painter, const QRect& visible) = 0;
+  // `visible` is the part of the paint area the scroll box shows and `painted` the part of it
+  // this frame paints, both in the painter's coordinates. An overlay that keeps a layer for the
+  // whole view keys it on `visible`; one drawn afresh each time needs draw only `painted`.
+  virtual void PaintOver(QPainter& painter, const QRect& visible, const QRect& painted) = 0;
 };
 
 }  // namespace tarnwick

@@ -1,5 +1,7 @@
 #include "ui/view/map_paint.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -156,9 +158,16 @@ void MapPaint::MapReplaced() {
 
 void MapPaint::PreviewChanged() { update(VisibleRect()); }
 
-void MapPaint::SetOverlay(MapOverlay* overlay) {
-  if (overlay == overlay_) return;
-  overlay_ = overlay;
+void MapPaint::AddOverlay(MapOverlay& overlay) {
+  if (std::find(overlays_.begin(), overlays_.end(), &overlay) != overlays_.end()) return;
+  overlays_.push_back(&overlay);
+  update(VisibleRect());
+}
+
+void MapPaint::RemoveOverlay(MapOverlay& overlay) {
+  const auto found = std::find(overlays_.begin(), overlays_.end(), &overlay);
+  if (found == overlays_.end()) return;
+  overlays_.erase(found);
   update(VisibleRect());
 }
 
@@ -234,7 +243,8 @@ void MapPaint::paintEvent(QPaintEvent* event) {
     if (!event->rect().contains(visible)) update(visible);
   }
   if (!image_.isNull()) painter.drawImage(origin_, image_);
-  if (overlay_ != nullptr) overlay_->PaintOver(painter, visible);
+  const QRect painted = event->rect().intersected(visible);
+  for (MapOverlay* overlay : overlays_) overlay->PaintOver(painter, visible, painted);
   DrawPreview(painter);
   DrawFocusFrame(painter);
 }
@@ -284,23 +294,31 @@ ShiftState MapPaint::ShiftStateOf(const QMouseEvent& event) {
   return shift;
 }
 
-void MapPaint::mousePressEvent(QMouseEvent* event) {
-  MouseButton button = MouseButton::None;
-  switch (event->button()) {
+MouseButton MapPaint::ButtonOf(const QMouseEvent& event) {
+  switch (event.button()) {
     case Qt::LeftButton:
-      button = MouseButton::Left;
-      break;
+      return MouseButton::Left;
     case Qt::RightButton:
-      button = MouseButton::Right;
-      break;
+      return MouseButton::Right;
     case Qt::MiddleButton:
-      button = MouseButton::Middle;
-      break;
+      return MouseButton::Middle;
     default:
-      return;
+      return MouseButton::None;
   }
+}
+
+void MapPaint::mousePressEvent(QMouseEvent* event) {
+  const MouseButton button = ButtonOf(*event);
+  if (button == MouseButton::None) return;
   const QPoint at = event->position().toPoint();
   emit mousePressed(button, ShiftStateOf(*event), at.x(), at.y());
+}
+
+void MapPaint::mouseReleaseEvent(QMouseEvent* event) {
+  const MouseButton button = ButtonOf(*event);
+  if (button == MouseButton::None) return;
+  const QPoint at = event->position().toPoint();
+  emit mouseReleased(button, ShiftStateOf(*event), at.x(), at.y());
 }
 
 void MapPaint::mouseMoveEvent(QMouseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QImage>
 #include <QTimer>
@@ -41,8 +42,12 @@ class MapPaint : public QWidget {
   ~MapPaint() override;
 
   void SetPreviewSource(PreviewSource source) { preview_ = std::move(source); }
-  // Not owned; null for none. The view shows the change at once.
-  void SetOverlay(MapOverlay* overlay);
+  // Not owned: an overlay stays attached until it is removed or the paint area goes, and is
+  // painted in the order attached. The view shows the change at once.
+  void AddOverlay(MapOverlay& overlay);
+  void RemoveOverlay(MapOverlay& overlay);
+  // The part of the paint area the scroll box shows.
+  QRect VisibleRect() const;
 
   // Asks for a full re-render at the next paint (the view moved or grew; the map did not change).
   void RepaintMap();
@@ -74,16 +79,15 @@ class MapPaint : public QWidget {
  signals:
   void mousePressed(MouseButton button, const ShiftState& shift, int x, int y);
   void mouseMoved(const ShiftState& shift, int x, int y);
+  void mouseReleased(MouseButton button, const ShiftState& shift, int x, int y);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-
-  // The part of the paint area the scroll box shows.
-  QRect VisibleRect() const;
   ViewportGeometry Geometry() const;
   bool BackingMatches(const QRect& visible) const;
   void RenderFull(const QRect& visible);
@@ -102,12 +106,13 @@ class MapPaint : public QWidget {
   DrawingPlan ExtentAt(double zoom) const;
   TileLook LookAt(const DrawingPlan& extent) const;
   static ShiftState ShiftStateOf(const QMouseEvent& event);
+  static MouseButton ButtonOf(const QMouseEvent& event);
 
   const MapDocument& doc_;
   ViewState& view_;
   ImageLibraries& libs_;
   PreviewSource preview_;
-  MapOverlay* overlay_ = nullptr;
+  std::vector<MapOverlay*> overlays_;
   MapRenderer renderer_;
   ScaledImageCache cache_;
   Surface surface_;
