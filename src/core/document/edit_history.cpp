@@ -11,7 +11,8 @@ bool EditHistory::Joins(StepId joinStep) const {
   return joinStep != NoStep && current_ == steps_.size() && !steps_.empty() && steps_.back().Id == joinStep;
 }
 
-EditHistory::StepId EditHistory::Record(std::string name, std::vector<CellChange> changes, StepId joinStep) {
+EditHistory::StepId EditHistory::Record(std::string name, std::vector<CellChange> changes, StepId joinStep,
+                                        StepId stroke) {
   if (Joins(joinStep)) {
     EditStep& step = steps_.back().Step;
     keptBytes_ -= step.Bytes();
@@ -31,7 +32,9 @@ EditHistory::StepId EditHistory::Record(std::string name, std::vector<CellChange
     below.Pack();
     keptBytes_ += below.Bytes();
   }
-  steps_.push_back(Entry{++lastId_, EditStep(std::move(name), std::move(changes))});
+  const StepId id = ++lastId_;
+  const bool continues = stroke != NoStep && !steps_.empty() && steps_.back().Stroke == stroke;
+  steps_.push_back(Entry{id, continues ? stroke : id, EditStep(std::move(name), std::move(changes))});
   keptBytes_ += steps_.back().Step.Bytes();
   ++current_;
   Trim();

@@ -114,7 +114,7 @@ MapCell* MapDocument::TouchRows(int x, int first, int end) {
   return grid_.UnmarkedColumn(x);
 }
 
-MapDocument::StepId MapDocument::FinishEdit(std::string name, StepId joinStep) {
+MapDocument::StepId MapDocument::FinishEdit(std::string name, StepId joinStep, StepId stroke) {
   // The bitmap gives the recorded cells in slot order, the order steps keep, and is cleared
   // on the way; only the words between the first and the last recorded slot are visited.
   std::vector<CellChange> changes;
@@ -146,7 +146,7 @@ MapDocument::StepId MapDocument::FinishEdit(std::string name, StepId joinStep) {
   if (cleanPosition_ && (*cleanPosition_ > history_.Position() ||
                          (*cleanPosition_ == history_.Position() && history_.Joins(joinStep))))
     cleanPosition_.reset();
-  const StepId step = history_.Record(std::move(name), std::move(changes), joinStep);
+  const StepId step = history_.Record(std::move(name), std::move(changes), joinStep, stroke);
   AnnounceCells();
   UpdateModified();
   Announce([](MapDocumentObserver& o) { o.HistoryChanged(); });
@@ -356,11 +356,11 @@ MapCell* MapEdit::CellAt(std::int32_t x, std::int32_t y) {
 
 MapCell* MapEdit::ColumnRows(int x, int first, int end) { return doc_->TouchRows(x, first, end); }
 
-MapDocument::StepId MapEdit::Commit(MapDocument::StepId joinStep) {
+MapDocument::StepId MapEdit::Commit(MapDocument::StepId joinStep, MapDocument::StepId stroke) {
   if (doc_ == nullptr) throw std::logic_error("the edit has ended");
   MapDocument* doc = doc_;
   doc_ = nullptr;
-  return doc->FinishEdit(std::move(name_), joinStep);
+  return doc->FinishEdit(std::move(name_), joinStep, stroke);
 }
 
 // ---- MapLoad

@@ -121,7 +121,7 @@ class MapDocument {
   MapCell& Touch(int x, int y);
   // Rows [first, end) of column x, recorded as Touch does; unchecked.
   MapCell* TouchRows(int x, int first, int end);
-  StepId FinishEdit(std::string name, StepId joinStep);
+  StepId FinishEdit(std::string name, StepId joinStep, StepId stroke);
   // When an edit cannot become a step (no memory left): its cells stay as they are.
   void AbandonEdit();
 
@@ -193,9 +193,10 @@ class MapEdit {
   MapCell* ColumnRows(int x, int first, int end);
 
   // Ends the edit. When `joinStep` is still the newest and current step, the changes join it
-  // (a brush stroke); otherwise they are a new step. Answers the step they went to, `joinStep`
-  // when nothing changed.
-  MapDocument::StepId Commit(MapDocument::StepId joinStep = MapDocument::NoStep);
+  // (a brush stroke); otherwise they are a new step, a block of `stroke` when the step before
+  // it is (EditHistory::Record). Answers the step they went to, `joinStep` when nothing changed.
+  MapDocument::StepId Commit(MapDocument::StepId joinStep = MapDocument::NoStep,
+                             MapDocument::StepId stroke = MapDocument::NoStep);
 
  private:
   friend class MapDocument;
