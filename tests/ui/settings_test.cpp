@@ -40,6 +40,7 @@ TEST_F(SettingsTest, TheViewAndTheWindowsComeBackAsTheyWereLeft) {
   Action("ShowAttribMarks1")->trigger();
   Action("ShowMiddleTile1")->trigger();
   Action("ObjectViewNormalSize1")->trigger();
+  Action("PaintWhileDragging1")->trigger();
   App().Languages().Apply(Language::English);
   Main().resize(700, 500);
   Main().move(20, 30);
@@ -58,6 +59,8 @@ TEST_F(SettingsTest, TheViewAndTheWindowsComeBackAsTheyWereLeft) {
   EXPECT_FALSE(Action("ShowMiddleTile1")->isChecked());
   EXPECT_TRUE(Session().View().ObjectsAtNormalSize());
   EXPECT_TRUE(Action("ObjectViewNormalSize1")->isChecked());
+  EXPECT_TRUE(Session().Tools().State().PaintWhileDragging);
+  EXPECT_TRUE(Action("PaintWhileDragging1")->isChecked());
   EXPECT_EQ(App().Languages().Current(), Language::English);
   EXPECT_EQ(Main().geometry(), mainGeometry);
   EXPECT_TRUE(App().TileSets().isVisible());

@@ -197,6 +197,36 @@ TEST_F(StatusZoomTest, StatusBarNamesWhatTheNextPressPutsDown) {
   }
 }
 
+// A drag with the left button alone, from (5, 5) to the right at zoom 0.4.
+TEST_F(StatusZoomTest, APlainDragThatPaintsNothingSaysThatCtrlDragPaintsUnlessPaintingWhileDragging) {
+  Start();
+  QAction* option = MainNamed<QAction>("PaintWhileDragging1");
+  ASSERT_NE(option, nullptr);
+  EXPECT_FALSE(option->isChecked()) << "off at first";
+  QStatusBar& bar = *Main().statusBar();
+  for (const ToolMode tool : {ToolMode::Auto, ToolMode::Normal}) {
+    SCOPED_TRACE(static_cast<int>(tool));
+    Session().Tools().SetToolMode(tool);
+    Session().Tools().ChooseTile(0);
+    bar.clearMessage();
+    MoveMouse({100, 5}, Qt::LeftButton);
+    EXPECT_EQ(Doc().History().Count(), 0u);
+    EXPECT_TRUE(bar.currentMessage().contains("Ctrl+drag paints")) << bar.currentMessage().toStdString();
+    bar.clearMessage();
+    MoveMouse({100, 5}, Qt::NoButton);
+    EXPECT_TRUE(bar.currentMessage().isEmpty()) << "a move without a button is no drag";
+  }
+
+  option->trigger();
+  EXPECT_TRUE(Session().Tools().State().PaintWhileDragging);
+  Session().Tools().SetToolMode(ToolMode::Auto);
+  MoveMouse({100, 5}, Qt::LeftButton);
+  MoveMouse({180, 5}, Qt::LeftButton);
+  EXPECT_EQ(Doc().History().Count(), 2u) << "a plain drag paints, a step a block";
+  EXPECT_TRUE(bar.currentMessage().isEmpty());
+  EXPECT_EQ(Doc().History().StrokeAt(1), Doc().History().StrokeAt(0)) << "one stroke";
+}
+
 TEST_F(StatusZoomTest, EveryToolBarButtonExplainsItself) {
   Start();
   const auto* bar = Named<QWidget>(Main(), "Panel1");

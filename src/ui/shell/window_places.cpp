@@ -28,6 +28,7 @@ constexpr ViewSwitchSetting ViewSwitchSettings[] = {
 };
 
 const QString NormalObjectSizeKey = QStringLiteral("objectViewNormalSize");
+const QString PaintWhileDraggingKey = QStringLiteral("paintWhileDragging");
 
 // Tool windows first placed one under another are this far apart.
 constexpr int ToolWindowStep = 32;
@@ -50,6 +51,7 @@ void RestoreViewSettings(const EditorSettings& settings, EditorSession& session)
       session.View().State().*entry.flag = *on;
   }
   if (const std::optional<bool> on = settings.ViewSwitch(NormalObjectSizeKey)) session.View().SetObjectsAtNormalSize(*on);
+  if (const std::optional<bool> on = settings.ViewSwitch(PaintWhileDraggingKey)) session.Tools().SetPaintWhileDragging(*on);
 }
 
 void StoreViewSettings(EditorSettings& settings, const EditorSession& session) {
@@ -57,6 +59,7 @@ void StoreViewSettings(EditorSettings& settings, const EditorSession& session) {
   for (const ViewSwitchSetting& entry : ViewSwitchSettings)
     settings.SetViewSwitch(QString::fromLatin1(entry.key), session.View().State().*entry.flag);
   settings.SetViewSwitch(NormalObjectSizeKey, session.View().ObjectsAtNormalSize());
+  settings.SetViewSwitch(PaintWhileDraggingKey, session.Tools().State().PaintWhileDragging);
 }
 
 QRect FitInto(const QRect& frame, const QRect& available) {
