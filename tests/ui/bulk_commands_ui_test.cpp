@@ -165,7 +165,7 @@ TEST_F(BulkCommandsUiTest, CellMoveWindowMovesAndRemovesObjects) {
   moveImage->setText("stale");
   Trigger("CellMove1");
   EXPECT_TRUE(window.isVisible());
-  EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(window.window(), &Main()) << "beside the map, in its dock";
   EXPECT_TRUE(moveImage->text().isEmpty());
 
   // Out-of-range rows do nothing.

@@ -64,8 +64,8 @@ TEST_F(HistoryUiTest, TheEditMenuNamesTheStepsAndFollowsTheHistory) {
 
 TEST_F(HistoryUiTest, UndoAndRedoKeysWorkFromTheMapAndFromAPalette) {
   Start();
-  App().TileSets().show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&App().TileSets()));
+  Action("Tile1")->trigger();
+  ASSERT_TRUE(App().TileSets().isVisible());
   struct Case {
     Qt::Key key;
     Qt::KeyboardModifiers keys;

@@ -258,9 +258,7 @@ TEST_F(StatusZoomTest, PaletteCellsExplainThemselvesAndTheChosenCellIsFramed) {
   WriteFixtureLibrary(Dir("Tiles.qbl"), std::vector<LibraryImage>(120, SolidImage(2, 2, FixGrey)));
   WriteFixtureLibrary(Dir("Objects.qbl"), std::vector<LibraryImage>(4, SolidImage(2, 2, FixGrey)));
   Start();
-  App().Tiles().show();
-  App().TileSets().show();
-  App().Objects().show();
+  for (const char* item : {"TileDetail1", "Tile1", "Object1"}) MainNamed<QAction>(item)->trigger();
 
   PaletteGrid& tiles = *Named<PaletteGrid>(App().Tiles(), "TileGrid");
   const std::int32_t image = SelectedTile(0, 1, Session().Workspace().Libraries().Tiles().ImageCount());
@@ -286,7 +284,7 @@ TEST_F(StatusZoomTest, PaletteCellsExplainThemselvesAndTheChosenCellIsFramed) {
   const QColor highlight = tiles.palette().color(QPalette::Highlight);
   for (const bool focused : {false, true}) {
     if (focused) {
-      QApplication::setActiveWindow(&App().Tiles());
+      QApplication::setActiveWindow(&Main());
       tiles.setFocus();
       ASSERT_TRUE(WaitUntil([&] { return tiles.hasFocus(); }));
     }

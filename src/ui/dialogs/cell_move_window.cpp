@@ -3,7 +3,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include "core/util/text_helpers.h"
 #include "ui/common/labelled_field.h"
@@ -18,7 +17,7 @@ std::int32_t NumberIn(const QLineEdit* edit, std::int32_t otherwise) {
 
 }  // namespace
 
-CellMoveWindow::CellMoveWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+CellMoveWindow::CellMoveWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
   setObjectName(QStringLiteral("TFrmMoveObj"));
   setWindowTitle(QStringLiteral("Cell Move"));
   setFixedSize(300, 196);
@@ -46,16 +45,10 @@ CellMoveWindow::CellMoveWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
   connect(removeButton, &QPushButton::clicked, this, [this] { emit removeRequested(NumberIn(removeImageEdit_, -1)); });
 }
 
-void CellMoveWindow::Open() {
+void CellMoveWindow::EmptyBoxes() {
   moveImageEdit_->clear();
   moveRowsEdit_->clear();
   removeImageEdit_->clear();
-  if (!placed_) {
-    placed_ = true;
-    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
-  }
-  show();
-  raise();
 }
 
 }  // namespace tarnwick

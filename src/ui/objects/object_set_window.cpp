@@ -43,7 +43,7 @@ ShiftState HeldOf(const QKeyEvent& event) {
 }  // namespace
 
 ObjectSetWindow::ObjectSetWindow(EditorSession& session, ObjectSetCommands& commands, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Tool),
       session_(session),
       commands_(commands),
       setGrid_(new PaletteGrid(1, 1, this, QSize(SetGridColWidth, SetGridRowHeight))) {

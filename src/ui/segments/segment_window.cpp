@@ -32,7 +32,7 @@ std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
 SegmentWindow::SegmentWindow(EditorSession& session, SegmentCommands& commands, Prompter& prompter,
                              QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Tool),
       session_(session),
       commands_(commands),
       prompter_(prompter) {
