@@ -32,6 +32,7 @@
 #include "ui/palettes/small_tile_palette.h"
 #include "ui/palettes/tile_palette.h"
 #include "ui/palettes/tile_set_palette.h"
+#include "ui/common/window_setup.h"
 #include "ui/placement/door_dialog.h"
 #include "ui/placement/light_dialog.h"
 
@@ -495,6 +496,34 @@ TEST_F(PalettesTest, AboutBoxOkCloses) {
   ASSERT_TRUE(about.isVisible());
   Named<QPushButton>(about, "OKButton")->click();
   EXPECT_FALSE(about.isVisible());
+}
+
+// A grid made for a fixed window keeps its margins as a larger dock lets the window grow, and
+// never gets smaller than it was made.
+TEST(WindowSetupTest, AChildGrowsWithItsWindowInTheDirectionsAskedOnly) {
+  struct Case {
+    const char* name;
+    Qt::Orientations directions;
+    QSize window;
+    QSize child;
+  };
+  const std::vector<Case> table = {
+      {"both ways", Qt::Horizontal | Qt::Vertical, {400, 300}, {200, 150}},
+      {"down only", Qt::Vertical, {400, 300}, {100, 150}},
+      {"across only", Qt::Horizontal, {400, 300}, {200, 50}},
+      {"smaller than made", Qt::Horizontal | Qt::Vertical, {100, 60}, {100, 50}},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.name);
+    QWidget window;
+    window.resize(300, 200);
+    QWidget child(&window);
+    child.setGeometry(10, 20, 100, 50);
+    GrowWithWindow(child, c.directions);
+    window.show();
+    window.resize(c.window);
+    EXPECT_EQ(child.geometry(), QRect(QPoint(10, 20), c.child));
+  }
 }
 
 }  // namespace
