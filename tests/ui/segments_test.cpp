@@ -16,6 +16,7 @@
 #include "core/segments/segment_file.h"
 #include "core/segments/segment_plan.h"
 #include "editor_fixture.h"
+#include "ui/commands/document_commands.h"
 #include "ui/segments/segment_window.h"
 
 namespace tarnwick::testing {

@@ -136,7 +136,7 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter, const QString& star
   aboutDialog_ = Create<AboutDialog>();
   // The palettes and the set window beside the map; the wide ones under it.
   windowPlaces_ = std::make_unique<WindowPlaces>(
-      *settings_, *mainWindow_, mainWindow_->View(),
+      *settings_, *mainWindow_, mainWindow_->View(), mainWindow_->ToolBar(),
       std::vector<WindowPlaces::ToolWindow>{{tileSetPalette_, Qt::RightDockWidgetArea},
                                             {objectPalette_, Qt::BottomDockWidgetArea},
                                             {objectSetWindow_, Qt::RightDockWidgetArea},

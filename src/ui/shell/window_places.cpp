@@ -4,7 +4,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QScreen>
 #include <QDockWidget>
@@ -87,9 +89,9 @@ QRect CheckedPlace(const QRect& stored, const QSize& own, const QSize& smallest,
   return FitInto(wanted, *best);
 }
 
-WindowPlaces::WindowPlaces(EditorSettings& settings, QMainWindow& main, QWidget& focusHome,
+WindowPlaces::WindowPlaces(EditorSettings& settings, QMainWindow& main, QWidget& focusHome, const QWidget& keepWhole,
                            const std::vector<ToolWindow>& toolWindows)
-    : settings_(settings), main_(main) {
+    : settings_(settings), main_(main), keepWhole_(keepWhole) {
   main_.setDockOptions(main_.dockOptions() | QMainWindow::AllowNestedDocks);
   for (const ToolWindow& tool : toolWindows) docks_.push_back(new ToolDock(*tool.window, tool.home, main_, focusHome));
 }
@@ -150,7 +152,10 @@ void WindowPlaces::FitFloatingDocks() {
 
 void WindowPlaces::Show(QWidget& window) {
   ToolDock& dock = DockOf(window);
-  if (!Placed(dock)) PlaceFirstTime(dock);
+  if (!Placed(dock)) {
+    PlaceFirstTime(dock);
+    KeepWhole();
+  }
   dock.Present();
 }
 
@@ -176,6 +181,28 @@ void WindowPlaces::PlaceFirstTime(ToolDock& dock) {
     main_.splitDockWidget(above, &dock, area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea ? Qt::Vertical : Qt::Horizontal);
   } else {
     main_.addDockWidget(area, &dock);
+  }
+}
+
+void WindowPlaces::KeepWhole() {
+  const auto missing = [this] {
+    // The docks' sizes are known once the main window's layout has run.
+    QCoreApplication::sendPostedEvents(&main_, QEvent::LayoutRequest);
+    main_.layout()->activate();
+    const QRect strip = keepWhole_.childrenRect();
+    return strip.right() + 1 + strip.left() - main_.centralWidget()->width();
+  };
+  for (const Qt::DockWidgetArea side : {Qt::RightDockWidgetArea, Qt::LeftDockWidgetArea}) {
+    const int lacking = missing();
+    if (lacking <= 0) return;
+    QList<QDockWidget*> docks;
+    QList<int> widths;
+    for (QDockWidget* dock : main_.findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (dock->isHidden() || dock->isFloating() || main_.dockWidgetArea(dock) != side) continue;
+      docks.push_back(dock);
+      widths.push_back(std::max(0, dock->width() - lacking));
+    }
+    if (!docks.isEmpty()) main_.resizeDocks(docks, widths, Qt::Horizontal);
   }
 }
 

@@ -51,8 +51,10 @@ class WindowPlaces {
   };
 
   // The tool windows become docks of `main`; `focusHome` takes the focus back from a dock that
-  // closes with it.
-  WindowPlaces(EditorSettings& settings, QMainWindow& main, QWidget& focusHome, const std::vector<ToolWindow>& toolWindows);
+  // closes with it. A dock shown for the first time beside the map leaves the map's side as wide
+  // as `keepWhole` (the tool bar) needs, where the screen has room.
+  WindowPlaces(EditorSettings& settings, QMainWindow& main, QWidget& focusHome, const QWidget& keepWhole,
+               const std::vector<ToolWindow>& toolWindows);
   ~WindowPlaces();
   WindowPlaces(const WindowPlaces&) = delete;
   WindowPlaces& operator=(const WindowPlaces&) = delete;
@@ -68,6 +70,8 @@ class WindowPlaces {
 
  private:
   void PlaceFirstTime(ToolDock& dock);
+  // The docks beside the map give up width until `keepWhole_` fits again, as far as they can.
+  void KeepWhole();
   bool Placed(ToolDock& dock) const;
   // The tool windows an earlier version kept as windows of their own: those that were open float
   // where they were; a closed one's place is not told from one never shown, and is left.
@@ -78,6 +82,7 @@ class WindowPlaces {
 
   EditorSettings& settings_;
   QMainWindow& main_;
+  const QWidget& keepWhole_;
   std::vector<ToolDock*> docks_;
 };
 
