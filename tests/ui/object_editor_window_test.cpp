@@ -254,6 +254,7 @@ TEST_F(ObjectEditorTest, TheTilePaletteMovesInAndBackOut) {
     EXPECT_FALSE(tiles.isWindow()) << "inside the editor";
     EXPECT_TRUE(tiles.isVisible());
     EXPECT_EQ(tiles.pos(), QPoint(80, 30));
+    EXPECT_EQ(tiles.size(), QSize(280, 275)) << "as it was made, whatever its dock made of it";
     // A tile picked there presses the editor's Tile button; an even cell takes it, an odd one beeps.
     PaletteGrid& grid = *tiles.Grid();
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(0, 3).center());
@@ -270,10 +271,12 @@ TEST_F(ObjectEditorTest, TheTilePaletteMovesInAndBackOut) {
   EXPECT_TRUE(dock.isAncestorOf(&tiles)) << "back in its dock";
   EXPECT_FALSE(tiles.isVisible()) << "which was never shown";
 
-  // Open beside the map before, it is there again after.
+  // Open beside the map before, and smaller there, it is there again after.
   MainNamed<QAction>("TileDetail1")->trigger();
+  Main().resizeDocks({&dock}, {120}, Qt::Vertical);
   const auto again = WhenEditorOpens([&](ObjectEditorWindow& editor) {
     EXPECT_EQ(tiles.parentWidget(), &editor);
+    EXPECT_EQ(tiles.size(), QSize(280, 275));
     Named<QPushButton>(editor, "BitBtn1")->click();  // Exit
   });
   MainNamed<QAction>("RunObjEditer1")->trigger();

@@ -3,34 +3,43 @@
 #include <algorithm>
 
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
 
 namespace tarnwick {
 
 namespace {
 
-// Resizes its child as the child's window is resized.
+// Resizes a child of the window it watches as the window is resized.
 class EdgeKeeper : public QObject {
  public:
   EdgeKeeper(QWidget& child, Qt::Orientations directions)
-      : QObject(&child),
-        child_(child),
+      : QObject(child.parentWidget()),
+        child_(&child),
         directions_(directions),
         made_(child.size()),
+        smallest_(child.minimumSizeHint().expandedTo(child.minimumSize()).boundedTo(child.size())),
         margins_(child.parentWidget()->size() - QSize(child.geometry().right() + 1, child.geometry().bottom() + 1)) {}
 
+  // How much smaller than it was laid out for the window may become.
+  QSize GivesUp() const {
+    return QSize(directions_.testFlag(Qt::Horizontal) ? made_.width() - smallest_.width() : 0,
+                 directions_.testFlag(Qt::Vertical) ? made_.height() - smallest_.height() : 0);
+  }
+
   bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    if (event->type() != QEvent::Resize) return false;
-    const QSize room = child_.parentWidget()->size() - margins_ - QSize(child_.x(), child_.y());
-    child_.resize(directions_.testFlag(Qt::Horizontal) ? std::max(made_.width(), room.width()) : child_.width(),
-                  directions_.testFlag(Qt::Vertical) ? std::max(made_.height(), room.height()) : child_.height());
+    if (event->type() != QEvent::Resize || child_ == nullptr) return false;
+    const QSize room = child_->parentWidget()->size() - margins_ - QSize(child_->x(), child_->y());
+    child_->resize(directions_.testFlag(Qt::Horizontal) ? std::max(smallest_.width(), room.width()) : child_->width(),
+                   directions_.testFlag(Qt::Vertical) ? std::max(smallest_.height(), room.height()) : child_->height());
     return false;
   }
 
  private:
-  QWidget& child_;
+  QPointer<QWidget> child_;
   Qt::Orientations directions_;
   QSize made_;
+  QSize smallest_;
   QSize margins_;
 };
 
@@ -47,9 +56,17 @@ void SetUpWindow(QWidget& window, const QString& caption, QSize clientSize, Wind
   window.hide();
 }
 
-void GrowWithWindow(QWidget& child, Qt::Orientations directions) {
+void StretchWithWindow(QWidget& child, Qt::Orientations directions) {
   if (child.parentWidget() == nullptr) return;
   child.parentWidget()->installEventFilter(new EdgeKeeper(child, directions));
+}
+
+QSize SmallestSize(const QWidget& window) {
+  QSize smallest = window.size();
+  for (const QObject* child : window.children()) {
+    if (const auto* keeper = dynamic_cast<const EdgeKeeper*>(child)) smallest -= keeper->GivesUp();
+  }
+  return smallest;
 }
 
 }  // namespace tarnwick

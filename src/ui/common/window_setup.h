@@ -15,8 +15,11 @@ enum class WindowBorder { Dialog, Sizeable };
 void SetUpWindow(QWidget& window, const QString& caption, QSize clientSize, WindowBorder border);
 
 // `child` keeps its distance to its window's right edge (Qt::Horizontal) or bottom edge
-// (Qt::Vertical) as the window grows past the size it was laid out at, as a dock lets it; it
-// never gets smaller than it was made.
-void GrowWithWindow(QWidget& child, Qt::Orientations directions);
+// (Qt::Vertical) as a dock resizes the window from the size it was laid out at, down to the
+// child's own smallest size.
+void StretchWithWindow(QWidget& child, Qt::Orientations directions);
+// The smallest size of a window laid out for one size: that size, less what its stretching
+// children can give up.
+QSize SmallestSize(const QWidget& window);
 
 }  // namespace tarnwick

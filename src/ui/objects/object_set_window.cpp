@@ -68,7 +68,7 @@ ObjectSetWindow::ObjectSetWindow(EditorSession& session, ObjectSetCommands& comm
 
   setGrid_->setObjectName(QStringLiteral("SetGrid"));
   setGrid_->setGeometry(8, 42, 142, 405);
-  GrowWithWindow(*setGrid_, Qt::Vertical);
+  StretchWithWindow(*setGrid_, Qt::Vertical);
   setGrid_->setFrameShape(QFrame::NoFrame);
   setGrid_->SetRowsPainter([this](QPainter& painter, int first, int last) { DrawRows(painter, first, last); });
   setGrid_->SetKeyHook([this](QKeyEvent& event) { return SetGridKeyDown(event); },

@@ -40,7 +40,7 @@ ObjectPalette::ObjectPalette(EditorSession& session, QWidget* parent)
 
   strip_->setObjectName(QStringLiteral("ObjGrid"));
   strip_->setGeometry(8, 35, 449, 122);
-  GrowWithWindow(*strip_, Qt::Horizontal);
+  StretchWithWindow(*strip_, Qt::Horizontal);
   strip_->SetCellPainter([this](QPainter& painter, const QRect& cell, int column) { DrawCell(painter, cell, column); });
   strip_->SetCellTip([this](int column) {
     const std::int32_t object = rules_.SelectedObject(column, ShownImageCount());

@@ -20,7 +20,7 @@ TilePalette::TilePalette(EditorSession& session, QWidget* parent)
   SetUpWindow(*this, QStringLiteral("Tiles"), QSize(280, 275), WindowBorder::Dialog);
   grid_->setObjectName(QStringLiteral("TileGrid"));
   grid_->setGeometry(8, 8, 263, 257);
-  GrowWithWindow(*grid_, Qt::Vertical);
+  StretchWithWindow(*grid_, Qt::Vertical);
   grid_->SetCellPainter(
       [this](QPainter& painter, const QRect& cell, int row, int column) { DrawCell(painter, cell, row, column); });
   connect(grid_, &PaletteGrid::CellClicked, this, &TilePalette::CellClicked);

@@ -19,7 +19,7 @@ TileSetPalette::TileSetPalette(EditorSession& session, QWidget* parent)
   PaletteGrid* grid = Grid();
   grid->setObjectName(QStringLiteral("MainPalGrid"));
   grid->setGeometry(8, 8, 163, 204);
-  GrowWithWindow(*grid, Qt::Vertical);
+  StretchWithWindow(*grid, Qt::Vertical);
   // No thumb tracking here: the grid scrolls when the thumb is let go.
   grid->verticalScrollBar()->setTracking(false);
   grid->SetKeyHook([this](QKeyEvent& event) { return GridKeyDown(event); }, {Qt::Key_F1, Qt::Key_F5});

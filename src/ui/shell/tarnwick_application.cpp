@@ -134,14 +134,15 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter, const QString& star
   mapScrollDialog_ = Create<MapScrollDialog>();
   cellMoveWindow_ = Create<CellMoveWindow>();
   aboutDialog_ = Create<AboutDialog>();
-  // The palettes and the set window beside the map; the wide ones under it.
+  // The palettes and the set window beside the map, the segment plan on its other side, and the
+  // wide and the short ones under it.
   windowPlaces_ = std::make_unique<WindowPlaces>(
       *settings_, *mainWindow_, mainWindow_->View(), mainWindow_->ToolBar(),
       std::vector<WindowPlaces::ToolWindow>{{tileSetPalette_, Qt::RightDockWidgetArea},
                                             {objectPalette_, Qt::BottomDockWidgetArea},
                                             {objectSetWindow_, Qt::RightDockWidgetArea},
                                             {tilePalette_, Qt::RightDockWidgetArea},
-                                            {segmentWindow_, Qt::BottomDockWidgetArea},
+                                            {segmentWindow_, Qt::LeftDockWidgetArea},
                                             {smallTilePalette_, Qt::RightDockWidgetArea},
                                             {cellMoveWindow_, Qt::BottomDockWidgetArea}});
   new FileDropTarget(*mainWindow_, [this](const QString& file) { OpenFile(file); });

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QScrollArea>
 
+#include "ui/common/window_setup.h"
+
 namespace tarnwick {
 
 namespace {
@@ -41,15 +43,17 @@ ToolDock::ToolDock(QWidget& window, Qt::DockWidgetArea home, QMainWindow& main, 
       window_(window),
       home_(home),
       focusHome_(focusHome),
-      area_(new ToolWindowArea(window.size(), this)) {
+      designed_(window.size()),
+      area_(new ToolWindowArea(designed_, this)) {
   setObjectName(window.objectName() + QStringLiteral("Dock"));
   // Out of the main window's arrangement until it is first shown: a dock never shown has no place.
   hide();
   // A child now, with no window hint of its own: a floating dock stays above the main window
   // alone, never above a modal window.
   window.setWindowFlags(Qt::Widget);
-  // Made for a fixed size, the window keeps at least that; one with a layout shrinks as it allows.
-  if (window.layout() == nullptr) window.setMinimumSize(window.size());
+  // Made for a fixed size, the window keeps at least what its controls need; one with a layout
+  // shrinks as the layout allows.
+  if (window.layout() == nullptr) window.setMinimumSize(SmallestSize(window));
   window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   area_->setFrameShape(QFrame::NoFrame);
   area_->setWidgetResizable(true);
@@ -68,7 +72,9 @@ void ToolDock::Present() {
 }
 
 void ToolDock::Lend() {
-  if (area_->widget() == &window_) (void)area_->takeWidget();
+  if (area_->widget() != &window_) return;
+  (void)area_->takeWidget();
+  window_.resize(designed_);
 }
 
 void ToolDock::TakeBack() {

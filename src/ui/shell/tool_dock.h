@@ -24,8 +24,8 @@ class ToolDock : public QDockWidget {
 
   // Shows the dock, in front of the docks it is tabbed with, with the focus in its window.
   void Present();
-  // Lets another window show this one inside itself, until TakeBack makes it the dock's content
-  // again.
+  // Lets another window show this one inside itself, at the size it was made for, until TakeBack
+  // makes it the dock's content again.
   void Lend();
   void TakeBack();
 
@@ -39,6 +39,7 @@ class ToolDock : public QDockWidget {
   QWidget& window_;
   Qt::DockWidgetArea home_;
   QWidget& focusHome_;
+  const QSize designed_;
   QScrollArea* area_;
 };
 

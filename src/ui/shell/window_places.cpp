@@ -93,6 +93,9 @@ WindowPlaces::WindowPlaces(EditorSettings& settings, QMainWindow& main, QWidget&
                            const std::vector<ToolWindow>& toolWindows)
     : settings_(settings), main_(main), keepWhole_(keepWhole) {
   main_.setDockOptions(main_.dockOptions() | QMainWindow::AllowNestedDocks);
+  // The docks beside the map run its whole height; those under it are as wide as the map.
+  main_.setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+  main_.setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
   for (const ToolWindow& tool : toolWindows) docks_.push_back(new ToolDock(*tool.window, tool.home, main_, focusHome));
 }
 
@@ -152,11 +155,11 @@ void WindowPlaces::FitFloatingDocks() {
 
 void WindowPlaces::Show(QWidget& window) {
   ToolDock& dock = DockOf(window);
-  if (!Placed(dock)) {
-    PlaceFirstTime(dock);
-    KeepWhole();
-  }
+  const bool firstTime = !Placed(dock);
+  if (firstTime) PlaceFirstTime(dock);
   dock.Present();
+  // Once shown: a hidden dock takes no room.
+  if (firstTime) KeepWhole(main_.dockWidgetArea(&dock));
 }
 
 void WindowPlaces::PlaceFirstTime(ToolDock& dock) {
@@ -184,7 +187,7 @@ void WindowPlaces::PlaceFirstTime(ToolDock& dock) {
   }
 }
 
-void WindowPlaces::KeepWhole() {
+void WindowPlaces::KeepWhole(Qt::DockWidgetArea first) {
   const auto missing = [this] {
     // The docks' sizes are known once the main window's layout has run.
     QCoreApplication::sendPostedEvents(&main_, QEvent::LayoutRequest);
@@ -192,7 +195,9 @@ void WindowPlaces::KeepWhole() {
     const QRect strip = keepWhole_.childrenRect();
     return strip.right() + 1 + strip.left() - main_.centralWidget()->width();
   };
-  for (const Qt::DockWidgetArea side : {Qt::RightDockWidgetArea, Qt::LeftDockWidgetArea}) {
+  const bool leftFirst = first == Qt::LeftDockWidgetArea;
+  for (const Qt::DockWidgetArea side : {leftFirst ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea,
+                                        leftFirst ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea}) {
     const int lacking = missing();
     if (lacking <= 0) return;
     QList<QDockWidget*> docks;

@@ -70,8 +70,9 @@ class WindowPlaces {
 
  private:
   void PlaceFirstTime(ToolDock& dock);
-  // The docks beside the map give up width until `keepWhole_` fits again, as far as they can.
-  void KeepWhole();
+  // The docks beside the map give up width until `keepWhole_` fits again, as far as they can:
+  // those on the left first when `first` is the left side, else those on the right.
+  void KeepWhole(Qt::DockWidgetArea first);
   bool Placed(ToolDock& dock) const;
   // The tool windows an earlier version kept as windows of their own: those that were open float
   // where they were; a closed one's place is not told from one never shown, and is left.
