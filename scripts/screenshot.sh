@@ -12,7 +12,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_BUILD_
 nice cmake --build "$build" --target tarnwick-cli tarnwick-screenshots
 
 scenes=("$@")
-[ "${#scenes[@]}" -gt 0 ] || scenes=(editor painting objects object-editor segments history overview segments-english)
+[ "${#scenes[@]}" -gt 0 ] || scenes=(editor painting objects object-editor segments history overview)
 
 workspace="$(mktemp -d)"
 trap 'rm -rf "$workspace"' EXIT
