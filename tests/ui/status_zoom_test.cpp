@@ -293,6 +293,19 @@ TEST_F(StatusZoomTest, PaletteCellsExplainThemselvesAndTheChosenCellIsFramed) {
     EXPECT_EQ(QColor(shot.pixel(cell.left() + 1, cell.center().y())), highlight) << "focused " << focused;
     EXPECT_NE(QColor(shot.pixel(tiles.CellRect(1, 1).left() + 1, cell.center().y())), highlight);
   }
+
+  // And the focus shows on it: the chosen cell looks other with the focus than without.
+  const std::vector<std::pair<QAbstractScrollArea*, QRect>> grids = {{&tiles, tiles.CellRect(1, 2)},
+                                                                     {&strip, strip.CellRect(strip.Col())}};
+  for (const auto& [grid, cell] : grids) {
+    SCOPED_TRACE(grid->objectName().toStdString());
+    Main().View().setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return !grid->hasFocus(); }));
+    const QImage unfocused = grid->viewport()->grab(cell).toImage();
+    grid->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return grid->hasFocus(); }));
+    EXPECT_NE(grid->viewport()->grab(cell).toImage(), unfocused);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include "ui/palettes/palette_grid.h"
+
 namespace tarnwick {
 
 namespace {
@@ -74,11 +76,7 @@ void ObjectStrip::paintEvent(QPaintEvent*) {
       painter.restore();
     }
   }
-  if (column_ >= first && column_ < last) {
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(CellRect(column_).adjusted(1, 1, -1, -1));
-  }
+  if (column_ >= first && column_ < last) DrawChosenCell(painter, *this, CellRect(column_));
 }
 
 int ObjectStrip::ColumnAt(const QPoint& point) const {

@@ -5,11 +5,21 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleOptionFocusRect>
 #include <QToolTip>
 #include <algorithm>
 
 namespace tarnwick {
+
+void DrawChosenCell(QPainter& painter, const QAbstractScrollArea& grid, const QRect& cell) {
+  painter.setPen(QPen(grid.palette().color(QPalette::Highlight), 2));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(cell.adjusted(1, 1, -1, -1));
+  if (!grid.hasFocus()) return;
+  // Drawn whatever the style: some show a focus mark only after a Tab, and the keys of a grid
+  // shown from the menu work at once.
+  painter.setPen(QPen(grid.palette().color(QPalette::Text), 1, Qt::DotLine));
+  painter.drawRect(cell.adjusted(3, 3, -4, -4));
+}
 
 PaletteGrid::PaletteGrid(int columns, int gridLineWidth, QWidget* parent, QSize cellSize)
     : QAbstractScrollArea(parent),
@@ -112,20 +122,7 @@ void PaletteGrid::paintEvent(QPaintEvent*) {
       }
     }
   }
-  if (row_ >= top && row_ < last) {
-    // The chosen cell keeps a visible frame whether or not the grid has the focus.
-    const QRect current = CellRect(row_, column_);
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(current.adjusted(1, 1, -1, -1));
-    if (hasFocus()) {
-      QStyleOptionFocusRect option;
-      option.initFrom(this);
-      option.rect = current.adjusted(2, 2, -2, -2);
-      option.backgroundColor = background;
-      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
-  }
+  if (row_ >= top && row_ < last) DrawChosenCell(painter, *this, CellRect(row_, column_));
 }
 
 void PaletteGrid::mousePressEvent(QMouseEvent* event) {
