@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QSize>
-#include <Qt>
 #include <QString>
+#include <Qt>
 
 class QWidget;
 

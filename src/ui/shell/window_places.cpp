@@ -5,11 +5,11 @@
 #include <stdexcept>
 
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
 #include <QScreen>
-#include <QDockWidget>
 #include <QWidget>
 
 #include "core/render/view_state.h"
