@@ -235,6 +235,71 @@ TEST(EditHistoryProperty, StepsPackedBesideTheEditsGiveBackEveryMap) {
   }
 }
 
+// One changed cell, so that a step is made.
+std::vector<CellChange> OneChange(int slot) {
+  CellChange change;
+  change.Slot = static_cast<std::uint32_t>(slot);
+  change.After.Light = 1;
+  return {change};
+}
+
+// Each case records steps that name the stroke of an earlier step to continue (by the order
+// they were recorded in, -1 for none), joins and undoes; then the strokes of the steps kept are
+// named the same way.
+TEST(EditHistoryStrokes, AStepContinuesAStrokeOnlyRightAfterAStepOfIt) {
+  struct Op {
+    char kind;   // 'r' record, 'j' join the newest step, 'u' undo
+    int of = -1;  // 'r': the recorded step whose stroke it continues
+  };
+  struct Case {
+    const char* name;
+    std::vector<Op> ops;
+    std::vector<int> strokes;
+  };
+  const std::vector<Case> table = {
+      {"the blocks of one drag", {{'r'}, {'r', 0}, {'r', 0}}, {0, 0, 0}},
+      {"presses alone", {{'r'}, {'r'}, {'r', -1}}, {0, 1, 2}},
+      {"a stroke another step came between", {{'r'}, {'r'}, {'r', 0}}, {0, 1, 2}},
+      {"a stroke is named by its first block", {{'r'}, {'r', 0}, {'r', 1}}, {0, 0, 2}},
+      {"a joined step stays in its stroke", {{'r'}, {'r', 0}, {'j'}, {'r', 0}}, {0, 0, 0}},
+      {"after an undo, the step before is the one applied", {{'r'}, {'r', 0}, {'u'}, {'r', 0}}, {0, 0}},
+      {"nothing applied before", {{'r'}, {'u'}, {'r', 0}}, {1}},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.name);
+    EditHistory history;
+    std::vector<EditHistory::StepId> recorded;
+    int slot = 0;
+    for (const Op& op : c.ops) {
+      if (op.kind == 'u') {
+        (void)history.StepBack();
+        continue;
+      }
+      const EditHistory::StepId joined = op.kind == 'j' ? recorded.back() : EditHistory::NoStep;
+      const EditHistory::StepId stroke = op.of >= 0 ? recorded[static_cast<std::size_t>(op.of)] : EditHistory::NoStep;
+      const EditHistory::StepId id = history.Record("Step", OneChange(++slot), joined, stroke);
+      if (op.kind == 'r') recorded.push_back(id);
+    }
+    std::vector<int> strokes;
+    for (std::size_t i = 0; i < history.Count(); ++i) {
+      const auto first = std::find(recorded.begin(), recorded.end(), history.StrokeAt(i));
+      strokes.push_back(first == recorded.end() ? -1 : static_cast<int>(first - recorded.begin()));
+    }
+    EXPECT_EQ(strokes, c.strokes);
+  }
+}
+
+TEST(EditHistoryStrokes, AStrokeGoesOnWhenItsFirstBlocksWentForTheBudget) {
+  EditHistory history(1);
+  const EditHistory::StepId first = history.Record("Auto", OneChange(1));
+  (void)history.Record("Auto", OneChange(2), EditHistory::NoStep, first);
+  (void)history.Record("Auto", OneChange(3), EditHistory::NoStep, first);
+  history.FinishPacking();  // the budget holds once the step below is packed
+  ASSERT_EQ(history.Count(), 1u) << "the budget keeps the newest step only";
+  ASSERT_NE(history.IdAt(0), first);
+  EXPECT_EQ(history.StrokeAt(0), first);
+}
+
 TEST(EditStepPacking, PackedStepsGiveBackTheSameChanges) {
   std::mt19937 random(5);
   for (const int count : {1, 2, 37, 5000}) {

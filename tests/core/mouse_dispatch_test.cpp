@@ -241,6 +241,66 @@ TEST_F(MouseDispatchTest, SmallTileCtrlDragPaintsOneStepPerMove) {
   EXPECT_GE(f.doc->GetMiddleImage(10, 10), 0);
 }
 
+// The steps of one press and its drag are blocks of one stroke; a move without a button, or a
+// new press, ends it.
+TEST_F(MouseDispatchTest, ThePressAndDragStepsOfOneStrokeShareIt) {
+  f.tools.SelectedTileSet = 2;
+  f.Press(0, 0);
+  f.Move(4, 0, Keys(true, true));
+  f.Move(8, 0, Keys(true, true));
+  f.Move(12, 0, {});
+  f.Move(12, 0, Keys(true, true));  // dragged in with the button held: a stroke of its own
+  f.Move(16, 0, Keys(true, true));
+  f.Press(20, 0);
+  f.tools.Draw = DrawMode::SmallTile;
+  f.Press(0, 8, MouseButton::Right);  // changes nothing: the drag's first step begins the stroke
+  f.Move(0, 10, Keys(true, true));
+  f.Move(3, 10, Keys(true, true));
+
+  const EditHistory& history = f.doc->History();
+  ASSERT_EQ(history.Count(), 8u);
+  const std::vector<std::size_t> strokeStarts = {0, 0, 0, 3, 3, 5, 6, 6};
+  for (std::size_t i = 0; i < history.Count(); ++i)
+    EXPECT_EQ(history.StrokeAt(i), history.IdAt(strokeStarts[i])) << "step " << i;
+}
+
+TEST_F(MouseDispatchTest, APlainDragPaintsWhilePaintingWhileDraggingAndAsksForCtrlOtherwise) {
+  struct Case {
+    const char* name;
+    ToolMode tool;
+    DrawMode draw;
+    ShiftState shift;
+    bool paintWhileDragging;
+    bool paints;
+    bool asksForCtrl;
+  };
+  const std::vector<Case> table = {
+      {"Auto, plain drag", ToolMode::Auto, DrawMode::BigTile, Keys(true), false, false, true},
+      {"Auto, plain drag, painting while dragging", ToolMode::Auto, DrawMode::BigTile, Keys(true), true, true, false},
+      {"Auto, Ctrl-drag", ToolMode::Auto, DrawMode::BigTile, Keys(true, true), false, true, false},
+      {"Auto, no button", ToolMode::Auto, DrawMode::BigTile, Keys(false), true, false, false},
+      {"Normal, plain drag", ToolMode::Normal, DrawMode::BigTile, Keys(true), false, false, true},
+      {"Normal, plain drag, painting while dragging", ToolMode::Normal, DrawMode::BigTile, Keys(true), true, true, false},
+      {"Normal, Alt-drag erases", ToolMode::Normal, DrawMode::BigTile, Keys(true, false, true), false, false, false},
+      {"small tiles, plain drag", ToolMode::Auto, DrawMode::SmallTile, Keys(true), false, false, true},
+      {"small tiles, painting while dragging", ToolMode::Auto, DrawMode::SmallTile, Keys(true), true, true, false},
+      {"Fill never drags", ToolMode::Fill, DrawMode::BigTile, Keys(true), false, false, false},
+      {"objects never drag", ToolMode::Normal, DrawMode::Object, Keys(true), true, false, false},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.name);
+    ToolFixture g;
+    g.tools.Tool = c.tool;
+    g.tools.Draw = c.draw;
+    g.tools.SelectedTile = 40;
+    g.tools.SelectedObject = 5;
+    g.tools.PaintWhileDragging = c.paintWhileDragging;
+    g.Move(8, 8, c.shift);
+    EXPECT_EQ(StepRecorded(g), c.paints);
+    EXPECT_EQ(g.host.ctrlHints, c.asksForCtrl ? 1 : 0);
+  }
+}
+
 TEST_F(MouseDispatchTest, EraserStrokeIsOneUndoStep) {
   {
     MapLoad load(*f.doc);

@@ -13,6 +13,7 @@ class RecordingHost : public NullEditorHost {
   void ShowStatus(const std::string& text) override { statusLines.push_back(text); }
   void PreviewChanged() override { ++previewChanges; }
   void Beep() override { ++beeps; }
+  void DragNeedsCtrl() override { ++ctrlHints; }
 
   const std::string& LastStatus() const {
     static const std::string none;
@@ -21,12 +22,13 @@ class RecordingHost : public NullEditorHost {
 
   void ClearRecords() {
     statusLines.clear();
-    previewChanges = beeps = 0;
+    previewChanges = beeps = ctrlHints = 0;
   }
 
   std::vector<std::string> statusLines;
   int previewChanges = 0;
   int beeps = 0;
+  int ctrlHints = 0;
 };
 
 }  // namespace tarnwick::testing

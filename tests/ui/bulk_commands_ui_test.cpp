@@ -165,10 +165,7 @@ TEST_F(BulkCommandsUiTest, CellMoveWindowMovesAndRemovesObjects) {
   moveImage->setText("stale");
   Trigger("CellMove1");
   EXPECT_TRUE(window.isVisible());
-  // Above the main window, as its tool window, but not above the dialogs it opens.
-  EXPECT_EQ(window.windowType(), Qt::Tool);
-  EXPECT_EQ(window.parentWidget(), &Main());
-  EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(window.window(), &Main()) << "beside the map, in its dock";
   EXPECT_TRUE(moveImage->text().isEmpty());
 
   // Out-of-range rows do nothing.

@@ -64,8 +64,8 @@ TEST_F(HistoryUiTest, TheEditMenuNamesTheStepsAndFollowsTheHistory) {
 
 TEST_F(HistoryUiTest, UndoAndRedoKeysWorkFromTheMapAndFromAPalette) {
   Start();
-  App().TileSets().show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&App().TileSets()));
+  Action("Tile1")->trigger();
+  ASSERT_TRUE(App().TileSets().isVisible());
   struct Case {
     Qt::Key key;
     Qt::KeyboardModifiers keys;
@@ -122,6 +122,57 @@ TEST_F(HistoryUiTest, TheHistoryDockListsTheStepsAndAClickGoesToOne) {
   PressMouse({250, 50});
   EXPECT_EQ(Rows(), QStringList({"<empty>", "Place Object"}));
   EXPECT_EQ(CurrentRow(), 1);
+}
+
+// A Ctrl-drag of Auto at zoom 0.4: a press and three blocks to its right, four steps of one
+// stroke, the blocks at columns 0, 4, 8 and 12. A block's border reaches into the next one, so
+// each is seen by the cell its own patch alone covers, two columns in.
+TEST_F(HistoryUiTest, AStrokeIsOneEntryThatOpensToItsBlocksAndAClickOnItTakesItAllBack) {
+  Start();
+  Action("History1")->trigger();
+  Session().Tools().SetToolMode(ToolMode::Auto);
+  PressMouse({5, 5});
+  for (const int x : {82, 159, 236}) MoveMouse({x, 5}, Qt::LeftButton, Qt::ControlModifier);
+  ASSERT_EQ(Doc().History().Count(), 4u);
+  const auto painted = [this](int block) { return Doc().GetBackImage(block + 2, 0) >= 0; };
+  EXPECT_EQ(Rows(), QStringList({"<empty>", "Auto stroke \u00B7 4 blocks"}));
+  EXPECT_EQ(CurrentRow(), 1);
+
+  TypeKey(&Paint(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(painted(8));
+  EXPECT_FALSE(painted(12)) << "one Ctrl+Z takes back the last block";
+  EXPECT_EQ(Rows().at(1), "Auto stroke \u00B7 3 of 4 blocks");
+
+  QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, RowCentre(1));
+  EXPECT_EQ(Doc().History().Current(), 0u) << "back to before the whole stroke";
+  EXPECT_FALSE(painted(0));
+  EXPECT_EQ(CurrentRow(), 0);
+  QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, RowCentre(1));
+  EXPECT_EQ(Doc().History().Current(), 4u) << "a stroke taken back is made again whole";
+  EXPECT_TRUE(painted(12));
+
+  // The arrow before its name opens it; a block's row goes to that block.
+  const QRect strokeRow = List().visualRect(List().model()->index(1, 0));
+  QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, QPoint(strokeRow.left() + 4, strokeRow.center().y()));
+  EXPECT_EQ(Doc().History().Current(), 4u) << "the arrow goes nowhere";
+  ASSERT_EQ(Rows().size(), 6);
+  EXPECT_TRUE(Rows().at(3).endsWith("Auto, block 2"));
+  EXPECT_EQ(CurrentRow(), 5);
+  QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, RowCentre(3));
+  EXPECT_EQ(Doc().History().Current(), 2u);
+  EXPECT_TRUE(painted(4));
+  EXPECT_FALSE(painted(8));
+  EXPECT_EQ(CurrentRow(), 3);
+  QTest::keyClick(&List(), Qt::Key_Up);
+  EXPECT_EQ(Doc().History().Current(), 1u);
+  QTest::keyClick(&List(), Qt::Key_Left);
+  EXPECT_EQ(Rows().size(), 2) << "Left closes the stroke";
+  EXPECT_EQ(CurrentRow(), 1);
+
+  // A new press begins a stroke of its own.
+  PressMouse({5, 100});
+  EXPECT_EQ(Rows(), QStringList({"<empty>", "Auto"}) + QStringList{"Auto"})
+      << "the rest of the stroke went; the press is a step of its own";
 }
 
 TEST_F(HistoryUiTest, OpenAndNewStartAFreshHistorySoUndoKeepsTheMap) {

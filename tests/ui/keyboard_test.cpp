@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QDialog>
+#include <QDockWidget>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -226,8 +227,12 @@ TEST_F(KeyboardTest, TheFocusShowsOnEveryControlTabReaches) {
   for (QWidget* window : {static_cast<QWidget*>(&App().ObjectSets()), static_cast<QWidget*>(&App().Segments()),
                           static_cast<QWidget*>(&App().Objects())}) {
     SCOPED_TRACE(window->objectName().toStdString());
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // Floating, the dock is a window of its own, which Tab goes round.
+    auto* dock = MainNamed<QDockWidget>((window->objectName() + QStringLiteral("Dock")).toStdString().c_str());
+    ASSERT_NE(dock, nullptr);
+    dock->setFloating(true);
+    dock->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dock));
     QWidget* first = window->findChildren<QWidget*>().isEmpty() ? window : nullptr;
     for (QWidget* widget : OwnWidgets(*window)) {
       if (widget->focusPolicy() & Qt::TabFocus) {
@@ -236,7 +241,7 @@ TEST_F(KeyboardTest, TheFocusShowsOnEveryControlTabReaches) {
       }
     }
     ASSERT_NE(first, nullptr);
-    ExpectFocusShownAlongTheTabChain(*window, *first);
+    ExpectFocusShownAlongTheTabChain(*dock, *first);
   }
   bool edited = false;
   WhenModal<QDialog>([&](QDialog& editor) {

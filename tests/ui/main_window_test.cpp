@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QDockWidget>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 #include "ui/palettes/small_tile_palette.h"
 #include "ui/palettes/tile_palette.h"
 #include "ui/palettes/tile_set_palette.h"
+#include "ui/view/map_view.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -47,8 +50,11 @@ TEST_F(MainWindowTest, CreatesEveryWindowOnceInStartOrder) {
   EXPECT_EQ(names, expected);
   EXPECT_EQ(QApplication::applicationName(), "Tarnwick");
   EXPECT_EQ(Main().windowTitle(), "Untitled.map[*] - Tarnwick");
-  for (std::size_t i = 1; i < App().Windows().size(); ++i)
-    EXPECT_EQ(App().Windows()[i]->parentWidget(), &Main()) << names[i];
+  // Dialogs are the main window's children, tool windows are inside it, in their docks.
+  for (std::size_t i = 1; i < App().Windows().size(); ++i) {
+    const QWidget* window = App().Windows()[i];
+    EXPECT_EQ(window->isWindow() ? window->parentWidget() : window->window(), &Main()) << names[i];
+  }
 }
 
 TEST_F(MainWindowTest, StartsWithTheDocumentAndViewDefaults) {
@@ -170,7 +176,7 @@ TEST_F(MainWindowTest, ATileClickInTheTilesPaletteMovesTheToolBarToNormal) {
   ASSERT_EQ(Session().Tools().State().Draw, DrawMode::Object);
 
   TilePalette& tiles = App().Tiles();
-  tiles.show();
+  Action("TileDetail1")->trigger();
   PaletteGrid& grid = *tiles.Grid();
   const QPoint cell = grid.CellRect(1, 2).center();
   QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, cell);
@@ -376,6 +382,51 @@ TEST_F(MainWindowTest, PaletteMenuShowsThePaletteWindows) {
     Action(item)->trigger();
     EXPECT_TRUE(window->isVisible()) << item;
   }
+}
+
+// Every tool window shown from the menu takes the focus, so its keys work at once; Esc closes it
+// and gives the focus back to the map.
+TEST_F(MainWindowTest, AToolWindowShownFromTheMenuHasTheFocusAndEscClosesIt) {
+  Start();
+  const std::vector<std::pair<const char*, const char*>> table = {
+      {"Tile1", "TFrmMainPal"}, {"TileDetail1", "TFrmTile"},       {"ObjectSet1", "TFrmObjSet"},
+      {"Object1", "TFrmObj"},   {"SmallTile1", "TFrmSmTile"},     {"NewSegmentMap1", "TFrmSegment"},
+      {"CellMove1", "TFrmMoveObj"}};
+  for (const auto& [item, windowName] : table) {
+    SCOPED_TRACE(windowName);
+    QApplication::setActiveWindow(&Main());
+    Main().View().setFocus();
+    Action(item)->trigger();
+    QWidget* window = MainNamed<QWidget>(windowName);
+    auto* dock = MainNamed<QDockWidget>((std::string(windowName) + "Dock").c_str());
+    ASSERT_TRUE(window != nullptr && dock != nullptr);
+    EXPECT_TRUE(window->isVisible());
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(window->isAncestorOf(focused)) << "the focus is in " << focused->objectName().toStdString();
+    QTest::keyClick(focused, Qt::Key_Escape);
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), &Main().View());
+  }
+}
+
+// A tool window floats above the main window only: no window of the editor stays above all, so
+// a modal window (the object editor, maximised) is never covered.
+TEST_F(MainWindowTest, NoToolWindowStaysAboveEveryWindow) {
+  Start();
+  for (const char* item : {"Tile1", "TileDetail1", "ObjectSet1", "Object1", "SmallTile1", "NewSegmentMap1", "CellMove1"})
+    Action(item)->trigger();
+  for (QDockWidget* dock : Main().findChildren<QDockWidget*>()) {
+    SCOPED_TRACE(dock->objectName().toStdString());
+    dock->setFloating(true);
+    EXPECT_EQ(dock->windowType(), Qt::Tool);
+    EXPECT_EQ(dock->parentWidget(), &Main());
+    EXPECT_FALSE(dock->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    for (const QWidget* inside : dock->findChildren<QWidget*>())
+      EXPECT_FALSE(inside->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << inside->objectName().toStdString();
+  }
+  for (const QWidget* window : App().Windows())
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << window->objectName().toStdString();
 }
 
 TEST_F(MainWindowTest, FirstShowSizesTheSetPalettesFromTheLibraries) {

@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMouseEvent>
@@ -71,7 +72,7 @@ class ObjectEditorTest : public EditorTest {
 
   void DoubleClickSet(int row) {
     ObjectSetWindow& sets = App().ObjectSets();
-    sets.show();
+    MainNamed<QAction>("ObjectSet1")->trigger();
     PaletteGrid& grid = *sets.Grid();
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(row, 0).center());
   }
@@ -247,11 +248,13 @@ TEST_F(ObjectEditorTest, TheLibraryListChoosesTheStripsLibrary) {
 
 TEST_F(ObjectEditorTest, TheTilePaletteMovesInAndBackOut) {
   TilePalette& tiles = App().Tiles();
+  QDockWidget& dock = *MainNamed<QDockWidget>("TFrmTileDock");
   const auto handled = WhenEditorOpens([&](ObjectEditorWindow& editor) {
     EXPECT_EQ(tiles.parentWidget(), &editor);
     EXPECT_FALSE(tiles.isWindow()) << "inside the editor";
     EXPECT_TRUE(tiles.isVisible());
     EXPECT_EQ(tiles.pos(), QPoint(80, 30));
+    EXPECT_EQ(tiles.size(), QSize(280, 275)) << "as it was made, whatever its dock made of it";
     // A tile picked there presses the editor's Tile button; an even cell takes it, an odd one beeps.
     PaletteGrid& grid = *tiles.Grid();
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(0, 3).center());
@@ -265,9 +268,21 @@ TEST_F(ObjectEditorTest, TheTilePaletteMovesInAndBackOut) {
   });
   MainNamed<QAction>("RunObjEditer1")->trigger();
   ASSERT_TRUE(*handled);
-  EXPECT_EQ(tiles.parentWidget(), &Main());
-  EXPECT_TRUE(tiles.isWindow());
-  EXPECT_FALSE(tiles.isVisible());
+  EXPECT_TRUE(dock.isAncestorOf(&tiles)) << "back in its dock";
+  EXPECT_FALSE(tiles.isVisible()) << "which was never shown";
+
+  // Open beside the map before, and smaller there, it is there again after.
+  MainNamed<QAction>("TileDetail1")->trigger();
+  Main().resizeDocks({&dock}, {120}, Qt::Vertical);
+  const auto again = WhenEditorOpens([&](ObjectEditorWindow& editor) {
+    EXPECT_EQ(tiles.parentWidget(), &editor);
+    EXPECT_EQ(tiles.size(), QSize(280, 275));
+    Named<QPushButton>(editor, "BitBtn1")->click();  // Exit
+  });
+  MainNamed<QAction>("RunObjEditer1")->trigger();
+  ASSERT_TRUE(*again);
+  EXPECT_TRUE(dock.isAncestorOf(&tiles));
+  EXPECT_TRUE(tiles.isVisible());
 }
 
 TEST_F(ObjectEditorTest, KeysSwitchModesAndMarks) {

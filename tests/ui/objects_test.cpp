@@ -48,15 +48,15 @@ class ObjectsTest : public EditorTest {
   const ObjectSetList& Sets() { return Session().Workspace().ObjectSets(); }
 
   void ClickRow(int row) {
-    SetWindow().show();
+    MainNamed<QAction>("ObjectSet1")->trigger();
     SetGrid().SetCurrentCell(row, 0);
     const QPoint at = SetGrid().CellRect(row, 0).center();
     QTest::mouseClick(SetGrid().viewport(), Qt::LeftButton, Qt::NoModifier, at);
   }
 
   void SetKey(Qt::Key key, Qt::KeyboardModifiers keys = Qt::NoModifier) {
-    SetWindow().show();
-    QApplication::setActiveWindow(&SetWindow());
+    MainNamed<QAction>("ObjectSet1")->trigger();
+    QApplication::setActiveWindow(SetWindow().window());
     QTest::keyClick(&SetGrid(), key, keys);
   }
 

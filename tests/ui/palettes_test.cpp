@@ -32,6 +32,7 @@
 #include "ui/palettes/small_tile_palette.h"
 #include "ui/palettes/tile_palette.h"
 #include "ui/palettes/tile_set_palette.h"
+#include "ui/common/window_setup.h"
 #include "ui/placement/door_dialog.h"
 #include "ui/placement/light_dialog.h"
 
@@ -497,6 +498,39 @@ TEST_F(PalettesTest, AboutBoxOkCloses) {
   ASSERT_TRUE(about.isVisible());
   Named<QPushButton>(about, "OKButton")->click();
   EXPECT_FALSE(about.isVisible());
+}
+
+// A grid made for a fixed window keeps its margins as a dock resizes the window, down to the
+// grid's own smallest size, which the window's smallest size allows for.
+TEST(WindowSetupTest, AChildStretchesWithItsWindowInTheDirectionsAskedOnly) {
+  struct Case {
+    const char* name;
+    Qt::Orientations directions;
+    QSize window;
+    QSize child;
+    QSize smallestWindow;
+  };
+  // The child, 100 x 50 at (10, 20) in 300 x 200, can be as small as 30 x 20.
+  const std::vector<Case> table = {
+      {"both ways", Qt::Horizontal | Qt::Vertical, {400, 300}, {200, 150}, {230, 170}},
+      {"down only", Qt::Vertical, {400, 300}, {100, 150}, {300, 170}},
+      {"across only", Qt::Horizontal, {400, 300}, {200, 50}, {230, 200}},
+      {"smaller", Qt::Horizontal | Qt::Vertical, {250, 180}, {50, 30}, {230, 170}},
+      {"smaller than it can be", Qt::Horizontal | Qt::Vertical, {100, 60}, {30, 20}, {230, 170}},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.name);
+    QWidget window;
+    window.resize(300, 200);
+    QWidget child(&window);
+    child.setGeometry(10, 20, 100, 50);
+    child.setMinimumSize(30, 20);
+    StretchWithWindow(child, c.directions);
+    EXPECT_EQ(SmallestSize(window), c.smallestWindow);
+    window.show();
+    window.resize(c.window);
+    EXPECT_EQ(child.geometry(), QRect(QPoint(10, 20), c.child));
+  }
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ class SegmentsTest : public EditorTest {
 TEST_F(SegmentsTest, WindowCarriesItsTextsAndShowsFromTheMenu) {
   EXPECT_EQ(Window().windowTitle(), QString::fromUtf8("Map方案设置"));
   EXPECT_EQ(Window().size(), QSize(418, 372));
-  EXPECT_EQ(Window().parentWidget(), &Main());
+  EXPECT_EQ(Window().window(), &Main()) << "inside the main window, in its dock";
   const std::vector<std::pair<const char*, const char*>> labels = {
       {"Label1", "识别号"}, {"Label2", "列数目"}, {"Label3", "行数目"}};
   for (const auto& [name, text] : labels) EXPECT_EQ(Named<QLabel>(Window(), name)->text(), QString::fromUtf8(text));
@@ -105,7 +105,7 @@ TEST_F(SegmentsTest, NewFillsTheGridWithTheSegmentNames) {
 TEST_F(SegmentsTest, EditWithoutAPlanSaysSaveFirstAndLeavesTheMap) {
   Click("BtnNew");
   MapSetup{Doc()}(5, 5).Light = 9;
-  Window().show();
+  MainNamed<QAction>("NewSegmentMap1")->trigger();
   Click("BtnEdit");
   EXPECT_EQ(prompter.notices, std::vector<QString>{QString::fromUtf8(SaveProjectFirstText)});
   EXPECT_FALSE(Doc().SegmentEditing());
@@ -127,7 +127,7 @@ TEST_F(SegmentsTest, SaveOpenAndEditLoadTheWindowOfNineSegments) {
   EXPECT_EQ(Edit("EdIdent")->text(), "A");
   EXPECT_EQ(Grid()->columnCount(), 5);
 
-  Window().show();
+  MainNamed<QAction>("NewSegmentMap1")->trigger();
   Click("BtnEdit");
   EXPECT_FALSE(Window().isVisible()) << "editing began: the window closes";
   EXPECT_TRUE(Doc().SegmentEditing());
@@ -224,7 +224,7 @@ TEST_F(SegmentsTest, ArrowsMoveFromTheGridsVisibleTopLeftAndCloseTheWindow) {
 // Neither scrolls the grid back to its first cell.
 TEST_F(SegmentsTest, NewAndOpenKeepTheBoxesAsTheyShouldAndTheGridsScrollPosition) {
   MakePlan("A", "7", "6");
-  Window().show();
+  MainNamed<QAction>("NewSegmentMap1")->trigger();
   ASSERT_TRUE(WaitUntil([this] { return Grid()->horizontalScrollBar()->maximum() >= 3; }));
   Grid()->horizontalScrollBar()->setValue(3);
   Grid()->verticalScrollBar()->setValue(2);
@@ -264,7 +264,7 @@ TEST_F(SegmentsTest, AfterCancelEditingTheArrowsDoNothing) {
   MakePlan("A", "5", "5");
   Click("BtnEdit");
   MapSetup{Doc()}(3, 3).Light = 4;
-  Window().show();
+  MainNamed<QAction>("NewSegmentMap1")->trigger();
   Click("BtnCancel");
   EXPECT_FALSE(Window().isVisible());
   EXPECT_FALSE(Doc().SegmentEditing());
@@ -287,7 +287,7 @@ TEST_F(SegmentsTest, NoEarlierMapIsOfferedOrReplacedDuringOrAfterSegmentEditing)
 
   for (const bool cancelled : {false, true}) {
     if (cancelled) {
-      Window().show();
+      MainNamed<QAction>("NewSegmentMap1")->trigger();
       Click("BtnCancel");
       ASSERT_FALSE(Doc().SegmentEditing());
     }

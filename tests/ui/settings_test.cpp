@@ -2,13 +2,16 @@
 // and where its windows go.
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,10 +21,11 @@
 #include <QtTest/QTest>
 
 #include "editor_fixture.h"
-#include "ui/shell/editor_tool_bar.h"
 #include "ui/common/language.h"
 #include "ui/common/prompter.h"
+#include "ui/common/settings_keys.h"
 #include "ui/common/settings_store.h"
+#include "ui/overview/overview_dock.h"
 #include "ui/shell/window_places.h"
 #include "ui/palettes/small_tile_palette.h"
 #include "ui/palettes/tile_set_palette.h"
@@ -30,10 +34,30 @@
 namespace tarnwick::testing {
 namespace {
 
+// Every tool window, by the menu item that shows it and its own name.
+struct ToolWindowItem {
+  const char* item;
+  const char* window;
+};
+constexpr ToolWindowItem ToolWindowItems[] = {
+    {"Tile1", "TFrmMainPal"},         {"TileDetail1", "TFrmTile"},     {"ObjectSet1", "TFrmObjSet"},
+    {"Object1", "TFrmObj"},           {"SmallTile1", "TFrmSmTile"},   {"NewSegmentMap1", "TFrmSegment"},
+    {"CellMove1", "TFrmMoveObj"},
+};
+
 class SettingsTest : public EditorTest {
  protected:
   QAction* Action(const char* name) { return MainNamed<QAction>(name); }
   static QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+  QDockWidget* Dock(const char* window) { return MainNamed<QDockWidget>((std::string(window) + "Dock").c_str()); }
+  bool Placed(QDockWidget* dock) { return Main().dockWidgetArea(dock) != Qt::NoDockWidgetArea; }
+  // Where an earlier version kept a tool window of its own.
+  static void StoreOldPlace(const char* window, const QRect& geometry, bool open) {
+    QSettings settings;
+    settings.setValue(settings_keys::ToolWindow(QString::fromLatin1(window), "geometry"), geometry);
+    settings.setValue(settings_keys::ToolWindow(QString::fromLatin1(window), "open"), open);
+  }
+  static bool OldPlacesKept() { return QSettings().childGroups().contains(settings_keys::ToolWindows()); }
 };
 
 TEST_F(SettingsTest, TheViewAndTheWindowsComeBackAsTheyWereLeft) {
@@ -42,29 +66,106 @@ TEST_F(SettingsTest, TheViewAndTheWindowsComeBackAsTheyWereLeft) {
   Action("ShowAttribMarks1")->trigger();
   Action("ShowMiddleTile1")->trigger();
   Action("ObjectViewNormalSize1")->trigger();
+  Action("PaintWhileDragging1")->trigger();
   App().Languages().Choose(Language::English);
-  Main().resize(700, 500);
+  Main().resize(760, 560);
   Main().move(20, 30);
-  Action("Tile1")->trigger();
-  App().TileSets().move(600, 200);
-  const QRect paletteGeometry = App().TileSets().geometry();
+  // The palettes tabbed beside the map, one of them closed, the set window floating, the
+  // objects moved to the left.
+  for (const char* item : {"Tile1", "TileDetail1", "SmallTile1", "ObjectSet1", "Object1"}) Action(item)->trigger();
+  Dock("TFrmSmTile")->close();
+  Dock("TFrmObjSet")->setFloating(true);
+  Dock("TFrmObjSet")->setGeometry(600, 200, 200, 400);
+  Main().addDockWidget(Qt::LeftDockWidgetArea, Dock("TFrmObj"));
+  const QRect setsGeometry = Dock("TFrmObjSet")->geometry();
   const QRect mainGeometry = Main().geometry();
   ASSERT_TRUE(Main().close());
 
   Start();
   EXPECT_DOUBLE_EQ(Session().View().State().ZoomFactor, 0.6);
-  EXPECT_EQ(MainNamed<QLabel>("Label1")->text(), "100:60");
+  EXPECT_EQ(Named<QLabel>(*Main().centralWidget(), "Label1")->text(), "100:60");
   EXPECT_TRUE(Session().View().State().ShowAttributes);
   EXPECT_TRUE(Action("ShowAttribMarks1")->isChecked());
   EXPECT_FALSE(Session().View().State().ShowMiddleTiles);
   EXPECT_FALSE(Action("ShowMiddleTile1")->isChecked());
   EXPECT_TRUE(Session().View().ObjectsAtNormalSize());
   EXPECT_TRUE(Action("ObjectViewNormalSize1")->isChecked());
+  EXPECT_TRUE(Session().Tools().State().PaintWhileDragging);
+  EXPECT_TRUE(Action("PaintWhileDragging1")->isChecked());
   EXPECT_EQ(App().Languages().Current(), Language::English);
   EXPECT_EQ(Main().geometry(), mainGeometry);
-  EXPECT_TRUE(App().TileSets().isVisible());
-  EXPECT_EQ(App().TileSets().geometry(), paletteGeometry);
-  EXPECT_FALSE(App().SmallTiles().isVisible()) << "closed windows stay closed";
+
+  EXPECT_EQ(Main().dockWidgetArea(Dock("TFrmMainPal")), Qt::RightDockWidgetArea);
+  EXPECT_FALSE(Dock("TFrmMainPal")->isHidden());
+  EXPECT_TRUE(Main().tabifiedDockWidgets(Dock("TFrmMainPal")).contains(Dock("TFrmTile"))) << "still tabbed";
+  EXPECT_TRUE(Placed(Dock("TFrmSmTile")));
+  EXPECT_TRUE(Dock("TFrmSmTile")->isHidden()) << "closed windows stay closed";
+  EXPECT_TRUE(Dock("TFrmObjSet")->isFloating());
+  EXPECT_FALSE(Dock("TFrmObjSet")->isHidden());
+  EXPECT_EQ(Dock("TFrmObjSet")->geometry(), setsGeometry);
+  EXPECT_EQ(Main().dockWidgetArea(Dock("TFrmObj")), Qt::LeftDockWidgetArea);
+  EXPECT_FALSE(Placed(Dock("TFrmSegment"))) << "never shown";
+
+  // A closed one opens where it was.
+  Action("SmallTile1")->trigger();
+  EXPECT_TRUE(Main().tabifiedDockWidgets(Dock("TFrmMainPal")).contains(Dock("TFrmSmTile")));
+}
+
+// The first start: every tool window opened one after another docks beside or under the map, and
+// none covers another, the map or the overview. What is never shown is never stored.
+TEST_F(SettingsTest, ToolWindowsFirstDockWhereTheyCoverNothingAndANeverShownOneStoresNoPlace) {
+  Start();
+  for (const ToolWindowItem& tool : ToolWindowItems) EXPECT_FALSE(Placed(Dock(tool.window))) << tool.window;
+  ASSERT_TRUE(Main().close());
+  EXPECT_FALSE(OldPlacesKept());
+
+  Start();
+  for (const ToolWindowItem& tool : ToolWindowItems) {
+    SCOPED_TRACE(tool.window);
+    EXPECT_FALSE(Placed(Dock(tool.window))) << "nothing stored for a window never shown";
+    Action(tool.item)->trigger();
+    EXPECT_TRUE(Placed(Dock(tool.window)));
+    EXPECT_FALSE(Dock(tool.window)->isFloating());
+    EXPECT_TRUE(Dock(tool.window)->isVisible());
+  }
+  QCoreApplication::sendPostedEvents();
+  Main().layout()->activate();
+  // Of docks tabbed together, the one in front shows.
+  std::vector<QDockWidget*> shown;
+  for (QDockWidget* dock : Main().findChildren<QDockWidget*>()) {
+    if (dock->isVisible() && !dock->visibleRegion().isEmpty()) shown.push_back(dock);
+  }
+  ASSERT_GE(shown.size(), 3u) << "the overview, the palettes beside the map and the wide windows under it";
+  const QRect map(Main().centralWidget()->mapTo(&Main(), QPoint(0, 0)), Main().centralWidget()->size());
+  for (QDockWidget* dock : shown) {
+    SCOPED_TRACE(dock->objectName().toStdString());
+    EXPECT_FALSE(dock->geometry().intersects(map)) << "covers the map";
+    for (QDockWidget* other : shown)
+      EXPECT_TRUE(other == dock || !dock->geometry().intersects(other->geometry())) << "covers " << other->objectName().toStdString();
+  }
+  EXPECT_FALSE(Main().Overview().visibleRegion().isEmpty()) << "the overview is not tabbed away";
+  EXPECT_TRUE(Available().contains(Main().frameGeometry()));
+}
+
+// Places an earlier version kept for tool windows of their own: an open one floats where it was;
+// a closed one had a place even if it was never shown, and is left for the first show to dock.
+TEST_F(SettingsTest, ToolWindowsOpenAtTheirOldPlacesFloatAndTheOldPlacesGoOnceRead) {
+  const QRect palette(Available().left() + 300, Available().top() + 200, 181, 220);
+  StoreOldPlace("TFrmMainPal", palette, true);
+  StoreOldPlace("TFrmSmTile", QRect(0, 0, 178, 301), false);
+  Start();
+  EXPECT_TRUE(Dock("TFrmMainPal")->isFloating());
+  EXPECT_TRUE(Dock("TFrmMainPal")->isVisible());
+  EXPECT_EQ(Dock("TFrmMainPal")->geometry(), palette);
+  EXPECT_FALSE(Placed(Dock("TFrmSmTile")));
+  Action("SmallTile1")->trigger();
+  EXPECT_FALSE(Dock("TFrmSmTile")->isFloating()) << "not at the screen's corner";
+  ASSERT_TRUE(Main().close());
+  EXPECT_FALSE(OldPlacesKept());
+
+  Start();
+  EXPECT_TRUE(Dock("TFrmMainPal")->isFloating()) << "kept in the main window's state now";
+  EXPECT_EQ(Dock("TFrmMainPal")->geometry(), palette);
 }
 
 TEST_F(SettingsTest, TheSegmentWindowLeftOpenShowsItsPlanAgain) {
@@ -104,16 +205,16 @@ TEST_F(SettingsTest, AStoredZoomOffTheLadderOrAWindowLargerThanTheScreenIsNotTak
     QMainWindow large;
     large.setGeometry(QRect(QPoint(0, 0), Available().size() + QSize(600, 400)));
     settings.SetMainWindow(large.saveGeometry(), QByteArray());
-    settings.SetToolWindow(QStringLiteral("TFrmMainPal"), {QRect(5000, 5000, 181, 220), true});
   }
+  StoreOldPlace("TFrmMainPal", QRect(5000, 5000, 181, 220), true);
   Start();
   EXPECT_DOUBLE_EQ(Session().View().State().ZoomFactor, 0.4);
   EXPECT_TRUE(Available().contains(Main().frameGeometry())) << "fits the screen";
-  EXPECT_TRUE(Available().contains(App().TileSets().geometry())) << "brought back onto the screen";
+  EXPECT_TRUE(Available().contains(Dock("TFrmMainPal")->geometry())) << "brought back onto the screen";
 }
 
-// Places anyone may have written: a main window too small for its widgets, a tool window of no
-// size in the screen's far corner.
+// Places anyone may have written: a main window too small for its widgets, tool windows of no
+// size in the screen's far corner or far off it.
 TEST_F(SettingsTest, JunkPlacesInTheSettingsGiveWindowsThatAreWholeAndOnTheScreen) {
   Start();
   const QSize smallestClient = Main().centralWidget()->minimumSize();
@@ -122,47 +223,20 @@ TEST_F(SettingsTest, JunkPlacesInTheSettingsGiveWindowsThatAreWholeAndOnTheScree
     EditorSettings settings;
     QMainWindow tiny;
     tiny.setGeometry(QRect(10, 10, 374, 107));
-    settings.SetMainWindow(tiny.saveGeometry(), QByteArray());
-    settings.SetToolWindow(QStringLiteral("TFrmMainPal"), {QRect(Available().right() - 20, Available().bottom() - 20, 0, 0), true});
-    settings.SetToolWindow(QStringLiteral("TFrmSmTile"), {QRect(-100000, 40, -5, -5), true});
+    settings.SetMainWindow(tiny.saveGeometry(), QByteArray("not a state"));
   }
+  StoreOldPlace("TFrmMainPal", QRect(Available().right() - 20, Available().bottom() - 20, 0, 0), true);
+  StoreOldPlace("TFrmSmTile", QRect(-100000, 40, -5, -5), true);
   Start();
   EXPECT_GE(Main().centralWidget()->width(), smallestClient.width());
   EXPECT_GE(Main().centralWidget()->height(), smallestClient.height()) << "the labels and the map do not overlap";
   EXPECT_TRUE(Available().contains(Main().frameGeometry()));
-  for (const QWidget* window : {static_cast<QWidget*>(&App().TileSets()), static_cast<QWidget*>(&App().SmallTiles())}) {
-    SCOPED_TRACE(window->objectName().toStdString());
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_GT(window->width(), 100);
-    EXPECT_TRUE(Available().contains(window->geometry())) << "whole and on the screen";
+  for (const char* window : {"TFrmMainPal", "TFrmSmTile"}) {
+    SCOPED_TRACE(window);
+    EXPECT_TRUE(Dock(window)->isVisible());
+    EXPECT_GT(Dock(window)->width(), 100);
+    EXPECT_TRUE(Available().contains(Dock(window)->geometry())) << "whole and on the screen";
   }
-}
-
-TEST_F(SettingsTest, ToolWindowsFirstOpenBesideTheMapBelowTheToolBar) {
-  Start();
-  Action("Tile1")->trigger();
-  Action("SmallTile1")->trigger();
-  const QWidget& toolBar = Main().ToolBar();
-  const int toolBarBottom = toolBar.mapToGlobal(QPoint(0, toolBar.height())).y();
-  for (const QWidget* window : {static_cast<QWidget*>(&App().TileSets()), static_cast<QWidget*>(&App().SmallTiles())}) {
-    SCOPED_TRACE(window->objectName().toStdString());
-    EXPECT_TRUE(Available().contains(window->frameGeometry()));
-    EXPECT_GE(window->frameGeometry().top(), toolBarBottom) << "the menu bar and tool bar stay visible";
-  }
-  EXPECT_NE(App().TileSets().frameGeometry().topLeft(), App().SmallTiles().frameGeometry().topLeft())
-      << "one does not hide the other";
-}
-
-TEST(WindowPlaceTest, ToolWindowsGoRightOfTheMainWindowWhenTheScreenHasRoom) {
-  const QRect screen(0, 0, 1920, 1050);
-  const QRect mainFrame(100, 100, 770, 620);
-  EXPECT_EQ(FirstToolWindowPlace(mainFrame, QSize(190, 250), screen, 160, 0), QPoint(870, 100));
-  EXPECT_EQ(FirstToolWindowPlace(mainFrame, QSize(190, 250), screen, 160, 2), QPoint(870, 164)) << "stacked";
-  // No room on the right: inside the screen, at its right edge, under the tool bar.
-  const QRect wideMain(0, 0, 1900, 1000);
-  EXPECT_EQ(FirstToolWindowPlace(wideMain, QSize(190, 250), screen, 60, 0), QPoint(1730, 60));
-  // A window taller than the room under the tool bar still starts below it when it can.
-  EXPECT_EQ(FirstToolWindowPlace(wideMain, QSize(190, 1000), screen, 60, 0).y(), 60);
 }
 
 TEST(WindowPlaceTest, AWindowIsFittedIntoTheScreen) {

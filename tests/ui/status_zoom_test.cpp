@@ -197,6 +197,36 @@ TEST_F(StatusZoomTest, StatusBarNamesWhatTheNextPressPutsDown) {
   }
 }
 
+// A drag with the left button alone, from (5, 5) to the right at zoom 0.4.
+TEST_F(StatusZoomTest, APlainDragThatPaintsNothingSaysThatCtrlDragPaintsUnlessPaintingWhileDragging) {
+  Start();
+  QAction* option = MainNamed<QAction>("PaintWhileDragging1");
+  ASSERT_NE(option, nullptr);
+  EXPECT_FALSE(option->isChecked()) << "off at first";
+  QStatusBar& bar = *Main().statusBar();
+  for (const ToolMode tool : {ToolMode::Auto, ToolMode::Normal}) {
+    SCOPED_TRACE(static_cast<int>(tool));
+    Session().Tools().SetToolMode(tool);
+    Session().Tools().ChooseTile(0);
+    bar.clearMessage();
+    MoveMouse({100, 5}, Qt::LeftButton);
+    EXPECT_EQ(Doc().History().Count(), 0u);
+    EXPECT_TRUE(bar.currentMessage().contains("Ctrl+drag paints")) << bar.currentMessage().toStdString();
+    bar.clearMessage();
+    MoveMouse({100, 5}, Qt::NoButton);
+    EXPECT_TRUE(bar.currentMessage().isEmpty()) << "a move without a button is no drag";
+  }
+
+  option->trigger();
+  EXPECT_TRUE(Session().Tools().State().PaintWhileDragging);
+  Session().Tools().SetToolMode(ToolMode::Auto);
+  MoveMouse({100, 5}, Qt::LeftButton);
+  MoveMouse({180, 5}, Qt::LeftButton);
+  EXPECT_EQ(Doc().History().Count(), 2u) << "a plain drag paints, a step a block";
+  EXPECT_TRUE(bar.currentMessage().isEmpty());
+  EXPECT_EQ(Doc().History().StrokeAt(1), Doc().History().StrokeAt(0)) << "one stroke";
+}
+
 TEST_F(StatusZoomTest, EveryToolBarButtonExplainsItself) {
   Start();
   const auto* bar = Named<QWidget>(Main(), "Panel1");
@@ -228,9 +258,7 @@ TEST_F(StatusZoomTest, PaletteCellsExplainThemselvesAndTheChosenCellIsFramed) {
   WriteFixtureLibrary(Dir("Tiles.qbl"), std::vector<LibraryImage>(120, SolidImage(2, 2, FixGrey)));
   WriteFixtureLibrary(Dir("Objects.qbl"), std::vector<LibraryImage>(4, SolidImage(2, 2, FixGrey)));
   Start();
-  App().Tiles().show();
-  App().TileSets().show();
-  App().Objects().show();
+  for (const char* item : {"TileDetail1", "Tile1", "Object1"}) MainNamed<QAction>(item)->trigger();
 
   PaletteGrid& tiles = *Named<PaletteGrid>(App().Tiles(), "TileGrid");
   const std::int32_t image = SelectedTile(0, 1, Session().Workspace().Libraries().Tiles().ImageCount());
@@ -256,7 +284,7 @@ TEST_F(StatusZoomTest, PaletteCellsExplainThemselvesAndTheChosenCellIsFramed) {
   const QColor highlight = tiles.palette().color(QPalette::Highlight);
   for (const bool focused : {false, true}) {
     if (focused) {
-      QApplication::setActiveWindow(&App().Tiles());
+      QApplication::setActiveWindow(&Main());
       tiles.setFocus();
       ASSERT_TRUE(WaitUntil([&] { return tiles.hasFocus(); }));
     }
@@ -264,6 +292,19 @@ TEST_F(StatusZoomTest, PaletteCellsExplainThemselvesAndTheChosenCellIsFramed) {
     const QRect cell = tiles.CellRect(1, 2);
     EXPECT_EQ(QColor(shot.pixel(cell.left() + 1, cell.center().y())), highlight) << "focused " << focused;
     EXPECT_NE(QColor(shot.pixel(tiles.CellRect(1, 1).left() + 1, cell.center().y())), highlight);
+  }
+
+  // And the focus shows on it: the chosen cell looks other with the focus than without.
+  const std::vector<std::pair<QAbstractScrollArea*, QRect>> grids = {{&tiles, tiles.CellRect(1, 2)},
+                                                                     {&strip, strip.CellRect(strip.Col())}};
+  for (const auto& [grid, cell] : grids) {
+    SCOPED_TRACE(grid->objectName().toStdString());
+    Main().View().setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return !grid->hasFocus(); }));
+    const QImage unfocused = grid->viewport()->grab(cell).toImage();
+    grid->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return grid->hasFocus(); }));
+    EXPECT_NE(grid->viewport()->grab(cell).toImage(), unfocused);
   }
 }
 

@@ -8,6 +8,11 @@
 int main(int argc, char** argv) {
   // Offscreen unless a platform was asked for (the screenshot runs under a real X server).
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef TARNWICK_TEST_SCREEN
+  // Tests of the window on a screen of their own, at a scale factor of their own.
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TARNWICK_TEST_SCREEN);
+  qputenv("QT_SCALE_FACTOR", TARNWICK_TEST_SCALE);
+#endif
   // Settings and the user's data folder live in a folder of this run, never in the user's own.
   QTemporaryDir home;
   if (!home.isValid()) return 1;

@@ -10,10 +10,11 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDockWidget>
 #include <QApplication>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QListView>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -24,6 +25,8 @@
 
 #include "core/tools/tool_state.h"
 #include "ui/common/language.h"
+#include "ui/history/history_dock.h"
+#include "ui/history/history_list_model.h"
 #include "ui/models/editor_session.h"
 #include "ui/shell/main_window.h"
 #include "ui/common/prompter.h"
@@ -117,6 +120,15 @@ void ClickMap(TarnwickApplication& editor, int col, int row, Qt::KeyboardModifie
   QApplication::sendEvent(&paint, &release);
 }
 
+// A mouse move with the left button and `keys` held over a cell, as a drag makes them.
+void DragOnMap(TarnwickApplication& editor, int col, int row, Qt::KeyboardModifiers keys) {
+  tarnwick::MapPaint& paint = editor.Main().View().Paint();
+  const double zoom = editor.Session().View().State().ZoomFactor;
+  const QPointF at(col * 48 * zoom + 2, row * 32 * zoom + 2);
+  QMouseEvent move(QEvent::MouseMove, at, paint.mapToGlobal(at), Qt::NoButton, Qt::LeftButton, keys);
+  QApplication::sendEvent(&paint, &move);
+}
+
 void ZoomTo100(TarnwickApplication& editor) {
   for (int i = 0; i < 3; ++i) Named<QToolButton>(editor.Main(), "ZoomOut").click();
 }
@@ -139,7 +151,7 @@ bool EditorWithTheDemoMap(TarnwickApplication& editor, ScriptedPrompter& prompte
 }
 
 // The demo sets painted through the real mouse dispatch: a grass fill, sand and water patches
-// with Auto, and small-tile strokes, with the two set palettes open beside the map.
+// with Auto, and small-tile strokes, with the two set palettes docked beside the map.
 bool PaintingWithAuto(TarnwickApplication& editor, ScriptedPrompter&, const QString& output) {
   tarnwick::MainWindow& main = editor.Main();
   tarnwick::EditorSession& session = editor.Session();
@@ -163,15 +175,22 @@ bool PaintingWithAuto(TarnwickApplication& editor, ScriptedPrompter&, const QStr
   for (const auto& [col, row] : {std::pair{3, 11}, {4, 11}, {5, 11}}) ClickMap(editor, col, row);
   main.RefreshMapName();
 
-  QWidget& tileSets = editor.TileSets();
-  QWidget& smallSets = editor.SmallTiles();
-  tileSets.move(main.frameGeometry().right() + 8, 8);
-  tileSets.show();
-  smallSets.move(main.frameGeometry().right() + 8, tileSets.frameGeometry().bottom() + 8);
-  smallSets.show();
+  // Docked beside the map, tabbed at first; put one above the other.
+  main.resize(1200, 720);
+  Settle(300);
+  Named<QAction>(main, "Tile1").trigger();
+  Named<QAction>(main, "SmallTile1").trigger();
+  for (const char* name : {"TFrmMainPalDock", "TFrmSmTileDock"}) {
+    auto& dock = Named<QDockWidget>(main, name);
+    main.removeDockWidget(&dock);
+    main.addDockWidget(Qt::RightDockWidgetArea, &dock, Qt::Vertical);
+    dock.show();
+  }
+  // The painted corner of the map.
+  main.View().horizontalScrollBar()->setValue(0);
+  main.View().verticalScrollBar()->setValue(0);
   Settle(800);
-  const QRect screen = main.frameGeometry().united(tileSets.frameGeometry()).united(smallSets.frameGeometry());
-  return TakeScreenshot(main, screen, output);
+  return TakeScreenshot(main, main.frameGeometry(), output);
 }
 
 void MoveMouseOverMap(TarnwickApplication& editor, const QPointF& at) {
@@ -180,26 +199,27 @@ void MoveMouseOverMap(TarnwickApplication& editor, const QPointF& at) {
   QApplication::sendEvent(&paint, &move);
 }
 
-// The demo map with the "Objects" palette and the "Object Sets" window open beside it, a set
-// chosen and its footprint shown under the pointer.
+// The demo map with the "Objects" palette docked under it and the "Object Sets" window beside
+// it, a set chosen and its footprint shown under the pointer.
 bool ObjectsAndSets(TarnwickApplication& editor, ScriptedPrompter& prompter, const QString& output) {
   tarnwick::MainWindow& main = editor.Main();
   main.move(8, 8);
+  main.resize(1200, 760);
+  Settle(300);
   prompter.files = {QStringLiteral("demo.map")};
   Named<QAction>(main, "Open1").trigger();
   ZoomTo100(editor);
   main.RefreshMapName();
 
+  // The objects under the map, the sets beside it.
   QWidget& objects = editor.Objects();
   Named<QAction>(main, "Object1").trigger();
-  objects.move(8, main.frameGeometry().bottom() + 8);
   auto& libraries = Named<QComboBox>(objects, "CbQblIndexList");
   libraries.setCurrentIndex(2);
   emit libraries.activated(2);
 
   QWidget& sets = editor.ObjectSets();
   Named<QAction>(main, "ObjectSet1").trigger();
-  sets.move(main.frameGeometry().right() + 8, 8);
   auto& grid = Named<tarnwick::PaletteGrid>(sets, "SetGrid");
   grid.SetCurrentCell(0, 0);
   editor.Session().Tools().ChooseObjectSet(0);
@@ -209,8 +229,7 @@ bool ObjectsAndSets(TarnwickApplication& editor, ScriptedPrompter& prompter, con
   Settle(500);
   MoveMouseOverMap(editor, QPointF(14 * 48 + 450, 50 * 32 + 170));
   Settle(800);
-  const QRect screen = main.frameGeometry().united(objects.frameGeometry()).united(sets.frameGeometry());
-  return TakeScreenshot(main, screen, output);
+  return TakeScreenshot(main, main.frameGeometry(), output);
 }
 
 // The object editor composing the demo's cottage: the house, its door cell with the DoorCore
@@ -235,14 +254,15 @@ bool ObjectEditorWithACottage(TarnwickApplication& editor, ScriptedPrompter&, co
 }
 
 // Editing a 5 x 5 segment plan made from the demo map (scripts/screenshot.sh splits it into
-// "demo.mp"): the plan opened in the segment window, the window of 3 x 3 segments moved one column
-// right, and the segment window shown again beside the map with its grid following the window. The
-// overview is put away, so that the segment window fits beside the main window.
+// "demo.mp"): the plan opened in "Segment Plan", the window of 3 x 3 segments moved one column
+// right, and the segment window shown again beside the map with its grid following the window.
 bool EditingSegments(TarnwickApplication& editor, ScriptedPrompter& prompter, const QString& output) {
   tarnwick::MainWindow& main = editor.Main();
-  main.Overview().hide();
-  main.resize(762, main.height());  // the design's width, as without the dock
   main.move(8, 8);
+  // The segment plan beside the map takes the overview's room.
+  main.Overview().hide();
+  main.resize(1200, 700);
+  Settle(300);  // the window system's answer: the docks make room for the tool bar from the new size
   QWidget& segments = editor.Segments();
   Named<QAction>(main, "NewSegmentMap1").trigger();
   prompter.files = {QStringLiteral("demo.mp")};
@@ -252,15 +272,15 @@ bool EditingSegments(TarnwickApplication& editor, ScriptedPrompter& prompter, co
   for (int i = 0; i < 2; ++i) Named<QToolButton>(main, "ZoomIn").click();  // 100:20: the whole window
   main.RefreshMapName();
   Named<QAction>(main, "NewSegmentMap1").trigger();
-  segments.move(main.frameGeometry().right() + 8, 8);
   Settle(500);
   MoveMouseOverMap(editor, QPointF(200, 150));
   Settle(800);
-  return TakeScreenshot(main, main.frameGeometry().united(segments.frameGeometry()), output);
+  return TakeScreenshot(main, main.frameGeometry(), output);
 }
 
-// A few edits of the demo map with the History dock open: the steps by name, the current one
-// selected after an undo, so that the step undone is still there to redo.
+// A few edits of the demo map with the History dock open: the steps by name, a Ctrl-drag's
+// blocks under its stroke, the current one selected after an undo, so that the step undone is
+// still there to redo.
 bool HistoryOfEdits(TarnwickApplication& editor, ScriptedPrompter& prompter, const QString& output) {
   tarnwick::MainWindow& main = editor.Main();
   tarnwick::EditorSession& session = editor.Session();
@@ -273,6 +293,13 @@ bool HistoryOfEdits(TarnwickApplication& editor, ScriptedPrompter& prompter, con
   Named<QToolButton>(main, "SpeedButton1").click();  // Auto: snow on the grass
   session.Tools().SelectTileSet(5);
   for (const auto& [col, row] : {std::pair{2, 34}, {6, 34}, {2, 38}}) ClickMap(editor, col, row);
+  // A Ctrl-drag of four blocks of snow: one stroke, opened to its blocks.
+  ClickMap(editor, 14, 34);
+  for (const int col : {18, 22, 26}) DragOnMap(editor, col, 34, Qt::ControlModifier);
+  auto& history = Named<QListView>(main, "HistoryList");
+  auto& rows = *static_cast<tarnwick::HistoryListModel*>(history.model());
+  Named<QAction>(main, "History1").trigger();
+  rows.ToggleStroke(4);
   session.Tools().SetDrawMode(tarnwick::DrawMode::SmallTile);  // a path beside it
   session.Tools().SelectSmallTileSet(0);
   for (const auto& [col, row] : {std::pair{10, 35}, {11, 35}}) ClickMap(editor, col, row);
@@ -280,7 +307,7 @@ bool HistoryOfEdits(TarnwickApplication& editor, ScriptedPrompter& prompter, con
   session.Tools().ChooseObject(3);
   ClickMap(editor, 4, 37);
   Named<QAction>(main, "Undo1").trigger();
-  Named<QAction>(main, "History1").trigger();
+  main.resizeDocks({&main.History()}, {300}, Qt::Vertical);
   main.View().verticalScrollBar()->setValue(30 * 32);
   main.RefreshMapName();
   Settle(800);

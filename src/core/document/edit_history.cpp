@@ -20,7 +20,7 @@ bool EditHistory::Joins(StepId joinStep) const {
 }
 
 EditHistory::StepId EditHistory::Record(std::string name, std::vector<CellChange> changes, StepId joinStep,
-                                        bool sorted) {
+                                        StepId stroke, bool sorted) {
   if (Joins(joinStep)) {
     TakePacked(false);
     EditStep& step = steps_.back().Step;
@@ -36,9 +36,11 @@ EditHistory::StepId EditHistory::Record(std::string name, std::vector<CellChange
     keptBytes_ -= steps_.back().Step.Bytes();
     steps_.pop_back();
   }
+  const bool continues = stroke != NoStep && !steps_.empty() && steps_.back().Stroke == stroke;
   // The step below can no longer be joined: it is packed now, once.
   if (!steps_.empty() && !steps_.back().Step.Packed()) PackNewest();
-  steps_.push_back(Entry{++lastId_, EditStep(std::move(name), std::move(changes), sorted)});
+  const StepId id = ++lastId_;
+  steps_.push_back(Entry{id, continues ? stroke : id, EditStep(std::move(name), std::move(changes), sorted)});
   keptBytes_ += steps_.back().Step.Bytes();
   ++current_;
   Trim();

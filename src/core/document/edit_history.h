@@ -41,6 +41,10 @@ class EditHistory {
   // Names step `index` for as long as it is kept, and no other step ever, even after a Clear:
   // a view that remembers the ids it shows finds what changed without walking the history.
   StepId IdAt(std::size_t index) const { return steps_[index].Id; }
+  // The stroke step `index` belongs to, named by the id of the stroke's first step. The steps
+  // of one drag of a tool that paints as it moves are a stroke, one step a block; a step made
+  // alone is a stroke of its own.
+  StepId StrokeAt(std::size_t index) const { return steps_[index].Stroke; }
   bool CanUndo() const { return current_ > 0; }
   bool CanRedo() const { return current_ < steps_.size(); }
   // The position counted from the first step since the last Clear, dropped steps included, so
@@ -56,8 +60,11 @@ class EditHistory {
   // Whether Record with `joinStep` would join it: it is the newest step and the current one.
   bool Joins(StepId joinStep) const;
   // Records changes (not empty) as a new step after the current position, or as part of
-  // `joinStep` when it Joins. Answers the step's id. `sorted`: they are in slot order.
-  StepId Record(std::string name, std::vector<CellChange> changes, StepId joinStep = NoStep, bool sorted = false);
+  // `joinStep` when it Joins. A new step continues `stroke` when the step before it belongs to
+  // that stroke, and begins a stroke of its own otherwise. Answers the step's id. `sorted`: the
+  // changes are in slot order.
+  StepId Record(std::string name, std::vector<CellChange> changes, StepId joinStep = NoStep, StepId stroke = NoStep,
+                bool sorted = false);
   // The memory of the open changes of the step packed last, emptied, for the next edit's records:
   // a large edit after a large edit finds its room already there. Empty when there is none.
   std::vector<CellChange> TakeSpareChanges() { return std::exchange(spare_, {}); }
@@ -75,6 +82,7 @@ class EditHistory {
  private:
   struct Entry {
     StepId Id;
+    StepId Stroke;
     EditStep Step;
   };
 

@@ -17,6 +17,9 @@ class EditorHost {
   virtual void PreviewChanged() = 0;
 
   virtual void Beep() = 0;
+  // A drag with the left button painted nothing, with a tool that paints on a Ctrl-drag: the
+  // user may not know the key.
+  virtual void DragNeedsCtrl() {}
 
   // The light dialog, opened on `value`: the number typed, however it was closed.
   virtual std::int32_t AskLight(std::int32_t value) = 0;

@@ -98,7 +98,7 @@ MapCell* MapDocument::TouchRows(int x, int first, int end) {
   return column;
 }
 
-MapDocument::StepId MapDocument::FinishEdit(std::string name, StepId joinStep) {
+MapDocument::StepId MapDocument::FinishEdit(std::string name, StepId joinStep, StepId stroke) {
   // The cells that changed become the step's changes, in the room of the step packed last when
   // there is one; the region gathers runs of a column at a time.
   std::vector<CellChange> changes = history_.TakeSpareChanges();
@@ -140,7 +140,7 @@ MapDocument::StepId MapDocument::FinishEdit(std::string name, StepId joinStep) {
   if (cleanPosition_ && (*cleanPosition_ > history_.Position() ||
                          (*cleanPosition_ == history_.Position() && history_.Joins(joinStep))))
     cleanPosition_.reset();
-  const StepId step = history_.Record(std::move(name), std::move(changes), joinStep, inOrder);
+  const StepId step = history_.Record(std::move(name), std::move(changes), joinStep, stroke, inOrder);
   AnnounceCells();
   UpdateModified();
   Announce([](MapDocumentObserver& o) { o.HistoryChanged(); });
@@ -348,11 +348,11 @@ MapCell* MapEdit::CellAt(std::int32_t x, std::int32_t y) {
 
 MapCell* MapEdit::ColumnRows(int x, int first, int end) { return doc_->TouchRows(x, first, end); }
 
-MapDocument::StepId MapEdit::Commit(MapDocument::StepId joinStep) {
+MapDocument::StepId MapEdit::Commit(MapDocument::StepId joinStep, MapDocument::StepId stroke) {
   if (doc_ == nullptr) throw std::logic_error("the edit has ended");
   MapDocument* doc = doc_;
   doc_ = nullptr;
-  return doc->FinishEdit(std::move(name_), joinStep);
+  return doc->FinishEdit(std::move(name_), joinStep, stroke);
 }
 
 // ---- MapLoad

@@ -129,7 +129,7 @@ class MapDocument {
     if ((touchedBits_[slot / 64] >> (slot % 64) & 1) != 0) return touched_[touchedIndex_[slot]].Before;
     return map_.MapGrid().At(x, y);
   }
-  StepId FinishEdit(std::string name, StepId joinStep);
+  StepId FinishEdit(std::string name, StepId joinStep, StepId stroke);
   // When an edit cannot become a step (no memory left): its cells stay as they are.
   void AbandonEdit();
 
@@ -212,9 +212,10 @@ class MapEdit {
   const MapCell& Original(int x, int y) const { return doc_->Original(x, y); }
 
   // Ends the edit. When `joinStep` is still the newest and current step, the changes join it
-  // (a brush stroke); otherwise they are a new step. Answers the step they went to, `joinStep`
-  // when nothing changed.
-  MapDocument::StepId Commit(MapDocument::StepId joinStep = MapDocument::NoStep);
+  // (a brush stroke); otherwise they are a new step, a block of `stroke` when the step before
+  // it is (EditHistory::Record). Answers the step they went to, `joinStep` when nothing changed.
+  MapDocument::StepId Commit(MapDocument::StepId joinStep = MapDocument::NoStep,
+                             MapDocument::StepId stroke = MapDocument::NoStep);
 
  private:
   friend class MapDocument;

@@ -37,6 +37,8 @@ class MapTool {
   // Whether the drag steps of a brush join the step of its press, so that a stroke is undone
   // whole, instead of making a step each.
   virtual bool Strokes() const { return false; }
+  // Whether a drag with `shift` held paints nothing only for want of Ctrl.
+  virtual bool DragNeedsCtrl(const ShiftState& /*shift*/, const ToolState& /*tools*/) const { return false; }
   // The preview for a pointer over the cell: at the cell, as the footprint in object-set mode.
   virtual CursorPreview Cursor(ToolCell cell, const ToolState& tools) const {
     return CursorPreview{true, cell, tools.Draw == DrawMode::ObjectSet};

@@ -13,6 +13,12 @@ namespace {
 
 ToolCell SnapDown(ToolCell cell, int multiple) { return {(cell.col / multiple) * multiple, (cell.row / multiple) * multiple}; }
 
+// A drag step of a tool that paints as it moves: the left button and Ctrl, or the left button
+// alone while Paint While Dragging is on.
+bool DragPaints(const ShiftState& shift, const ToolState& tools) {
+  return shift.Left && (shift.Ctrl || tools.PaintWhileDragging);
+}
+
 // Most tools act on a left press only.
 class LeftPressTool : public MapTool {
  public:
@@ -56,14 +62,22 @@ class AttributeTool : public MapTool {
   CursorPreview Cursor(ToolCell cell, const ToolState&) const override { return CursorPreview{false, cell, false}; }
 };
 
+// A tool whose drag steps paint as its presses do, each a step of its own.
+class DragPaintingTool : public LeftPressTool {
+ public:
+  void Drag(ToolContext& ctx, ToolCell cell, const ShiftState& shift) override {
+    if (DragPaints(shift, ctx.tools)) LeftPress(ctx, cell, shift);
+  }
+  bool DragNeedsCtrl(const ShiftState& shift, const ToolState& tools) const override {
+    return shift.Left && !DragPaints(shift, tools);
+  }
+};
+
 // A 4 x 4-cell patch; a Ctrl-drag paints a patch at every step.
-class AutoBigTileTool : public LeftPressTool {
+class AutoBigTileTool : public DragPaintingTool {
  public:
   static constexpr int Block = 4;
   const char* StepName() const override { return "Auto"; }
-  void Drag(ToolContext& ctx, ToolCell cell, const ShiftState& shift) override {
-    if (shift.Left && shift.Ctrl) LeftPress(ctx, cell, shift);
-  }
   CursorPreview Cursor(ToolCell cell, const ToolState& tools) const override {
     return MapTool::Cursor(SnapDown(cell, Block), tools);
   }
@@ -76,11 +90,18 @@ class AutoBigTileTool : public LeftPressTool {
 };
 
 // The chosen tile; a drag paints with Ctrl and erases with Alt.
-class NormalTool : public LeftPressTool {
+class NormalTool : public DragPaintingTool {
  public:
   const char* StepName() const override { return "Normal"; }
   void Drag(ToolContext& ctx, ToolCell cell, const ShiftState& shift) override {
-    if (shift.Left && (shift.Ctrl || shift.Alt)) LeftPress(ctx, cell, shift);
+    if (shift.Left && shift.Alt) {
+      LeftPress(ctx, cell, shift);
+    } else {
+      DragPaintingTool::Drag(ctx, cell, shift);
+    }
+  }
+  bool DragNeedsCtrl(const ShiftState& shift, const ToolState& tools) const override {
+    return !shift.Alt && DragPaintingTool::DragNeedsCtrl(shift, tools);
   }
 
  protected:
@@ -114,12 +135,9 @@ class FillAttributeTool : public MapTool {
 };
 
 // Small-tile auto-tiling; a Ctrl-drag paints at every step.
-class SmallTileTool : public LeftPressTool {
+class SmallTileTool : public DragPaintingTool {
  public:
   const char* StepName() const override { return "Small Tile"; }
-  void Drag(ToolContext& ctx, ToolCell cell, const ShiftState& shift) override {
-    if (shift.Left && shift.Ctrl) LeftPress(ctx, cell, shift);
-  }
 
  protected:
   void LeftPress(ToolContext& ctx, ToolCell cell, const ShiftState& shift) override {

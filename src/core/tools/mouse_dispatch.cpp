@@ -59,7 +59,8 @@ void MouseDispatch::RunEdit(MapTool& tool, Work work) {
   ToolContext ctx{services_.doc, edit, services_.tools, services_.random, services_.host};
   work(ctx);
   const bool joins = tool.Strokes() && strokeTool_ == &tool;
-  const MapDocument::StepId step = edit.Commit(joins ? stroke_ : MapDocument::NoStep);
+  const MapDocument::StepId step = edit.Commit(joins ? stroke_ : MapDocument::NoStep, dragStroke_);
+  if (dragStroke_ == MapDocument::NoStep) dragStroke_ = step;
   if (tool.Strokes()) {
     stroke_ = step;
     strokeTool_ = &tool;
@@ -81,11 +82,14 @@ void MouseDispatch::MapPaintMouseDown(MouseButton button, const ShiftState& held
 
   // A press begins a stroke.
   stroke_ = MapDocument::NoStep;
+  dragStroke_ = MapDocument::NoStep;
   MapTool& tool = CurrentTool();
   RunEdit(tool, [&](ToolContext& ctx) { tool.Press(ctx, cell, button, shift); });
 }
 
 void MouseDispatch::MapPaintMouseMove(const ShiftState& shift, int x, int y) {
+  // A move with no button held ends the drag: a later one is not of its stroke.
+  if (!shift.Left && !shift.Right && !shift.Middle) dragStroke_ = MapDocument::NoStep;
   if (services_.doc.EditOpen()) return;
   ErasePreview();
   ToolCell cell;
@@ -93,6 +97,7 @@ void MouseDispatch::MapPaintMouseMove(const ShiftState& shift, int x, int y) {
 
   MapTool& tool = CurrentTool();
   RunEdit(tool, [&](ToolContext& ctx) { tool.Drag(ctx, cell, shift); });
+  if (tool.DragNeedsCtrl(shift, services_.tools)) services_.host.DragNeedsCtrl();
 
   const CursorPreview cursor = tool.Cursor(cell, services_.tools);
   if (!cursor.Shown) return;

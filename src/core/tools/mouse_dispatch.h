@@ -11,8 +11,9 @@ namespace tarnwick {
 // The paint area's mouse handlers: turn pixel positions into cells, find the tool of ToolMode
 // and DrawMode in the tool table, run its press or drag step inside one edit of the document,
 // and keep the status line and the cursor preview up to date. Every press, and every drag step
-// of a tool that paints as it moves, is a history step of its own; the drag steps of a brush
-// (Eraser, Attribute) join the step of its press instead.
+// of a tool that paints as it moves, is a history step of its own, and the steps of one press
+// and its drag are the blocks of one stroke; the drag steps of a brush (Eraser, Attribute) join
+// the step of its press instead.
 class MouseDispatch {
  public:
   MouseDispatch(ToolServices services, ViewState& view);
@@ -47,6 +48,8 @@ class MouseDispatch {
   // The step of the brush stroke going on, and its brush.
   MapDocument::StepId stroke_ = MapDocument::NoStep;
   const MapTool* strokeTool_ = nullptr;
+  // The stroke the steps of the press and drag going on are blocks of; none before its first.
+  MapDocument::StepId dragStroke_ = MapDocument::NoStep;
 };
 
 }  // namespace tarnwick

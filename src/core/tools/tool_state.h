@@ -31,6 +31,8 @@ struct ToolState {
   std::int32_t SelectedTile = -1;
   std::int32_t SelectedObject = -1;
   std::optional<ObjectSet> CurrentObjectSet;
+  // A drag with the left button paints as a Ctrl-drag does, Ctrl or not.
+  bool PaintWhileDragging = false;
 };
 
 // What the mouse dispatch works with for a whole run.

@@ -14,9 +14,11 @@ inline QString Zoom() { return QStringLiteral("view/zoom"); }
 inline QString ViewSwitch(const QString& name) { return QStringLiteral("view/") + name; }
 // The last folder of a kind of file: "map", "plan", "set", "picture".
 inline QString LastFolder(const char* kind) { return QStringLiteral("lastFolder/") + QString::fromLatin1(kind); }
-// A tool window's place and whether it was open: "geometry", "open".
+// Where an earlier version kept the tool windows, each a window of its own: the group, and a
+// window's place and whether it was open, "geometry" and "open".
+inline QString ToolWindows() { return QStringLiteral("toolWindows"); }
 inline QString ToolWindow(const QString& name, const char* field) {
-  return QStringLiteral("toolWindows/%1/%2").arg(name, QString::fromLatin1(field));
+  return QStringLiteral("%1/%2/%3").arg(ToolWindows(), name, QString::fromLatin1(field));
 }
 inline QString Language() { return QStringLiteral("language"); }
 // The plan file the segment window showed last.

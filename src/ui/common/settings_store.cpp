@@ -60,10 +60,7 @@ std::optional<ToolWindowPlace> EditorSettings::ToolWindow(const QString& name) c
   return ToolWindowPlace{geometry.toRect(), settings_.value(ToolWindowKey(name, "open")).toBool()};
 }
 
-void EditorSettings::SetToolWindow(const QString& name, const ToolWindowPlace& place) {
-  settings_.setValue(ToolWindowKey(name, "geometry"), place.Geometry);
-  settings_.setValue(ToolWindowKey(name, "open"), place.Open);
-}
+void EditorSettings::ForgetToolWindows() { settings_.remove(keys::ToolWindows()); }
 
 std::optional<double> EditorSettings::Zoom() const {
   bool ok = false;

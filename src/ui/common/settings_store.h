@@ -42,9 +42,10 @@ class EditorSettings {
   QByteArray MainWindowState() const;
   void SetMainWindow(const QByteArray& geometry, const QByteArray& state);
 
-  // By the window's object name.
+  // By the window's object name: where an earlier version kept a tool window of its own. The
+  // main window's state holds the tool windows now.
   std::optional<ToolWindowPlace> ToolWindow(const QString& name) const;
-  void SetToolWindow(const QString& name, const ToolWindowPlace& place);
+  void ForgetToolWindows();
 
   std::optional<double> Zoom() const;
   void SetZoom(double zoom);

@@ -3,7 +3,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include "core/util/text_helpers.h"
 #include "ui/common/labelled_field.h"
@@ -18,8 +17,6 @@ std::int32_t NumberIn(const QLineEdit* edit, std::int32_t otherwise) {
 
 }  // namespace
 
-// As a tool window of the main window it stays above that window, but not above the dialogs the
-// main window opens, as a window kept above all would.
 CellMoveWindow::CellMoveWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
   setObjectName(QStringLiteral("TFrmMoveObj"));
   setWindowTitle(QStringLiteral("Cell Move"));
@@ -48,16 +45,10 @@ CellMoveWindow::CellMoveWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
   connect(removeButton, &QPushButton::clicked, this, [this] { emit removeRequested(NumberIn(removeImageEdit_, -1)); });
 }
 
-void CellMoveWindow::Open() {
+void CellMoveWindow::EmptyBoxes() {
   moveImageEdit_->clear();
   moveRowsEdit_->clear();
   removeImageEdit_->clear();
-  if (!placed_) {
-    placed_ = true;
-    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
-  }
-  show();
-  raise();
 }
 
 }  // namespace tarnwick

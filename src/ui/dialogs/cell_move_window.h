@@ -9,15 +9,15 @@ class QLineEdit;
 namespace tarnwick {
 
 // "Cell Move": moves every object of one image number down a few rows, or removes them. It
-// stays open above the main window beside the map; each button press is one undoable step.
+// stays open beside the map; each button press is one undoable step.
 class CellMoveWindow : public QWidget {
   Q_OBJECT
 
  public:
   explicit CellMoveWindow(QWidget* parent = nullptr);
 
-  // Empties the boxes and shows the window, centred on the desktop the first time.
-  void Open();
+  // Before the window is shown from the menu: every number is typed afresh.
+  void EmptyBoxes();
 
  signals:
   // The typed numbers as read (-1 for an object number that is not a number, 0 for rows);
@@ -29,7 +29,6 @@ class CellMoveWindow : public QWidget {
   QLineEdit* moveImageEdit_;
   QLineEdit* moveRowsEdit_;
   QLineEdit* removeImageEdit_;
-  bool placed_ = false;
 };
 
 }  // namespace tarnwick

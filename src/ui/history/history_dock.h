@@ -8,16 +8,20 @@ namespace tarnwick {
 
 class EditorSession;
 class HistoryListModel;
+class HistoryListView;
 
-// "History": the map as loaded ("<empty>") and then every step of the edit history, the current
-// one selected; a click goes to that step, undoing or redoing everything between.
+// "History": the map as loaded ("<empty>") and then every step of the edit history, the blocks
+// of a stroke under one row that opens to them, the current one selected; a click goes to that
+// step, undoing or redoing everything between, and a click on a stroke's row back to before the
+// whole stroke.
 class HistoryDock : public QDockWidget {
   Q_OBJECT
 
  public:
   HistoryDock(EditorSession& session, QWidget* parent);
 
-  QListView& List() { return *list_; }
+  QListView& List();
+  HistoryListModel& Rows() { return *model_; }
 
  private:
   // The list follows the history: its rows, then the current row.
@@ -25,8 +29,7 @@ class HistoryDock : public QDockWidget {
 
   EditorSession& session_;
   HistoryListModel* model_;
-  QListView* list_;
-  bool following_ = false;
+  HistoryListView* list_;
 };
 
 }  // namespace tarnwick

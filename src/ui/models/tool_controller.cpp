@@ -65,11 +65,18 @@ void ToolController::FollowObjectSetRow(int row) {
 
 void ToolController::SetWindowOrigin(std::int32_t x, std::int32_t y) { dispatch_->SetWindowOrigin(x, y); }
 
+void ToolController::SetPaintWhileDragging(bool on) {
+  tools_.PaintWhileDragging = on;
+  emit paintWhileDraggingChanged(on);
+}
+
 void ToolController::ShowStatus(const std::string& text) { emit statusChanged(QString::fromStdString(text)); }
 
 void ToolController::PreviewChanged() { view_.PreviewMoved(); }
 
 void ToolController::Beep() { QApplication::beep(); }
+
+void ToolController::DragNeedsCtrl() { emit dragNeedsCtrl(); }
 
 std::int32_t ToolController::AskLight(std::int32_t value) {
   return questions_ != nullptr ? questions_->AskLight(value) : value;

@@ -59,11 +59,14 @@ class ToolController : public QObject, public EditorHost {
   void FollowObjectSetRow(int row);
   // The map position of the segment window's top-left cell, for the status line.
   void SetWindowOrigin(std::int32_t x, std::int32_t y);
+  // Options > Paint While Dragging: a plain drag paints as a Ctrl-drag does.
+  void SetPaintWhileDragging(bool on);
 
   // EditorHost
   void ShowStatus(const std::string& text) override;
   void PreviewChanged() override;
   void Beep() override;
+  void DragNeedsCtrl() override;
   std::int32_t AskLight(std::int32_t value) override;
   bool AskDoor(std::uint8_t& doorByte, std::uint8_t& offset) override;
 
@@ -76,6 +79,9 @@ class ToolController : public QObject, public EditorHost {
   void objectChosen(std::int32_t objectNumber);
   void objectSetChosen(int row);
   void statusChanged(const QString& text);
+  void paintWhileDraggingChanged(bool on);
+  // A drag painted nothing for want of Ctrl.
+  void dragNeedsCtrl();
 
  private:
   ToolState tools_;

@@ -153,8 +153,11 @@ ObjectEditorWindow::ObjectEditorWindow(EditorSession& session, Prompter& prompte
   hide();
 }
 
-void ObjectEditorWindow::AttachTilePalette(TilePalette& tiles) {
+void ObjectEditorWindow::AttachTilePalette(TilePalette& tiles, std::function<void()> takeOut,
+                                           std::function<void()> giveBack) {
   tiles_ = &tiles;
+  takeOutTiles_ = std::move(takeOut);
+  giveBackTiles_ = std::move(giveBack);
   // A tile picked in the palette chooses the Tile mode, whether the editor is open or not.
   connect(&tiles, &TilePalette::tileChosen, this,
           [this] { modeButtons_->button(static_cast<int>(EditorMode::Tile))->setChecked(true); });
@@ -412,7 +415,10 @@ void ObjectEditorWindow::ShowLibraryAndTiles() {
 
 void ObjectEditorWindow::PlaceTilePalette() {
   if (tiles_ == nullptr) return;
-  if (tiles_->parentWidget() != this) tiles_->setParent(this);
+  if (tiles_->parentWidget() != this) {
+    if (takeOutTiles_) takeOutTiles_();
+    tiles_->setParent(this);
+  }
   tiles_->move(TilePalettePlace);
   tiles_->show();
   tiles_->raise();
@@ -421,7 +427,7 @@ void ObjectEditorWindow::PlaceTilePalette() {
 void ObjectEditorWindow::GiveBackTilePalette() {
   if (tiles_ == nullptr || tiles_->parentWidget() != this) return;
   tiles_->hide();
-  tiles_->setParent(parentWidget(), Qt::Tool);
+  if (giveBackTiles_) giveBackTiles_();
 }
 
 void ObjectEditorWindow::done(int result) {

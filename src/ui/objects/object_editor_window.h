@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QDialog>
@@ -40,8 +41,9 @@ class ObjectEditorWindow : public QDialog {
   ObjectEditorWindow(EditorSession& session, Prompter& prompter, QWidget* parent);
   ~ObjectEditorWindow() override;
 
-  // The "Tiles" palette, made after the editor: placed inside it while it is open.
-  void AttachTilePalette(TilePalette& tiles);
+  // The "Tiles" palette, made after the editor: placed inside it while it is open. `takeOut`
+  // frees it from where it is shown before, and `giveBack` puts it back when the editor closes.
+  void AttachTilePalette(TilePalette& tiles, std::function<void()> takeOut, std::function<void()> giveBack);
 
   // A set (null for none) opened in the editor: the set to store back when the user pressed
   // "Done/Save", nothing when the editor was left any other way (its entries stay edited).
@@ -94,6 +96,8 @@ class ObjectEditorWindow : public QDialog {
   EditorSession& session_;
   Prompter& prompter_;
   TilePalette* tiles_ = nullptr;
+  std::function<void()> takeOutTiles_;
+  std::function<void()> giveBackTiles_;
   ObjectEditor editor_;
   // The pieces as the editor opened with them, and whether Exit was pressed.
   std::vector<ObjectSetEntry> openedWith_;

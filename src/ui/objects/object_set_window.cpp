@@ -90,6 +90,7 @@ ObjectSetWindow::ObjectSetWindow(EditorSession& session, ObjectSetCommands& comm
   setGrid_->setAccessibleName(QStringLiteral("Object sets"));
   setGrid_->setGeometry(8, 42, 142, 405);
   setGrid_->setFrameShape(QFrame::NoFrame);
+  StretchWithWindow(*setGrid_, Qt::Vertical);
   setGrid_->SetRowsPainter([this](QPainter& painter, int first, int last) { DrawRows(painter, first, last); });
   setGrid_->SetKeyHook([this](QKeyEvent& event) { return SetGridKeyDown(event); },
                        {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F5, Qt::Key_Z, Qt::Key_Y});

@@ -42,6 +42,7 @@ ObjectPalette::ObjectPalette(EditorSession& session, QWidget* parent)
   strip_->setObjectName(QStringLiteral("ObjGrid"));
   strip_->setAccessibleName(QStringLiteral("Objects"));
   strip_->setGeometry(8, 35, 449, 122);
+  StretchWithWindow(*strip_, Qt::Horizontal);
   strip_->SetCellPainter([this](QPainter& painter, const QRect& cell, int column) { DrawCell(painter, cell, column); });
   strip_->SetCellTip([this](int column) {
     const std::int32_t object = rules_.SelectedObject(column, ShownImageCount());

@@ -78,7 +78,7 @@ void ObjectStrip::paintEvent(QPaintEvent*) {
       painter.restore();
     }
   }
-  if (column_ >= first && column_ < last) PaintCurrentCell(painter, *this, CellRect(column_), background);
+  if (column_ >= first && column_ < last) DrawChosenCell(painter, *this, CellRect(column_));
 }
 
 int ObjectStrip::ColumnAt(const QPoint& point) const {

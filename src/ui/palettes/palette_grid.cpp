@@ -5,22 +5,20 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleOptionFocusRect>
 #include <QToolTip>
 #include <algorithm>
 
 namespace tarnwick {
 
-void PaintCurrentCell(QPainter& painter, const QWidget& grid, const QRect& cell, const QColor& background) {
+void DrawChosenCell(QPainter& painter, const QAbstractScrollArea& grid, const QRect& cell) {
   painter.setPen(QPen(grid.palette().color(QPalette::Highlight), 2));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(cell.adjusted(1, 1, -1, -1));
   if (!grid.hasFocus()) return;
-  QStyleOptionFocusRect option;
-  option.initFrom(&grid);
-  option.rect = cell.adjusted(2, 2, -2, -2);
-  option.backgroundColor = background;
-  grid.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, &grid);
+  // Drawn whatever the style: some show a focus mark only after a Tab, and the keys of a grid
+  // shown from the menu work at once.
+  painter.setPen(QPen(grid.palette().color(QPalette::Text), 1, Qt::DotLine));
+  painter.drawRect(cell.adjusted(3, 3, -4, -4));
 }
 
 PaletteGrid::PaletteGrid(int columns, int gridLineWidth, QWidget* parent, QSize cellSize)
@@ -133,7 +131,7 @@ void PaletteGrid::paintEvent(QPaintEvent*) {
       }
     }
   }
-  if (row_ >= top && row_ < last) PaintCurrentCell(painter, *this, CellRect(row_, column_), background);
+  if (row_ >= top && row_ < last) DrawChosenCell(painter, *this, CellRect(row_, column_));
 }
 
 void PaletteGrid::mousePressEvent(QMouseEvent* event) {

@@ -6,9 +6,9 @@
 
 namespace tarnwick {
 
-// The chosen cell of a grid or strip: a frame that shows whether or not it has the focus, and
-// inside it the style's focus frame while it does.
-void PaintCurrentCell(QPainter& painter, const QWidget& grid, const QRect& cell, const QColor& background);
+// The chosen cell of a grid: a frame it keeps whether or not the grid has the focus, and a dotted
+// mark inside it while it has.
+void DrawChosenCell(QPainter& painter, const QAbstractScrollArea& grid, const QRect& cell);
 
 // A draw grid of cells of one size (48 x 32 unless told) without fixed rows or columns: a
 // current cell moved by mouse and keys, whole-row vertical scrolling, and cells painted by the

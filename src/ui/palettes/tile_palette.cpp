@@ -21,6 +21,7 @@ TilePalette::TilePalette(EditorSession& session, QWidget* parent)
   grid_->setObjectName(QStringLiteral("TileGrid"));
   grid_->setAccessibleName(QStringLiteral("Big tiles"));
   grid_->setGeometry(8, 8, 263, 257);
+  StretchWithWindow(*grid_, Qt::Vertical);
   grid_->SetCellPainter(
       [this](QPainter& painter, const QRect& cell, int row, int column) { DrawCell(painter, cell, row, column); });
   connect(grid_, &PaletteGrid::CellClicked, this, &TilePalette::CellClicked);

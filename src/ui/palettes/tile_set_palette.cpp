@@ -20,6 +20,7 @@ TileSetPalette::TileSetPalette(EditorSession& session, QWidget* parent)
   grid->setObjectName(QStringLiteral("MainPalGrid"));
   grid->setAccessibleName(QStringLiteral("Big tile sets"));
   grid->setGeometry(8, 8, 163, 204);
+  StretchWithWindow(*grid, Qt::Vertical);
   // No thumb tracking here: the grid scrolls when the thumb is let go.
   grid->verticalScrollBar()->setTracking(false);
   grid->SetKeyHook([this](QKeyEvent& event) { return GridKeyDown(event); }, {Qt::Key_F1, Qt::Key_F5});

@@ -304,6 +304,10 @@ void MainMenus::BuildViewMenus(QMainWindow& window) {
   normalSize->setCheckable(true);
   normalSize->setChecked(session.View().ObjectsAtNormalSize());
   connect(normalSize, &QAction::toggled, &session.View(), &ViewModel::SetObjectsAtNormalSize);
+  QAction* paintDragging = AddMenuItem(options, "Paint While Dragging", "PaintWhileDragging1");
+  paintDragging->setCheckable(true);
+  paintDragging->setChecked(session.Tools().State().PaintWhileDragging);
+  connect(paintDragging, &QAction::toggled, &session.Tools(), &ToolController::SetPaintWhileDragging);
 
   QMenu* help = window.menuBar()->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("Help1"));

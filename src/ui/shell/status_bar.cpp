@@ -50,6 +50,9 @@ QString DrawWords(DrawMode draw) {
   return QStringLiteral("drawing mode %1").arg(static_cast<int>(draw));
 }
 
+// Long enough to be read once the drag ends.
+constexpr int CtrlHintMs = 4000;
+
 QLabel* AddPart(QStatusBar& bar, const char* name, bool permanent) {
   auto* label = new QLabel(&bar);
   label->setObjectName(QString::fromLatin1(name));
@@ -110,6 +113,10 @@ EditorStatusBar::EditorStatusBar(EditorSession& session, const MapPaint& paint, 
     connect(&tools, signal, this, &EditorStatusBar::ShowTool);
   connect(&tools, &ToolController::objectSetChosen, this, &EditorStatusBar::ShowTool);
   connect(&session.View(), &ViewModel::zoomChanged, this, &EditorStatusBar::ShowZoom);
+  // A plain drag that painted nothing: the key it wants, and the option that does without it.
+  connect(&tools, &ToolController::dragNeedsCtrl, this, [this] {
+    showMessage(QStringLiteral("Ctrl+drag paints (or Options > Paint While Dragging)"), CtrlHintMs);
+  });
   connect(&session.Map(), &DocumentModel::mapReplaced, this, &EditorStatusBar::ShowMapSize);
   ShowTool();
   ShowZoom();

@@ -26,6 +26,7 @@
 #include "ui/commands/recent_files_list.h"
 #include "ui/shell/recent_files_menu.h"
 #include "ui/common/settings_store.h"
+#include "ui/shell/tool_dock.h"
 #include "ui/shell/window_places.h"
 #include "ui/shell/startup_trace.h"
 #include "ui/dialogs/window_command_dialogs.h"
@@ -141,10 +142,17 @@ TarnwickApplication::TarnwickApplication(Prompter* prompter, const QString& star
   mapScrollDialog_ = Create<MapScrollDialog>();
   cellMoveWindow_ = Create<CellMoveWindow>();
   aboutDialog_ = Create<AboutDialog>();
+  // The palettes and the set window beside the map, the segment plan on its other side, and the
+  // wide and the short ones under it.
   windowPlaces_ = std::make_unique<WindowPlaces>(
-      *settings_, *mainWindow_, mainWindow_->ToolBar(),
-      std::vector<QWidget*>{tileSetPalette_, objectPalette_, objectSetWindow_, tilePalette_, segmentWindow_,
-                            smallTilePalette_});
+      *settings_, *mainWindow_, mainWindow_->View(), mainWindow_->ToolBar(),
+      std::vector<WindowPlaces::ToolWindow>{{tileSetPalette_, Qt::RightDockWidgetArea},
+                                            {objectPalette_, Qt::BottomDockWidgetArea},
+                                            {objectSetWindow_, Qt::RightDockWidgetArea},
+                                            {tilePalette_, Qt::RightDockWidgetArea},
+                                            {segmentWindow_, Qt::LeftDockWidgetArea},
+                                            {smallTilePalette_, Qt::RightDockWidgetArea},
+                                            {cellMoveWindow_, Qt::BottomDockWidgetArea}});
   new FileDropTarget(*mainWindow_, [this](const QString& file) { OpenFile(file); });
 
   WireWindows();
@@ -164,7 +172,9 @@ TarnwickApplication::~TarnwickApplication() {
 
 void TarnwickApplication::WireWindows() {
   dialogs_->Attach(mapSizeDialog_, mapScrollDialog_, mainWindow_.get());
-  objectEditor_->AttachTilePalette(*tilePalette_);
+  objectEditor_->AttachTilePalette(
+      *tilePalette_, [this] { windowPlaces_->DockOf(*tilePalette_).Lend(); },
+      [this] { windowPlaces_->DockOf(*tilePalette_).TakeBack(); });
   objectSetWindow_->SetSetEditor([this](const ObjectSet* set) { return objectEditor_->Edit(set); });
   placementDialogs_ = std::make_unique<DialogQuestions>(*lightDialog_, *doorDialog_);
   session_->Tools().SetPlacementQuestions(placementDialogs_.get());
@@ -232,7 +242,10 @@ void TarnwickApplication::ShowWindow(EditorWindow window) {
         objectSetWindow_->AddAfterCurrent(std::move(*composed));
       }
       break;
-    case EditorWindow::CellMove: cellMoveWindow_->Open(); break;
+    case EditorWindow::CellMove:
+      cellMoveWindow_->EmptyBoxes();
+      windowPlaces_->Show(*cellMoveWindow_);
+      break;
     case EditorWindow::About: aboutDialog_->exec(); break;
   }
 }

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
+#include <QCoreApplication>
+#include <QDockWidget>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
@@ -11,6 +15,7 @@
 #include "core/render/view_state.h"
 #include "ui/models/editor_session.h"
 #include "ui/common/settings_store.h"
+#include "ui/shell/tool_dock.h"
 
 namespace tarnwick {
 
@@ -28,9 +33,7 @@ constexpr ViewSwitchSetting ViewSwitchSettings[] = {
 };
 
 const QString NormalObjectSizeKey = QStringLiteral("objectViewNormalSize");
-
-// Tool windows first placed one under another are this far apart.
-constexpr int ToolWindowStep = 32;
+const QString PaintWhileDraggingKey = QStringLiteral("paintWhileDragging");
 
 }  // namespace
 
@@ -50,6 +53,7 @@ void RestoreViewSettings(const EditorSettings& settings, EditorSession& session)
       session.View().State().*entry.flag = *on;
   }
   if (const std::optional<bool> on = settings.ViewSwitch(NormalObjectSizeKey)) session.View().SetObjectsAtNormalSize(*on);
+  if (const std::optional<bool> on = settings.ViewSwitch(PaintWhileDraggingKey)) session.Tools().SetPaintWhileDragging(*on);
 }
 
 void StoreViewSettings(EditorSettings& settings, const EditorSession& session) {
@@ -57,6 +61,7 @@ void StoreViewSettings(EditorSettings& settings, const EditorSession& session) {
   for (const ViewSwitchSetting& entry : ViewSwitchSettings)
     settings.SetViewSwitch(QString::fromLatin1(entry.key), session.View().State().*entry.flag);
   settings.SetViewSwitch(NormalObjectSizeKey, session.View().ObjectsAtNormalSize());
+  settings.SetViewSwitch(PaintWhileDraggingKey, session.Tools().State().PaintWhileDragging);
 }
 
 QRect FitInto(const QRect& frame, const QRect& available) {
@@ -84,22 +89,24 @@ QRect CheckedPlace(const QRect& stored, const QSize& own, const QSize& smallest,
   return FitInto(wanted, *best);
 }
 
-QPoint FirstToolWindowPlace(const QRect& mainFrame, const QSize& toolFrame, const QRect& available, int belowY,
-                            int order) {
-  const int step = order * ToolWindowStep;
-  const QRect beside(QPoint(mainFrame.right() + 1, mainFrame.top() + step), toolFrame);
-  if (available.contains(beside)) return beside.topLeft();
-  const QRect inside(QPoint(available.right() + 1 - toolFrame.width() - step, belowY + step), toolFrame);
-  return FitInto(inside, available.adjusted(0, std::max(0, belowY - available.top()), 0, 0)).topLeft();
+WindowPlaces::WindowPlaces(EditorSettings& settings, QMainWindow& main, QWidget& focusHome, const QWidget& keepWhole,
+                           const std::vector<ToolWindow>& toolWindows)
+    : settings_(settings), main_(main), keepWhole_(keepWhole) {
+  main_.setDockOptions(main_.dockOptions() | QMainWindow::AllowNestedDocks);
+  // The docks beside the map run its whole height; those under it are as wide as the map.
+  main_.setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+  main_.setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+  for (const ToolWindow& tool : toolWindows) docks_.push_back(new ToolDock(*tool.window, tool.home, main_, focusHome));
 }
 
-WindowPlaces::WindowPlaces(EditorSettings& settings, QMainWindow& main, const QWidget& toolBar,
-                           std::vector<QWidget*> toolWindows)
-    : settings_(settings), main_(main), toolBar_(toolBar), toolWindows_(std::move(toolWindows)) {}
+// The main window deletes the docks.
+WindowPlaces::~WindowPlaces() = default;
 
-QRect WindowPlaces::Available() const {
-  const QScreen* screen = main_.screen();
-  return screen != nullptr ? screen->availableGeometry() : QRect();
+ToolDock& WindowPlaces::DockOf(const QWidget& window) const {
+  for (ToolDock* dock : docks_) {
+    if (&dock->Window() == &window) return *dock;
+  }
+  throw std::logic_error("not a tool window");
 }
 
 std::vector<QRect> WindowPlaces::Screens() {
@@ -107,6 +114,8 @@ std::vector<QRect> WindowPlaces::Screens() {
   for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->availableGeometry());
   return screens;
 }
+
+bool WindowPlaces::Placed(ToolDock& dock) const { return main_.dockWidgetArea(&dock) != Qt::NoDockWidgetArea; }
 
 void WindowPlaces::Restore() {
   const QSize designed = main_.size();
@@ -122,36 +131,90 @@ void WindowPlaces::Restore() {
     main_.resize(checked.size() - margins);
     main_.move(checked.topLeft());
   }
-  for (QWidget* window : toolWindows_) {
-    const std::optional<ToolWindowPlace> place = settings_.ToolWindow(window->objectName());
-    if (!place) continue;
-    window->setGeometry(CheckedPlace(place->Geometry, window->size(), window->minimumSize(), window->maximumSize(), Screens()));
-    placed_.push_back(window);
-    if (place->Open) Show(*window);
+  FitFloatingDocks();
+  TakeOldPlaces();
+}
+
+void WindowPlaces::TakeOldPlaces() {
+  for (ToolDock* dock : docks_) {
+    const std::optional<ToolWindowPlace> place = settings_.ToolWindow(dock->Window().objectName());
+    if (!place || !place->Open || Placed(*dock)) continue;
+    main_.addDockWidget(dock->Home(), dock);
+    dock->setFloating(true);
+    dock->setGeometry(CheckedPlace(place->Geometry, dock->sizeHint(), dock->minimumSizeHint(), dock->maximumSize(), Screens()));
+    dock->show();
+  }
+}
+
+void WindowPlaces::FitFloatingDocks() {
+  for (ToolDock* dock : docks_) {
+    if (!Placed(*dock) || !dock->isFloating()) continue;
+    dock->setGeometry(CheckedPlace(dock->geometry(), dock->sizeHint(), dock->minimumSizeHint(), dock->maximumSize(), Screens()));
   }
 }
 
 void WindowPlaces::Show(QWidget& window) {
-  if (std::find(placed_.begin(), placed_.end(), &window) == placed_.end()) PlaceFirstTime(window);
-  window.show();
-  window.raise();
+  ToolDock& dock = DockOf(window);
+  const bool firstTime = !Placed(dock);
+  if (firstTime) PlaceFirstTime(dock);
+  dock.Present();
+  // Once shown: a hidden dock takes no room.
+  if (firstTime) KeepWhole(main_.dockWidgetArea(&dock));
 }
 
-void WindowPlaces::PlaceFirstTime(QWidget& window) {
-  const int order = static_cast<int>(placed_.size());
-  placed_.push_back(&window);
-  const QRect available = Available();
-  if (!available.isValid()) return;
-  const int belowY = toolBar_.mapToGlobal(QPoint(0, toolBar_.height())).y();
-  // Before its first show a window knows no frame: the main window's margins are the best guess.
-  const QSize margins = main_.frameGeometry().size() - main_.geometry().size();
-  window.move(FirstToolWindowPlace(main_.frameGeometry(), window.size() + margins, available, belowY, order));
+void WindowPlaces::PlaceFirstTime(ToolDock& dock) {
+  const Qt::DockWidgetArea area = dock.Home();
+  // Tabbed with a tool window docked there, one that is open before one that is not.
+  ToolDock* companion = nullptr;
+  for (ToolDock* other : docks_) {
+    if (other == &dock || !Placed(*other) || other->isFloating() || main_.dockWidgetArea(other) != area) continue;
+    if (companion == nullptr || (!other->isHidden() && companion->isHidden())) companion = other;
+  }
+  if (companion != nullptr) {
+    main_.tabifyDockWidget(companion, &dock);
+    return;
+  }
+  // Otherwise below the docks there (the overview beside the map).
+  QDockWidget* above = nullptr;
+  for (QDockWidget* other : main_.findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (other != &dock && !other->isHidden() && !other->isFloating() && main_.dockWidgetArea(other) == area)
+      above = other;
+  }
+  if (above != nullptr) {
+    main_.splitDockWidget(above, &dock, area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea ? Qt::Vertical : Qt::Horizontal);
+  } else {
+    main_.addDockWidget(area, &dock);
+  }
+}
+
+void WindowPlaces::KeepWhole(Qt::DockWidgetArea first) {
+  const auto missing = [this] {
+    // The docks' sizes are known once the main window's layout has run.
+    QCoreApplication::sendPostedEvents(&main_, QEvent::LayoutRequest);
+    main_.layout()->activate();
+    const QRect strip = keepWhole_.childrenRect();
+    return strip.right() + 1 + strip.left() - main_.centralWidget()->width();
+  };
+  const bool leftFirst = first == Qt::LeftDockWidgetArea;
+  for (const Qt::DockWidgetArea side : {leftFirst ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea,
+                                        leftFirst ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea}) {
+    const int lacking = missing();
+    if (lacking <= 0) return;
+    QList<QDockWidget*> docks;
+    QList<int> widths;
+    for (QDockWidget* dock : main_.findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (dock->isHidden() || dock->isFloating() || main_.dockWidgetArea(dock) != side) continue;
+      docks.push_back(dock);
+      widths.push_back(std::max(0, dock->width() - lacking));
+    }
+    if (!docks.isEmpty()) main_.resizeDocks(docks, widths, Qt::Horizontal);
+  }
 }
 
 void WindowPlaces::Store() const {
   settings_.SetMainWindow(main_.saveGeometry(), main_.saveState());
-  for (const QWidget* window : toolWindows_)
-    settings_.SetToolWindow(window->objectName(), {window->geometry(), window->isVisible()});
+  // The state holds the docks: the places kept for windows of their own are read once.
+  settings_.ForgetToolWindows();
 }
 
 }  // namespace tarnwick

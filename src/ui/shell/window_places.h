@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <Qt>
 
 class QMainWindow;
 class QWidget;
@@ -33,39 +34,56 @@ QRect FitInto(const QRect& frame, const QRect& available);
 QRect CheckedPlace(const QRect& stored, const QSize& own, const QSize& smallest, const QSize& largest,
                    const std::vector<QRect>& screens);
 
-// Where a tool window's frame first goes: beside the main window's frame, on the right, when the
-// screen has room there; otherwise at the right edge of the screen's available area, below
-// `belowY` (the tool bar's bottom), so it covers neither the menu bar nor the tool bar. `order`
-// counts the tool windows placed before it, so they do not cover each other's captions.
-QPoint FirstToolWindowPlace(const QRect& mainFrame, const QSize& toolFrame, const QRect& available, int belowY,
-                            int order);
+class ToolDock;
 
-// The main window's and the tool windows' places, restored at the first show and stored when the
-// editor closes. A tool window with no stored place is placed beside the map the first time it
-// is shown.
+// The main window's place and arrangement, restored at the first show and stored when the editor
+// closes. The tool windows are docks: the main window's state keeps where they are docked or
+// float and whether they are open, and names only the docks that were ever shown. A tool window
+// shown for the first time docks at its side of the map, tabbed with the tool windows there or
+// below the docks already there.
 class WindowPlaces {
  public:
-  // `toolBar` marks the strip that tool windows keep clear of.
-  WindowPlaces(EditorSettings& settings, QMainWindow& main, const QWidget& toolBar, std::vector<QWidget*> toolWindows);
+  struct ToolWindow {
+    QWidget* window;
+    // The side it first docks at.
+    Qt::DockWidgetArea home;
+  };
+
+  // The tool windows become docks of `main`; `focusHome` takes the focus back from a dock that
+  // closes with it. A dock shown for the first time beside the map leaves the map's side as wide
+  // as `keepWhole` (the tool bar) needs, where the screen has room.
+  WindowPlaces(EditorSettings& settings, QMainWindow& main, QWidget& focusHome, const QWidget& keepWhole,
+               const std::vector<ToolWindow>& toolWindows);
+  ~WindowPlaces();
+  WindowPlaces(const WindowPlaces&) = delete;
+  WindowPlaces& operator=(const WindowPlaces&) = delete;
 
   // The main window's place from the settings, fitted to the screen (a first start at a large
-  // scale factor fits too); then the tool windows that were open, where they were.
+  // scale factor fits too); then the docks as they were arranged, the floating ones on a screen.
   void Restore();
-  // Shows a tool window and brings it to the front.
+  // Shows a tool window's dock with the focus in it, docking it the first time.
   void Show(QWidget& window);
   void Store() const;
 
+  ToolDock& DockOf(const QWidget& window) const;
+
  private:
-  void PlaceFirstTime(QWidget& window);
-  QRect Available() const;
+  void PlaceFirstTime(ToolDock& dock);
+  // The docks beside the map give up width until `keepWhole_` fits again, as far as they can:
+  // those on the left first when `first` is the left side, else those on the right.
+  void KeepWhole(Qt::DockWidgetArea first);
+  bool Placed(ToolDock& dock) const;
+  // The tool windows an earlier version kept as windows of their own: those that were open float
+  // where they were; a closed one's place is not told from one never shown, and is left.
+  void TakeOldPlaces();
+  void FitFloatingDocks();
   // The available areas of the screens the windows may appear on.
   static std::vector<QRect> Screens();
 
   EditorSettings& settings_;
   QMainWindow& main_;
-  const QWidget& toolBar_;
-  std::vector<QWidget*> toolWindows_;
-  std::vector<const QWidget*> placed_;
+  const QWidget& keepWhole_;
+  std::vector<ToolDock*> docks_;
 };
 
 }  // namespace tarnwick
