@@ -18,7 +18,7 @@ namespace {
 void ResolveEveryConflict(const tarnwick::ConflictList& list) {
   static tarnwick::MapDocument doc;
   doc.NewMap(list.Out.Width, list.Out.Height);
-  const tarnwick::CellColumns map = tarnwick::CellColumns::Of(doc);
+  const tarnwick::CellColumns map = tarnwick::CellColumns::Of(doc.Map());
   if (!tarnwick::CheckConflictsFor(list, map).Ok()) return;
   tarnwick::ConflictResolution conflicts(list.Conflicts);
   conflicts.CompareAll(map);
