@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/document/edit_history.h"
@@ -410,5 +412,23 @@ TEST(RegionBuilderTest, CoalescesChangedCellsIntoFewRectanglesThatHoldThemAll) {
   EXPECT_EQ(builder.Take(), CellRegion{CellRect::OfCell(5, 9)}) << "a single cell stays exact";
 }
 
+// The step below the newest is packed beside this thread; once it is, the budget may drop it.
+// Undo and redo never do: the step they were asked for is the one they take, down to the first.
+TEST(EditHistoryPacking, UndoAndRedoTakeTheirStepWhateverThePackingLeftAboveTheBudget) {
+  EditHistory history(1);
+  (void)history.Record("A", OneChange(1));
+  (void)history.Record("B", OneChange(2));
+  EXPECT_EQ(history.StepBack().Name(), "B");
+  // Long enough for a one-cell step to be packed.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(history.CanUndo());
+  EXPECT_EQ(history.StepBack().Name(), "A");
+  EXPECT_EQ(history.Current(), 0u);
+  EXPECT_EQ(history.StepForward().Name(), "A");
+  EXPECT_EQ(history.StepForward().Name(), "B");
+  EXPECT_EQ(history.Count(), 2u) << "the budget waits for the next step";
+}
+
 }  // namespace
+
 }  // namespace tarnwick

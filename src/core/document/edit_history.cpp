@@ -36,6 +36,7 @@ EditHistory::StepId EditHistory::Record(std::string name, std::vector<CellChange
     keptBytes_ -= steps_.back().Step.Bytes();
     steps_.pop_back();
   }
+  Trim();
   const bool continues = stroke != NoStep && !steps_.empty() && steps_.back().Stroke == stroke;
   // The step below can no longer be joined: it is packed now, once.
   if (!steps_.empty() && !steps_.back().Step.Packed()) PackNewest();
@@ -66,7 +67,10 @@ void EditHistory::Clear() {
   keptBytes_ = 0;
 }
 
-void EditHistory::FinishPacking() { TakePacked(true); }
+void EditHistory::FinishPacking() {
+  TakePacked(true);
+  Trim();
+}
 
 void EditHistory::PackNewest() {
   Entry& newest = steps_.back();
@@ -94,7 +98,6 @@ void EditHistory::TakePacked(bool wait) {
     keptBytes_ += entry->Step.Bytes();
     break;
   }
-  Trim();
 }
 
 void EditHistory::Trim() {

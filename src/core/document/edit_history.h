@@ -96,7 +96,8 @@ class EditHistory {
   void Trim();
   // Starts packing the newest step.
   void PackNewest();
-  // Takes the packed form when it is ready, or (`wait`) once it is; then trims to the budget.
+  // Takes the packed form when it is ready, or (`wait`) once it is. It trims nothing: undo and
+  // redo take it on their way, and the steps they were asked for must stay where they were.
   void TakePacked(bool wait);
 
   // Steps are never moved: the packing thread holds a step of the deque while others come and go
