@@ -86,5 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (static_cast<unsigned char>(c) < 0x20 && c != '\n') std::abort();
   std::string bytes;
   if (!EncodeMapFile(doc->Map(), 0.0, bytes)) std::abort();
+  // Nothing of this input left running into the next: the leak check would take the buffers of
+  // a step still being packed for lost.
+  doc->FinishHistoryPacking();
   return 0;
 }
