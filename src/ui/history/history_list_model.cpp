@@ -139,7 +139,7 @@ QString HistoryListModel::Text(int row) const {
   if (content.Kind == RowKind::Block)
     return BlockIndent + QStringLiteral("%1, block %2").arg(name).arg(*PlaceOf(row).Block + 1);
   // A stroke partly undone says how far it is applied.
-  const std::size_t current = doc_.History().Current();
+  const std::size_t current = ShownCurrent();
   const std::size_t applied = current > content.First ? std::min(current - content.First, content.Steps) : 0;
   const QString blocks = applied == 0 || applied == content.Steps
                              ? QStringLiteral("%1 blocks").arg(content.Steps)
@@ -149,7 +149,7 @@ QString HistoryListModel::Text(int row) const {
 
 bool HistoryListModel::Undone(int row) const {
   const RowContent content = Content(row);
-  return content.Kind != RowKind::Start && content.First >= doc_.History().Current();
+  return content.Kind != RowKind::Start && content.First >= ShownCurrent();
 }
 
 QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
@@ -178,7 +178,6 @@ void HistoryListModel::Follow() {
     Rebuild();
     return;
   }
-  const std::uint64_t oldestBefore = oldest_;
   // The open stroke closes while its rows change, and opens again if it keeps two blocks.
   const std::optional<EditHistory::StepId> openStroke =
       open_ ? std::optional<EditHistory::StepId>(entries_[*open_].Stroke) : std::nullopt;
@@ -196,10 +195,9 @@ void HistoryListModel::Follow() {
     if (entry != entries_.end() && entry->Stroke == *openStroke && entry->Count >= 2)
       Open(static_cast<std::size_t>(entry - entries_.begin()));
   }
-  const std::uint64_t dropped = oldest_ - oldestBefore;
-  const std::size_t before = shownCurrent_ > dropped ? static_cast<std::size_t>(shownCurrent_ - dropped) : 0;
-  shownCurrent_ = history.Current();
-  ShowUndone(before, shownCurrent_);
+  const std::size_t before = ShownCurrent();
+  shownPosition_ = oldest_ + history.Current();
+  ShowUndone(before, ShownCurrent());
 }
 
 void HistoryListModel::Rebuild() {
@@ -210,7 +208,7 @@ void HistoryListModel::Rebuild() {
   open_.reset();
   oldest_ = history.OldestPosition();
   for (std::size_t i = 0; i < history.Count(); ++i) Take(history, i);
-  shownCurrent_ = history.Current();
+  shownPosition_ = oldest_ + history.Current();
   endResetModel();
 }
 
@@ -317,6 +315,10 @@ void HistoryListModel::AppendNew() {
   beginInsertRows({}, first, first + static_cast<int>(rows) - 1);
   while (next < end) Take(history, next++);
   endInsertRows();
+}
+
+std::size_t HistoryListModel::ShownCurrent() const {
+  return shownPosition_ > oldest_ ? static_cast<std::size_t>(shownPosition_ - oldest_) : 0;
 }
 
 void HistoryListModel::ShowUndone(std::size_t before, std::size_t now) {

@@ -91,6 +91,8 @@ class HistoryListModel : public QAbstractListModel {
   void AppendNew();
   void Open(std::size_t entry);
   void Close();
+  // The steps the rows show as applied.
+  std::size_t ShownCurrent() const;
   void ShowUndone(std::size_t before, std::size_t now);
 
   const MapDocument& doc_;
@@ -100,8 +102,9 @@ class HistoryListModel : public QAbstractListModel {
   std::uint64_t oldest_ = 0;
   std::deque<Entry> entries_;
   std::optional<std::size_t> open_;
-  // The steps applied when the rows were last brought in step.
-  std::size_t shownCurrent_ = 0;
+  // The position the rows show as current, counted as oldest_ is: the rows say what is applied
+  // and what undone by it, not by the history, which may have moved on before they follow it.
+  std::uint64_t shownPosition_ = 0;
 };
 
 }  // namespace tarnwick
