@@ -4,7 +4,7 @@
 #include <vector>
 
 #include <QAction>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
@@ -21,7 +21,7 @@ namespace {
 class HistoryUiTest : public EditorTest {
  protected:
   QAction* Action(const char* name) { return MainNamed<QAction>(name); }
-  QListView& List() { return Main().History().List(); }
+  QAbstractItemView& List() { return Main().History().List(); }
   QStringList Rows() {
     QStringList rows;
     for (int row = 0; row < List().model()->rowCount(); ++row) rows << List().model()->index(row, 0).data().toString();

@@ -8,13 +8,13 @@
 #include <string>
 #include <utility>
 
+#include <QAbstractItemView>
 #include <QAction>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QListView>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -296,7 +296,7 @@ bool HistoryOfEdits(TarnwickApplication& editor, ScriptedPrompter& prompter, con
   // A Ctrl-drag of four blocks of snow: one stroke, opened to its blocks.
   ClickMap(editor, 14, 34);
   for (const int col : {18, 22, 26}) DragOnMap(editor, col, 34, Qt::ControlModifier);
-  auto& history = Named<QListView>(main, "HistoryList");
+  auto& history = Named<QAbstractItemView>(main, "HistoryList");
   auto& rows = *static_cast<tarnwick::HistoryListModel*>(history.model());
   Named<QAction>(main, "History1").trigger();
   rows.ToggleStroke(4);

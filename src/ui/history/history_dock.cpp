@@ -16,10 +16,6 @@ HistoryDock::HistoryDock(EditorSession& session, QWidget* parent)
   setObjectName(QStringLiteral("HistoryDock"));
   list_->setObjectName(QStringLiteral("HistoryList"));
   list_->setAccessibleName(QStringLiteral("Edit history"));
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  // Every row is one line of text: the view need not measure a million of them.
-  list_->setUniformItemSizes(true);
   list_->setModel(model_);
   setWidget(list_);
   connect(list_, &HistoryListView::rowChosen, this,
@@ -32,7 +28,7 @@ HistoryDock::HistoryDock(EditorSession& session, QWidget* parent)
   ShowHistory();
 }
 
-QListView& HistoryDock::List() { return *list_; }
+QAbstractItemView& HistoryDock::List() { return *list_; }
 
 void HistoryDock::ShowHistory() {
   model_->Follow();

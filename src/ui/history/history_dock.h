@@ -2,7 +2,7 @@
 
 #include <QDockWidget>
 
-class QListView;
+class QAbstractItemView;
 
 namespace tarnwick {
 
@@ -20,7 +20,7 @@ class HistoryDock : public QDockWidget {
  public:
   HistoryDock(EditorSession& session, QWidget* parent);
 
-  QListView& List();
+  QAbstractItemView& List();
   HistoryListModel& Rows() { return *model_; }
 
  private:

@@ -2,17 +2,23 @@
 
 #include <algorithm>
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
 
+#include "ui/common/one_line_rows.h"
 #include "ui/history/history_list_model.h"
 
 namespace tarnwick {
 
-HistoryListView::HistoryListView(QWidget* parent) : QListView(parent) {
+HistoryListView::HistoryListView(QWidget* parent) : QTableView(parent) {
   const int mark = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
   setIconSize(QSize(mark, mark));
+  ShowOneLineRows(*this, mark + 2);
+  horizontalHeader()->hide();
+  // Tab leaves the list; the arrows move in it.
+  setTabKeyNavigation(false);
 }
 
 bool HistoryListView::OnStrokeMark(const QModelIndex& index, const QPoint& at) const {
@@ -24,7 +30,7 @@ bool HistoryListView::OnStrokeMark(const QModelIndex& index, const QPoint& at) c
 }
 
 int HistoryListView::PageRows() const {
-  const int rowHeight = std::max(1, sizeHintForRow(0));
+  const int rowHeight = std::max(1, verticalHeader()->defaultSectionSize());
   return std::max(1, viewport()->height() / rowHeight - 1);
 }
 
@@ -49,7 +55,7 @@ void HistoryListView::keyPressEvent(QKeyEvent* event) {
   const int rows = model() != nullptr ? model()->rowCount() : 0;
   const int current = currentIndex().row();
   if (rows == 0 || current < 0) {
-    QListView::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
     return;
   }
   const auto* strokes = qobject_cast<const HistoryListModel*>(model());
@@ -70,7 +76,7 @@ void HistoryListView::keyPressEvent(QKeyEvent* event) {
       event->accept();
       return;
     }
-    default: QListView::keyPressEvent(event); return;
+    default: QTableView::keyPressEvent(event); return;
   }
   event->accept();
   wanted = std::clamp(wanted, 0, rows - 1);

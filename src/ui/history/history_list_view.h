@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QListView>
+#include <QTableView>
 
 namespace tarnwick {
 
-// The History dock's list. Its current row follows the history, never the other way round: a
+// The History dock's list, a table of one column: unlike a list view, it does not lay out every
+// row again when one is added, so an edit costs the same at the millionth step. Its current row follows the history, never the other way round: a
 // press or a key asks for a row (rowChosen), and a press on a stroke's mark, Right or Left
 // opens or closes the stroke (strokeToggled); the dock decides what they do.
-class HistoryListView : public QListView {
+class HistoryListView : public QTableView {
   Q_OBJECT
 
  public:
