@@ -37,15 +37,16 @@ class EditorWithHistory {
     app_.Session().Tools().SetToolMode(ToolMode::Attribute);
   }
 
-  // One press of the attribute brush, which toggles the mark: every press is a step.
+  // One press of the attribute brush, which sets the cell's mark and with Ctrl clears it: the
+  // presses take turns, so that every one is a step.
   void Press() {
     MapPaint& paint = app_.Main().View().Paint();
     const QPointF at(100, 50);
-    QMouseEvent press(QEvent::MouseButtonPress, at, paint.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    const Qt::KeyboardModifiers keys = clears_ ? Qt::ControlModifier : Qt::NoModifier;
+    clears_ = !clears_;
+    QMouseEvent press(QEvent::MouseButtonPress, at, paint.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, keys);
     QApplication::sendEvent(&paint, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, paint.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, paint.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, keys);
     QApplication::sendEvent(&paint, &release);
     QApplication::processEvents();
   }
@@ -56,11 +57,13 @@ class EditorWithHistory {
   testing::TempDir dir_;
   testing::FakePrompter prompter_;
   TarnwickApplication app_;
+  bool clears_ = false;
 };
 
 void BM_EditWithHistory(benchmark::State& state) {
   EditorWithHistory editor(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
   for (auto _ : state) editor.Press();
+  // The history at the end: each press added a step.
   state.counters["steps"] = static_cast<double>(editor.Steps());
 }
 BENCHMARK(BM_EditWithHistory)
@@ -70,7 +73,8 @@ BENCHMARK(BM_EditWithHistory)
     ->Args({10, 1})
     ->Args({100'000, 1})
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(2.0);
+    // A fixed count, so that the short history stays short: a few thousand steps at the end.
+    ->Iterations(3000);
 
 }  // namespace
 }  // namespace tarnwick

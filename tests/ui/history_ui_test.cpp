@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
-#include <QAction>
 #include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
+#include "core/document/map_document.h"
 #include "core/tools/tool_state.h"
 #include "editor_fixture.h"
 #include "ui/history/history_dock.h"
@@ -210,6 +212,33 @@ TEST_F(HistoryUiTest, TheSessionAnnouncesTheChangedCellsOnce) {
   EXPECT_EQ(changed.at(1).at(0).value<CellRegion>(), CellRegion{CellRect::OfCell(5, 3)});
   PressMouse({100, 50}, Qt::RightButton);
   EXPECT_EQ(changed.count(), 2) << "a press that changes nothing announces nothing";
+}
+
+// Rows far more than the dock shows: the current one is kept in view as steps come and go, and
+// the row under a click is the one chosen, wherever the list is scrolled.
+TEST_F(HistoryUiTest, ALongHistoryKeepsTheCurrentRowInViewAndAClickChoosesTheRowUnderIt) {
+  Start();
+  Main().History().show();
+  for (int i = 0; i < 300; ++i) {
+    MapEdit edit = Doc().BeginEdit("Light " + std::to_string(i));
+    edit.SetLight(i % 40, i / 40, 1 + i % 200);
+  }
+  QApplication::processEvents();
+  const QRect shown = List().viewport()->rect();
+  ASSERT_EQ(CurrentRow(), 300);
+  EXPECT_TRUE(shown.contains(List().visualRect(List().currentIndex()))) << "the newest step in view";
+  EXPECT_EQ(List().indexAt(RowCentre(299)).row(), 299);
+  // A click on the row above the current one undoes the newest step.
+  QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, RowCentre(299));
+  EXPECT_EQ(Doc().History().Current(), 299u);
+  // Far back: the current row scrolls into view from the other end.
+  Doc().GoToStep(5);
+  QApplication::processEvents();
+  ASSERT_EQ(CurrentRow(), 5);
+  EXPECT_TRUE(shown.contains(List().visualRect(List().currentIndex())));
+  QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, RowCentre(7));
+  EXPECT_EQ(Doc().History().Current(), 7u);
+  EXPECT_EQ(Rows().at(7), "Light 6");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
@@ -13,7 +14,6 @@
 
 #include "ui/common/file_paths.h"
 #include "ui/common/language.h"
-#include "ui/common/one_line_rows.h"
 #include "ui/compare/compare_commands.h"
 #include "ui/compare/difference_list_model.h"
 #include "ui/models/compare_model.h"
@@ -45,9 +45,18 @@ DifferencesDock::DifferencesDock(CompareModel& compare, CompareCommands& command
   list_ = new QTableView(body);
   list_->setObjectName(QStringLiteral("DifferencesList"));
   list_->setAccessibleName(QStringLiteral("Differences"));
-  // A million rows cost what the rows in view do.
-  ShowOneLineRows(*list_);
+  // Every row is one line of one height: the table keeps no item of its own for a row, so a
+  // million of them cost what the rows in view do.
+  list_->verticalHeader()->hide();
+  list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 4);
+  list_->setShowGrid(false);
+  list_->setWordWrap(false);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setModel(rows_);
+  list_->horizontalHeader()->setStretchLastSection(true);
   column->addWidget(list_, 1);
 
   auto* walk = new QHBoxLayout;

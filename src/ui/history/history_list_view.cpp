@@ -2,23 +2,153 @@
 
 #include <algorithm>
 
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 
-#include "ui/common/one_line_rows.h"
 #include "ui/history/history_list_model.h"
 
 namespace tarnwick {
 
-HistoryListView::HistoryListView(QWidget* parent) : QTableView(parent) {
+HistoryListView::HistoryListView(QWidget* parent) : QAbstractItemView(parent) {
   const int mark = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
   setIconSize(QSize(mark, mark));
-  ShowOneLineRows(*this, mark + 2);
-  horizontalHeader()->hide();
+  rowHeight_ = std::max(fontMetrics().height() + 4, mark + 2);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   // Tab leaves the list; the arrows move in it.
   setTabKeyNavigation(false);
+}
+
+int HistoryListView::RowCount() const { return model() != nullptr ? model()->rowCount(rootIndex()) : 0; }
+
+int HistoryListView::verticalOffset() const { return verticalScrollBar()->value(); }
+
+int HistoryListView::RowAt(int y) const { return (y + verticalOffset()) / RowHeight(); }
+
+QRect HistoryListView::visualRect(const QModelIndex& index) const {
+  if (!index.isValid() || index.column() != 0) return {};
+  return {0, index.row() * RowHeight() - verticalOffset(), viewport()->width(), RowHeight()};
+}
+
+void HistoryListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  if (!index.isValid()) return;
+  const int top = index.row() * RowHeight();
+  const int shown = viewport()->height();
+  QScrollBar& bar = *verticalScrollBar();
+  switch (hint) {
+    case PositionAtTop: bar.setValue(top); break;
+    case PositionAtBottom: bar.setValue(top + RowHeight() - shown); break;
+    case PositionAtCenter: bar.setValue(top - (shown - RowHeight()) / 2); break;
+    case EnsureVisible:
+      if (top < bar.value()) {
+        bar.setValue(top);
+      } else if (top + RowHeight() > bar.value() + shown) {
+        bar.setValue(top + RowHeight() - shown);
+      }
+      break;
+  }
+}
+
+QModelIndex HistoryListView::indexAt(const QPoint& point) const {
+  if (point.y() < 0 || point.x() < 0 || point.x() >= viewport()->width()) return {};
+  const int row = RowAt(point.y());
+  return row < RowCount() ? model()->index(row, 0, rootIndex()) : QModelIndex();
+}
+
+void HistoryListView::reset() {
+  QAbstractItemView::reset();
+  FollowRows();
+}
+
+QModelIndex HistoryListView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
+  const int rows = RowCount();
+  if (rows == 0) return {};
+  const int current = currentIndex().isValid() ? currentIndex().row() : 0;
+  int wanted = current;
+  switch (action) {
+    case MoveUp:
+    case MovePrevious: wanted = current - 1; break;
+    case MoveDown:
+    case MoveNext: wanted = current + 1; break;
+    case MovePageUp: wanted = current - PageRows(); break;
+    case MovePageDown: wanted = current + PageRows(); break;
+    case MoveHome: wanted = 0; break;
+    case MoveEnd: wanted = rows - 1; break;
+    case MoveLeft:
+    case MoveRight: break;
+  }
+  return model()->index(std::clamp(wanted, 0, rows - 1), 0, rootIndex());
+}
+
+void HistoryListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags flags) {
+  const int rows = RowCount();
+  if (rows == 0) return;
+  const QRect area = rect.normalized();
+  const int first = std::clamp(RowAt(area.top()), 0, rows - 1);
+  const int last = std::clamp(RowAt(area.bottom()), 0, rows - 1);
+  selectionModel()->select(QItemSelection(model()->index(first, 0, rootIndex()), model()->index(last, 0, rootIndex())),
+                           flags);
+}
+
+QRegion HistoryListView::visualRegionForSelection(const QItemSelection& selection) const {
+  QRegion region;
+  for (const QItemSelectionRange& range : selection) {
+    const QRect first = visualRect(model()->index(range.top(), 0, rootIndex()));
+    const QRect last = visualRect(model()->index(range.bottom(), 0, rootIndex()));
+    region += first.united(last).intersected(viewport()->rect());
+  }
+  return region;
+}
+
+void HistoryListView::updateGeometries() {
+  QScrollBar& bar = *verticalScrollBar();
+  const int shown = viewport()->height();
+  bar.setSingleStep(RowHeight());
+  bar.setPageStep(shown);
+  bar.setRange(0, std::max(0, RowCount() * RowHeight() - shown));
+  QAbstractItemView::updateGeometries();
+}
+
+void HistoryListView::setModel(QAbstractItemModel* rows) {
+  QAbstractItemView::setModel(rows);
+  if (rows != nullptr) connect(rows, &QAbstractItemModel::rowsRemoved, this, &HistoryListView::FollowRows);
+}
+
+void HistoryListView::FollowRows() {
+  updateGeometries();
+  viewport()->update();
+}
+
+void HistoryListView::rowsInserted(const QModelIndex& parent, int start, int end) {
+  QAbstractItemView::rowsInserted(parent, start, end);
+  FollowRows();
+}
+
+void HistoryListView::paintEvent(QPaintEvent* event) {
+  const int rows = RowCount();
+  if (rows == 0) return;
+  QPainter painter(viewport());
+  const QRect area = event->rect();
+  const int first = std::max(0, RowAt(area.top()));
+  const int last = std::min(rows - 1, RowAt(area.bottom()));
+  const QModelIndex current = currentIndex();
+  const bool focused = hasFocus();
+  for (int row = first; row <= last; ++row) {
+    const QModelIndex index = model()->index(row, 0, rootIndex());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    if (selectionModel()->isSelected(index)) option.state |= QStyle::State_Selected;
+    if (focused && index == current) option.state |= QStyle::State_HasFocus;
+    if (!isEnabled()) option.state &= ~QStyle::State_Enabled;
+    itemDelegateForIndex(index)->paint(&painter, option, index);
+  }
 }
 
 bool HistoryListView::OnStrokeMark(const QModelIndex& index, const QPoint& at) const {
@@ -29,10 +159,7 @@ bool HistoryListView::OnStrokeMark(const QModelIndex& index, const QPoint& at) c
   return at.x() - visualRect(index).left() < 2 * margin + iconSize().width();
 }
 
-int HistoryListView::PageRows() const {
-  const int rowHeight = std::max(1, verticalHeader()->defaultSectionSize());
-  return std::max(1, viewport()->height() / rowHeight - 1);
-}
+int HistoryListView::PageRows() const { return std::max(1, viewport()->height() / RowHeight() - 1); }
 
 void HistoryListView::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
@@ -52,10 +179,10 @@ void HistoryListView::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 void HistoryListView::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 void HistoryListView::keyPressEvent(QKeyEvent* event) {
-  const int rows = model() != nullptr ? model()->rowCount() : 0;
+  const int rows = RowCount();
   const int current = currentIndex().row();
   if (rows == 0 || current < 0) {
-    QTableView::keyPressEvent(event);
+    QAbstractItemView::keyPressEvent(event);
     return;
   }
   const auto* strokes = qobject_cast<const HistoryListModel*>(model());
@@ -76,7 +203,7 @@ void HistoryListView::keyPressEvent(QKeyEvent* event) {
       event->accept();
       return;
     }
-    default: QTableView::keyPressEvent(event); return;
+    default: QAbstractItemView::keyPressEvent(event); return;
   }
   event->accept();
   wanted = std::clamp(wanted, 0, rows - 1);
