@@ -107,6 +107,15 @@ struct Viewer {
     return geometry;
   }
 
+  // A view of the whole map at a zoom, as the warm-up draws the smallest zoom.
+  ViewportGeometry WholeMapGeometryAt(const MapDocument& doc, double zoom) {
+    ViewportGeometry whole = CentredGeometryAt(doc, zoom);
+    whole.ScrollX = whole.ScrollY = 0;
+    whole.ViewWidth = whole.PaintWidth;
+    whole.ViewHeight = whole.PaintHeight;
+    return whole;
+  }
+
   // A warm-up of the tiles the frames of `geometries` (at their zooms) lack, drawn to the end
   // and kept, as the editor does when left alone. Answers the tiles drawn.
   std::size_t WarmUp(const MapDocument& doc, TileWarmer& warmer,
@@ -223,15 +232,7 @@ void BM_FirstFrameAfterWarmUp(benchmark::State& state) {
   viewer.Repaint(doc, viewer.CentredGeometry(doc));
   TileWarmer warmer;
   const ViewportGeometry target = viewer.CentredGeometryAt(doc, zoom);
-  if (zoom == LowestZoomLevel()) {
-    ViewportGeometry whole = target;
-    whole.ScrollX = whole.ScrollY = 0;
-    whole.ViewWidth = whole.PaintWidth;
-    whole.ViewHeight = whole.PaintHeight;
-    (void)viewer.WarmUp(doc, warmer, {{zoom, whole}});
-  } else {
-    (void)viewer.WarmUp(doc, warmer, {{zoom, target}});
-  }
+  (void)viewer.WarmUp(doc, warmer, {{zoom, zoom == LowestZoomLevel() ? viewer.WholeMapGeometryAt(doc, zoom) : target}});
   const ViewportGeometry from = viewer.CentredGeometry(doc);
   for (auto _ : state) {
     state.PauseTiming();
@@ -255,10 +256,7 @@ void BM_WarmUp(benchmark::State& state) {
   Viewer viewer;
   viewer.view.ZoomFactor = 0.4;
   viewer.Repaint(doc, viewer.CentredGeometry(doc));
-  ViewportGeometry whole = viewer.CentredGeometryAt(doc, 0.05);
-  whole.ScrollX = whole.ScrollY = 0;
-  whole.ViewWidth = whole.PaintWidth;
-  whole.ViewHeight = whole.PaintHeight;
+  const ViewportGeometry whole = viewer.WholeMapGeometryAt(doc, 0.05);
   std::size_t tiles = 0;
   std::size_t bytes = 0;
   for (auto _ : state) {
@@ -285,10 +283,7 @@ void BM_FrameDuringWarmUp(benchmark::State& state) {
   Viewer warming;
   warming.view.ZoomFactor = 0.4;
   warming.Repaint(doc, warming.CentredGeometry(doc));
-  ViewportGeometry whole = warming.CentredGeometryAt(doc, 0.05);
-  whole.ScrollX = whole.ScrollY = 0;
-  whole.ViewWidth = whole.PaintWidth;
-  whole.ViewHeight = whole.PaintHeight;
+  const ViewportGeometry whole = warming.WholeMapGeometryAt(doc, 0.05);
   std::atomic<bool> stop = false;
   std::jthread background;
   if (state.range(0) != 0) {

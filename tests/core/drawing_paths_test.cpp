@@ -273,18 +273,13 @@ TEST_F(DrawingPaths, ARegionRedrawnAfterAnEditEqualsThePlainFullRepaint) {
         renderer.MapPaintPaint(*doc, view, g, canvas);
         int step = 0;
         for (const CellRegion& region : edits) {
-          {
-            MapEdit change = doc->BeginEdit("Test");
-            for (const CellRect& cells : region)
-              for (int x = cells.Left; x < cells.Right; ++x)
-                for (int y = cells.Top; y < cells.Bottom; ++y) {
-                  MapCell& cell = *change.CellAt(x, y);
-                  cell.MiddleImage = static_cast<std::uint16_t>(1 + (x + y + step) % 50);
-                  cell.Light = static_cast<std::uint8_t>((x + step) % 2);
-                  cell.ExtraImage = static_cast<std::uint16_t>((y + step) % 2);
-                  change.SetObject(x, y, (x * y + step) % 3 == 0 ? 3 : 0);
-                }
-          }
+          testing::EditCellsOf(*doc, region, [step](MapEdit& change, int x, int y) {
+            MapCell& cell = *change.CellAt(x, y);
+            cell.MiddleImage = static_cast<std::uint16_t>(1 + (x + y + step) % 50);
+            cell.Light = static_cast<std::uint8_t>((x + step) % 2);
+            cell.ExtraImage = static_cast<std::uint16_t>((y + step) % 2);
+            change.SetObject(x, y, (x * y + step) % 3 == 0 ? 3 : 0);
+          });
           renderer.CellsChanged(region);
           renderer.RepaintCells(*doc, view, g, canvas, region, PathsBackground);
           ASSERT_TRUE(SamePathPixels(shown, Plain(g)))

@@ -213,15 +213,10 @@ TEST_F(RepaintPathsTest, RegionRepaintsAfterEvictionsEqualThePlainFullRepaint) {
     renderer.MapPaintPaint(*doc, view, geometry, canvas);
     int step = 0;
     for (const CellRegion& region : edits) {
-      {
-        MapEdit change = doc->BeginEdit("Test");
-        for (const CellRect& cells : region)
-          for (int x = cells.Left; x < cells.Right; ++x)
-            for (int y = cells.Top; y < cells.Bottom; ++y) {
-              change.CellAt(x, y)->MiddleImage = static_cast<std::uint16_t>(1 + (x + y + step) % 59);
-              change.SetObject(x, y, (x * y + step) % 7 == 0 ? 6 : 0);
-            }
-      }
+      testing::EditCellsOf(*doc, region, [step](MapEdit& change, int x, int y) {
+        change.CellAt(x, y)->MiddleImage = static_cast<std::uint16_t>(1 + (x + y + step) % 59);
+        change.SetObject(x, y, (x * y + step) % 7 == 0 ? 6 : 0);
+      });
       renderer.CellsChanged(region);
       renderer.RepaintCells(*doc, view, geometry, canvas, region, Background);
       Surface plain(port.width, port.height, Background);

@@ -13,6 +13,15 @@
 
 namespace tarnwick::testing {
 
+// One edit that writes every cell of `region` as `write(edit, x, y)` says.
+template <typename Write>
+void EditCellsOf(MapDocument& doc, const CellRegion& region, Write write) {
+  MapEdit edit = doc.BeginEdit("Test");
+  for (const CellRect& cells : region)
+    for (int x = cells.Left; x < cells.Right; ++x)
+      for (int y = cells.Top; y < cells.Bottom; ++y) write(edit, x, y);
+}
+
 // A test's starting map, written straight into a value, or into a document as a load writes
 // it: no history step, and Modified as it was. Use it for set-ups, not for the behaviour under
 // test:
