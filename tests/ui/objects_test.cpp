@@ -95,6 +95,21 @@ TEST_F(ObjectsTest, ASetClickChoosesDrawTileSetAndTheToolsMenuShowsIt) {
   EXPECT_FALSE(Session().Tools().State().CurrentObjectSet.has_value());
 }
 
+// A set composed in the object editor goes in after the chosen row and is chosen: the grid
+// shows it and the tools place it.
+TEST_F(ObjectsTest, AComposedSetIsChosenForTheToolsAsTheGridShowsIt) {
+  StartWithSets();
+  ClickRow(1);
+  ObjectSet composed;
+  composed.Entries.push_back(ObjectSetEntry{.Dx = 2, .Dy = 4, .TileIndex = -1, .ObjectRef = 5});
+  App().ObjectSets().AddAfterCurrent(composed);
+  EXPECT_EQ(Sets().Count(), 4);
+  EXPECT_EQ(SetGrid().Row(), 2);
+  EXPECT_EQ(*Sets().GetObjectSet(2), composed);
+  ASSERT_TRUE(Session().Tools().State().CurrentObjectSet.has_value());
+  EXPECT_EQ(*Session().Tools().State().CurrentObjectSet, composed);
+}
+
 TEST_F(ObjectsTest, StampingTheChosenSetThroughTheMap) {
   StartWithSets();
   ClickRow(2);

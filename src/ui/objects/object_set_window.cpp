@@ -108,8 +108,9 @@ const ObjectSet* ObjectSetWindow::CurrentObjectSet() const {
 void ObjectSetWindow::AddAfterCurrent(ObjectSet set) {
   const int row = session_.Workspace().ObjectSets().InsertObjectSet(setGrid_->Row() + 1, std::move(set));
   if (row < 0) return;
-  setGrid_->SetRowCount(session_.Workspace().ObjectSets().RowCount());
+  // The list was shown again as it announced the set, with the row chosen before it.
   setGrid_->SetCurrentCell(row, 0);
+  session_.Tools().FollowObjectSetRow(row);
   DescribeList();
 }
 
