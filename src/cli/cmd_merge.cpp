@@ -53,8 +53,10 @@ void AppendConflictWords(std::string& text, const MergeConflict& conflict) {
 
 // The list beside the merged map: written when there are conflicts, and one left by an earlier
 // merge removed when there are none, so that it never names conflicts the map no longer has.
+// The name is often made from a path in the repository (git's %P), where anyone's commit can put
+// a link: only a regular file there is replaced, and nothing is written through.
 Result UpdateConflictFile(const std::string& path, const ConflictList& list, const std::string& json) {
-  if (!list.Conflicts.empty()) return WriteFileAtomically(path, json, SpecialTarget::WriteThrough);
+  if (!list.Conflicts.empty()) return WriteFileAtomicallyNoFollow(path, json);
   if (LookNoFollow(path).What != FileEntry::Kind::RegularFile) return Result::Success();
   std::error_code error;
   std::filesystem::remove(path, error);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -283,6 +285,27 @@ TEST_F(MergeTest, AConflictKeepsOursAndIsListed) {
   const CliRun clean = RunTool({"merge", files.base, files.ours, files.ours, "-o", files.out, "--conflicts", list});
   EXPECT_EQ(clean.code, 0) << clean.err;
   EXPECT_FALSE(fs::exists(list));
+}
+
+// The list's name comes from a path in the repository, where a commit can put a link or a FIFO:
+// neither is written through, and the merge says it could not write the list.
+TEST_F(MergeTest, AConflictListIsNeverWrittenThroughALinkOrIntoAFifo) {
+  const MergeFiles files = Write([](auto& cells) { cells(2, 1).Light = 3; }, [](auto& cells) { cells(2, 1).Light = 4; });
+  const fs::path precious = dir / "precious.txt";
+  WriteBytes(precious, "keep");
+  const fs::path link = dir / "linked.conflicts.json";
+  fs::create_symlink(precious, link);
+  const fs::path fifo = dir / "fifo.conflicts.json";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const fs::path& list : {link, fifo}) {
+    SCOPED_TRACE(list.filename().string());
+    const CliRun run = RunTool({"merge", files.base, files.ours, files.theirs, "-o", files.out, "--conflicts", list.string()});
+    EXPECT_EQ(run.code, 2) << run.err;
+    EXPECT_NE(run.err.find("conflict"), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(ReadBytes(precious.string()), "keep");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 TEST_F(MergeTest, SizesThatDifferTakeTheLargerAndAreNamed) {
