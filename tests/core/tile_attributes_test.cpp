@@ -174,6 +174,25 @@ TEST(TileAttributesTest, AFolderNamedLikeTheFileIsNotRead) {
   EXPECT_EQ(attributes.Count(), 0);
 }
 
+// The file's name is the editor's own: a link in its place is never written through, and a file
+// too large to be a list of flags is refused unread.
+TEST(TileAttributesTest, ALinkInThePlaceOfTheFileIsNotWrittenThroughNorAHugeFileRead) {
+  TempDir dir;
+  WriteBytes(dir / "elsewhere.txt", "keep");
+  std::filesystem::create_symlink(dir / "elsewhere.txt", dir / "Tile.Atr");
+  TileAttributes attributes;
+  attributes.SetSetCount(2);
+  EXPECT_FALSE(attributes.SaveAttributes(dir.Path()));
+  EXPECT_EQ(ReadBytes(dir / "elsewhere.txt"), "keep");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "Tile.Atr"));
+
+  TempDir large;
+  WriteBytes(large / "Tile.Atr", "1\r\n");
+  std::filesystem::resize_file(large / "Tile.Atr", TileAttributes::MaxFileBytes + 1);
+  EXPECT_FALSE(attributes.LoadAttributes(large.Path()));
+  EXPECT_EQ(attributes.Flags(), (Flags{0, 0, 0})) << "the list stays as it was";
+}
+
 TEST(TilePaletteRulesTest, SetCounts) {
   const struct {
     TileSetKind kind;

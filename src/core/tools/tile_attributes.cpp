@@ -1,7 +1,5 @@
 #include "core/tools/tile_attributes.h"
 
-#include <system_error>
-
 #include "core/util/file_access.h"
 
 namespace tarnwick {
@@ -47,18 +45,15 @@ std::string TileAttributes::FormatText(const std::vector<std::uint8_t>& flags) {
 }
 
 Result TileAttributes::LoadAttributes(const std::filesystem::path& folder) {
-  const std::filesystem::path path = PathIn(folder);
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error))
-    return Result::Failure(std::filesystem::exists(path, error) ? "not a regular file" : "no such file");
   std::string bytes;
-  if (Result read = ReadWholeFile(path, bytes); !read) return read;
+  if (Result read = ReadBoundedFile(PathIn(folder), MaxFileBytes, bytes); !read) return read;
   flags_ = ParseText(bytes);
   return Result::Success();
 }
 
 Result TileAttributes::SaveAttributes(const std::filesystem::path& folder) const {
-  return WriteFileAtomically(PathIn(folder), FormatText(flags_));
+  // A name the editor makes: only a regular file there is replaced, nothing written through.
+  return WriteFileAtomicallyNoFollow(PathIn(folder), FormatText(flags_));
 }
 
 void TileAttributes::SetSetCount(std::int32_t setCount) {

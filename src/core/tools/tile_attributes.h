@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,9 @@ namespace tarnwick {
 class TileAttributes {
  public:
   static constexpr const char* FileName = "Tile.Atr";
+  // Far more than the flags of every set a library can hold, a line each: a larger file is
+  // refused rather than read.
+  static constexpr std::size_t MaxFileBytes = 16u << 20;
 
   // Reads the file of `folder` (its name matched without regard to case). Without a file the
   // list stays as it is.
