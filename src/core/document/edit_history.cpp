@@ -1,6 +1,7 @@
 #include "core/document/edit_history.h"
 
 #include <chrono>
+#include <exception>
 #include <system_error>
 
 namespace tarnwick {
@@ -87,9 +88,15 @@ void EditHistory::PackNewest() {
 void EditHistory::TakePacked(bool wait) {
   if (!packing_) return;
   if (!wait && packing_->Packed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-  std::string packed = packing_->Packed.get();
-  const StepId id = packing_->Id;
+  Packing done = std::move(*packing_);
   packing_.reset();
+  std::string packed;
+  try {
+    packed = done.Packed.get();
+  } catch (const std::exception&) {
+    return;  // no memory to pack it in: the step stays open, whole, only larger
+  }
+  const StepId id = done.Id;
   // Just below the newest, unless steps came since.
   for (auto entry = steps_.rbegin(); entry != steps_.rend(); ++entry) {
     if (entry->Id != id) continue;
