@@ -223,6 +223,12 @@ TEST_F(RegionsUiTest, ADragSelectsOnTheEvenGridShiftAddsCtrlTakesOutAndTheOutlin
   EXPECT_EQ(Regions().Selection().Rects(), (std::vector<CellRect>{{0, 0, MapWidth, MapHeight}}));
   WindowKey(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_TRUE(Regions().Selection().Empty()) << "Ctrl+Shift+A";
+  // A resize keeps the selection on the same cells; another map ends it.
+  Action("SelectAll1")->trigger();
+  ASSERT_TRUE(Doc().Resize(MapWidth + 10, MapHeight + 10));
+  EXPECT_EQ(Regions().Selection().Rects(), (std::vector<CellRect>{{0, 0, MapWidth, MapHeight}}));
+  Doc().NewMap(20, 20);
+  EXPECT_TRUE(Regions().Selection().Empty());
 }
 
 TEST_F(RegionsUiTest, APasteFloatsUnderThePointerAndEveryClickPutsItDownAsAStepUntilEsc) {

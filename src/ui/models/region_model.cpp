@@ -12,7 +12,7 @@ namespace tarnwick {
 
 RegionModel::RegionModel(DocumentModel& map, ToolController& tools, QObject* parent)
     : QObject(parent), map_(map), tools_(tools) {
-  connect(&map_, &DocumentModel::mapReplaced, this, &RegionModel::Reset);
+  connect(&map_, &DocumentModel::anotherMap, this, &RegionModel::Reset);
   connect(&tools_, &ToolController::toolModeChanged, this, [this](ToolMode mode) {
     if (mode == ToolMode::Select) return;
     DropDrag();
