@@ -1,6 +1,7 @@
 // Segment files (".sem"): a segment that reads, written back and read again, has the same
 // cells; putting it anywhere on the map, even across its far edges, and cutting it out again
-// gives back the cells that lie on the map.
+// gives back the cells that lie on the map. The reader diff and merge use takes what the
+// editor's reader takes, with the same cells, the header's size and a body no longer than it.
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/compare/compared_file.h"
 #include "core/document/map_value.h"
 #include "core/segments/segment_file.h"
 
@@ -24,8 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const auto map = std::make_unique<tarnwick::MapValue>();
   static const auto block = std::make_unique<SegmentBlock>();
   static const auto again = std::make_unique<SegmentBlock>();
+  static const auto compared = std::make_unique<SegmentBlock>();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  if (!tarnwick::ParseSegmentBytes(bytes, *block).Ok()) return 0;
+  tarnwick::HeaderFacts header;
+  tarnwick::MapBodyExtent extent;
+  const bool comparable = tarnwick::ParseSegmentToCompare(bytes, *compared, header, extent).Ok();
+  const bool readable = tarnwick::ParseSegmentBytes(bytes, *block).Ok();
+  if (comparable != readable) std::abort();
+  if (!readable) return 0;
+  if (extent.ReadBytes > extent.ExpectedBytes) std::abort();
+  if (header.Width != (data[0] | data[1] << 8) || header.Height != (data[2] | data[3] << 8)) std::abort();
+  if (std::memcmp(block->Cells.data(), compared->Cells.data(), sizeof block->Cells) != 0) std::abort();
 
   const std::string written = tarnwick::SegmentBytes(*block);
   if (written.size() != tarnwick::SegmentFileSize) std::abort();
