@@ -62,6 +62,17 @@ void RunWhenIdle() {
 #endif
 }
 
+// A warm-up being stopped is waited for, so it finishes its tile as any thread would: on busy
+// processors an idle one could keep the editor waiting for seconds.
+void RunNormally(std::jthread& worker) {
+#if defined(__linux__)
+  sched_param normal{};
+  (void)pthread_setschedparam(worker.native_handle(), SCHED_OTHER, &normal);
+#else
+  (void)worker;
+#endif
+}
+
 }  // namespace
 
 TileWarmer::TileWarmer() : shared_(std::make_unique<Shared>()) {}
@@ -76,6 +87,7 @@ void TileWarmer::Prepare(const CellGrid& grid, std::vector<WarmZoom> zooms, cons
   look_ = look;
   gatherZoom_ = 0;
   gatherRow_ = zooms_.empty() ? 0 : CellsOf(zooms_.front()).FirstRow;
+  gatherer_.reset();
   prepared_ = true;
   gathered_ = false;
   gatherComplete_ = true;
@@ -92,17 +104,17 @@ bool TileWarmer::GatherSome(ImageLibraries& libraries, std::int64_t cells) {
     const CellRange range = CellsOf(zoom);
     if (range.Empty() || gatherRow_ > range.LastRow) {
       if (++gatherZoom_ < zooms_.size()) gatherRow_ = CellsOf(zooms_[gatherZoom_]).FirstRow;
+      gatherer_.reset();
       continue;
     }
+    if (!gatherer_) gatherer_ = std::make_unique<render_detail::PictureGatherer>(libraries, shared_->Cache);
     const std::int64_t columns = range.LastCol - range.FirstCol + 1;
     const std::int64_t rows = std::max<std::int64_t>(1, left / columns);
     DrawingPlan plan = zoom.Extent;
     plan.Cells = {range.FirstCol, range.LastCol, gatherRow_, std::min(range.LastRow, gatherRow_ + rows - 1)};
     plan.WithText = false;
-    // It asks for each picture once: one of its own for each zoom.
-    render_detail::PictureGatherer gatherer(libraries, shared_->Cache);
-    render_detail::WalkCells(*cells_, plan, gatherer, kept);
-    gatherComplete_ = gatherComplete_ && gatherer.Complete();
+    render_detail::WalkCells(*cells_, plan, *gatherer_, kept);
+    gatherComplete_ = gatherComplete_ && gatherer_->Complete();
     left -= (plan.Cells.LastRow - plan.Cells.FirstRow + 1) * columns;
     gatherRow_ = plan.Cells.LastRow + 1;
   }
@@ -127,8 +139,13 @@ void TileWarmer::Start(std::function<void()> ready) {
 }
 
 void TileWarmer::Draw(const std::stop_token& stop) {
-  RunWhenIdle();
   Shared& shared = *shared_;
+  {
+    // Under the lock Cancel raises it with: once stopped, it never lowers itself again.
+    const std::lock_guard lock(shared.Mutex);
+    if (stop.stop_requested()) return;
+    RunWhenIdle();
+  }
   DrawingMemory memory;
   std::size_t waiting = 0;
   const auto handOver = [&] {
@@ -175,12 +192,17 @@ bool TileWarmer::Busy() const {
 void TileWarmer::Cancel() {
   if (worker_.joinable()) {
     worker_.request_stop();
+    {
+      const std::lock_guard lock(shared_->Mutex);
+      RunNormally(worker_);
+    }
     worker_.join();
   }
   worker_ = std::jthread();
   prepared_ = false;
   gathered_ = false;
   zooms_.clear();
+  gatherer_.reset();
   const std::lock_guard lock(shared_->Mutex);
   shared_->Drawn.clear();
   shared_->Done = false;

@@ -13,6 +13,10 @@
 
 namespace tarnwick {
 
+namespace render_detail {
+class PictureGatherer;
+}
+
 class CellGrid;
 class ImageLibraries;
 
@@ -67,6 +71,8 @@ class TileWarmer {
   // Gathering: which zoom, and the next row of its cells.
   std::size_t gatherZoom_ = 0;
   std::int64_t gatherRow_ = 0;
+  // The gathering zoom's: it asks for each picture once over all the zoom's slices.
+  std::unique_ptr<render_detail::PictureGatherer> gatherer_;
   bool prepared_ = false;
   bool gathered_ = false;
   bool gatherComplete_ = true;
