@@ -10,6 +10,7 @@
 #include "core/render/picture_reach.h"
 #include "core/render/scaled_image_cache.h"
 #include "core/render/surface_canvas.h"
+#include "core/util/int_math.h"
 
 namespace tarnwick {
 
@@ -32,8 +33,6 @@ void Fade(Surface& tile, std::uint32_t opacity) {
 
 // A tile's place, counted in tiles from the stamp's corner (negative above and left of it).
 using TileKey = std::pair<std::int64_t, std::int64_t>;
-
-std::int64_t FloorDiv(std::int64_t value, std::int64_t by) { return value >= 0 ? value / by : -((-value + by - 1) / by); }
 
 }  // namespace
 

@@ -44,13 +44,6 @@ PixelRect ViewPixels(const ViewportGeometry& geometry) {
   return Overlap(view, {0, 0, std::max(geometry.PaintWidth, 0), std::max(geometry.PaintHeight, 0)});
 }
 
-// The canvas's clip in paint-area pixels.
-PixelRect ClipOnPaintArea(const SurfaceCanvas& canvas) {
-  const ClipRect& clip = canvas.Clip();
-  return {std::int64_t{canvas.OriginX()} + clip.Left, std::int64_t{canvas.OriginY()} + clip.Top,
-          std::int64_t{canvas.OriginX()} + clip.Right, std::int64_t{canvas.OriginY()} + clip.Bottom};
-}
-
 }  // namespace
 
 DrawingPlan ViewExtentPlan(const ViewState& view, const ViewportGeometry& geometry) {
@@ -147,7 +140,7 @@ void PaintAll(const MapDocument& doc, ViewState& view, const ViewportGeometry& g
   // The cells drawn: those whose pictures reach what is seen, and on a surface its clip. Drawing
   // the others would change no pixel.
   PixelRect seen = ViewPixels(geometry);
-  if constexpr (std::is_same_v<CanvasType, SurfaceCanvas>) seen = Overlap(seen, ClipOnPaintArea(canvas));
+  if constexpr (std::is_same_v<CanvasType, SurfaceCanvas>) seen = Overlap(seen, canvas.ClipOnPaintArea());
   DrawingPlan drawn = extent;
   drawn.Cells = seen.Empty() ? CellRange{} : extent.Cells.Within(ReachingCells(seen, zoom, reach));
   if (!drawn.Cells.Empty()) {

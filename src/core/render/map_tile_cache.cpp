@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -109,7 +107,7 @@ class TileGrid {
   }
   // Under the canvas's clip.
   TileGrid(const DrawingPlan& extent, const SurfaceCanvas& canvas, const PictureReach& reach)
-      : TileGrid(extent, ClipOf(canvas), reach) {
+      : TileGrid(extent, canvas.ClipOnPaintArea(), reach) {
     originX_ = canvas.OriginX();
     originY_ = canvas.OriginY();
   }
@@ -177,12 +175,6 @@ class TileGrid {
   bool Empty() const { return clip_.Empty(); }
 
  private:
-  static PixelRect ClipOf(const SurfaceCanvas& canvas) {
-    const ClipRect& clip = canvas.Clip();
-    return {std::int64_t{canvas.OriginX()} + clip.Left, std::int64_t{canvas.OriginY()} + clip.Top,
-            std::int64_t{canvas.OriginX()} + clip.Right, std::int64_t{canvas.OriginY()} + clip.Bottom};
-  }
-
   template <typename Row>
   void Copy(std::int64_t tx, std::int64_t ty, Row row) const {
     const ClipRect shown = Shown(tx, ty);

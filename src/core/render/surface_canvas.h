@@ -73,17 +73,11 @@ struct PictureWriter {
 
 // A horizontal band of a surface canvas, drawn while other threads draw the other bands: it
 // only reads pictures the cache already holds (the caller puts them there first) and writes only
-// inside its own clip. Image drawing only.
+// inside its own clip. Pictures placed on the map only.
 class SurfaceBand {
  public:
   SurfaceBand(const ScaledImageCache& cache, const PictureWriter& writer) : cache_(cache), writer_(writer) {}
 
-  void DrawScaled(int library, int x, int y, int image, double zoom) {
-    Draw(library, x, y, image, zoom, BlitMode::Opaque, true);
-  }
-  void DrawScaledTransparent(int library, int x, int y, int image, double zoom, bool topAnchored) {
-    Draw(library, x, y, image, zoom, BlitMode::Keyed, topAnchored);
-  }
   // Only as the map renderer draws: the caller knows the corner's pixel (x, y).
   void DrawOnMap(int library, MapPoint corner, int x, int y, int image, double zoom, bool keyed, bool topAnchored) {
     if (const ScaledImage* picture = cache_.Find(library, image, zoom))
@@ -91,14 +85,8 @@ class SurfaceBand {
   }
   // Bands draw no text: the canvas they belong to writes it after them.
   void DrawText(int, int, const std::string&) {}
-  const ClipRect& Clip() const { return writer_.Clip; }
-  int OriginY() const { return writer_.OriginY; }
 
  private:
-  void Draw(int library, int x, int y, int image, double zoom, BlitMode mode, bool topAnchored) {
-    if (const ScaledImage* picture = cache_.Find(library, image, zoom)) writer_.Draw(*picture, x, y, mode, topAnchored);
-  }
-
   const ScaledImageCache& cache_;
   PictureWriter writer_;
 };
@@ -118,6 +106,12 @@ class SurfaceCanvas : public Canvas {
   void SetClip(const ClipRect& clip);
   void ResetClip();
   const ClipRect& Clip() const { return writer_.Clip; }
+  // The clip in paint-area pixels.
+  PixelRect ClipOnPaintArea() const {
+    const ClipRect& clip = writer_.Clip;
+    return {std::int64_t{OriginX()} + clip.Left, std::int64_t{OriginY()} + clip.Top,
+            std::int64_t{OriginX()} + clip.Right, std::int64_t{OriginY()} + clip.Bottom};
+  }
 
   // Final and inline: a caller that knows it holds a SurfaceCanvas draws without a virtual call,
   // which at small zooms, a million tiny pictures a repaint, is a good part of the cost.

@@ -59,7 +59,6 @@ class MapPaint : public QWidget {
   void PreviewChanged();
   // A frame round the part shown, for the keyboard's focus on the view.
   void ShowFocusFrame(bool shown);
-  bool FocusFrameShown() const { return focusFrame_; }
 
   // The backing image and where it lies on the paint area (for tests and grabs).
   const QImage& BackingImage() const { return image_; }
