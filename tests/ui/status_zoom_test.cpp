@@ -15,10 +15,12 @@
 #include <QtTest/QTest>
 
 #include "core/document/bulk_commands.h"
+#include "core/objects/object_set.h"
 #include "core/tools/tile_palette_rules.h"
 #include "core/tools/tool_state.h"
 #include "editor_fixture.h"
 #include "support/library_fixture.h"
+#include "ui/models/workspace_model.h"
 #include "ui/palettes/object_palette.h"
 #include "ui/palettes/object_strip.h"
 #include "ui/palettes/palette_grid.h"
@@ -190,6 +192,12 @@ TEST_F(StatusZoomTest, StatusBarNamesWhatTheNextPressPutsDown) {
          tools.ChooseObject(65535 + 4);
        }, "Objects2.qbl image 4"},
       {"lights ask", [&] { tools.SetDrawMode(DrawMode::Light); }, ""},
+      {"an object set", [&] {
+         (void)Session().Workspace().ObjectSets().InsertObjectSet(0, ObjectSet{{ObjectSetEntry{}, ObjectSetEntry{}}});
+         tools.ChooseObjectSet(0);
+       }, "a set of 2 entries"},
+      {"the chosen set changed in the list",
+       [&] { Session().Workspace().ObjectSets().ReplaceObjectSet(0, ObjectSet{{ObjectSetEntry{}}}); }, "a set of 1 entries"},
   };
   for (const Case& c : cases) {
     c.choose();

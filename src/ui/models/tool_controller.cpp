@@ -32,42 +32,41 @@ void ToolController::SetDrawMode(DrawMode mode) {
 
 void ToolController::SelectTileSet(std::int32_t set) {
   tools_.SelectedTileSet = set;
-  emit tileSetChanged(set);
+  emit choiceChanged();
 }
 
 void ToolController::SelectSmallTileSet(std::int32_t set) {
   tools_.SelectedSmallTileSet = set;
-  emit smallTileSetChanged(set);
+  emit choiceChanged();
 }
 
 void ToolController::ChooseTile(std::int32_t tile) {
   tools_.SelectedTile = tile;
-  emit tileChosen(tile);
+  emit choiceChanged();
 }
 
 void ToolController::ChooseObject(std::int32_t objectNumber) {
   tools_.SelectedObject = objectNumber;
-  emit objectChosen(objectNumber);
+  emit choiceChanged();
 }
 
 void ToolController::ChooseObjectSet(int row) {
   tarnwick::ChooseObjectSet(sets_, row, tools_, view_.State());
   FollowObjectSetRow(row);
   emit drawModeChanged(tools_.Draw);
-  emit objectSetChosen(row);
   view_.PreviewMoved();
 }
 
 void ToolController::FollowObjectSetRow(int row) {
   const ObjectSet* set = sets_.GetObjectSet(row);
   tools_.CurrentObjectSet = set != nullptr ? std::optional<ObjectSet>(*set) : std::nullopt;
+  emit choiceChanged();
 }
 
 void ToolController::SetWindowOrigin(std::int32_t x, std::int32_t y) { dispatch_->SetWindowOrigin(x, y); }
 
 void ToolController::SetPaintWhileDragging(bool on) {
   tools_.PaintWhileDragging = on;
-  emit paintWhileDraggingChanged(on);
 }
 
 void ToolController::ShowStatus(const std::string& text) { emit statusChanged(QString::fromStdString(text)); }

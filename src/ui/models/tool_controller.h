@@ -73,13 +73,10 @@ class ToolController : public QObject, public EditorHost {
  signals:
   void toolModeChanged(tarnwick::ToolMode mode);
   void drawModeChanged(tarnwick::DrawMode mode);
-  void tileSetChanged(std::int32_t set);
-  void smallTileSetChanged(std::int32_t set);
-  void tileChosen(std::int32_t tile);
-  void objectChosen(std::int32_t objectNumber);
-  void objectSetChosen(int row);
+  // What the next press puts down changed: a tile set, a small-tile set, a tile, an object, or
+  // the object set (chosen, or changed in the list while chosen).
+  void choiceChanged();
   void statusChanged(const QString& text);
-  void paintWhileDraggingChanged(bool on);
   // A drag painted nothing for want of Ctrl.
   void dragNeedsCtrl();
 

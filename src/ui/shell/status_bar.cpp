@@ -108,10 +108,7 @@ EditorStatusBar::EditorStatusBar(EditorSession& session, const MapPaint& paint, 
   connect(&session.Tools(), &ToolController::drawModeChanged, this, &EditorStatusBar::ShowTool);
   // What the next press puts down, whichever palette chose it.
   const ToolController& tools = session.Tools();
-  for (const auto signal : {&ToolController::tileSetChanged, &ToolController::smallTileSetChanged,
-                            &ToolController::tileChosen, &ToolController::objectChosen})
-    connect(&tools, signal, this, &EditorStatusBar::ShowTool);
-  connect(&tools, &ToolController::objectSetChosen, this, &EditorStatusBar::ShowTool);
+  connect(&tools, &ToolController::choiceChanged, this, &EditorStatusBar::ShowTool);
   connect(&session.View(), &ViewModel::zoomChanged, this, &EditorStatusBar::ShowZoom);
   // A plain drag that painted nothing: the key it wants, and the option that does without it.
   connect(&tools, &ToolController::dragNeedsCtrl, this, [this] {
