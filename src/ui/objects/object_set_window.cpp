@@ -45,12 +45,15 @@ ShiftState HeldOf(const QKeyEvent& event) {
   return held;
 }
 
-}  // namespace
+// What a screen reader hears of the set grid: the row chosen, then the sets one by one with
+// their pieces, the first hundred of them.
+QString ChosenRowWords(const ObjectSetList& list, int row) {
+  return row < list.Count() ? QStringLiteral("Set %1 of %2 chosen.").arg(row + 1).arg(list.Count())
+                            : QStringLiteral("The blank row for a new set chosen; %1 sets.").arg(list.Count());
+}
 
-QString SetGridDescription(const ObjectSetList& list, int row) {
+QString ListWords(const ObjectSetList& list) {
   QStringList parts;
-  parts << (row < list.Count() ? QStringLiteral("Set %1 of %2 chosen.").arg(row + 1).arg(list.Count())
-                               : QStringLiteral("The blank row for a new set chosen; %1 sets.").arg(list.Count()));
   const int listed = std::min(list.Count(), ListedSets);
   for (int slot = 0; slot < listed; ++slot) {
     const std::optional<PackedEntries> entries = list.Store().Entries(static_cast<std::size_t>(slot));
@@ -60,6 +63,8 @@ QString SetGridDescription(const ObjectSetList& list, int row) {
   if (list.Count() > listed) parts << QStringLiteral("And %1 sets more.").arg(list.Count() - listed);
   return parts.join(QLatin1Char(' '));
 }
+
+}  // namespace
 
 ObjectSetWindow::ObjectSetWindow(EditorSession& session, ObjectSetCommands& commands, QWidget* parent)
     : QWidget(parent, Qt::Tool),
@@ -116,6 +121,7 @@ void ObjectSetWindow::AddAfterCurrent(ObjectSet set) {
 
 void ObjectSetWindow::ShowList() {
   setGrid_->SetRowCount(session_.Workspace().ObjectSets().RowCount());
+  listWords_ = ListWords(session_.Workspace().ObjectSets());
   session_.Tools().FollowObjectSetRow(setGrid_->Row());
   DescribeList();
   setGrid_->viewport()->update();
@@ -127,7 +133,8 @@ void ObjectSetWindow::ChooseCurrentRow() {
 }
 
 void ObjectSetWindow::DescribeList() {
-  setGrid_->setAccessibleDescription(SetGridDescription(session_.Workspace().ObjectSets(), setGrid_->Row()));
+  const QString row = ChosenRowWords(session_.Workspace().ObjectSets(), setGrid_->Row());
+  setGrid_->setAccessibleDescription(listWords_.isEmpty() ? row : row + QLatin1Char(' ') + listWords_);
 }
 
 void ObjectSetWindow::DrawRows(QPainter& painter, int firstRow, int lastRow) {

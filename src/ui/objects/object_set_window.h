@@ -17,10 +17,6 @@ class EditorSession;
 class ObjectSetCommands;
 class PaletteGrid;
 
-// What a screen reader hears of the set grid: the row chosen, then the sets one by one with
-// their pieces, the first hundred of them.
-QString SetGridDescription(const ObjectSetList& list, int row);
-
 // "Object Sets": every set of the session's list as a small picture, one a row, with a blank
 // row at the end for a new set. A click chooses the row's set for "Draw Tile Set", a double
 // click or Enter opens it in the object editor, and Insert and Delete (with Ctrl or Shift)
@@ -59,6 +55,9 @@ class ObjectSetWindow : public QWidget {
   SetEditor setEditor_;
   Surface rowsSurface_;
   ScaledImageCache cache_;
+  // The sets one by one with their pieces, as a screen reader hears them after the chosen row:
+  // made again when the list changes, not at every choice.
+  QString listWords_;
 };
 
 }  // namespace tarnwick
