@@ -25,9 +25,6 @@ class ConflictResolution final : public LiveComparison {
   // Conflicts that CheckConflictsFor accepted, in any order.
   explicit ConflictResolution(std::vector<MergeConflict> conflicts);
 
-  // Every conflict listed, open or not.
-  std::size_t ConflictCount() const { return entries_.size(); }
-
   std::span<const std::uint32_t> Colours() const override;
   std::span<const ComparedSide> Sides() const override;
   std::span<const ComparedSide> TakenSides() const override;

@@ -240,7 +240,6 @@ class MapLoad {
   MapValue& Map() { return doc_.map_; }
   CellGrid& Grid() { return doc_.map_.Grid(); }
   void SetSize(std::int32_t width, std::int32_t height) { doc_.map_.SetSize(width, height); }
-  void SetXorWord(std::uint16_t word) { doc_.map_.SetXorWord(word); }
   // The map is now what a file holds.
   void MarkLoaded() { loaded_ = true; }
 

@@ -1,11 +1,9 @@
 #include "core/regions/clip_formats.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstring>
 #include <iterator>
-#include <limits>
 #include <optional>
 #include <span>
 #include <vector>

@@ -13,7 +13,6 @@
 #include "core/render/overview_export.h"
 #include "core/segments/segment_plan.h"
 #include "core/util/file_access.h"
-#include "core/util/text_helpers.h"
 #include "ui/commands/command_dialogs.h"
 #include "ui/models/editor_session.h"
 #include "ui/common/file_paths.h"

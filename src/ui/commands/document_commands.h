@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include <QString>
@@ -12,7 +11,6 @@ namespace tarnwick {
 
 class CommandDialogs;
 class EditorSession;
-class MapDocument;
 class Prompter;
 class RecentFiles;
 

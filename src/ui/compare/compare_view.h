@@ -38,7 +38,6 @@ class CompareView : public QObject {
 
   CompareCommands& Commands() { return *commands_; }
   DifferencesDock& Dock() { return *dock_; }
-  DifferenceOutlines& Outlines() { return *outlines_; }
 
  private:
   void AddMenuItems(QMainWindow& window, const Menus& menus);

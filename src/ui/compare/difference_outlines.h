@@ -29,7 +29,6 @@ class DifferenceOutlines : public QObject, public MapOverlay {
   ~DifferenceOutlines() override;
 
   void PaintOver(QPainter& painter, const QRect& visible, const QRect& painted) override;
-  const OutlineLayer& Layer() const { return layer_; }
 
  private:
   void ComparisonChanged();

@@ -21,7 +21,6 @@ class HistoryDock : public QDockWidget {
   HistoryDock(EditorSession& session, QWidget* parent);
 
   QAbstractItemView& List();
-  HistoryListModel& Rows() { return *model_; }
 
  private:
   // The list follows the history: its rows, then the current row.

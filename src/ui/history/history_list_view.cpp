@@ -179,35 +179,38 @@ void HistoryListView::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 void HistoryListView::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 void HistoryListView::keyPressEvent(QKeyEvent* event) {
-  const int rows = RowCount();
   const int current = currentIndex().row();
-  if (rows == 0 || current < 0) {
+  if (RowCount() == 0 || current < 0) {
     QAbstractItemView::keyPressEvent(event);
     return;
   }
-  const auto* strokes = qobject_cast<const HistoryListModel*>(model());
-  int wanted = current;
   switch (event->key()) {
-    case Qt::Key_Up: wanted = current - 1; break;
-    case Qt::Key_Down: wanted = current + 1; break;
-    case Qt::Key_PageUp: wanted = current - PageRows(); break;
-    case Qt::Key_PageDown: wanted = current + PageRows(); break;
-    case Qt::Key_Home: wanted = 0; break;
-    case Qt::Key_End: wanted = rows - 1; break;
     case Qt::Key_Right:
     case Qt::Key_Plus:
     case Qt::Key_Left:
     case Qt::Key_Minus: {
+      const auto* strokes = qobject_cast<const HistoryListModel*>(model());
       const bool opening = event->key() == Qt::Key_Right || event->key() == Qt::Key_Plus;
       if (strokes != nullptr && strokes->StrokeOpen(current) != opening) emit strokeToggled(current);
       event->accept();
       return;
     }
-    default: QAbstractItemView::keyPressEvent(event); return;
+    default: break;
   }
-  event->accept();
-  wanted = std::clamp(wanted, 0, rows - 1);
-  if (wanted != current) emit rowChosen(wanted);
+  const struct {
+    int key;
+    CursorAction action;
+  } moves[] = {{Qt::Key_Up, MoveUp},         {Qt::Key_Down, MoveDown}, {Qt::Key_PageUp, MovePageUp},
+               {Qt::Key_PageDown, MovePageDown}, {Qt::Key_Home, MoveHome}, {Qt::Key_End, MoveEnd}};
+  for (const auto& move : moves) {
+    if (event->key() != move.key) continue;
+    event->accept();
+    // The row is asked for; the history moves, and the list follows it.
+    const int wanted = moveCursor(move.action, event->modifiers()).row();
+    if (wanted != current) emit rowChosen(wanted);
+    return;
+  }
+  QAbstractItemView::keyPressEvent(event);
 }
 
 }  // namespace tarnwick

@@ -15,7 +15,6 @@
 #include "core/recovery/recovery_info.h"
 #include "core/segments/segment_plan.h"
 #include "core/util/file_access.h"
-#include "core/util/text_helpers.h"
 #include "ui/models/editor_session.h"
 #include "ui/common/file_paths.h"
 #include "ui/common/prompter.h"
@@ -28,7 +27,6 @@ namespace tarnwick {
 namespace fs = std::filesystem;
 
 namespace {
-
 
 QString TimeText(std::int64_t msSinceEpoch) {
   return QDateTime::fromMSecsSinceEpoch(msSinceEpoch, Qt::UTC).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));

@@ -1,6 +1,5 @@
 #include "ui/regions/region_overlay.h"
 
-#include <algorithm>
 #include <vector>
 
 #include <QImage>

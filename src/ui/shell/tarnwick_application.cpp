@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMenuBar>
 #include <QStatusBar>
 
 #include "ui/dialogs/about_dialog.h"

@@ -3,7 +3,6 @@
 #include <optional>
 #include <vector>
 
-#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <Qt>
