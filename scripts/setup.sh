@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests and the editor need, and nothing when all is there:
 #   setup.sh          the build and the editor
-#   setup.sh --tests  and an X server of its own for the tests that run editors side by side
+#   setup.sh --tests  and an X server of its own for the tests that run editors side by side,
+#                     and lintian, which checks the package
 #   setup.sh --gui    and what the screenshots are taken with
 set -euo pipefail
 
@@ -9,7 +10,7 @@ packages=(cmake g++ ninja-build pkg-config dpkg-dev qt6-base-dev qt6-tools-dev q
           libbenchmark-dev nlohmann-json3-dev zlib1g-dev libpng-dev clang-14 libclang-rt-14-dev fonts-noto-cjk
           fonts-dejavu-core desktop-file-utils libxml2-utils git)
 case "${1:-}" in
-  --tests) packages+=(xvfb) ;;
+  --tests) packages+=(xvfb lintian) ;;
   --gui) packages+=(xvfb xauth imagemagick) ;;
 esac
 

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/document/edit_history.h"
@@ -419,8 +417,7 @@ TEST(EditHistoryPacking, UndoAndRedoTakeTheirStepWhateverThePackingLeftAboveTheB
   (void)history.Record("A", OneChange(1));
   (void)history.Record("B", OneChange(2));
   EXPECT_EQ(history.StepBack().Name(), "B");
-  // Long enough for a one-cell step to be packed.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  history.WaitUntilPacked();
   ASSERT_TRUE(history.CanUndo());
   EXPECT_EQ(history.StepBack().Name(), "A");
   EXPECT_EQ(history.Current(), 0u);

@@ -78,6 +78,11 @@ class EditHistory {
 
   // Waits for the step being packed, if any, and keeps it packed: for measuring what steps keep.
   void FinishPacking();
+  // Waits until the step being packed is, leaving its packed form for the next step, undo or
+  // redo to take: for tests of what they do then.
+  void WaitUntilPacked() const {
+    if (packing_) packing_->Packed.wait();
+  }
 
  private:
   struct Entry {
