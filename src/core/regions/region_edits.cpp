@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "core/document/map_document.h"
 
@@ -116,19 +117,25 @@ CellClip CopyRegion(const MapDocument& doc, const CellSelection& selection) {
   return clip;
 }
 
-bool DeleteRegion(MapDocument& doc, const CellSelection& selection, CellLayerSet layers) {
+namespace {
+
+// The chosen layers of the selected cells emptied, as the step `name`.
+bool EmptyRegion(MapDocument& doc, const CellSelection& selection, CellLayerSet layers, std::string_view name) {
   const MapBounds map = BoundsOf(doc);
-  MapEdit edit = doc.BeginEdit(std::string(DeleteStepName));
+  MapEdit edit = doc.BeginEdit(std::string(name));
   EmptyLayers(edit, selection.ClippedTo(map.Width, map.Height), LayerBits(layers));
   return edit.Commit() != MapDocument::NoStep;
 }
 
+}  // namespace
+
+bool DeleteRegion(MapDocument& doc, const CellSelection& selection, CellLayerSet layers) {
+  return EmptyRegion(doc, selection, layers, DeleteStepName);
+}
+
 bool CutRegion(MapDocument& doc, const CellSelection& selection, CellLayerSet layers, CellClip& clip) {
   clip = CopyRegion(doc, selection);
-  const MapBounds map = BoundsOf(doc);
-  MapEdit edit = doc.BeginEdit(std::string(CutStepName));
-  EmptyLayers(edit, selection.ClippedTo(map.Width, map.Height), LayerBits(layers));
-  return edit.Commit() != MapDocument::NoStep;
+  return EmptyRegion(doc, selection, layers, CutStepName);
 }
 
 bool PasteClip(MapDocument& doc, const CellClip& clip, std::int32_t col, std::int32_t row, CellLayerSet layers) {
