@@ -317,6 +317,11 @@ TEST_F(RegionsUiTest, DraggingInsideTheSelectionMovesItsContentInOneStepAndTheAr
   EXPECT_EQ(Regions().Selection().Rects(), (std::vector<CellRect>{{6, 2, 14, 8}}));
   EXPECT_EQ(Doc().History().Count(), 0u) << "nothing moves before the release";
   const QRect floating = App().Regions().Overlay().PieceArea();
+  // It shows what the move will write: with marks alone, far fewer pixels than every layer.
+  const int everyLayer = Differing(OnScreen(floating), MapPixels(floating));
+  Regions().SetLayers(*ParseCellLayerSet("marks"));
+  EXPECT_LT(Differing(OnScreen(floating), MapPixels(floating)), everyLayer / 2);
+  Regions().SetLayers(CellLayerSet::All());
   Release(Centre(8, 5));
   EXPECT_FALSE(Regions().Floating());
   ASSERT_EQ(Doc().History().Count(), 1u);

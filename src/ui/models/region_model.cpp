@@ -30,8 +30,8 @@ void RegionModel::SetLayers(CellLayerSet layers) {
   if (layers == layers_) return;
   layers_ = layers;
   emit layersChanged();
-  // A floating paste shows what it will write.
-  if (pasting_) emit pieceChanged();
+  // A floating piece shows what it will write.
+  if (Floating()) emit pieceChanged();
 }
 
 void RegionModel::ShowSelection() {
@@ -114,15 +114,9 @@ void RegionModel::Press(std::int32_t col, std::int32_t row, bool shift, bool ctr
   DropDrag();
   drag_.emplace(selection_, col, row, shift, ctrl);
   if (drag_->What() == SelectionDrag::Kind::Move) {
-    // What moves floats with the pointer, as it was when the drag began.
-    piece_ = CopyRegion(Doc(), selection_);
     const CellRect bounds = selection_.ClippedTo(Doc().MapWidth(), Doc().MapHeight()).Bounds();
     moveCol_ = bounds.Left;
     moveRow_ = bounds.Top;
-    floatCol_ = moveCol_;
-    floatRow_ = moveRow_;
-    moving_ = !piece_.Empty();
-    if (moving_) emit pieceChanged();
   }
   ShowSelection();
   emit stateChanged();
@@ -131,6 +125,15 @@ void RegionModel::Press(std::int32_t col, std::int32_t row, bool shift, bool ctr
 void RegionModel::DragTo(std::int32_t col, std::int32_t row) {
   if (!drag_ || !drag_->MoveTo(col, row)) return;
   ShowSelection();
+  // What moves floats with the pointer from its first step, as it was when the drag began: a
+  // click that moves nothing copies nothing.
+  if (drag_->What() == SelectionDrag::Kind::Move && !moving_ && (drag_->Dx() != 0 || drag_->Dy() != 0)) {
+    piece_ = CopyRegion(Doc(), selection_);
+    floatCol_ = moveCol_;
+    floatRow_ = moveRow_;
+    moving_ = !piece_.Empty();
+    if (moving_) emit pieceChanged();
+  }
   if (moving_) FloatAt(moveCol_ + drag_->Dx(), moveRow_ + drag_->Dy());
 }
 

@@ -43,7 +43,8 @@ RegionOverlay::RegionOverlay(const RegionModel& regions, const ViewState& view, 
     Renew(paintedSelection_, SelectionArea());
   });
   connect(&regions, &RegionModel::pieceChanged, this, [this] {
-    stamp_.SetPiece(regions_.FloatingPiece(), regions_.Pasting() ? regions_.Layers() : CellLayerSet::All());
+    // It shows what a put-down or the move will write: the chosen layers.
+    stamp_.SetPiece(regions_.FloatingPiece(), regions_.Layers());
     Renew(paintedPiece_, PieceArea());
   });
   connect(&regions, &RegionModel::pieceMoved, this, [this] { Renew(paintedPiece_, PieceArea()); });
