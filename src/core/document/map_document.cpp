@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <limits>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -107,20 +107,32 @@ MapDocument::StepId MapDocument::FinishEdit(std::string name, StepId joinStep, S
   int runColumn = -1;
   int runFirst = 0;
   int runEnd = 0;
-  for (const TouchedCell& touched : touched_) {
+  const auto take = [&](const TouchedCell& touched) {
     const int x = ColumnOf(touched.Slot);
     const int y = RowOf(touched.Slot);
     const MapCell& now = grid.At(x, y);
-    if (SameBytes(now, touched.Before)) continue;
+    if (SameBytes(now, touched.Before)) return;
     changes.push_back(CellChange{touched.Slot, touched.Before, now});
     if (x == runColumn && y == runEnd) {
       ++runEnd;
-      continue;
+      return;
     }
     if (runColumn >= 0) region_.AddRows(runColumn, runFirst, runEnd);
     runColumn = x;
     runFirst = y;
     runEnd = y + 1;
+  };
+  // Steps keep their changes in slot order: cells recorded out of it (a fill, a move upwards)
+  // are taken in that order from the bitmap, in time linear in the cells, not sorted.
+  if (touchedInOrder_) {
+    for (const TouchedCell& touched : touched_) take(touched);
+  } else if (firstTouched_ <= lastTouched_) {
+    for (std::size_t w = firstTouched_ / BitsPerWord; w <= lastTouched_ / BitsPerWord; ++w) {
+      for (std::uint64_t bits = touchedBits_[w]; bits != 0; bits &= bits - 1) {
+        const std::size_t slot = w * BitsPerWord + static_cast<std::size_t>(std::countr_zero(bits));
+        take(touched_[touchedIndex_[slot]]);
+      }
+    }
   }
   if (runColumn >= 0) region_.AddRows(runColumn, runFirst, runEnd);
   if (firstTouched_ <= lastTouched_)
@@ -129,7 +141,6 @@ MapDocument::StepId MapDocument::FinishEdit(std::string name, StepId joinStep, S
   firstTouched_ = std::numeric_limits<std::uint32_t>::max();
   lastTouched_ = 0;
   touched_.clear();
-  const bool inOrder = touchedInOrder_;
   touchedInOrder_ = true;
   // The step keeps only what changed.
   if (changes.capacity() > 2 * changes.size()) changes.shrink_to_fit();
@@ -140,7 +151,7 @@ MapDocument::StepId MapDocument::FinishEdit(std::string name, StepId joinStep, S
   if (cleanPosition_ && (*cleanPosition_ > history_.Position() ||
                          (*cleanPosition_ == history_.Position() && history_.Joins(joinStep))))
     cleanPosition_.reset();
-  const StepId step = history_.Record(std::move(name), std::move(changes), joinStep, stroke, inOrder);
+  const StepId step = history_.Record(std::move(name), std::move(changes), joinStep, stroke, true);
   AnnounceCells();
   UpdateModified();
   Announce([](MapDocumentObserver& o) { o.HistoryChanged(); });
