@@ -131,15 +131,15 @@ Result CompareModel::Take(CellPoint cell, ComparedSide side) {
     AppendNumber(reason, cells.Height);
     return Result::Notice(reason + " cells: resize it to take the cell");
   }
-  {
-    MapEdit edit = doc.BeginEdit(TakeStepName(cell, side));
-    if (!comparison_->Take(edit, cells, cell.X, cell.Y, side)) return Result::Cancelled();
-    edit.Commit();
+  MapEdit edit = doc.BeginEdit(TakeStepName(cell, side));
+  if (!comparison_->Take(edit, cells, cell.X, cell.Y, side)) return Result::Cancelled();
+  // A step announces its cells, which are compared again as every edit's are; taking what the
+  // cell holds already changes none, and nothing else compares it again.
+  if (edit.Commit() == MapDocument::NoStep) {
+    const CellRect taken = CellRect::OfCell(cell.X, cell.Y);
+    comparison_->CompareRect(cells, taken);
+    emit cellsCompared({taken});
   }
-  // Taking what the cell holds changes no cell, and nothing else compares it again.
-  const CellRect taken = CellRect::OfCell(cell.X, cell.Y);
-  comparison_->CompareRect(cells, taken);
-  emit cellsCompared({taken});
   return Result::Success();
 }
 
