@@ -68,9 +68,7 @@ void DiffPrinter::CellDiffers(std::int32_t x, std::int32_t y, std::span<const La
   changes_ += static_cast<std::int64_t>(changes.size());
   const std::int32_t placeX = originX_ + x, placeY = originY_ + y;
   if (picture_ != nullptr) {
-    CellLayerSet layers;
-    for (const LayerChange& change : changes) layers = layers.With(change.Layer);
-    picture_->Mark(placeX, placeY, DiffOutlineKind(layers));
+    picture_->Mark(placeX, placeY, DiffOutlineKind(LayersOf(changes)));
   }
   std::string& text = out_.Text();
   if (json_) {

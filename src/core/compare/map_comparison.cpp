@@ -13,18 +13,12 @@ namespace {
 constexpr std::array<ComparedSide, 2> MapSides = {ComparedSide::ThisMap, ComparedSide::Other};
 constexpr std::array<ComparedSide, 1> MapTakenSides = {ComparedSide::Other};
 
-std::uint8_t DiffKindOf(std::span<const LayerChange> changes) {
-  CellLayerSet layers;
-  for (const LayerChange& change : changes) layers = layers.With(change.Layer);
-  return DiffOutlineKind(layers);
-}
-
 // Marks every differing cell a full comparison hears of.
 class DiffMarkingListener : public CellDiffListener {
  public:
   explicit DiffMarkingListener(MarkedCells& marks) : marks_(marks) {}
   void CellDiffers(std::int32_t x, std::int32_t y, std::span<const LayerChange> changes) override {
-    (void)marks_.Mark(x, y, DiffKindOf(changes));
+    (void)marks_.Mark(x, y, DiffOutlineKind(LayersOf(changes)));
   }
 
  private:
@@ -53,7 +47,7 @@ void MapComparison::CompareRect(const CellColumns& map, const CellRect& rect) {
       const MapCell& mine = map.CellAt(x, y);
       const MapCell& theirs = otherCells_.CellAt(x, y);
       const int count = IdenticalCell(mine, theirs) ? 0 : ChangedLayers(mine, theirs, changes);
-      (void)marks_.Mark(x, y, DiffKindOf(std::span<const LayerChange>(changes.data(), static_cast<std::size_t>(count))));
+      (void)marks_.Mark(x, y, DiffOutlineKind(LayersOf(std::span<const LayerChange>(changes.data(), static_cast<std::size_t>(count)))));
     }
   }
 }

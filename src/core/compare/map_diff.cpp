@@ -68,11 +68,7 @@ std::span<const LayerChange> MapDiff::ChangesAt(std::size_t index) const {
   return {changes_.data() + cell.FirstChange, cell.ChangeCount};
 }
 
-CellLayerSet MapDiff::LayersAt(std::size_t index) const {
-  CellLayerSet layers;
-  for (const LayerChange& change : ChangesAt(index)) layers = layers.With(change.Layer);
-  return layers;
-}
+CellLayerSet MapDiff::LayersAt(std::size_t index) const { return LayersOf(ChangesAt(index)); }
 
 std::size_t MapDiff::FirstFrom(std::int32_t x, std::int32_t y) const {
   const auto at = std::lower_bound(cells_.begin(), cells_.end(), std::pair{x, y}, [](const Cell& cell, const auto& place) {

@@ -23,6 +23,13 @@ struct LayerChange {
 
 using CellChanges = std::array<LayerChange, CellLayerCount>;
 
+// The layers a cell's changes are in.
+inline CellLayerSet LayersOf(std::span<const LayerChange> changes) {
+  CellLayerSet layers;
+  for (const LayerChange& change : changes) layers = layers.With(change.Layer);
+  return layers;
+}
+
 // The layers in which two cells differ, in the order of AllCellLayers, written to the front of
 // `changes`; answers how many. Cells that differ only in the trailer differ in no layer.
 int ChangedLayers(const MapCell& before, const MapCell& after, CellChanges& changes);
