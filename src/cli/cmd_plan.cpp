@@ -10,6 +10,7 @@
 #include "cli/cli.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/plan_reading.h"
 #include "cli/shown_text.h"
 #include "core/document/cell_grid.h"
 #include "core/document/map_file.h"
@@ -36,21 +37,6 @@ std::string ExpectWords(const ParsedArgs& parsed, std::size_t count, const char*
   if (parsed.Positional.size() < count) return std::string("needs ") + what;
   if (parsed.Positional.size() > count) return std::string("takes only ") + what;
   return {};
-}
-
-// A file of another size than a plan's is named as such, so that a map given in the plan's place
-// is not read as a plan.
-bool ReadPlanForCommand(const std::string& path, PlanFile& plan, std::ostream& err) {
-  const Result read = ReadPlanFile(path, plan, PlanLength::Exactly24Bytes);
-  if (!read) FileError(err, path, read.Reason());
-  return read.Ok();
-}
-
-// Lists the plan's folder once for all its segments.
-bool ListSegmentsForCommand(const fs::path& folder, SegmentFolder& segments, std::ostream& err) {
-  const Result listed = SegmentFolder::List(folder, segments);
-  if (!listed) FileError(err, folder.string(), "cannot list the plan's folder: " + listed.Reason());
-  return listed.Ok();
 }
 
 // How `plan info` shows what stands at a segment's name.

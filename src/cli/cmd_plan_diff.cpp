@@ -8,6 +8,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/diff_output.h"
+#include "cli/plan_reading.h"
 #include "cli/shown_text.h"
 #include "core/compare/compared_file.h"
 #include "core/compare/layer_words.h"
@@ -28,10 +29,7 @@ struct PlanSide {
 
 bool ReadPlanSide(const std::string& path, PlanSide& side, std::ostream& err) {
   side.Path = path;
-  Result read = ReadPlanFile(path, side.Plan, PlanLength::Exactly24Bytes);
-  if (read) read = SegmentFolder::List(PlanFolderOf(path), side.Segments);
-  if (!read) Report(err, path, read.Reason());
-  return read.Ok();
+  return ReadPlanForCommand(path, side.Plan, err) && ListSegmentsForCommand(PlanFolderOf(path), side.Segments, err);
 }
 
 // One side's segment at a plan place: its file's name when the plan has one there, and its cells
