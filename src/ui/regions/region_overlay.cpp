@@ -32,6 +32,13 @@ void DrawDashed(QPainter& painter, const std::vector<QLine>& lines) {
 // The pixels of a line drawn by DrawDashed, as a rectangle.
 QRect Covering(const QRect& cells) { return cells.isNull() ? QRect() : cells.adjusted(-1, -1, 1, 1); }
 
+// The outline of cells: its corners on the first pixels of the cells and of those after them.
+QRect CellsOutline(std::int64_t col, std::int64_t row, std::int64_t cols, std::int64_t rows, double zoom) {
+  const PixelRect cells = CellsExtent(col, row, cols, rows, zoom);
+  return QRect(QPoint(static_cast<int>(cells.Left), static_cast<int>(cells.Top)),
+               QPoint(static_cast<int>(cells.Right), static_cast<int>(cells.Bottom)));
+}
+
 }  // namespace
 
 RegionOverlay::RegionOverlay(const RegionModel& regions, const ViewState& view, ImageLibraries& libraries,
@@ -59,22 +66,15 @@ void RegionOverlay::Renew(QRect& painted, const QRect& now) {
 QRect RegionOverlay::SelectionArea() const {
   const CellRect bounds = regions_.Selection().Bounds();
   if (bounds.Empty()) return {};
-  const double zoom = view_.ZoomFactor;
-  return Covering(QRect(QPoint(PixelX(bounds.Left, zoom), PixelY(bounds.Top, zoom)),
-                        QPoint(PixelX(bounds.Right, zoom), PixelY(bounds.Bottom, zoom))));
+  return Covering(CellsOutline(bounds.Left, bounds.Top, bounds.Right - bounds.Left, bounds.Bottom - bounds.Top,
+                               view_.ZoomFactor));
 }
 
-QPoint RegionOverlay::PieceCorner() const {
-  return {PixelX(regions_.FloatingCol(), view_.ZoomFactor), PixelY(regions_.FloatingRow(), view_.ZoomFactor)};
-}
+QPoint RegionOverlay::PieceCorner() const { return PieceCells().topLeft(); }
 
 QRect RegionOverlay::PieceCells() const {
   const CellClip& piece = regions_.FloatingPiece();
-  const double zoom = view_.ZoomFactor;
-  const std::int64_t col = regions_.FloatingCol();
-  const std::int64_t row = regions_.FloatingRow();
-  return QRect(QPoint(PixelX(col, zoom), PixelY(row, zoom)),
-               QPoint(PixelX(col + piece.Width(), zoom), PixelY(row + piece.Height(), zoom)));
+  return CellsOutline(regions_.FloatingCol(), regions_.FloatingRow(), piece.Width(), piece.Height(), view_.ZoomFactor);
 }
 
 QRect RegionOverlay::PieceArea() {
