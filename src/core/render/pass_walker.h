@@ -115,6 +115,7 @@ class PassWalker {
                  TakeMark takeMark) const {
     const std::size_t cols = Columns();
     const std::int64_t tileRows = plan_.TileLastRow;
+    const bool marksShown = PassShown(DrawPass::Marks, plan_.Switches);
     for (std::int64_t band = first; band <= last; band += BandRows) {
       const auto rows = static_cast<std::size_t>(std::min(band + BandRows - 1, last) - band + 1);
       const std::size_t keptStart = static_cast<std::size_t>(band - range_.FirstRow) * cols;
@@ -126,7 +127,8 @@ class PassWalker {
         kept.Objects[keptStart + at] = ObjectNumberOf(cell);
         scratch.Marks[at] = MarksOf(cell);
       });
-      for (std::size_t ri = 0; ri < rows; ++ri) {
+      // Marks a drawing does not show (the overview's) are not gathered either.
+      for (std::size_t ri = 0; ri < rows && marksShown; ++ri) {
         if (band + static_cast<std::int64_t>(ri) > tileRows) break;
         // Nearly every cell has no marks: hand on only those that have.
         for (std::size_t ci = 0; ci < cols; ++ci)
