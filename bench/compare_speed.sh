@@ -17,11 +17,15 @@ cd "$work"
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 declare -A times
-# One run of a command that must end with exit code CODE; its time is added to those of NAME.
+# Where NAME's last run left its output.
+output_of() { echo "$work/out-$(echo "$1" | tr -c 'a-z0-9\n' '_').txt"; }
+# One run of a command that must end with exit code CODE; its time is added to those of NAME,
+# and its output kept.
 run_once() {
   local name="$1" code="$2"; shift 2
-  local start="$EPOCHREALTIME" status=0
-  "$@" >"$work/out.txt" 2>"$work/err.txt" || status=$?
+  local start="$EPOCHREALTIME" status=0 out
+  out="$(output_of "$name")"
+  "$@" >"$out" 2>"$work/err.txt" || status=$?
   local end="$EPOCHREALTIME"
   if [ "$status" -ne "$code" ]; then
     echo "$name: exit $status, expected $code" >&2
@@ -50,6 +54,6 @@ for name in "diff same" "diff" "diff --json"; do
   awk -v n="$name" -v d="$(median_of "$name")" -v r="$two" 'BEGIN {printf "%-14s %.2f x the two reads (goal 1.5)\n", n, d / r}'
 done
 awk -v d="$(median_of merge)" -v r="$three" 'BEGIN {printf "%-14s %.2f x the three reads (goal 2)\n", "merge", d / r}'
-"$cli" diff full.map full-ours.map | tail -n 1 || true
-"$cli" merge full.map full-ours.map full-theirs.map -o merged.map | tail -n 1 || true
+tail -n 1 "$(output_of diff)"
+tail -n 1 "$(output_of merge)"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

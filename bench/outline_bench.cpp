@@ -13,12 +13,13 @@
 #include "core/render/view_state.h"
 #include "full_map_sides.h"
 #include "full_map_workspace.h"
+#include "view_size.h"
 
 namespace tarnwick {
 namespace {
 
-constexpr int ViewWidth = 1920;
-constexpr int ViewHeight = 1080;
+using bench::ViewHeight;
+using bench::ViewWidth;
 
 // The full map, and a comparison of it with a copy whose cells each differ in one layer.
 struct EverywhereDifferent {

@@ -32,12 +32,13 @@
 #include "core/render/surface_canvas.h"
 #include "core/render/tile_warmer.h"
 #include "core/render/view_state.h"
+#include "view_size.h"
 
 namespace tarnwick {
 namespace {
 
-constexpr int ViewportWidth = 1920;
-constexpr int ViewportHeight = 1080;
+constexpr int ViewportWidth = bench::ViewWidth;
+constexpr int ViewportHeight = bench::ViewHeight;
 
 // The demo workspace: its libraries are what a fresh machine shows.
 const std::filesystem::path& Workspace() {
@@ -234,6 +235,7 @@ void BM_FirstFrameAfterWarmUp(benchmark::State& state) {
   const ViewportGeometry target = viewer.CentredGeometryAt(doc, zoom);
   (void)viewer.WarmUp(doc, warmer, {{zoom, zoom == LowestZoomLevel() ? viewer.WholeMapGeometryAt(doc, zoom) : target}});
   const ViewportGeometry from = viewer.CentredGeometry(doc);
+  const std::uint64_t drawnBefore = viewer.renderer.Tiles()->TilesDrawn();
   for (auto _ : state) {
     state.PauseTiming();
     viewer.view.ZoomFactor = before;
@@ -244,7 +246,9 @@ void BM_FirstFrameAfterWarmUp(benchmark::State& state) {
     benchmark::DoNotOptimize(viewer.surface.Data());
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["drawnTiles"] = static_cast<double>(viewer.renderer.Tiles()->TilesDrawn());
+  // Tiles the timed frames drew themselves, 0 when every one was copied from the warm-up's (the
+  // warm-up's tiles are taken in, not drawn by the cache): a frame after warm-up draws none.
+  state.counters["drawnTiles"] = static_cast<double>(viewer.renderer.Tiles()->TilesDrawn() - drawnBefore);
 }
 BENCHMARK(BM_FirstFrameAfterWarmUp)->Apply(ZoomLadder)->ArgName("zoom")->UseRealTime()->Unit(benchmark::kMillisecond);
 

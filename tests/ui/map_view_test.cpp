@@ -140,8 +140,6 @@ TEST_F(MapViewTest, WhileIdleTheNextZoomsTilesAreDrawnAndAZoomThereCopiesThem) {
     ASSERT_EQ(Paint().BackingImage(), Paint().RenderedAfresh(MapPaint::MapBackground(Paint())));
     // Each zoom warms its own neighbours in turn.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Paint().WarmingUp(); }, 20000));
-    QTest::qWait(600);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Paint().WarmingUp(); }, 20000));
   }
 }
 

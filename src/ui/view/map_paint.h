@@ -64,10 +64,10 @@ class MapPaint : public QWidget {
   const QImage& BackingImage() const { return image_; }
   QPoint BackingOrigin() const { return origin_; }
   int FullRepaintCount() const { return fullRepaints_; }
-  // The view's tiles (null before the first frame), and whether tiles of other zooms are being
-  // drawn: for tests.
+  // The view's tiles (null before the first frame), and whether tiles of other zooms wait for
+  // the editor to be idle or are being drawn: for tests.
   const MapTileCache* Tiles() { return renderer_.Tiles(); }
-  bool WarmingUp() const { return warmer_.Busy(); }
+  bool WarmingUp() const { return idle_.isActive() || warmer_.Busy(); }
   // What the map's places without a picture show.
   static QColor MapBackground(const QWidget& widget);
   // The part of the map the view shows, drawn from nothing by a full repaint of its own (no
