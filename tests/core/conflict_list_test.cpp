@@ -43,8 +43,8 @@ TEST(ConflictList, ReadsBackWhatItWrites) {
 }
 
 TEST(ConflictList, TakesTheKeysInAnyOrderAndPassesOverOthers) {
-  const std::string json = R"({"conflicts":[{"theirs":3,"layer":"doors","y":1,"x":2,"base":1,"ours":2,"note":"x"}],)"
-                           R"("fromTheirs":0,"tool":"any","sizes":{"out":{"height":2,"width":3},"base":{"width":1,"height":1},)"
+  const std::string json = R"({"conflicts":[{"theirs":3,"layer":"doors","y":1,"x":2,"base":1,"ours":2,"note":{"a":[1]}}],)"
+                           R"("fromTheirs":0,"tool":"any","more":[[1,{"b":2}],{"c":[3]}],"sizes":{"out":{"height":2,"width":3},"base":{"width":1,"height":1},)"
                            R"("ours":{"width":1,"height":1},"theirs":{"width":3,"height":2}}})";
   ConflictList read;
   const Result parsed = ParseConflictList(json, read);
@@ -91,6 +91,14 @@ TEST(ConflictList, RefusesJsonOfAnotherForm) {
        "conflict 1: lies outside the merged map"},
       {"{" + sizes + R"(,"fromTheirs":0,"conflicts":[{"x":1,"y":-1,"layer":"lights","base":1,"ours":2,"theirs":3}]})",
        "conflict 1: \"y\""},
+      // Shapes the form has no place for, which are let go as they are parsed.
+      {"{" + sizes + R"(,"fromTheirs":0,"conflicts":[[{"x":1}]]})", "other than objects"},
+      {"{" + sizes + R"(,"fromTheirs":[0,1],"conflicts":[]})", "\"fromTheirs\" is missing"},
+      {R"({"sizes":{"base":[4,4],"ours":{"width":4,"height":4},"theirs":{"width":4,"height":4},)"
+       R"("out":{"width":4,"height":4}},"fromTheirs":0,"conflicts":[]})",
+       "sizes: \"base\" is missing or not an object"},
+      {"{" + sizes + R"(,"fromTheirs":0,"conflicts":[{"x":[1],"y":1,"layer":"lights","base":1,"ours":2,"theirs":3}]})",
+       "conflict 1: \"x\" is missing"},
   };
   for (const auto& c : cases) {
     ConflictList list = SampleList();

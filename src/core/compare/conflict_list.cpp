@@ -1,5 +1,7 @@
 #include "core/compare/conflict_list.h"
 
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "core/compare/layer_words.h"
@@ -117,15 +119,58 @@ Result ParseConflictList(std::string_view json, ConflictList& list) {
   ConflictList read;
   std::string topKey;
   std::string problem;
+  // Nothing the form has no place for is kept either, as it is parsed: an object of "sizes" (an
+  // object of objects), "fromTheirs" and "conflicts" (a list of objects). Anything else, anywhere,
+  // goes as it ends, with what it holds, so a file of any shape costs no more than a list; what
+  // it stood for is then missing, and said to be.
+  // Whether the container open at each depth is kept. By depth, not as a stack: the parser tells
+  // no end of a container it never made (the value of a key let go).
+  std::vector<bool> kept;
   const Json::parser_callback_t takeConflict = [&](int depth, Json::parse_event_t event, Json& parsed) {
-    if (event == Json::parse_event_t::key && depth == 1) topKey = parsed.get<std::string>();
-    if (event != Json::parse_event_t::object_end || depth != 2 || topKey != "conflicts") return true;
-    if (problem.empty()) {
-      read.Conflicts.push_back(ConflictOf(parsed, problem));
-      if (!problem.empty()) problem = "conflict " + std::to_string(read.Conflicts.size()) + ": " + problem;
+    using Event = Json::parse_event_t;
+    const auto at = static_cast<std::size_t>(depth);
+    const bool inKept = depth == 0 || (at <= kept.size() && kept[at - 1]);
+    switch (event) {
+      case Event::object_start:
+      case Event::array_start: {
+        const bool object = event == Event::object_start;
+        const bool fits = depth == 0   ? object
+                          : depth == 1 ? (topKey == "sizes" && object) || (topKey == "conflicts" && !object)
+                          : depth == 2 ? object && (topKey == "sizes" || topKey == "conflicts")
+                                       : false;
+        kept.resize(at + 1);
+        kept[at] = inKept && fits;
+        return true;
+      }
+      case Event::key:
+        if (depth == 1) topKey = parsed.get<std::string>();
+        return inKept;
+      case Event::value:
+        if (!inKept || (depth == 1 && topKey != "sizes" && topKey != "fromTheirs" && topKey != "conflicts")) return false;
+        if (depth == 2 && topKey == "conflicts") {
+          if (problem.empty()) problem = "\"conflicts\" holds something other than objects";
+          return false;
+        }
+        return true;
+      case Event::object_end:
+      case Event::array_end: {
+        const bool keep = at < kept.size() && kept[at];
+        const bool listed = depth == 2 && topKey == "conflicts";
+        if (!keep) {
+          if (listed && problem.empty()) problem = "\"conflicts\" holds something other than objects";
+          return depth == 0;
+        }
+        if (!listed) return true;
+        if (problem.empty()) {
+          read.Conflicts.push_back(ConflictOf(parsed, problem));
+          if (!problem.empty()) problem = "conflict " + std::to_string(read.Conflicts.size()) + ": " + problem;
+        }
+        return false;
+      }
     }
-    return false;
+    return true;
   };
+
   Json root;
   try {
     root = Json::parse(json.begin(), json.end(), takeConflict);
