@@ -125,6 +125,7 @@ TEST_F(SegmentPlanTest, SaveAndOpenSetThePlanFolderOnlyWhenTheyWork) {
   // The file holds the edit boxes' values, whatever the plan shown.
   ASSERT_TRUE(plan.SavePlan(dir / "world.mp", " B ", "4", "2"));
   EXPECT_EQ(plan.PlanFolder(), dir.Path());
+  EXPECT_EQ(plan.PlanPath(), dir / "world.mp");
   EXPECT_EQ(plan.Ident(), "A");
   PlanFile stored;
   ASSERT_TRUE(ReadPlanFile(dir / "world.mp", stored));
@@ -133,6 +134,7 @@ TEST_F(SegmentPlanTest, SaveAndOpenSetThePlanFolderOnlyWhenTheyWork) {
   // "新建" forgets the folder; a failed open changes nothing; a good one shows the file.
   ASSERT_TRUE(plan.NewPlan("C", "1", "1"));
   EXPECT_FALSE(plan.HasPlanFolder());
+  EXPECT_TRUE(plan.PlanPath().empty());
   EXPECT_FALSE(plan.OpenPlan(dir / "missing.mp"));
   WriteBytes(dir / "evil.mp", std::string("\x02..") + std::string(21, '\0'));
   EXPECT_FALSE(plan.OpenPlan(dir / "evil.mp"));
@@ -144,6 +146,7 @@ TEST_F(SegmentPlanTest, SaveAndOpenSetThePlanFolderOnlyWhenTheyWork) {
   EXPECT_EQ(plan.Columns(), 4);
   EXPECT_EQ(plan.Rows(), 2);
   EXPECT_EQ(plan.PlanFolder(), dir.Path());
+  EXPECT_EQ(plan.PlanPath(), dir / "WORLD.MP") << "remembered for the next start, however it was opened";
   EXPECT_EQ(plan.SegmentPath("B100100"), dir / "B100100.sem");
 }
 

@@ -52,6 +52,7 @@ Result SegmentPlan::NewPlan(std::string_view identText, std::string_view colsTex
   ident_ = std::move(ident);
   cols_ = cols;
   rows_ = rows;
+  planFile_.clear();
   planFolder_.clear();
   NotifyPlan();
   return Result::Success();
@@ -64,6 +65,7 @@ Result SegmentPlan::SavePlan(const std::filesystem::path& path, std::string_view
   plan.Cols = ParseIntDef(colsText, 0);
   plan.Rows = ParseIntDef(rowsText, 0);
   if (Result written = WritePlanFile(path, plan); !written) return written;
+  planFile_ = path;
   planFolder_ = PlanFolderOf(path);
   return Result::Success();
 }
@@ -74,6 +76,7 @@ Result SegmentPlan::OpenPlan(const std::filesystem::path& path) {
   ident_ = std::move(plan.Ident);
   cols_ = plan.Cols;
   rows_ = plan.Rows;
+  planFile_ = path;
   planFolder_ = PlanFolderOf(path);
   NotifyPlan();
   return Result::Success();

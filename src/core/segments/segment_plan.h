@@ -52,6 +52,8 @@ class SegmentPlan {
   // The folder of the plan file last saved or opened; empty when there is none.
   bool HasPlanFolder() const { return !planFolder_.empty(); }
   const std::filesystem::path& PlanFolder() const { return planFolder_; }
+  // The plan file last opened or saved; empty after NewPlan.
+  const std::filesystem::path& PlanPath() const { return planFile_; }
   // Where segment `name` is stored: the plan folder, the name and ".sem".
   std::filesystem::path SegmentPath(std::string_view name) const;
 
@@ -140,6 +142,7 @@ class SegmentPlan {
   std::string ident_;
   std::int32_t cols_ = 0;
   std::int32_t rows_ = 0;
+  std::filesystem::path planFile_;
   std::filesystem::path planFolder_;
   // Where the window being edited was loaded from.
   std::filesystem::path windowFolder_;

@@ -97,7 +97,6 @@ std::int32_t SegmentWindow::TopRow() const { return segmentGrid_->verticalScroll
 void SegmentWindow::NewPlan() {
   const Result made = session_.Map().Segments().NewPlan(Text(identEdit_), Text(columnsEdit_), Text(rowsEdit_));
   commands_.Report(made);
-  if (made) planFile_.clear();
 }
 
 void SegmentWindow::OpenPlan() {
@@ -109,7 +108,6 @@ void SegmentWindow::OpenPlanFile(const QString& file) {
   const Result opened = session_.Map().Segments().OpenPlan(PathOf(file));
   commands_.Report(opened);
   if (!opened) return;
-  planFile_ = file;
   // The boxes show the plan file; after "新建" they stay as typed.
   const SegmentPlan& plan = session_.Map().Segments();
   identEdit_->setText(QString::fromStdString(plan.Ident()));
@@ -122,7 +120,6 @@ void SegmentWindow::SavePlan() {
   if (file.isEmpty()) return;
   const Result saved = session_.Map().Segments().SavePlan(PathOf(file), Text(identEdit_), Text(columnsEdit_), Text(rowsEdit_));
   commands_.Report(saved);
-  if (saved) planFile_ = file;
 }
 
 void SegmentWindow::EditSegments() {

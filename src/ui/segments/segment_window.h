@@ -30,7 +30,6 @@ class SegmentWindow : public QWidget, public SegmentGridView {
   // "打开" with the file already chosen (a dropped plan, the plan named at start).
   void OpenPlanFile(const QString& file);
   // The plan file last opened or saved here; empty for a plan made with "新建" or none.
-  const QString& PlanFile() const { return planFile_; }
 
  private:
   void NewPlan();
@@ -49,7 +48,6 @@ class SegmentWindow : public QWidget, public SegmentGridView {
   QLineEdit* columnsEdit_;
   QLineEdit* rowsEdit_;
   QTableWidget* segmentGrid_;
-  QString planFile_;
 };
 
 }  // namespace tarnwick

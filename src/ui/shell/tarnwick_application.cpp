@@ -209,7 +209,7 @@ void TarnwickApplication::ShowTitle() {
 void TarnwickApplication::RememberSettings() {
   windowPlaces_->Store();
   StoreViewSettings(*settings_, *session_);
-  settings_->SetLastPlanFile(segmentWindow_->PlanFile());
+  settings_->SetLastPlanFile(QPath(session_->Map().Segments().PlanPath()));
   settings_->Sync();
 }
 
@@ -255,7 +255,7 @@ void TarnwickApplication::FirstShow() {
   windowPlaces_->Restore();
   // The segment window left open shows the plan it showed.
   if (const QString plan = settings_->LastPlanFile();
-      segmentWindow_->isVisible() && !plan.isEmpty() && QFileInfo::exists(plan))
+      segmentWindow_->isVisible() && !plan.isEmpty() && QFileInfo(plan).isFile())
     segmentWindow_->OpenPlanFile(plan);
   MarkStartupPhase("workspace-loaded");
   // Once the window is on screen: these may ask questions.
