@@ -24,10 +24,7 @@ EditorSession::EditorSession(std::string startDirectory)
   });
 }
 
-// The tools hold the map and the sets: they go first, after the selection that follows them.
-EditorSession::~EditorSession() {
-  regions_.reset();
-  tools_.reset();
-}
+// The models go in the reverse of their making: each before those it holds.
+EditorSession::~EditorSession() = default;
 
 }  // namespace tarnwick

@@ -12,9 +12,6 @@ namespace tarnwick {
 
 ToolController::ToolController(MapDocument& doc, ViewModel& view, const ObjectSetList& sets, QObject* parent)
     : QObject(parent), view_(view), sets_(sets) {
-  tools_.SelectedTileSet = 0;
-  tools_.LastPickedTile = 0;
-  tools_.Draw = DrawMode::BigTile;
   dispatch_ = std::make_unique<MouseDispatch>(ToolServices{doc, tools_, random_, *this}, view.State());
 }
 

@@ -2,14 +2,7 @@
 
 namespace tarnwick {
 
-ViewModel::ViewModel(QObject* parent) : QObject(parent) {
-  view_.ZoomFactor = 0.4;
-  view_.PreviewShown = false;
-  view_.PreviewCol = 0;
-  view_.PreviewRow = 0;
-  view_.FootprintCellWidth = 1;
-  view_.FootprintCellHeight = 1;
-}
+ViewModel::ViewModel(QObject* parent) : QObject(parent) {}
 
 void ViewModel::SetZoom(double zoom) {
   view_.ZoomFactor = zoom;
